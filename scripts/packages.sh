@@ -1,0 +1,19 @@
+# Package lists shared by run.sh, test.sh and the bench scripts.
+# shellcheck disable=SC2034
+
+# What building the program needs.
+BUILD_PACKAGES=(
+    build-essential cmake pkg-config
+    qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools libgl-dev
+)
+
+# What the program needs at run time: the QML modules it imports.
+RUNTIME_PACKAGES=(
+    qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
+    qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
+)
+
+# What the test suite needs on top.
+TEST_PACKAGES=(
+    qml6-module-qttest libbenchmark-dev
+)
