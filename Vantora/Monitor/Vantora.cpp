@@ -1,0 +1,223 @@
+#include "Vantora.h"
+
+#include "BoundedHistory.h"
+#include "Platform/LinuxSystemReader.h"
+#include "Platform/MainQueue.h"
+#include "Platform/SystemClock.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// Used share in percent; 0 for an empty total, never negative.
+double usedPercent(quint64 used, quint64 total)
+{
+    return total > 0 ? (static_cast<double>(used) / static_cast<double>(total)) * 100.0 : 0.0;
+}
+
+quint64 usedBytes(quint64 total, quint64 free)
+{
+    return free < total ? total - free : 0;
+}
+
+// Bytes per second, truncated. A pass without a usable elapsed time (the
+// clock stood still or was set back) or with an absurd quotient reads as no
+// traffic.
+quint64 rate(quint64 delta, double elapsedSeconds)
+{
+    if (!(elapsedSeconds > 0.0) || !std::isfinite(elapsedSeconds))
+        return 0;
+    const double quotient = static_cast<double>(delta) / elapsedSeconds;
+    constexpr double limit = 18446744073709551616.0; // 2^64
+    if (!(quotient < limit))
+        return 0;
+    return static_cast<quint64>(quotient);
+}
+
+quint64 counterDelta(quint64 current, quint64 previous)
+{
+    return current >= previous ? current - previous : 0;
+}
+
+} // namespace
+
+Vantora::Vantora(QObject* parent)
+    : Vantora(std::make_shared<LinuxSystemReader>(), std::make_shared<SystemClock>(), parent)
+{}
+
+Vantora::Vantora(std::shared_ptr<SystemReader> reader, std::shared_ptr<Clock> clock,
+                 QObject* parent)
+    : QObject(parent), m_reader(std::move(reader)), m_clock(std::move(clock)),
+      m_lastNetworkUpdate(m_clock->now())
+{}
+
+Vantora::~Vantora()
+{
+    // Let a network pass in flight finish before anything it reads goes;
+    // the update it posts here is dropped with this object.
+    m_background.shutdown();
+}
+
+void Vantora::startMonitoring()
+{
+    updateMetrics();
+    if (m_timer)
+        m_replacedTimers.push_back(std::move(m_timer));
+    m_timer = m_clock->scheduleRepeating(interval, [this] { updateMetrics(); });
+}
+
+void Vantora::stopMonitoring()
+{
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+}
+
+QString Vantora::humanReadableBytes(quint64 bytes)
+{
+    const QLocale locale;
+    constexpr auto signedMax = static_cast<quint64>(std::numeric_limits<qint64>::max());
+    if (bytes <= signedMax)
+        return locale.formattedDataSize(static_cast<qint64>(bytes), 2, QLocale::DataSizeIecFormat);
+    // Beyond what the locale's formatter takes; only exbibytes get there.
+    constexpr double exbibyte = 1152921504606846976.0; // 2^60
+    return locale.toString(static_cast<double>(bytes) / exbibyte, 'f', 2) + QStringLiteral(" EiB");
+}
+
+void Vantora::updateMetrics()
+{
+    updateCPU();
+    updateMemory();
+    updateDisk();
+    updateNetwork();
+}
+
+void Vantora::updateCPU()
+{
+    const auto load = m_cpuHelper.updateUsage(m_reader->processorTicks());
+    if (!load)
+        return;
+    MainQueue::post(this, [this, load = *load] {
+        write(m_cpuUsage, load.overall, &Vantora::cpuUsageChanged);
+        BoundedHistory::append(m_cpuHistory, Sample(m_clock->now(), load.overall), maxHistory);
+        notify(&Vantora::cpuHistoryChanged);
+        write(m_cpuCoreUsages, load.perCore, &Vantora::cpuCoreUsagesChanged);
+        if (m_cpuCoreHistory.size() != load.perCore.size())
+            m_cpuCoreHistory = QList<QList<Sample>>(load.perCore.size());
+        for (qsizetype i = 0; i < load.perCore.size(); ++i)
+            BoundedHistory::append(m_cpuCoreHistory[i], Sample(m_clock->now(), load.perCore[i]),
+                                   maxHistory);
+        notify(&Vantora::cpuCoreHistoryChanged);
+    });
+}
+
+void Vantora::updateMemory()
+{
+    const auto reading = m_reader->memory();
+    if (!reading)
+        return;
+    const quint64 total = reading->physicalBytes;
+    const quint64 free = (reading->freePages + reading->inactivePages) * reading->pageSize;
+    const quint64 used = usedBytes(total, free);
+    const double percent = usedPercent(used, total);
+    MainQueue::post(this, [this, free, used, total, percent] {
+        write(m_memoryFree, free, &Vantora::memoryFreeChanged);
+        write(m_memoryUsed, used, &Vantora::memoryUsedChanged);
+        write(m_memoryTotal, total, &Vantora::memoryTotalChanged);
+        BoundedHistory::append(m_memoryHistory, Sample(m_clock->now(), percent), maxHistory);
+        notify(&Vantora::memoryHistoryChanged);
+    });
+}
+
+void Vantora::updateDisk()
+{
+    const DiskReading reading = m_reader->rootFileSystem();
+    if (reading.error) {
+        const QByteArray line = "Error retrieving disk info: " + reading.error->toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    if (!reading.sizeBytes || !reading.freeBytes)
+        return;
+    const quint64 total = *reading.sizeBytes;
+    const quint64 free = *reading.freeBytes;
+    const quint64 used = usedBytes(total, free);
+    const double percent = usedPercent(used, total);
+    MainQueue::post(this, [this, total, free, used, percent] {
+        write(m_diskTotal, total, &Vantora::diskTotalChanged);
+        write(m_diskFree, free, &Vantora::diskFreeChanged);
+        write(m_diskUsed, used, &Vantora::diskUsedChanged);
+        BoundedHistory::append(m_diskHistory, Sample(m_clock->now(), percent), maxHistory);
+        notify(&Vantora::diskHistoryChanged);
+    });
+}
+
+void Vantora::updateNetwork()
+{
+    m_background.post([this] {
+        QList<NetworkStat> list = takeNetworkRates();
+        MainQueue::post(this, [this, list = std::move(list)] { publishNetwork(list); });
+    });
+}
+
+InterfaceCounters Vantora::getNetworkCounters() const
+{
+    return m_reader->networkCounters();
+}
+
+QList<NetworkStat> Vantora::takeNetworkRates()
+{
+    const InterfaceCounters counters = getNetworkCounters();
+    const Clock::TimePoint now = m_clock->now();
+    const double elapsed = std::chrono::duration<double>(now - m_lastNetworkUpdate).count();
+    m_lastNetworkUpdate = now;
+
+    QList<NetworkStat> list;
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
+        const ByteCounters& current = it.value();
+        const ByteCounters previous = m_previousNetworkCounters.value(it.key(), current);
+        const quint64 rxRate = rate(counterDelta(current.rx, previous.rx), elapsed);
+        const quint64 txRate = rate(counterDelta(current.tx, previous.tx), elapsed);
+        if (rxRate > 0 || txRate > 0)
+            list.append(NetworkStat(it.key(), rxRate, txRate));
+    }
+    m_previousNetworkCounters = counters;
+    return list;
+}
+
+void Vantora::publishNetwork(const QList<NetworkStat>& list)
+{
+    write(m_networkStats, list, &Vantora::networkStatsChanged);
+
+    QSet<QString> listed;
+    for (const NetworkStat& stat : list) {
+        if (listed.contains(stat.interfaceName()))
+            continue;
+        listed.insert(stat.interfaceName());
+        BoundedHistory::append(m_networkHistory[stat.interfaceName()], stat, maxHistory);
+    }
+    for (auto it = m_networkHistory.begin(); it != m_networkHistory.end(); ++it) {
+        if (!listed.contains(it.key()))
+            BoundedHistory::append(it.value(), NetworkStat(it.key(), 0, 0), maxHistory);
+    }
+    notify(&Vantora::networkHistoryChanged);
+}
+
+template <typename T> void Vantora::write(T& field, T value, void (Vantora::*signal)())
+{
+    field = std::move(value);
+    notify(signal);
+}
+
+void Vantora::notify(void (Vantora::*signal)())
+{
+    emit(this->*signal)();
+    emit changed();
+}

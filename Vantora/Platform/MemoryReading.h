@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+// One reading of the machine's memory: its physical size and the kernel's
+// page counts of free pages and of pages it can reclaim.
+struct MemoryReading
+{
+    quint64 physicalBytes = 0;
+    quint64 freePages = 0;
+    quint64 inactivePages = 0;
+    quint64 pageSize = 0;
+
+    friend bool operator==(const MemoryReading&, const MemoryReading&) = default;
+};

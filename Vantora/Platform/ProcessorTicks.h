@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Cumulative scheduler ticks of one processor since boot, kept as 32-bit
+// counters that wrap, the way the CPU sampler does its arithmetic.
+struct ProcessorTicks
+{
+    qint32 user = 0;
+    qint32 system = 0;
+    qint32 idle = 0;
+    qint32 nice = 0;
+
+    friend bool operator==(const ProcessorTicks&, const ProcessorTicks&) = default;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+// A scheduled timer that calls back once per interval until invalidated.
+// Destroying it invalidates it too.
+class RepeatingTimer
+{
+public:
+    virtual ~RepeatingTimer() = default;
+    virtual void invalidate() = 0;
+};

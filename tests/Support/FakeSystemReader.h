@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Platform/SystemReader.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+#include <functional>
+
+// Readings set by the test. Every reading returns what was set last; the
+// network one may be called from the monitor's background thread, so all
+// state sits behind a mutex. onNetworkRead, when set, runs inside that call
+// on the background thread (to hold a pass in flight, say).
+class FakeSystemReader : public SystemReader
+{
+public:
+    void setProcessorTicks(std::optional<std::vector<ProcessorTicks>> ticks)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_ticks = std::move(ticks);
+    }
+    void setMemory(std::optional<MemoryReading> memory)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_memory = memory;
+    }
+    void setDisk(DiskReading disk)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_disk = std::move(disk);
+    }
+    void setNetwork(InterfaceCounters counters)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_network = std::move(counters);
+    }
+    void setOnNetworkRead(std::function<void()> hook)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_onNetworkRead = std::move(hook);
+    }
+
+    int readCount() const { return m_reads.load(); }
+    int networkReadCount() const { return m_networkReads.load(); }
+
+    std::optional<std::vector<ProcessorTicks>> processorTicks() override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        return m_ticks;
+    }
+    std::optional<MemoryReading> memory() override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        return m_memory;
+    }
+    DiskReading rootFileSystem() override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        return m_disk;
+    }
+    InterfaceCounters networkCounters() override
+    {
+        ++m_reads;
+        std::function<void()> hook;
+        InterfaceCounters counters;
+        {
+            QMutexLocker lock(&m_mutex);
+            hook = m_onNetworkRead;
+            counters = m_network;
+        }
+        if (hook)
+            hook();
+        ++m_networkReads;
+        return counters;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    std::optional<std::vector<ProcessorTicks>> m_ticks;
+    std::optional<MemoryReading> m_memory;
+    DiskReading m_disk;
+    InterfaceCounters m_network;
+    std::function<void()> m_onNetworkRead;
+    std::atomic<int> m_reads{0};
+    std::atomic<int> m_networkReads{0};
+};
