@@ -1,0 +1,548 @@
+// The monitor's behaviour through its public face: start and stop, the
+// published properties and their signals, driven by fake readings and a fake
+// clock, so no test waits real seconds.
+
+#include "FakeClock.h"
+#include "FakeSystemReader.h"
+#include "Vantora.h"
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+ProcessorTicks ticks(qint32 user, qint32 system, qint32 idle, qint32 nice)
+{
+    return ProcessorTicks{user, system, idle, nice};
+}
+
+QList<double> values(const QList<Sample>& samples)
+{
+    QList<double> out;
+    for (const Sample& s : samples)
+        out.append(s.value());
+    return out;
+}
+
+// A monitor on fake readings, with the means to run its passes one by one.
+struct Rig
+{
+    std::shared_ptr<FakeSystemReader> reader = std::make_shared<FakeSystemReader>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::unique_ptr<Vantora> monitor = std::make_unique<Vantora>(reader, clock);
+    QSignalSpy networkPasses{monitor.get(), &Vantora::networkStatsChanged};
+
+    // Waits until the given number of passes has been published in full:
+    // the network update is the last of a pass to land.
+    bool published(int passes)
+    {
+        return QTest::qWaitFor([&] { return networkPasses.count() >= passes; }, 5000) &&
+               networkPasses.count() == passes;
+    }
+    bool start()
+    {
+        monitor->startMonitoring();
+        return published(networkPasses.count() + 1);
+    }
+    // One more timer tick, one second later.
+    bool tick()
+    {
+        const int before = networkPasses.count();
+        clock->advance(1000ms);
+        return published(before + 1);
+    }
+};
+
+} // namespace
+
+class tst_Vantora : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordsHaveIdentityButNetworkStatsCompareByValue();
+    void startsIdleAndReadsNothing();
+    void everyPublishedFieldIsAPropertyWithSignal();
+    void startTakesAPassAtOnceThenOneASecond();
+    void historiesKeepTheLatestThirty();
+    void cpuLoads_data();
+    void cpuLoads();
+    void memoryFigures_data();
+    void memoryFigures();
+    void diskFigures_data();
+    void diskFigures();
+    void networkRatesAndHistory();
+    void networkRatesTruncateAndIgnoreCountersThatWentDown_data();
+    void networkRatesTruncateAndIgnoreCountersThatWentDown();
+    void vanishedInterfaceKeepsItsSeries();
+    void stopAndRestartKeepState();
+    void secondStartLeavesTwoTimers();
+    void eachWriteSignalsItsPropertyAndTheObject();
+    void humanReadableBytes_data();
+    void humanReadableBytes();
+};
+
+void tst_Vantora::recordsHaveIdentityButNetworkStatsCompareByValue()
+{
+    const auto t = Clock::TimePoint(1000s);
+    const Sample a(t, 1.0), b(t, 1.0);
+    QVERIFY(a.id() != b.id());
+    QVERIFY(!a.id().isNull());
+    const Sample copy = a;
+    QCOMPARE(copy.id(), a.id());
+
+    const NetworkStat x(QStringLiteral("eth0"), 10, 20);
+    const NetworkStat same(QStringLiteral("eth0"), 10, 20);
+    QVERIFY(x.id() != same.id());
+    QCOMPARE(x, same);
+    QVERIFY(!(x == NetworkStat(QStringLiteral("eth0"), 10, 21)));
+    QVERIFY(!(x == NetworkStat(QStringLiteral("eth0"), 11, 20)));
+    QVERIFY(!(x == NetworkStat(QStringLiteral("eth1"), 10, 20)));
+    const NetworkStat copied = x;
+    QCOMPARE(copied.id(), x.id());
+    QCOMPARE(copied, x);
+}
+
+void tst_Vantora::startsIdleAndReadsNothing()
+{
+    Rig rig;
+    QCoreApplication::processEvents();
+    const Vantora& m = *rig.monitor;
+    QCOMPARE(rig.reader->readCount(), 0);
+    QCOMPARE(rig.clock->activeTimers(), 0);
+    QCOMPARE(m.cpuUsage(), 0.0);
+    QVERIFY(m.cpuHistory().isEmpty());
+    QVERIFY(m.cpuCoreUsages().isEmpty());
+    QVERIFY(m.cpuCoreHistory().isEmpty());
+    QCOMPARE(m.memoryUsed() + m.memoryFree() + m.memoryTotal(), 0u);
+    QCOMPARE(m.diskUsed() + m.diskFree() + m.diskTotal(), 0u);
+    QVERIFY(m.memoryHistory().isEmpty());
+    QVERIFY(m.diskHistory().isEmpty());
+    QVERIFY(m.networkStats().isEmpty());
+    QVERIFY(m.networkHistory().isEmpty());
+}
+
+void tst_Vantora::everyPublishedFieldIsAPropertyWithSignal()
+{
+    const QStringList names = {"cpuUsage",     "cpuHistory",    "cpuCoreUsages", "cpuCoreHistory",
+                               "memoryUsed",   "memoryFree",    "memoryTotal",   "memoryHistory",
+                               "diskUsed",     "diskFree",      "diskTotal",     "diskHistory",
+                               "networkStats", "networkHistory"};
+    Rig rig;
+    const QMetaObject* meta = rig.monitor->metaObject();
+    for (const QString& name : names) {
+        const int index = meta->indexOfProperty(name.toLatin1().constData());
+        QVERIFY2(index >= 0, qPrintable(name));
+        const QMetaProperty property = meta->property(index);
+        QVERIFY2(property.hasNotifySignal(), qPrintable(name));
+        QVERIFY2(property.read(rig.monitor.get()).isValid(), qPrintable(name));
+    }
+}
+
+void tst_Vantora::startTakesAPassAtOnceThenOneASecond()
+{
+    Rig rig;
+    rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0)});
+    rig.monitor->startMonitoring();
+    // The pass's updates land from the event loop, not inside the call.
+    QVERIFY(rig.monitor->cpuHistory().isEmpty());
+    QVERIFY(rig.published(1));
+    QCOMPARE(rig.monitor->cpuHistory().size(), 1);
+    QCOMPARE(rig.clock->activeTimers(), 1);
+
+    rig.clock->advance(999ms);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.monitor->cpuHistory().size(), 1);
+    rig.clock->advance(1ms);
+    QVERIFY(rig.published(2));
+    QCOMPARE(rig.monitor->cpuHistory().size(), 2);
+    rig.clock->advance(3000ms);
+    QVERIFY(rig.published(5));
+    QCOMPARE(rig.monitor->cpuHistory().size(), 5);
+}
+
+void tst_Vantora::historiesKeepTheLatestThirty()
+{
+    Rig rig;
+    // Pass p (1-based) reads p-1 busy ticks out of 100 on both processors,
+    // p percent of memory and disk, and moves 100 * p bytes on one interface.
+    auto feed = [&](int p) {
+        const qint32 busy = p * (p - 1) / 2; // cumulative: loads 0, 1, 2, ...
+        rig.reader->setProcessorTicks(
+            std::vector{ticks(busy, 0, 100 * p - busy, 0), ticks(0, busy, 100 * p - busy, 0)});
+        rig.reader->setMemory(MemoryReading{100, static_cast<quint64>(100 - p), 0, 1});
+        rig.reader->setDisk(DiskReading::sizes(100, static_cast<quint64>(100 - p)));
+        rig.reader->setNetwork({{QStringLiteral("eth0"), {quint64(50 * p * (p + 1)), 0}}});
+    };
+    feed(1);
+    QVERIFY(rig.start());
+    for (int p = 2; p <= 31; ++p) {
+        feed(p);
+        QVERIFY(rig.tick());
+    }
+    const Vantora& m = *rig.monitor;
+
+    QList<double> cpuExpected, percentExpected;
+    for (int p = 2; p <= 31; ++p) {
+        cpuExpected.append((static_cast<double>(p - 1) / 100.0) * 100.0);
+        percentExpected.append((static_cast<double>(p) / 100.0) * 100.0);
+    }
+    QCOMPARE(values(m.cpuHistory()), cpuExpected);
+    QCOMPARE(m.cpuCoreHistory().size(), 2);
+    for (const QList<Sample>& core : m.cpuCoreHistory())
+        QCOMPARE(values(core), cpuExpected);
+    QCOMPARE(values(m.memoryHistory()), percentExpected);
+    QCOMPARE(values(m.diskHistory()), percentExpected);
+
+    // The interface first moves data in pass 2, so its series holds 30
+    // records once pass 31 is in: those of passes 2 to 31... then one more
+    // pass drops the oldest.
+    feed(32);
+    QVERIFY(rig.tick());
+    const QList<NetworkStat> series = m.networkHistory().value(QStringLiteral("eth0"));
+    QCOMPARE(series.size(), 30);
+    QCOMPARE(series.first().rxBps(), 300u); // pass 3: 100 * 3 bytes in one second
+    QCOMPARE(series.last().rxBps(), 3200u);
+}
+
+void tst_Vantora::cpuLoads_data()
+{
+    QTest::addColumn<std::vector<ProcessorTicks>>("before");
+    QTest::addColumn<std::vector<ProcessorTicks>>("after");
+    QTest::addColumn<QList<double>>("perCore");
+    QTest::addColumn<double>("overall");
+
+    const auto zero = ticks(0, 0, 0, 0);
+    QTest::newRow("user and system count as busy")
+        << std::vector{zero} << std::vector{ticks(30, 10, 60, 0)} << QList<double>{40.0} << 40.0;
+    QTest::newRow("nice counts as busy")
+        << std::vector{zero} << std::vector{ticks(0, 0, 5, 5)} << QList<double>{50.0} << 50.0;
+    QTest::newRow("overall is the plain mean, whatever the tick totals")
+        << std::vector{zero, zero} << std::vector{ticks(10, 0, 0, 0), ticks(0, 0, 990, 0)}
+        << QList<double>{100.0, 0.0} << 50.0;
+    QTest::newRow("no ticks since the last reading read 0")
+        << std::vector{ticks(5, 5, 5, 5)} << std::vector{ticks(5, 5, 5, 5)} << QList<double>{0.0}
+        << 0.0;
+    QTest::newRow("counters wrapping past 2^31 give the small difference")
+        << std::vector{ticks(2147483600, 0, 2147483640, 0)}
+        << std::vector{ticks(-2147483596, 0, -2147483556, 0)} << QList<double>{50.0} << 50.0;
+    QTest::newRow("a counter stepping back counts as no ticks")
+        << std::vector{ticks(100, 100, 1000, 0)} << std::vector{ticks(150, 100, 990, 0)}
+        << QList<double>{100.0} << 100.0;
+}
+
+void tst_Vantora::cpuLoads()
+{
+    QFETCH(std::vector<ProcessorTicks>, before);
+    QFETCH(std::vector<ProcessorTicks>, after);
+    QFETCH(QList<double>, perCore);
+    QFETCH(double, overall);
+
+    Rig rig;
+    rig.reader->setProcessorTicks(before);
+    QVERIFY(rig.start());
+    // The first reading has nothing to compare with: zeros, one per processor.
+    QCOMPARE(rig.monitor->cpuUsage(), 0.0);
+    QCOMPARE(rig.monitor->cpuCoreUsages(), QList<double>(qsizetype(before.size()), 0.0));
+
+    rig.reader->setProcessorTicks(after);
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->cpuCoreUsages(), perCore);
+    QCOMPARE(rig.monitor->cpuUsage(), overall);
+    QCOMPARE(rig.monitor->cpuHistory().last().value(), overall);
+    QCOMPARE(rig.monitor->cpuCoreHistory().size(), perCore.size());
+    for (qsizetype i = 0; i < perCore.size(); ++i)
+        QCOMPARE(rig.monitor->cpuCoreHistory()[i].last().value(), perCore[i]);
+}
+
+void tst_Vantora::memoryFigures_data()
+{
+    QTest::addColumn<MemoryReading>("reading");
+    QTest::addColumn<quint64>("free");
+    QTest::addColumn<quint64>("used");
+    QTest::addColumn<double>("percent");
+
+    QTest::newRow("reclaimable pages count as free")
+        << MemoryReading{800, 10, 15, 16} << 400ull << 400ull << 50.0;
+    QTest::newRow("free and reclaimable fill all memory")
+        << MemoryReading{800, 20, 30, 16} << 800ull << 0ull << 0.0;
+    QTest::newRow("more free than memory never goes negative")
+        << MemoryReading{800, 40, 30, 16} << 1120ull << 0ull << 0.0;
+    QTest::newRow("no physical memory, no division")
+        << MemoryReading{0, 0, 0, 16} << 0ull << 0ull << 0.0;
+}
+
+void tst_Vantora::memoryFigures()
+{
+    QFETCH(MemoryReading, reading);
+    QFETCH(quint64, free);
+    QFETCH(quint64, used);
+    QFETCH(double, percent);
+
+    Rig rig;
+    rig.reader->setMemory(reading);
+    QVERIFY(rig.start());
+    QCOMPARE(rig.monitor->memoryFree(), free);
+    QCOMPARE(rig.monitor->memoryUsed(), used);
+    QCOMPARE(rig.monitor->memoryTotal(), reading.physicalBytes);
+    QCOMPARE(values(rig.monitor->memoryHistory()), QList<double>{percent});
+}
+
+void tst_Vantora::diskFigures_data()
+{
+    QTest::addColumn<DiskReading>("reading");
+    QTest::addColumn<bool>("published");
+    QTest::addColumn<quint64>("used");
+    QTest::addColumn<double>("percent");
+
+    QTest::newRow("used is size less free")
+        << DiskReading::sizes(800, 200) << true << 600ull << 75.0;
+    QTest::newRow("more free than size never goes negative")
+        << DiskReading::sizes(800, 900) << true << 0ull << 0.0;
+    QTest::newRow("empty file system, no division")
+        << DiskReading::sizes(0, 0) << true << 0ull << 0.0;
+    QTest::newRow("no free space in the answer")
+        << DiskReading{{}, quint64(800), {}} << false << 0ull << 0.0;
+    QTest::newRow("no size in the answer")
+        << DiskReading{{}, {}, quint64(200)} << false << 0ull << 0.0;
+}
+
+void tst_Vantora::diskFigures()
+{
+    QFETCH(DiskReading, reading);
+    QFETCH(bool, published);
+    QFETCH(quint64, used);
+    QFETCH(double, percent);
+
+    Rig rig;
+    rig.reader->setDisk(reading);
+    QVERIFY(rig.start());
+    const Vantora& m = *rig.monitor;
+    if (!published) {
+        QCOMPARE(m.diskTotal() + m.diskFree() + m.diskUsed(), 0u);
+        QVERIFY(m.diskHistory().isEmpty());
+        return;
+    }
+    QCOMPARE(m.diskTotal(), *reading.sizeBytes);
+    QCOMPARE(m.diskFree(), *reading.freeBytes);
+    QCOMPARE(m.diskUsed(), used);
+    QCOMPARE(values(m.diskHistory()), QList<double>{percent});
+}
+
+void tst_Vantora::networkRatesAndHistory()
+{
+    Rig rig;
+    const QString eth = QStringLiteral("eth0");
+    rig.reader->setNetwork({{eth, {100, 50}}});
+    QVERIFY(rig.start());
+    // An interface seen for the first time moves nothing yet.
+    QVERIFY(rig.monitor->networkStats().isEmpty());
+    QVERIFY(rig.monitor->networkHistory().isEmpty());
+
+    // Two seconds later, 600 more bytes in and none out; the pause between
+    // a stop and a restart counts in full.
+    rig.monitor->stopMonitoring();
+    rig.clock->advance(2000ms);
+    rig.reader->setNetwork({{eth, {700, 50}}});
+    QVERIFY(rig.start());
+    QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 300, 0)});
+    QCOMPARE(rig.monitor->networkHistory().keys(), QStringList{eth});
+    QList<NetworkStat> series = rig.monitor->networkHistory().value(eth);
+    QCOMPARE(series.size(), 1);
+    // The record in the history is the very one in the current list.
+    QCOMPARE(series.first().id(), rig.monitor->networkStats().first().id());
+
+    // Nothing moves: the interface leaves the list and its series gains a
+    // fresh zero record.
+    QVERIFY(rig.tick());
+    QVERIFY(rig.monitor->networkStats().isEmpty());
+    series = rig.monitor->networkHistory().value(eth);
+    QCOMPARE(series.size(), 2);
+    QCOMPARE(series.last(), NetworkStat(eth, 0, 0));
+    QVERIFY(series.last().id() != series.first().id());
+
+    // Two interfaces moving data are both listed, in any order.
+    rig.reader->setNetwork({{eth, {1700, 50}}, {QStringLiteral("wlan0"), {0, 0}}});
+    QVERIFY(rig.tick());
+    rig.reader->setNetwork({{eth, {1800, 60}}, {QStringLiteral("wlan0"), {7, 0}}});
+    QVERIFY(rig.tick());
+    QList<NetworkStat> stats = rig.monitor->networkStats();
+    std::sort(stats.begin(), stats.end(), [](const NetworkStat& a, const NetworkStat& b) {
+        return a.interfaceName() < b.interfaceName();
+    });
+    QCOMPARE(stats, (QList<NetworkStat>{NetworkStat(eth, 100, 10),
+                                        NetworkStat(QStringLiteral("wlan0"), 7, 0)}));
+    QCOMPARE(rig.monitor->networkHistory().value(eth).size(), 4);
+    QCOMPARE(rig.monitor->networkHistory().value(QStringLiteral("wlan0")).size(), 1);
+}
+
+void tst_Vantora::networkRatesTruncateAndIgnoreCountersThatWentDown_data()
+{
+    QTest::addColumn<ByteCounters>("before");
+    QTest::addColumn<ByteCounters>("after");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<quint64>("rx");
+    QTest::addColumn<quint64>("tx");
+
+    // Over two seconds.
+    QTest::newRow("5 bytes in 2 s is 2 B/s")
+        << ByteCounters{0, 0} << ByteCounters{5, 0} << true << 2ull << 0ull;
+    QTest::newRow("1 byte in 2 s is nothing")
+        << ByteCounters{0, 0} << ByteCounters{1, 0} << false << 0ull << 0ull;
+    QTest::newRow("1 byte in, 10 out: listed for the upload")
+        << ByteCounters{0, 0} << ByteCounters{1, 10} << true << 0ull << 5ull;
+    QTest::newRow("received counter went down, sent still counts")
+        << ByteCounters{1000, 1000} << ByteCounters{10, 1400} << true << 0ull << 200ull;
+    QTest::newRow("32-bit counter wrapped")
+        << ByteCounters{4294967290, 0} << ByteCounters{5, 0} << false << 0ull << 0ull;
+}
+
+void tst_Vantora::networkRatesTruncateAndIgnoreCountersThatWentDown()
+{
+    QFETCH(ByteCounters, before);
+    QFETCH(ByteCounters, after);
+    QFETCH(bool, listed);
+    QFETCH(quint64, rx);
+    QFETCH(quint64, tx);
+
+    Rig rig;
+    const QString eth = QStringLiteral("eth0");
+    rig.reader->setNetwork({{eth, before}});
+    QVERIFY(rig.start());
+    rig.monitor->stopMonitoring();
+    rig.clock->advance(2000ms);
+    rig.reader->setNetwork({{eth, after}});
+    QVERIFY(rig.start());
+    if (listed)
+        QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, rx, tx)});
+    else
+        QVERIFY(rig.monitor->networkStats().isEmpty());
+}
+
+void tst_Vantora::vanishedInterfaceKeepsItsSeries()
+{
+    Rig rig;
+    const QString usb = QStringLiteral("usb0");
+    rig.reader->setNetwork({{usb, {0, 0}}});
+    QVERIFY(rig.start());
+    rig.reader->setNetwork({{usb, {1000, 0}}});
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->networkHistory().value(usb).size(), 1);
+
+    rig.reader->setNetwork({});
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(rig.tick());
+    const QList<NetworkStat> series = rig.monitor->networkHistory().value(usb);
+    QCOMPARE(series.size(), 30);
+    for (const NetworkStat& s : series)
+        QCOMPARE(s, NetworkStat(usb, 0, 0));
+
+    // Back again: its old counters were forgotten, so one quiet pass first.
+    rig.reader->setNetwork({{usb, {5000, 0}}});
+    QVERIFY(rig.tick());
+    QVERIFY(rig.monitor->networkStats().isEmpty());
+    rig.reader->setNetwork({{usb, {6000, 0}}});
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(usb, 1000, 0)});
+    QCOMPARE(rig.monitor->networkHistory().value(usb).size(), 30);
+}
+
+void tst_Vantora::stopAndRestartKeepState()
+{
+    Rig rig;
+    rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0)});
+    rig.monitor->stopMonitoring(); // before any start: harmless
+    QVERIFY(rig.start());
+    QVERIFY(rig.tick());
+    rig.monitor->stopMonitoring();
+    rig.monitor->stopMonitoring();
+    QCOMPARE(rig.clock->activeTimers(), 0);
+
+    const int reads = rig.reader->readCount();
+    rig.clock->advance(5000ms);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.reader->readCount(), reads);
+    QCOMPARE(rig.monitor->cpuHistory().size(), 2);
+
+    // A restart's first reading spans the whole pause.
+    rig.reader->setProcessorTicks(std::vector{ticks(300, 0, 200, 0)});
+    QVERIFY(rig.start());
+    QCOMPARE(rig.monitor->cpuHistory().size(), 3);
+    QCOMPARE(rig.monitor->cpuUsage(), 60.0);
+}
+
+void tst_Vantora::secondStartLeavesTwoTimers()
+{
+    Rig rig;
+    QVERIFY(rig.start());
+    QVERIFY(rig.start());
+    QCOMPARE(rig.clock->activeTimers(), 2);
+    rig.clock->advance(1000ms);
+    QVERIFY(rig.published(4)); // two starts, then one tick of each timer
+
+    rig.monitor->stopMonitoring();
+    QCOMPARE(rig.clock->activeTimers(), 1);
+    rig.clock->advance(1000ms);
+    QVERIFY(rig.published(5)); // the first timer goes on alone
+}
+
+void tst_Vantora::eachWriteSignalsItsPropertyAndTheObject()
+{
+    Rig rig;
+    rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0), ticks(0, 0, 0, 0)});
+    rig.reader->setMemory(MemoryReading{800, 10, 15, 16});
+    rig.reader->setDisk(DiskReading::sizes(800, 200));
+    rig.reader->setNetwork({});
+
+    const QMetaObject* meta = rig.monitor->metaObject();
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        spies.push_back(
+            std::make_unique<QSignalSpy>(rig.monitor.get(), meta->property(i).notifySignal()));
+    QSignalSpy changed(rig.monitor.get(), &Vantora::changed);
+    std::vector<int> seenBy(spies.size(), 0);
+    int order = 0;
+    // Each property signal comes with its object-wide signal, and the new
+    // value is already readable when they arrive.
+    QObject::connect(rig.monitor.get(), &Vantora::memoryFreeChanged, rig.monitor.get(),
+                     [&] { QCOMPARE(rig.monitor->memoryFree(), 400u); });
+    QObject::connect(rig.monitor.get(), &Vantora::changed, rig.monitor.get(), [&] { ++order; });
+
+    QVERIFY(rig.start());
+    int total = 0;
+    for (std::size_t i = 0; i < spies.size(); ++i) {
+        QVERIFY2(spies[i]->count() == 1, meta->property(meta->propertyOffset() + int(i)).name());
+        total += spies[i]->count();
+    }
+    QCOMPARE(changed.count(), total);
+    QCOMPARE(order, total);
+}
+
+void tst_Vantora::humanReadableBytes_data()
+{
+    QTest::addColumn<quint64>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero still says something") << 0ull << QStringLiteral("0 bytes");
+    QTest::newRow("a mebibyte is 1024 * 1024") << 1048576ull << QStringLiteral("1.00 MiB");
+    QTest::newRow("a million bytes is less than a mebibyte")
+        << 1000000ull << QStringLiteral("976.56 KiB");
+    QTest::newRow("gibibytes") << 3ull * 1024 * 1024 * 1024 / 2 << QStringLiteral("1.50 GiB");
+}
+
+void tst_Vantora::humanReadableBytes()
+{
+    QFETCH(quint64, bytes);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(Vantora::humanReadableBytes(bytes), text);
+    QCOMPARE(Vantora::humanReadableBytes(bytes), text);
+}
+
+QTEST_GUILESS_MAIN(tst_Vantora)
+#include "tst_vantora.moc"
