@@ -5,8 +5,8 @@
 #include "Platform/MainQueue.h"
 #include "Platform/SystemClock.h"
 
+#include <QHash>
 #include <QLocale>
-#include <QSet>
 
 #include <cmath>
 #include <cstdio>
@@ -196,17 +196,28 @@ void Vantora::publishNetwork(const QList<NetworkStat>& list)
 {
     write(m_networkStats, list, &Vantora::networkStatsChanged);
 
-    QSet<QString> listed;
-    for (const NetworkStat& stat : list) {
-        if (listed.contains(stat.interfaceName()))
-            continue;
-        listed.insert(stat.interfaceName());
-        BoundedHistory::append(m_networkHistory[stat.interfaceName()], stat, maxHistory);
+    // The first record of each listed name; a name listed twice keeps its
+    // first record.
+    QHash<QString, qsizetype> listed;
+    listed.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!listed.contains(list[i].interfaceName()))
+            listed.insert(list[i].interfaceName(), i);
     }
+
+    // Every series gains one record: its interface's, or a zero one.
     for (auto it = m_networkHistory.begin(); it != m_networkHistory.end(); ++it) {
-        if (!listed.contains(it.key()))
+        const auto found = listed.constFind(it.key());
+        if (found == listed.cend()) {
             BoundedHistory::append(it.value(), NetworkStat(it.key(), 0, 0), maxHistory);
+        } else {
+            BoundedHistory::append(it.value(), list[found.value()], maxHistory);
+            listed.erase(found);
+        }
     }
+    // What is left was listed for the first time.
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+        m_networkHistory.insert(it.key(), QList<NetworkStat>{list[it.value()]});
     notify(&Vantora::networkHistoryChanged);
 }
 

@@ -1,0 +1,149 @@
+// What one sampling pass costs: on the real machine next to the bare reads
+// it cannot avoid, and on fake readings as processors and interfaces grow.
+
+#include "FakeSystemReader.h"
+#include "PassRunner.h"
+#include "Platform/LinuxSystemReader.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads a whole /proc file into buf and throws it away.
+void slurp(const char* path, char* buf, std::size_t size)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    while (::read(fd, buf, size) > 0) {
+    }
+    ::close(fd);
+}
+
+// The floor: the operating-system reads of one pass, with no parsing and
+// nothing published.
+void RawReads(benchmark::State& state)
+{
+    static char buf[64 * 1024];
+    for (auto _ : state) {
+        slurp("/proc/stat", buf, sizeof buf);
+        slurp("/proc/meminfo", buf, sizeof buf);
+        struct statvfs fs;
+        benchmark::DoNotOptimize(::statvfs("/", &fs));
+        struct ifaddrs* list = nullptr;
+        if (::getifaddrs(&list) == 0)
+            ::freeifaddrs(list);
+        benchmark::ClobberMemory();
+    }
+}
+
+// One whole pass on the real machine: the main-thread readings and updates
+// and the background network reading with its update.
+void RealPass(benchmark::State& state)
+{
+    PassRunner runner(std::make_shared<LinuxSystemReader>());
+    for (auto _ : state)
+        runner.pass();
+}
+
+std::vector<ProcessorTicks> processors(int count, int pass)
+{
+    std::vector<ProcessorTicks> out(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out[static_cast<std::size_t>(i)] = {pass * 3 + i, pass, pass * 5, i % 2 ? pass : 0};
+    return out;
+}
+
+InterfaceCounters interfaces(int count, int pass)
+{
+    InterfaceCounters out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.insert(QStringLiteral("veth%1").arg(i),
+                   {quint64(pass) * 1000 + quint64(i), quint64(pass) * 10});
+    return out;
+}
+
+// Readings for the passes of a run, made before the timing starts. They
+// repeat after `kinds` passes, when the counters step back once.
+constexpr int kinds = 64;
+
+// A pass on fake readings with many processors.
+void ManyProcessors(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::optional<std::vector<ProcessorTicks>>> readings;
+    for (int i = 0; i < kinds; ++i)
+        readings.push_back(processors(count, i));
+    auto reader = std::make_shared<FakeSystemReader>();
+    reader->setMemory(MemoryReading{1 << 30, 1000, 1000, 4096});
+    reader->setDisk(DiskReading::sizes(1ull << 40, 1ull << 39));
+    reader->setProcessorTicks(readings[0]);
+    PassRunner runner(reader);
+    int pass = 0;
+    for (int i = 0; i < 40; ++i) { // fill every history to its bound first
+        reader->setProcessorTicks(readings[++pass % kinds]);
+        runner.pass();
+    }
+    for (auto _ : state) {
+        reader->setProcessorTicks(readings[++pass % kinds]);
+        runner.pass();
+    }
+    state.SetComplexityN(count);
+}
+
+// A pass on fake readings with many interfaces, all of them moving data.
+void ManyInterfaces(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<InterfaceCounters> readings;
+    for (int i = 0; i < kinds; ++i)
+        readings.push_back(interfaces(count, i));
+    auto reader = std::make_shared<FakeSystemReader>();
+    reader->setProcessorTicks(processors(4, 0));
+    reader->setNetwork(readings[0]);
+    PassRunner runner(reader);
+    int pass = 0;
+    for (int i = 0; i < 40; ++i) {
+        reader->setNetwork(readings[++pass % kinds]);
+        runner.pass();
+    }
+    for (auto _ : state) {
+        reader->setNetwork(readings[++pass % kinds]);
+        runner.pass();
+    }
+    state.SetComplexityN(count);
+}
+
+} // namespace
+
+// Process CPU time counts the background thread's work too; the time the
+// main thread spends asleep waiting for it does not.
+BENCHMARK(RawReads)->MeasureProcessCPUTime();
+BENCHMARK(RealPass)->MeasureProcessCPUTime();
+BENCHMARK(ManyProcessors)
+    ->MeasureProcessCPUTime()
+    ->RangeMultiplier(4)
+    ->Range(16, 1024)
+    ->Complexity(benchmark::oN);
+BENCHMARK(ManyInterfaces)
+    ->MeasureProcessCPUTime()
+    ->RangeMultiplier(10)
+    ->Range(10, 1000)
+    ->Complexity(benchmark::oN);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
