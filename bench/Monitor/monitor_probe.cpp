@@ -1,0 +1,49 @@
+// Runs the real monitor for a number of seconds and prints what it
+// publishes after every pass, one line per pass, to compare with free, df
+// and /proc by hand: monitor_probe [seconds]
+
+#include "Vantora.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void print(const Vantora& m)
+{
+    quint64 rx = 0, tx = 0;
+    QString interfaces;
+    for (const NetworkStat& s : m.networkStats()) {
+        rx += s.rxBps();
+        tx += s.txBps();
+        interfaces +=
+            QStringLiteral(" %1:%2/%3").arg(s.interfaceName()).arg(s.rxBps()).arg(s.txBps());
+    }
+    QString cores;
+    for (double load : m.cpuCoreUsages())
+        cores += QStringLiteral(" %1").arg(load, 0, 'f', 2);
+    std::fprintf(stderr,
+                 "cpu %.2f [%s ] mem used %llu free %llu total %llu | disk used %llu free %llu "
+                 "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
+                 "net %lld\n",
+                 m.cpuUsage(), qPrintable(cores), m.memoryUsed(), m.memoryFree(), m.memoryTotal(),
+                 m.diskUsed(), m.diskFree(), m.diskTotal(), rx, tx, qPrintable(interfaces),
+                 m.cpuHistory().size(), m.memoryHistory().size(), m.diskHistory().size(),
+                 m.networkHistory().size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
+    Vantora monitor;
+    QObject::connect(&monitor, &Vantora::networkStatsChanged, &monitor,
+                     [&monitor] { print(monitor); });
+    monitor.startMonitoring();
+    QTimer::singleShot(seconds * 1000 + 500, &app, &QCoreApplication::quit);
+    return app.exec();
+}
