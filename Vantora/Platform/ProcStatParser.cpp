@@ -1,0 +1,108 @@
+#include "ProcStatParser.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// user nice system idle iowait irq softirq steal: every kernel since 2.6.11
+// writes at least these; guest and guest_nice may follow.
+constexpr int requiredFields = 8;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A per-processor line starts with "cpu" and a digit; the aggregate line
+// ("cpu ") and everything else does not.
+bool isProcessorLine(const char* line, const char* end)
+{
+    return end - line > 3 && line[0] == 'c' && line[1] == 'p' && line[2] == 'u' && isDigit(line[3]);
+}
+
+const char* endOfLine(const char* p, const char* end)
+{
+    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+}
+
+qint32 low32(quint64 value)
+{
+    return static_cast<qint32>(static_cast<quint32>(value));
+}
+
+// Reads one "cpuN f1 f2 ..." line up to (not including) its newline.
+std::optional<ProcessorTicks> parseProcessorLine(const char* p, const char* end)
+{
+    p += 3; // "cpu"
+    while (p < end && isDigit(*p))
+        ++p;
+    if (p == end || *p != ' ')
+        return std::nullopt;
+
+    quint64 fields[requiredFields] = {};
+    int count = 0;
+    for (;;) {
+        while (p < end && *p == ' ')
+            ++p;
+        if (p == end)
+            break;
+        if (!isDigit(*p))
+            return std::nullopt;
+        quint64 value = 0;
+        constexpr quint64 max = std::numeric_limits<quint64>::max();
+        while (p < end && isDigit(*p)) {
+            const auto digit = static_cast<quint64>(*p - '0');
+            if (value > (max - digit) / 10)
+                return std::nullopt; // more than 64 bits: not a counter
+            value = value * 10 + digit;
+            ++p;
+        }
+        if (p < end && *p != ' ')
+            return std::nullopt;
+        if (count < requiredFields)
+            fields[count] = value;
+        ++count;
+    }
+    if (count < requiredFields)
+        return std::nullopt;
+
+    // Sums wrap in 64 bits and keep their low 32 bits, the same as summing
+    // 32-bit counters: the load arithmetic takes wrapping differences.
+    ProcessorTicks ticks;
+    ticks.user = low32(fields[0]);
+    ticks.nice = low32(fields[1]);
+    ticks.system = low32(fields[2] + fields[5] + fields[6] + fields[7]);
+    ticks.idle = low32(fields[3] + fields[4]);
+    return ticks;
+}
+
+} // namespace
+
+std::optional<std::vector<ProcessorTicks>> ProcStatParser::parse(QByteArrayView text)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    if (text.isEmpty() || end[-1] != '\n')
+        return std::nullopt; // empty, or cut short
+
+    std::size_t processors = 0;
+    for (const char* line = begin; line < end; line = endOfLine(line, end) + 1)
+        processors += isProcessorLine(line, end) ? 1 : 0;
+    if (processors == 0)
+        return std::nullopt;
+
+    std::vector<ProcessorTicks> result;
+    result.reserve(processors);
+    for (const char* line = begin; line < end;) {
+        const char* const eol = endOfLine(line, end);
+        if (isProcessorLine(line, eol)) {
+            const auto ticks = parseProcessorLine(line, eol);
+            if (!ticks)
+                return std::nullopt;
+            result.push_back(*ticks);
+        }
+        line = eol + 1;
+    }
+    return result;
+}
