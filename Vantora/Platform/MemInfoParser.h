@@ -7,9 +7,17 @@
 #include <optional>
 
 // Reads physical memory and page counts from the text of /proc/meminfo.
+//
+// physicalBytes is MemTotal. freePages is MemFree; inactivePages is what
+// MemAvailable adds to it (none when it adds nothing), or on kernels
+// without MemAvailable the Inactive figure. Free and inactive pages
+// together are the available memory rounded down to whole pages, so the
+// monitor's used memory is MemTotal - MemAvailable, as free(1) shows it.
 class MemInfoParser
 {
 public:
-    // Nothing when the text is malformed or truncated, or pageSize is 0.
+    // Nothing when the text is truncated (no final newline), MemTotal or
+    // MemFree is missing, a figure it reads is not a number of kB, or
+    // pageSize is 0.
     static std::optional<MemoryReading> parse(QByteArrayView text, quint64 pageSize);
 };
