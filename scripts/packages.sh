@@ -16,4 +16,6 @@ RUNTIME_PACKAGES=(
 # What the test suite needs on top.
 TEST_PACKAGES=(
     qml6-module-qttest libbenchmark-dev
+    # the packaging tests: validators, and what cpack needs to build the .deb
+    desktop-file-utils appstream dpkg-dev file
 )

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds the Debian package with cpack and checks that installing it brings
+# everything Vantora needs at run time:
+#   - the package that ships each shared library the binary links directly,
+#   - the package that ships each QML module the program imports, and each
+#     module those import in turn (their qmldir files say which),
+# each either named in Depends or pulled in by a package that is. It also
+# checks that the package puts the binary, desktop entry, icon and metainfo
+# under /usr.
+#
+# usage: check-deb.sh CPACK BUILD_DIR OUT_DIR QML_SOURCE_DIR QT_QML_DIR APP_ID
+set -euo pipefail
+
+cpack=$1 build_dir=$2 out_dir=$3 qml_source_dir=$4 qt_qml_dir=$5 app_id=$6
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+rm -rf "$out_dir"
+mkdir -p "$out_dir"
+(cd "$build_dir" && "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out_dir") \
+    >"$out_dir/cpack.log" 2>&1 || { cat "$out_dir/cpack.log"; exit 1; }
+
+debs=("$out_dir"/vantora_*_amd64.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "FAIL: expected one vantora_<version>_amd64.deb in $out_dir"
+    ls "$out_dir"
+    exit 1
+fi
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+
+# Package names only: versions dropped, every alternative of "a | b" kept.
+names_of() {
+    tr ',|' '\n\n' | sed -e 's/([^)]*)//g' -e 's/:any//' -e 's/[[:space:]]//g' | grep -v '^$' || true
+}
+
+# What installing the package brings, following the Depends of the packages
+# installed here (a virtual package counts as each installed one providing it).
+declare -A needs=()
+while read -r from to; do
+    needs[$from]+=" $to"
+done < <(dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Provides}\t${Depends}, ${Pre-Depends}\n' |
+    awk -F'\t' '
+        function names(list, out,    n, i, parts) {
+            gsub(/\([^)]*\)|:any|[ \t]/, "", list)
+            n = split(list, parts, /[,|]/)
+            for (i = 1; i <= n; i++) if (parts[i] != "") out[parts[i]] = 1
+        }
+        $1 ~ /^ii/ {
+            delete provided; delete deps
+            names($3, provided); names($4, deps)
+            for (v in provided) print v, $2
+            for (d in deps) print $2, d
+        }')
+declare -A brought=()
+queue=($(echo "$depends" | names_of))
+while [ ${#queue[@]} -gt 0 ]; do
+    pkg=${queue[0]}
+    queue=("${queue[@]:1}")
+    [ -n "${brought[$pkg]:-}" ] && continue
+    brought[$pkg]=1
+    queue+=(${needs[$pkg]:-})
+done
+
+owner_of() {
+    { dpkg-query -S "$1" 2>/dev/null || true; } | head -n1 | cut -d: -f1
+}
+
+# Shared libraries.
+binary=$build_dir/Vantora/vantora
+while read -r lib path; do
+    [ -n "$path" ] || { fail "the binary links $lib, which is not found here"; continue; }
+    pkg=$(owner_of "$(readlink -f "$path")")
+    [ -n "$pkg" ] || pkg=$(owner_of "$path")
+    if [ -z "$pkg" ]; then
+        fail "$lib ($path) belongs to no Debian package"
+    elif [ -z "${brought[$pkg]:-}" ]; then
+        fail "the binary links $lib from $pkg, which the package does not bring"
+    fi
+done < <(join <(objdump -p "$binary" | awk '$1 == "NEEDED" { print $2 }' | sort) \
+    <(ldd "$binary" | awk '/=>/ { print $1, ($3 ~ /^\//) ? $3 : "" }' | sort) -a1)
+
+# QML modules: the program's imports, then the imports of their qmldir files.
+own_modules=$(find "$build_dir" -name qmldir -not -path "$out_dir/*" -exec sed -n 's/^module //p' {} + 2>/dev/null | sort -u)
+mapfile -t pending < <(find "$qml_source_dir" -name '*.qml' -exec \
+    sed -n -E 's/^[[:space:]]*import[[:space:]]+([A-Za-z_][A-Za-z0-9_.]*).*/\1/p' {} + | sort -u)
+echo "QML imports: ${pending[*]:-none}"
+declare -A seen=()
+while [ ${#pending[@]} -gt 0 ]; do
+    module=${pending[0]}
+    pending=("${pending[@]:1}")
+    [ -n "${seen[$module]:-}" ] && continue
+    seen[$module]=1
+    if grep -qxF "$module" <<<"$own_modules"; then
+        continue
+    fi
+    # The QML engine itself (libQt6Qml, a library the binary links) brings
+    # QtQml; its qmldir only adds an optional plugin that nothing here needs.
+    if [ "$module" = QtQml ]; then
+        continue
+    fi
+    qmldir=$qt_qml_dir/${module//.//}/qmldir
+    if [ ! -f "$qmldir" ]; then
+        fail "QML module $module is neither the program's own nor installed here"
+        continue
+    fi
+    pkg=$(owner_of "$qmldir")
+    if [ -z "$pkg" ]; then
+        fail "QML module $module ($qmldir) belongs to no Debian package"
+    elif [ -z "${brought[$pkg]:-}" ]; then
+        fail "QML module $module comes from $pkg, which the package does not bring"
+    fi
+    pending+=($(sed -n -E 's/^(default[[:space:]]+)?(import|depends)[[:space:]]+([A-Za-z_][A-Za-z0-9_.]*).*/\3/p' "$qmldir"))
+done
+
+# Files.
+contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
+for path in ./usr/bin/vantora \
+    "./usr/share/applications/$app_id.desktop" \
+    "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+    "./usr/share/metainfo/$app_id.metainfo.xml"; do
+    grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "package brings every library and QML module Vantora needs"
