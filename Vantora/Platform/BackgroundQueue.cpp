@@ -1,13 +1,18 @@
 #include "BackgroundQueue.h"
 
-#include <QMetaObject>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
-BackgroundQueue::BackgroundQueue() : m_context(new QObject)
-{
-    m_thread.setObjectName(QStringLiteral("vantora-background"));
-    m_context->moveToThread(&m_thread);
-    m_thread.start(QThread::LowPriority);
-}
+namespace {
+
+// Niceness of the worker: it yields to the window and to the user's own
+// programs, yet still gets its few microseconds a second on a busy machine.
+constexpr int workerNiceness = 10;
+
+} // namespace
+
+BackgroundQueue::BackgroundQueue() : m_thread([this] { run(); }) {}
 
 BackgroundQueue::~BackgroundQueue()
 {
@@ -16,19 +21,47 @@ BackgroundQueue::~BackgroundQueue()
 
 void BackgroundQueue::post(std::function<void()> work)
 {
-    if (m_context == nullptr)
-        return;
-    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_waiting.push_back(std::move(work));
+    }
+    m_wake.notify_one();
 }
 
 void BackgroundQueue::shutdown()
 {
-    if (m_context == nullptr)
-        return;
-    m_thread.quit();
-    m_thread.wait();
-    // The thread has finished, so nothing can be running on the context;
-    // deleting it also drops any work still queued on it.
-    delete m_context;
-    m_context = nullptr;
+    std::deque<std::function<void()>> dropped;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        dropped.swap(m_waiting);
+    }
+    m_wake.notify_all();
+    // From the worker itself (an item shutting its own queue down) there is
+    // nothing to wait for: the loop ends when the item returns.
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+    // The dropped items go here, outside the lock, on the calling thread.
+}
+
+void BackgroundQueue::run()
+{
+    pthread_setname_np(pthread_self(), "vantora-bg");
+    // On Linux the niceness belongs to the thread named, not to the process.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), workerNiceness);
+
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            if (m_stopping)
+                return;
+            work = std::move(m_waiting.front());
+            m_waiting.pop_front();
+        }
+        work();
+    }
 }

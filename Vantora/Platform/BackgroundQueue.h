@@ -1,13 +1,20 @@
 #pragma once
 
-#include <QObject>
-#include <QThread>
-
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 // One serial, low-priority worker thread. Work items run one at a time, in
 // the order posted. Destroying the queue (or calling shutdown()) waits for
-// the item that is running and drops those still waiting.
+// the item that is running and drops those still waiting; work posted after
+// that is dropped at once.
+//
+// The hand-off is a plain mutex and condition variable rather than a Qt
+// event loop, so that every step between the posting thread and the worker
+// is visible to ThreadSanitizer (Qt's own locks live in uninstrumented
+// libraries).
 class BackgroundQueue
 {
 public:
@@ -21,6 +28,11 @@ public:
     void shutdown();
 
 private:
-    QThread m_thread;
-    QObject* m_context = nullptr; // lives on m_thread; deleted after it ends
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_waiting;
+    bool m_stopping = false;
+    std::thread m_thread; // last: starts once the members above exist
 };
