@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer, UBSan) and runs each
+# one for a bounded time on a corpus seeded from the parser fixtures.
+#
+#   scripts/fuzz.sh [--seconds N] [--parallel] [target...]
+#
+# --seconds N   run time per target (default 60)
+# --parallel    run the targets side by side instead of one after another
+# Targets default to every fuzz_* target. BUILD_DIR (default build/fuzz)
+# keeps the build, the corpora (grown by every run) and any crash inputs.
+# Exits non-zero if a target crashed, hung or reported a sanitizer error.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+
+seconds=60
+parallel=0
+targets=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --seconds) seconds=$2; shift 2 ;;
+    --parallel) parallel=1; shift ;;
+    *) targets+=("$1"); shift ;;
+    esac
+done
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo)
+
+BUILD_DIR=${BUILD_DIR:-build/fuzz}
+JOBS=${JOBS:-$(nproc)}
+cmake --preset fuzz -B "$BUILD_DIR" >/dev/null
+cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${targets[@]}"
+
+fixtures=tests/Platform/fixtures
+# Seeds each corpus from the fixtures of its parser. The meminfo target
+# reads a page-size selector first: 12 picks 4096 bytes.
+seed() {
+    local target=$1 corpus=$2 f
+    mkdir -p "$corpus"
+    case "$target" in
+    fuzz_procstat)
+        for f in "$fixtures"/proc-stat-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_meminfo)
+        for f in "$fixtures"/meminfo-*; do
+            [ -f "$f" ] && { printf '\x0c'; cat "$f"; } >"$corpus/seed-$(basename "$f")"
+        done ;;
+    esac
+}
+
+run() {
+    local target=$1
+    local corpus=$BUILD_DIR/corpus/$target artifacts=$BUILD_DIR/artifacts/$target/
+    local log=$BUILD_DIR/logs/$target.log dict=tests/Fuzz/${target#fuzz_}.dict
+    local extra=()
+    seed "$target" "$corpus"
+    mkdir -p "$artifacts" "$(dirname "$log")"
+    [ -f "$dict" ] && extra+=("-dict=$dict")
+    local start=$SECONDS status=0
+    "$BUILD_DIR/tests/Fuzz/$target" "$corpus" "${extra[@]}" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+        -print_final_stats=1 -artifact_prefix="$artifacts" >"$log" 2>&1 || status=$?
+    local execs rate units
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+    units=$(find "$corpus" -type f | wc -l)
+    if [ "$status" -eq 0 ]; then
+        echo "$target: ok, ${execs:-?} executions in $((SECONDS - start)) s (${rate:-?}/s), corpus $units inputs"
+    else
+        echo "$target: FAILED (exit $status) after $((SECONDS - start)) s; log $log, inputs in $artifacts"
+        tail -n 40 "$log"
+    fi
+    return "$status"
+}
+
+failed=0
+if [ "$parallel" -eq 1 ]; then
+    pids=()
+    for t in "${targets[@]}"; do
+        run "$t" &
+        pids+=($!)
+    done
+    for p in "${pids[@]}"; do wait "$p" || failed=1; done
+else
+    for t in "${targets[@]}"; do run "$t" || failed=1; done
+fi
+exit "$failed"

@@ -1,0 +1,20 @@
+// Feeds arbitrary bytes to the /proc/stat parser. Beyond the sanitizers'
+// own checks: a result, when there is one, lists at least one processor,
+// and the same text always parses to the same result.
+
+#include "Platform/ProcStatParser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const auto first = ProcStatParser::parse(text);
+    if (first && first->empty())
+        std::abort();
+    if (ProcStatParser::parse(text) != first)
+        std::abort();
+    return 0;
+}
