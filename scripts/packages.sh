@@ -19,3 +19,20 @@ TEST_PACKAGES=(
     # the packaging tests: validators, and what cpack needs to build the .deb
     desktop-file-utils appstream dpkg-dev file
 )
+
+# The sanitizer builds (scripts/ci-sanitizers.sh): g++'s runtimes, and
+# llvm-symbolizer for readable reports.
+SANITIZER_PACKAGES=(
+    libasan8 libubsan1 libtsan2 llvm
+)
+
+# The fuzz targets (scripts/fuzz.sh): clang with libFuzzer and its runtimes.
+FUZZ_PACKAGES=(
+    clang libclang-rt-14-dev llvm
+)
+
+# The long-run and isolation benchmarks under bench/Reliability: a headless
+# X server and the system-call tracer.
+RELIABILITY_PACKAGES=(
+    xvfb strace
+)
