@@ -1,22 +1,45 @@
 #include "LinuxSystemReader.h"
 
-// Placeholder until the /proc parsers land.
+#include "FileSystemQuery.h"
+#include "InterfaceCounterTable.h"
+#include "MemInfoParser.h"
+#include "ProcFile.h"
+#include "ProcStatParser.h"
+
+#include <ifaddrs.h>
+#include <memory>
+#include <unistd.h>
+
 std::optional<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()
 {
-    return std::nullopt;
+    ProcFile::Text text;
+    if (!ProcFile::read("/proc/stat", text))
+        return std::nullopt;
+    return ProcStatParser::parse(QByteArrayView(text.constData(), text.size()));
 }
 
 std::optional<MemoryReading> LinuxSystemReader::memory()
 {
-    return std::nullopt;
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0)
+        return std::nullopt;
+    ProcFile::Text text;
+    if (!ProcFile::read("/proc/meminfo", text))
+        return std::nullopt;
+    return MemInfoParser::parse(QByteArrayView(text.constData(), text.size()),
+                                static_cast<quint64>(pageSize));
 }
 
 DiskReading LinuxSystemReader::rootFileSystem()
 {
-    return {};
+    return FileSystemQuery::sizesOf("/");
 }
 
 InterfaceCounters LinuxSystemReader::networkCounters()
 {
-    return {};
+    ifaddrs* first = nullptr;
+    if (::getifaddrs(&first) != 0)
+        return {}; // no list, nothing to release
+    const std::unique_ptr<ifaddrs, void (*)(ifaddrs*)> list(first, ::freeifaddrs);
+    return InterfaceCounterTable::fromInterfaceList(list.get());
 }
