@@ -36,7 +36,7 @@ echo "Depends: $depends"
 
 # Package names only: versions dropped, every alternative of "a | b" kept.
 names_of() {
-    tr ',|' '\n\n' | sed -e 's/([^)]*)//g' -e 's/:any//' -e 's/[[:space:]]//g' | grep -v '^$' || true
+    tr ',|' '\n' | sed -e 's/([^)]*)//g' -e 's/:any//' -e 's/[[:space:]]//g' | grep -v '^$' || true
 }
 
 # What installing the package brings, following the Depends of the packages
@@ -58,13 +58,14 @@ done < <(dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Provides}\t${Depen
             for (d in deps) print $2, d
         }')
 declare -A brought=()
-queue=($(echo "$depends" | names_of))
+mapfile -t queue < <(echo "$depends" | names_of)
 while [ ${#queue[@]} -gt 0 ]; do
     pkg=${queue[0]}
     queue=("${queue[@]:1}")
     [ -n "${brought[$pkg]:-}" ] && continue
     brought[$pkg]=1
-    queue+=(${needs[$pkg]:-})
+    read -ra more <<<"${needs[$pkg]:-}"
+    queue+=("${more[@]}")
 done
 
 owner_of() {
@@ -115,7 +116,8 @@ while [ ${#pending[@]} -gt 0 ]; do
     elif [ -z "${brought[$pkg]:-}" ]; then
         fail "QML module $module comes from $pkg, which the package does not bring"
     fi
-    pending+=($(sed -n -E 's/^(default[[:space:]]+)?(import|depends)[[:space:]]+([A-Za-z_][A-Za-z0-9_.]*).*/\3/p' "$qmldir"))
+    mapfile -t -O "${#pending[@]}" pending < <(sed -n -E \
+        's/^(default[[:space:]]+)?(import|depends)[[:space:]]+([A-Za-z_][A-Za-z0-9_.]*).*/\3/p' "$qmldir")
 done
 
 # Files.

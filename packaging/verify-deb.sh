@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Installs the Vantora .deb into a minimal Debian 12 system that has no build
+# tools, Qt or QML modules of its own, and checks that it starts there and
+# keeps running:
+#   1. with only what the package pulls in (apt install ./vantora_*.deb
+#      without recommended packages), headless on Qt's offscreen platform;
+#   2. then on a real X server (Xvfb), through Qt's xcb plugin, taking a
+#      screenshot of its window.
+# Every run starts from a fresh copy of the base system, so nothing installed
+# by an earlier run can hide a missing dependency.
+#
+# usage (as root): packaging/verify-deb.sh DEB [WORK_DIR]
+#   DEB       the package cpack built, e.g. build/release/vantora_0.1.0_amd64.deb
+#   WORK_DIR  where the base system and the test system live (default
+#             /var/tmp/vantora-verify-deb); the base is made once with
+#             debootstrap from MIRROR (default http://deb.debian.org/debian)
+#
+# Needs debootstrap and the network to the Debian mirror. Prints what it saw
+# and leaves the screenshot at WORK_DIR/screenshot.png (if ImageMagick's
+# convert is there; the raw X dump otherwise).
+set -euo pipefail
+
+deb=$(readlink -f "${1:?usage: verify-deb.sh DEB [WORK_DIR]}")
+work_dir=${2:-/var/tmp/vantora-verify-deb}
+mirror=${MIRROR:-http://deb.debian.org/debian}
+run_seconds=${RUN_SECONDS:-6}
+
+[ "$(id -u)" -eq 0 ] || { echo "verify-deb.sh must run as root (chroot, mounts)"; exit 2; }
+[ -f "$deb" ] || { echo "no such package: $deb"; exit 2; }
+command -v debootstrap >/dev/null || { echo "debootstrap is not installed"; exit 2; }
+
+base=$work_dir/base
+root=$work_dir/root
+mkdir -p "$work_dir"
+
+if [ ! -f "$base/etc/debian_version" ]; then
+    echo "== making a minimal bookworm system in $base"
+    rm -rf "$base"
+    debootstrap --variant=minbase bookworm "$base" "$mirror" >"$work_dir/debootstrap.log" 2>&1 ||
+        { tail -20 "$work_dir/debootstrap.log"; exit 1; }
+    cat >"$base/etc/apt/sources.list" <<EOF
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb ${mirror%/debian}/debian-security bookworm-security main
+EOF
+fi
+
+mounted=()
+cleanup() {
+    local i
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+        umount -l "${mounted[$i]}" 2>/dev/null || true
+    done
+}
+trap cleanup EXIT
+
+echo "== fresh test system in $root"
+# A run that was killed may have left its mounts; never delete through them.
+for m in dev/pts dev sys proc; do
+    if mountpoint -q "$root/$m" 2>/dev/null; then umount -l "$root/$m"; fi
+done
+if grep -qF " $root/" /proc/self/mounts; then
+    echo "something is still mounted under $root; not deleting it"
+    exit 1
+fi
+rm -rf "$root"
+cp -a "$base" "$root"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mkdir -p "$root/run/user/0"
+chmod 700 "$root/run/user/0"
+mount -t proc proc "$root/proc" && mounted+=("$root/proc")
+mount --rbind /sys "$root/sys" && mounted+=("$root/sys")
+mount --make-rslave "$root/sys"
+mount --bind /dev "$root/dev" && mounted+=("$root/dev")
+mount --make-rslave "$root/dev"
+mount --bind /dev/pts "$root/dev/pts" && mounted+=("$root/dev/pts")
+
+in_root() {
+    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+        LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+echo "== before: build tools and Qt in the test system"
+for tool in g++ cc cmake qmake6 make; do
+    if in_root sh -c "command -v $tool" >/dev/null; then
+        echo "unexpected: $tool is installed"
+        exit 1
+    fi
+done
+echo "none of g++ cc cmake qmake6 make"
+# shellcheck disable=SC2016 # dpkg-query's own ${field} syntax
+qt_before=$(in_root dpkg-query -W -f='${Package}\n' | grep -cE '^(libqt6|qml6-)' || true)
+echo "Qt 6 packages installed: $qt_before"
+
+echo "== apt install ./$(basename "$deb") --no-install-recommends"
+cp "$deb" "$root/tmp/"
+in_root apt-get update -qq
+in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >"$work_dir/apt-install.log" 2>&1 ||
+    { tail -30 "$work_dir/apt-install.log"; exit 1; }
+grep -E '^(Setting up vantora|The following NEW packages)' "$work_dir/apt-install.log" || true
+# shellcheck disable=SC2016
+qt_after=$(in_root dpkg-query -W -f='${Package}\n' | grep -cE '^(libqt6|qml6-)' || true)
+echo "Qt 6 packages installed now: $qt_after"
+in_root dpkg -L vantora | grep -E '^/usr/(bin|share/(applications|icons|metainfo))/.*\.|^/usr/bin/'
+
+failures=0
+# Runs the program in the test system for run_seconds; it must still be
+# running then (timeout's 124) and have printed nothing.
+check_run() {
+    local label=$1
+    shift
+    local out=$work_dir/run-$label.log status=0
+    in_root "$@" >"$out" 2>&1 || status=$?
+    echo "-- $label: exit $status after ${run_seconds}s (124: still running, stopped by timeout)"
+    if [ -s "$out" ]; then
+        echo "-- $label printed:"
+        sed 's/^/   | /' "$out"
+    else
+        echo "-- $label printed nothing"
+    fi
+    if [ "$status" -ne 124 ] || grep -q . "$out"; then
+        echo "FAIL: $label"
+        failures=$((failures + 1))
+    fi
+}
+
+echo "== run 1: headless (offscreen), only the package's own dependencies"
+check_run offscreen env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/run/user/0 \
+    timeout "$run_seconds" vantora
+
+echo "== run 2: under Xvfb through the xcb plugin"
+in_root apt-get install -y -q --no-install-recommends xvfb xauth x11-apps >"$work_dir/apt-xvfb.log" 2>&1 ||
+    { tail -30 "$work_dir/apt-xvfb.log"; exit 1; }
+cat >"$root/tmp/run-x.sh" <<EOF
+#!/bin/sh
+# Starts vantora on the X server, dumps the screen after a few seconds and
+# reports as timeout would: 124 when vantora was still running at the end.
+vantora &
+pid=\$!
+sleep $((run_seconds - 1))
+xwd -root -silent > /tmp/screenshot.xwd
+sleep 1
+if kill -0 \$pid 2>/dev/null; then kill \$pid; wait \$pid; exit 124; fi
+wait \$pid
+EOF
+chmod +x "$root/tmp/run-x.sh"
+check_run xcb env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=/run/user/0 \
+    xvfb-run -a -s "-screen 0 1280x800x24" /tmp/run-x.sh
+if [ -s "$root/tmp/screenshot.xwd" ]; then
+    if command -v convert >/dev/null && convert "$root/tmp/screenshot.xwd" "$work_dir/screenshot.png" 2>/dev/null; then
+        echo "screenshot: $work_dir/screenshot.png"
+    else
+        cp "$root/tmp/screenshot.xwd" "$work_dir/screenshot.xwd"
+        echo "screenshot: $work_dir/screenshot.xwd"
+    fi
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures run(s) failed"
+    exit 1
+fi
+echo "vantora installs from the package and runs on a system without build tools"
