@@ -97,7 +97,7 @@ cp "$deb" "$root/tmp/"
 in_root apt-get update -qq
 in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >"$work_dir/apt-install.log" 2>&1 ||
     { tail -30 "$work_dir/apt-install.log"; exit 1; }
-grep -E '^(Setting up vantora|The following NEW packages)' "$work_dir/apt-install.log" || true
+grep -E 'newly installed|^Setting up vantora' "$work_dir/apt-install.log" || true
 # shellcheck disable=SC2016
 qt_after=$(in_root dpkg-query -W -f='${Package}\n' | grep -cE '^(libqt6|qml6-)' || true)
 echo "Qt 6 packages installed now: $qt_after"
@@ -133,14 +133,12 @@ in_root apt-get install -y -q --no-install-recommends xvfb xauth x11-apps >"$wor
     { tail -30 "$work_dir/apt-xvfb.log"; exit 1; }
 cat >"$root/tmp/run-x.sh" <<EOF
 #!/bin/sh
-# Starts vantora on the X server, dumps the screen after a few seconds and
-# reports as timeout would: 124 when vantora was still running at the end.
-vantora &
+# Runs vantora on the X server for $run_seconds seconds and dumps the screen
+# shortly before the end; exits as timeout does (124: still running then).
+timeout $run_seconds vantora &
 pid=\$!
 sleep $((run_seconds - 1))
 xwd -root -silent > /tmp/screenshot.xwd
-sleep 1
-if kill -0 \$pid 2>/dev/null; then kill \$pid; wait \$pid; exit 124; fi
 wait \$pid
 EOF
 chmod +x "$root/tmp/run-x.sh"
