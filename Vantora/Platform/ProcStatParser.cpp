@@ -1,7 +1,6 @@
 #include "ProcStatParser.h"
 
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -11,7 +10,7 @@ constexpr int requiredFields = 8;
 
 bool isDigit(char c)
 {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned char>(c - '0') < 10;
 }
 
 // A per-processor line starts with "cpu" and a digit; the aggregate line
@@ -26,40 +25,46 @@ const char* endOfLine(const char* p, const char* end)
     return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
 }
 
+// Whether the decimal digits [first, last) stay within 64 bits. Up to 19
+// digits always do; 20 do up to 18446744073709551615.
+bool fitsIn64Bits(const char* first, const char* last)
+{
+    static constexpr char max[] = "18446744073709551615";
+    constexpr std::ptrdiff_t maxDigits = sizeof max - 1;
+    const std::ptrdiff_t n = last - first;
+    return n < maxDigits || (n == maxDigits && std::memcmp(first, max, maxDigits) <= 0);
+}
+
 qint32 low32(quint64 value)
 {
     return static_cast<qint32>(static_cast<quint32>(value));
 }
 
-// Reads one "cpuN f1 f2 ..." line up to (not including) its newline.
-std::optional<ProcessorTicks> parseProcessorLine(const char* p, const char* end)
+// Reads one "cpuN f1 f2 ..." line. eol points at its newline, which ends
+// every scan below without a bounds check.
+std::optional<ProcessorTicks> parseProcessorLine(const char* p, const char* eol)
 {
     p += 3; // "cpu"
-    while (p < end && isDigit(*p))
+    while (isDigit(*p))
         ++p;
-    if (p == end || *p != ' ')
+    if (*p != ' ')
         return std::nullopt;
 
     quint64 fields[requiredFields] = {};
     int count = 0;
     for (;;) {
-        while (p < end && *p == ' ')
+        while (*p == ' ')
             ++p;
-        if (p == end)
+        if (p == eol)
             break;
-        if (!isDigit(*p))
-            return std::nullopt;
+        const char* const digits = p;
         quint64 value = 0;
-        constexpr quint64 max = std::numeric_limits<quint64>::max();
-        while (p < end && isDigit(*p)) {
-            const auto digit = static_cast<quint64>(*p - '0');
-            if (value > (max - digit) / 10)
-                return std::nullopt; // more than 64 bits: not a counter
-            value = value * 10 + digit;
+        while (isDigit(*p)) {
+            value = value * 10 + static_cast<quint64>(*p - '0');
             ++p;
         }
-        if (p < end && *p != ' ')
-            return std::nullopt;
+        if (p == digits || (*p != ' ' && p != eol) || !fitsIn64Bits(digits, p))
+            return std::nullopt; // not a counter
         if (count < requiredFields)
             fields[count] = value;
         ++count;
