@@ -3,7 +3,9 @@
 
 #include "FakeSystemReader.h"
 #include "PassRunner.h"
+#include "Platform/BackgroundQueue.h"
 #include "Platform/LinuxSystemReader.h"
+#include "Platform/MainQueue.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +43,33 @@ void RawReads(benchmark::State& state)
         if (::getifaddrs(&list) == 0)
             ::freeifaddrs(list);
         benchmark::ClobberMemory();
+    }
+}
+
+// The four readings of a pass on the real machine, parsed, on one thread and
+// with nothing published.
+void ReaderCalls(benchmark::State& state)
+{
+    LinuxSystemReader reader;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reader.processorTicks());
+        benchmark::DoNotOptimize(reader.memory());
+        benchmark::DoNotOptimize(reader.rootFileSystem());
+        benchmark::DoNotOptimize(reader.networkCounters());
+    }
+}
+
+// The hand-off alone: an empty item to the background queue that posts an
+// empty update back, with the main thread waiting in its event loop. Every
+// pass pays this once for its network part.
+void ThreadHop(benchmark::State& state)
+{
+    QObject owner;
+    QEventLoop loop;
+    BackgroundQueue background;
+    for (auto _ : state) {
+        background.post([&] { MainQueue::post(&owner, [&] { loop.quit(); }); });
+        loop.exec();
     }
 }
 
@@ -127,6 +156,8 @@ void ManyInterfaces(benchmark::State& state)
 // Process CPU time counts the background thread's work too; the time the
 // main thread spends asleep waiting for it does not.
 BENCHMARK(RawReads)->MeasureProcessCPUTime();
+BENCHMARK(ThreadHop)->MeasureProcessCPUTime();
+BENCHMARK(ReaderCalls)->MeasureProcessCPUTime();
 BENCHMARK(RealPass)->MeasureProcessCPUTime();
 BENCHMARK(ManyProcessors)
     ->MeasureProcessCPUTime()
