@@ -1,12 +1,7 @@
-#include <QGuiApplication>
-#include <QWindow>
+#include "VantoraApp.h"
 
 int main(int argc, char* argv[])
 {
-    QGuiApplication app(argc, argv);
-    QWindow window;
-    window.setTitle(QStringLiteral("Vantora"));
-    window.resize(1100, 720);
-    window.show();
-    return app.exec();
+    VantoraApp app(argc, argv);
+    return app.run();
 }

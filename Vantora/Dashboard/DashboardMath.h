@@ -1,0 +1,49 @@
+#pragma once
+
+#include "NetworkStat.h"
+#include "Sample.h"
+#include "Vantora.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The figures and texts that the dashboard draws, as pure functions of the
+// monitor's published fields.
+class DashboardMath
+{
+public:
+    // One rate field of a NetworkStat: &NetworkStat::rxBps or &NetworkStat::txBps.
+    using RateField = quint64 (NetworkStat::*)() const;
+
+    // The value of every sample, in order.
+    static QList<double> values(const QList<Sample>& samples);
+    // The newest value of a series; 0 for an empty one.
+    static double latestValue(const QList<Sample>& samples);
+
+    // Folds per-interface histories into one series: position by position,
+    // the sum of the selected field over every interface that has an entry
+    // there. Series are aligned at their oldest end; the result is as long
+    // as the longest series. Sums saturate at the largest 64-bit value.
+    static QList<double> aggregateNetworkHistory(RateField field,
+                                                 const Vantora::NetworkHistory& history);
+    // The sum of the selected field over all records, saturating.
+    static quint64 totalRate(RateField field, const QList<NetworkStat>& stats);
+
+    // The value that a full-height bar stands for: the fixed maximum when
+    // there is one (whatever its sign), else the largest value, else 1.
+    static double computedMax(const QList<double>& samples, std::optional<double> fixedMax);
+
+    // "Usage: 12.50%"
+    static QString usageText(double percent);
+    // "Used: <used>  Free: <free>  Total: <total>", each as humanReadableBytes.
+    static QString capacityText(quint64 used, quint64 free, quint64 total);
+    // "3 - 47.50%"
+    static QString processorLabel(qsizetype index, double percent);
+    // "<prefix><rate>/s", e.g. "Download: 300 bytes/s".
+    static QString rateText(const QString& prefix, quint64 bytesPerSecond);
+
+private:
+    static quint64 saturatingAdd(quint64 a, quint64 b);
+};

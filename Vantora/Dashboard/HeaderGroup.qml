@@ -1,0 +1,75 @@
+import QtQuick
+import Vantora
+
+// A titled, outlined section box: the title, a thin rule under it and the
+// section's content at its own size against the leading edge. The box is
+// as wide as it is made; its height is its frame, frameHeight. When the
+// content is taller than the frame, the outlined box keeps its natural
+// height and sits centred on the frame, overlapping the space around it.
+Item {
+    id: group
+
+    property string title
+    // The height the box takes in the layout.
+    property real frameHeight: naturalHeight
+    // The height that title, rule and content need.
+    readonly property real naturalHeight: column.implicitHeight
+    default property alias content: holder.data
+
+    implicitWidth: holder.childrenRect.width
+    height: frameHeight
+
+    SystemPalette {
+        id: palette
+    }
+
+    Item {
+        id: box
+
+        objectName: "box"
+        width: group.width
+        height: group.naturalHeight
+        y: (group.height - height) / 2
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: "transparent"
+            border.width: 1
+            border.color: Dashboard.gray
+            antialiasing: true
+        }
+
+        Column {
+            id: column
+
+            width: parent.width
+            spacing: 4
+
+            Text {
+                objectName: "title"
+                text: group.title
+                textFormat: Text.PlainText
+                topPadding: 15
+                leftPadding: 8
+                font.bold: true
+                font.pixelSize: 13
+                color: palette.windowText
+            }
+
+            Rectangle {
+                objectName: "divider"
+                width: column.width
+                height: 1
+                color: palette.mid
+            }
+
+            Item {
+                id: holder
+
+                width: column.width
+                height: childrenRect.height
+            }
+        }
+    }
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ProcessorListModel.h"
+#include "Vantora.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+// What the dashboard shows of one monitor, in the shapes that QML draws:
+// the composed texts, each history as a list of numbers and one row per
+// processor. It follows the monitor's signals and announces a property
+// only when its value really changed.
+class MonitorView : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Vantora* monitor READ monitor WRITE setMonitor NOTIFY monitorChanged)
+    Q_PROPERTY(QString cpuUsageText READ cpuUsageText NOTIFY cpuUsageTextChanged)
+    Q_PROPERTY(QString memoryText READ memoryText NOTIFY memoryTextChanged)
+    Q_PROPERTY(QString diskText READ diskText NOTIFY diskTextChanged)
+    Q_PROPERTY(QString downloadText READ downloadText NOTIFY downloadTextChanged)
+    Q_PROPERTY(QString uploadText READ uploadText NOTIFY uploadTextChanged)
+    Q_PROPERTY(QList<double> cpuValues READ cpuValues NOTIFY cpuValuesChanged)
+    Q_PROPERTY(QList<double> memoryValues READ memoryValues NOTIFY memoryValuesChanged)
+    Q_PROPERTY(QList<double> diskValues READ diskValues NOTIFY diskValuesChanged)
+    Q_PROPERTY(QList<double> downloadValues READ downloadValues NOTIFY downloadValuesChanged)
+    Q_PROPERTY(QList<double> uploadValues READ uploadValues NOTIFY uploadValuesChanged)
+    Q_PROPERTY(ProcessorListModel* processors READ processors CONSTANT)
+
+public:
+    explicit MonitorView(QObject* parent = nullptr);
+
+    Vantora* monitor() const { return m_monitor; }
+    void setMonitor(Vantora* monitor);
+
+    const QString& cpuUsageText() const { return m_cpuUsageText; }
+    const QString& memoryText() const { return m_memoryText; }
+    const QString& diskText() const { return m_diskText; }
+    const QString& downloadText() const { return m_downloadText; }
+    const QString& uploadText() const { return m_uploadText; }
+    const QList<double>& cpuValues() const { return m_cpuValues; }
+    const QList<double>& memoryValues() const { return m_memoryValues; }
+    const QList<double>& diskValues() const { return m_diskValues; }
+    const QList<double>& downloadValues() const { return m_downloadValues; }
+    const QList<double>& uploadValues() const { return m_uploadValues; }
+    ProcessorListModel* processors() { return &m_processors; }
+
+signals:
+    void monitorChanged();
+    void cpuUsageTextChanged();
+    void memoryTextChanged();
+    void diskTextChanged();
+    void downloadTextChanged();
+    void uploadTextChanged();
+    void cpuValuesChanged();
+    void memoryValuesChanged();
+    void diskValuesChanged();
+    void downloadValuesChanged();
+    void uploadValuesChanged();
+
+private:
+    void detach();
+    void readAll();
+    void readCpuUsage();
+    void readCpuHistory();
+    void readCoreHistory();
+    void readMemory();
+    void readMemoryHistory();
+    void readDisk();
+    void readDiskHistory();
+    void readNetworkStats();
+    void readNetworkHistory();
+
+    template <typename T> void update(T& field, T value, void (MonitorView::*signal)());
+
+    Vantora* m_monitor = nullptr;
+    std::vector<QMetaObject::Connection> m_connections;
+
+    QString m_cpuUsageText;
+    QString m_memoryText;
+    QString m_diskText;
+    QString m_downloadText;
+    QString m_uploadText;
+    QList<double> m_cpuValues;
+    QList<double> m_memoryValues;
+    QList<double> m_diskValues;
+    QList<double> m_downloadValues;
+    QList<double> m_uploadValues;
+    ProcessorListModel m_processors;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "NetworkStat.h"
+
+#include <QtQml/qqml.h>
+
+// Lets QML read a NetworkStat held in a monitor property.
+struct NetworkStatForeign
+{
+    Q_GADGET
+    QML_FOREIGN(NetworkStat)
+    QML_VALUE_TYPE(networkStat)
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Vantora.h"
+
+#include <QtQml/qqml.h>
+
+// Makes the monitor a QML type, "Vantora { }", without tying the engine
+// library to QML.
+struct VantoraForeign
+{
+    Q_GADGET
+    QML_FOREIGN(Vantora)
+    QML_NAMED_ELEMENT(Vantora)
+};

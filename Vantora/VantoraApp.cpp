@@ -1,0 +1,82 @@
+#include "VantoraApp.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QUrl>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <chrono>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(VantoraPlugin)
+
+VantoraApp::VantoraApp(int argc, char** argv)
+{
+    m_sinceStart.start();
+    // Only the program name goes to Qt: the app takes no options.
+    static char fallbackName[] = "vantora";
+    m_argv[0] = argc > 0 && argv && argv[0] ? argv[0] : fallbackName;
+
+    applyRendererChoice(QProcessEnvironment::systemEnvironment());
+
+    QGuiApplication::setApplicationName(QStringLiteral("Vantora"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantora"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Vantora"));
+    QGuiApplication::setOrganizationDomain(QStringLiteral("vantora.github.io"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vantora.Vantora"));
+    m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+}
+
+VantoraApp::~VantoraApp()
+{
+    // The engine and its windows go before the application object.
+    m_engine.reset();
+    m_app.reset();
+}
+
+int VantoraApp::run()
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Vantora/Main.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        return 1;
+    if (qgetenv("VANTORA_REPORT_FIRST_FRAME") == "1")
+        reportFirstFrame();
+    return QGuiApplication::exec();
+}
+
+bool VantoraApp::prefersSoftwareRenderer(const QProcessEnvironment& environment)
+{
+    return environment.value(QStringLiteral("QT_QUICK_BACKEND")).isEmpty() &&
+           environment.value(QStringLiteral("QSG_RHI_BACKEND")).isEmpty();
+}
+
+void VantoraApp::applyRendererChoice(const QProcessEnvironment& environment)
+{
+    // The dashboard redraws a few small rectangles once a second; the
+    // software renderer does that with less CPU and memory than a GPU
+    // context would take.
+    if (prefersSoftwareRenderer(environment))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+void VantoraApp::reportFirstFrame()
+{
+    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+    if (!window)
+        return;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [this] {
+            const auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            std::fprintf(stderr, "first frame: %.1f ms after start, at %lld us since the epoch\n",
+                         static_cast<double>(m_sinceStart.nsecsElapsed()) / 1e6,
+                         static_cast<long long>(sinceEpoch.count()));
+            std::fflush(stderr);
+        },
+        Qt::SingleShotConnection);
+}
