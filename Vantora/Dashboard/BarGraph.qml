@@ -4,8 +4,8 @@ import Vantora
 // One series of numbers as a row of vertical bars that fills the graph:
 // one bar per value, oldest on the left, all one width, 1 apart, standing
 // on the bottom edge and scaled so that computedMax reaches the top. Bars
-// are bound to their positions, so a new series only moves bar heights and
-// never rebuilds the bars unless the count changes.
+// are bound to their positions: a new series of the same length only moves
+// bar heights, and a longer or shorter one adds or drops bars at the end.
 Item {
     id: graph
 
@@ -35,8 +35,14 @@ Item {
         opacity: 0.2
     }
 
+    BarSlotModel {
+        id: slots
+
+        count: graph.count
+    }
+
     Repeater {
-        model: graph.count
+        model: slots
 
         // Each edge is rounded to a whole pixel on its own, so that every
         // gap stays one pixel wide whatever the bar width.
