@@ -4,6 +4,8 @@
 #include <QObject>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -16,23 +18,56 @@ class MainQueue
 public:
     template <typename Work> static void post(QObject* owner, Work&& work)
     {
-        QMetaObject::invokeMethod(owner, Handoff<std::decay_t<Work>>(std::forward<Work>(work)),
+        auto posted = std::make_shared<Posted>();
+        QMetaObject::invokeMethod(owner,
+                                  Handoff<std::decay_t<Work>>(std::forward<Work>(work), posted),
                                   Qt::QueuedConnection);
+        posted->mark();
     }
 
 private:
-    // Carries the work across threads. Qt's event queue does order the
-    // posting thread's writes before the owner thread's reads, but through
-    // locks inside Qt that ThreadSanitizer cannot see. The release store
-    // after the work is in place, paired with an acquire load before it is
-    // run or destroyed, states that ordering in the program itself.
+    // Qt's event queue orders everything the posting thread did before the
+    // owner's thread runs the work, but through locks inside Qt that
+    // ThreadSanitizer cannot see. The two release/acquire pairs below state
+    // that ordering in our own code: one for the work, once it is in place,
+    // and one for Qt's event, once post() has handed it over. The owner's
+    // thread waits for the second at most for the moment between Qt queuing
+    // the event and post() returning. The posting thread itself never waits:
+    // should Qt drop the event inside post(), it would wait on itself.
+    class Posted
+    {
+    public:
+        void mark()
+        {
+            m_done.store(true, std::memory_order_release);
+            m_done.notify_all();
+        }
+        void wait() const
+        {
+            if (std::this_thread::get_id() != m_poster)
+                m_done.wait(false, std::memory_order_acquire);
+        }
+
+    private:
+        const std::thread::id m_poster = std::this_thread::get_id();
+        std::atomic<bool> m_done{false};
+    };
+
     template <typename Work> class Handoff
     {
     public:
-        explicit Handoff(Work&& work) : m_work(std::move(work)) { publish(); }
-        explicit Handoff(const Work& work) : m_work(work) { publish(); }
+        Handoff(Work&& work, std::shared_ptr<Posted> posted)
+            : m_work(std::move(work)), m_posted(std::move(posted))
+        {
+            publish();
+        }
+        Handoff(const Work& work, std::shared_ptr<Posted> posted)
+            : m_work(work), m_posted(std::move(posted))
+        {
+            publish();
+        }
         Handoff(Handoff&& other) noexcept(std::is_nothrow_move_constructible_v<Work>)
-            : m_work(std::move(other.m_work))
+            : m_work(std::move(other.m_work)), m_posted(std::move(other.m_posted))
         {
             publish();
         }
@@ -49,9 +84,16 @@ private:
 
     private:
         void publish() { m_published.store(true, std::memory_order_release); }
-        void receive() const { (void)m_published.load(std::memory_order_acquire); }
+        // The moved-from copies on the posting thread hold no Posted.
+        void receive() const
+        {
+            (void)m_published.load(std::memory_order_acquire);
+            if (m_posted)
+                m_posted->wait();
+        }
 
-        std::atomic<bool> m_published{false}; // first: in place before the work
+        std::atomic<bool> m_published{false}; // first: in place before the rest
         Work m_work;
+        std::shared_ptr<Posted> m_posted;
     };
 };
