@@ -1,0 +1,173 @@
+// The bar graph's geometry: bar widths, gaps, heights against the scale and
+// clipping, and that a new series moves the existing bars instead of
+// making new ones.
+
+#include "VantoraApp.h"
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using Rects = QList<QRectF>;
+
+QList<QQuickItem*> bars(QQuickItem* graph)
+{
+    QList<QQuickItem*> out;
+    for (QQuickItem* child : graph->childItems())
+        if (child->objectName() == QLatin1String("bar"))
+            out.append(child);
+    std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
+    return out;
+}
+
+Rects rectsOf(const QList<QQuickItem*>& items)
+{
+    Rects out;
+    for (const QQuickItem* bar : items)
+        out.append(QRectF(bar->x(), bar->y(), bar->width(), bar->height()));
+    return out;
+}
+
+Rects row(int n, double width, double y, double height)
+{
+    Rects out;
+    for (int i = 0; i < n; ++i)
+        out.append(QRectF(i * (width + 1), y, width, height));
+    return out;
+}
+
+} // namespace
+
+class tst_BarGraph : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void geometry_data();
+    void geometry();
+    void newSeriesMovesTheSameBars();
+
+private:
+    std::unique_ptr<QQuickItem> makeGraph(const QList<double>& samples, const QVariant& fixedMax,
+                                          QSizeF size);
+
+    std::unique_ptr<QQmlEngine> m_engine;
+};
+
+void tst_BarGraph::init()
+{
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+void tst_BarGraph::cleanup()
+{
+    m_engine.reset();
+}
+
+std::unique_ptr<QQuickItem> tst_BarGraph::makeGraph(const QList<double>& samples,
+                                                    const QVariant& fixedMax, QSizeF size)
+{
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nimport Vantora\nBarGraph { color: \"red\" }", QUrl());
+    std::unique_ptr<QQuickItem> graph(qobject_cast<QQuickItem*>(component.create()));
+    if (!graph) {
+        qWarning() << component.errors();
+        return graph;
+    }
+    graph->setSize(size);
+    if (fixedMax.isValid())
+        graph->setProperty("fixedMax", fixedMax);
+    graph->setProperty("samples", QVariant::fromValue(samples));
+    return graph;
+}
+
+void tst_BarGraph::geometry_data()
+{
+    QTest::addColumn<QList<double>>("samples");
+    QTest::addColumn<QVariant>("fixedMax"); // invalid: none
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<Rects>("expected");
+
+    const QVariant none;
+    QTest::newRow("30 values across 329: 10 wide, 1 apart, ending at 329")
+        << QList<double>(30, 50.0) << QVariant(100) << QSizeF(329, 40) << row(30, 10, 20, 20);
+    QTest::newRow("half the fixed maximum is half the height")
+        << QList<double>{50} << QVariant(100) << QSizeF(10, 40) << Rects{{0, 20, 10, 20}};
+    QTest::newRow("one value fills the width")
+        << QList<double>{3} << none << QSizeF(200, 50) << Rects{{0, 0, 200, 50}};
+    QTest::newRow("no maximum scales to the largest value")
+        << QList<double>{2, 4, 8} << none << QSizeF(32, 40)
+        << Rects{{0, 30, 10, 10}, {11, 20, 10, 20}, {22, 0, 10, 40}};
+    QTest::newRow("no maximum and all zero: flat")
+        << QList<double>{0, 0} << none << QSizeF(21, 30) << row(2, 10, 30, 0);
+    QTest::newRow("fixed maximum 0: flat whatever the values")
+        << QList<double>{50, 100} << QVariant(0) << QSizeF(21, 30) << row(2, 10, 30, 0);
+    QTest::newRow("above the maximum reaches past the top")
+        << QList<double>{150} << QVariant(100) << QSizeF(10, 40) << Rects{{0, -20, 10, 60}};
+    QTest::newRow("no values: no bars") << QList<double>() << none << QSizeF(100, 40) << Rects();
+    QTest::newRow("fractional widths snap with 1-pixel gaps")
+        << QList<double>{1, 1, 1} << QVariant(1) << QSizeF(100, 10)
+        << Rects{{0, 0, 33, 10}, {34, 0, 32, 10}, {67, 0, 33, 10}};
+}
+
+void tst_BarGraph::geometry()
+{
+    QFETCH(QList<double>, samples);
+    QFETCH(QVariant, fixedMax);
+    QFETCH(QSizeF, size);
+    QFETCH(Rects, expected);
+
+    const auto graph = makeGraph(samples, fixedMax, size);
+    QVERIFY(graph);
+    QCOMPARE(rectsOf(bars(graph.get())), expected);
+    // Whatever reaches past the top is cut off there.
+    QVERIFY(graph->clip());
+}
+
+void tst_BarGraph::newSeriesMovesTheSameBars()
+{
+    const auto graph = makeGraph(QList<double>(30, 10.0), QVariant(100), QSizeF(329, 100));
+    QVERIFY(graph);
+    const QList<QQuickItem*> before = bars(graph.get());
+    QCOMPARE(before.size(), 30);
+    QList<QPointer<QQuickItem>> watched(before.cbegin(), before.cend());
+
+    QList<double> shifted(30, 10.0);
+    shifted.last() = 80.0;
+    graph->setProperty("samples", QVariant::fromValue(shifted));
+    const QList<QQuickItem*> after = bars(graph.get());
+    QCOMPARE(after, before);
+    QCOMPARE(after.last()->height(), 80.0);
+    for (const auto& bar : watched)
+        QVERIFY(bar);
+
+    // A longer series keeps the old bars and adds one.
+    graph->setProperty("samples", QVariant::fromValue(QList<double>(31, 10.0)));
+    const QList<QQuickItem*> longer = bars(graph.get());
+    QCOMPARE(longer.size(), 31);
+    for (QQuickItem* bar : before)
+        QVERIFY(longer.contains(bar));
+
+    // A shorter one drops bars at the end only.
+    graph->setProperty("samples", QVariant::fromValue(QList<double>(5, 10.0)));
+    QCOMPARE(bars(graph.get()), before.mid(0, 5));
+}
+
+QTEST_MAIN(tst_BarGraph)
+#include "tst_bargraph.moc"

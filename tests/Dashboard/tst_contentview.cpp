@@ -1,0 +1,393 @@
+// The dashboard view on a monitor with fake readings: its texts, its layout
+// item by item, how it follows the window (sampling only while shown) and
+// that closing or destroying it while a pass is in flight is safe.
+
+#include "DashboardWindow.h"
+#include "FakeMachine.h"
+#include "VantoraApp.h"
+
+#include <QQuickItem>
+#include <QSemaphore>
+#include <QTest>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr quint64 GiB = 1024ull * 1024 * 1024;
+const auto H = &Vantora::humanReadableBytes;
+
+QStringList labels(const DashboardWindow& w)
+{
+    QStringList out;
+    for (QQuickItem* column : w.leftToRight(QStringLiteral("coreColumn")))
+        out.append(w.text(QStringLiteral("label"), column));
+    return out;
+}
+
+int barCount(const DashboardWindow& w, QQuickItem* graph)
+{
+    return static_cast<int>(w.all(QStringLiteral("bar"), graph).size());
+}
+
+// The graph inside a named section or wrapper.
+QQuickItem* graphIn(const DashboardWindow& w, const char* name)
+{
+    QQuickItem* owner = w.one(QString::fromLatin1(name));
+    return owner ? w.one(QStringLiteral("graph"), owner) : nullptr;
+}
+
+QList<double> loads(int processors)
+{
+    QList<double> out;
+    for (int i = 0; i < processors; ++i)
+        out.append((i * 7) % 100 + 0.5);
+    return out;
+}
+
+} // namespace
+
+class tst_ContentView : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
+    }
+
+private slots:
+    void makesItsOwnMonitorWhenGivenNone();
+    void beforeTheFirstPassEverythingReadsZero();
+    void textsAndGraphsFollowTheReadings();
+    void oneColumnPerProcessor_data();
+    void oneColumnPerProcessor();
+    void sectionsKeepTheirSizesAndDoNotOverlap();
+    void wideningWidensOnlyTheNetworkGraphs();
+    void smallWindowsScrollToEverySection_data();
+    void smallWindowsScrollToEverySection();
+    void samplesOnlyWhileTheWindowIsShown();
+    void closingWhileANetworkPassIsInFlight();
+    void destroyedDuringTheFirstPass();
+};
+
+void tst_ContentView::makesItsOwnMonitorWhenGivenNone()
+{
+    DashboardWindow w(nullptr);
+    QVERIFY(w.root());
+    auto* monitor = w.root()->property("monitor").value<Vantora*>();
+    QVERIFY(monitor);
+    QCOMPARE(monitor->parent(), w.root());
+}
+
+void tst_ContentView::beforeTheFirstPassEverythingReadsZero()
+{
+    FakeMachine m;
+    m.setLoads({10, 20});
+    m.setMemory(8 * GiB, 2 * GiB);
+    m.setDisk(100 * GiB, 40 * GiB);
+    m.addTraffic(QStringLiteral("eth0"), 1000, 1000);
+
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.root());
+    QCoreApplication::processEvents();
+    QCOMPARE(m.reader->readCount(), 0);
+
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("cpuBox"))),
+             QStringLiteral("Usage: 0.00%"));
+    const QString zeros = "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0);
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("memoryBox"))), zeros);
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskBox"))), zeros);
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(0) + "/s");
+    QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(0) + "/s");
+    QVERIFY(w.all(QStringLiteral("coreColumn")).isEmpty());
+    const QList<QQuickItem*> graphs = w.all(QStringLiteral("graph"));
+    QCOMPARE(graphs.size(), 5);
+    for (QQuickItem* graph : graphs)
+        QCOMPARE(barCount(w, graph), 0);
+}
+
+void tst_ContentView::textsAndGraphsFollowTheReadings()
+{
+    FakeMachine m;
+    m.setLoads({0, 0, 0, 0});
+    m.setMemory(16 * GiB, 6 * GiB);
+    m.setDisk(512 * GiB, 212 * GiB);
+    m.addTraffic(QStringLiteral("eth0"), 0, 0);
+    m.addTraffic(QStringLiteral("wlan0"), 0, 0);
+
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+
+    m.setLoads({10, 2.5, 0, 47.5});
+    m.addTraffic(QStringLiteral("eth0"), 100, 0);
+    m.addTraffic(QStringLiteral("wlan0"), 200, 7);
+    QVERIFY(m.tick());
+
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("cpuBox"))),
+             QStringLiteral("Usage: 15.00%"));
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("memoryBox"))),
+             "Used: " + H(10 * GiB) + "  Free: " + H(6 * GiB) + "  Total: " + H(16 * GiB));
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskBox"))),
+             "Used: " + H(300 * GiB) + "  Free: " + H(212 * GiB) + "  Total: " + H(512 * GiB));
+    QCOMPARE(labels(w), (QStringList{"0 - 10.00%", "1 - 2.50%", "2 - 0.00%", "3 - 47.50%"}));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(300) + "/s");
+    QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(7) + "/s");
+
+    // Two passes of overall load (0 then 15 of 100) in a 140-high graph.
+    const QList<QQuickItem*> cpuBars = w.leftToRight(QStringLiteral("bar"), graphIn(w, "cpuBox"));
+    QCOMPARE(cpuBars.size(), 2);
+    QCOMPARE(cpuBars[0]->height(), 0.0);
+    QCOMPARE(cpuBars[1]->height(), 21.0);
+    // Interfaces are listed from the first pass with traffic: one summed bar,
+    // scaled to itself.
+    const QList<QQuickItem*> rxBars =
+        w.leftToRight(QStringLiteral("bar"), graphIn(w, "downloadGraph"));
+    QCOMPARE(rxBars.size(), 1);
+    QCOMPARE(rxBars[0]->height(), 80.0);
+    QCOMPARE(barCount(w, graphIn(w, "memoryBox")), 2);
+    QCOMPARE(barCount(w, graphIn(w, "uploadGraph")), 1);
+}
+
+void tst_ContentView::oneColumnPerProcessor_data()
+{
+    QTest::addColumn<int>("processors");
+    QTest::newRow("10") << 10;
+    QTest::newRow("64") << 64;
+    QTest::newRow("256") << 256;
+}
+
+void tst_ContentView::oneColumnPerProcessor()
+{
+    QFETCH(int, processors);
+    FakeMachine m;
+    m.setLoads(QList<double>(processors, 0.0));
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    const QRectF boxBefore = w.rect(w.one(QStringLiteral("coresBox")));
+    m.setLoads(loads(processors));
+    QVERIFY(m.tick());
+
+    const QStringList expected = [&] {
+        QStringList out;
+        const QList<double> l = loads(processors);
+        for (int i = 0; i < processors; ++i)
+            out.append(QStringLiteral("%1 - %2%").arg(i).arg(l[i], 0, 'f', 2));
+        return out;
+    }();
+    QCOMPARE(labels(w), expected);
+
+    for (QQuickItem* column : w.all(QStringLiteral("coreColumn"))) {
+        QCOMPARE(w.one(QStringLiteral("label"), column)->width(), 120.0);
+        QQuickItem* graph = w.one(QStringLiteral("graph"), column);
+        QCOMPARE(graph->size(), QSizeF(120, 120));
+        QCOMPARE(barCount(w, graph), 2);
+    }
+
+    // The strip scrolls sideways inside its box; the box and the page keep
+    // their sizes.
+    auto* strip = w.one(QStringLiteral("coreStrip"));
+    const double contentWidth = strip->property("contentWidth").toDouble();
+    QCOMPARE(contentWidth, 8 + processors * 124.0 + (processors - 1) * 4.0 + 8);
+    QVERIFY(contentWidth > strip->width());
+    QCOMPARE(w.rect(w.one(QStringLiteral("coresBox"))), boxBefore);
+    auto* scroller = w.one(QStringLiteral("scroller"));
+    QVERIFY(scroller->property("contentWidth").toDouble() <= scroller->width());
+
+    strip->setProperty("contentX", contentWidth - strip->width());
+    QQuickItem* last = w.leftToRight(QStringLiteral("coreColumn")).constLast();
+    QCOMPARE(w.rect(last).right(), w.rect(strip).right() - 8);
+}
+
+void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
+{
+    FakeMachine m;
+    m.setLoads({0, 0});
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    m.setLoads({40, 60});
+    QVERIFY(m.tick());
+
+    const QStringList summaries{"cpuBox", "memoryBox", "diskBox"};
+    for (qsizetype i = 0; i < summaries.size(); ++i) {
+        QQuickItem* box = w.one(summaries[i]);
+        QCOMPARE(w.rect(box), QRectF(i * 348.0, 30, 340, 150));
+        QCOMPARE(w.one(QStringLiteral("graph"), box)->size(), QSizeF(340, 140));
+    }
+    QQuickItem* cores = w.one(QStringLiteral("coresBox"));
+    QCOMPARE(w.rect(cores), QRectF(0, 210, 1092, 180));
+    QQuickItem* network = w.one(QStringLiteral("networkBox"));
+    QCOMPARE(w.rect(network).topLeft(), QPointF(0, 430));
+    for (const char* name : {"downloadGraph", "uploadGraph"})
+        QCOMPARE(graphIn(w, name)->size(), QSizeF(1000, 80));
+
+    // Each outline holds all of its section, stays on the page and keeps
+    // clear of the others.
+    auto* scroller = w.one(QStringLiteral("scroller"));
+    const QRectF page(0, 0, scroller->property("contentWidth").toDouble(),
+                      scroller->property("contentHeight").toDouble());
+    QList<QRectF> outlines;
+    for (const QString& name : summaries + QStringList{"coresBox", "networkBox"}) {
+        QQuickItem* section = w.one(name);
+        const QRectF outline = w.rect(w.one(QStringLiteral("box"), section));
+        QVERIFY2(page.contains(outline), qPrintable(name));
+        for (QQuickItem* graph : w.all(QStringLiteral("graph"), section))
+            QVERIFY2(outline.contains(w.rect(graph)), qPrintable(name));
+        for (const QRectF& other : outlines)
+            QVERIFY2(!outline.intersects(other), qPrintable(name));
+        outlines.append(outline);
+    }
+
+    // The default window shows it all without scrolling.
+    QVERIFY(page.width() <= scroller->width());
+    QVERIFY(page.height() <= scroller->height());
+}
+
+void tst_ContentView::wideningWidensOnlyTheNetworkGraphs()
+{
+    FakeMachine m;
+    m.setLoads({0, 0, 0});
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+
+    QHash<QQuickItem*, QRectF> before;
+    for (QQuickItem* graph : w.all(QStringLiteral("graph")))
+        before.insert(graph, w.rect(graph));
+    QCOMPARE(before.size(), 8);
+
+    w.view.resize(w.view.width() + 50, w.view.height());
+    QTRY_COMPARE(w.root()->width(), 1150.0);
+
+    QQuickItem* rx = graphIn(w, "downloadGraph");
+    QQuickItem* tx = graphIn(w, "uploadGraph");
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QRectF expected = it.value();
+        if (it.key() == rx || it.key() == tx)
+            expected.setWidth(expected.width() + 50);
+        QCOMPARE(w.rect(it.key()), expected);
+    }
+}
+
+void tst_ContentView::smallWindowsScrollToEverySection_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("700 x 420") << QSize(700, 420);
+    QTest::newRow("narrower than the network margin") << QSize(90, 60);
+}
+
+void tst_ContentView::smallWindowsScrollToEverySection()
+{
+    QFETCH(QSize, size);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get(), size);
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+
+    auto* scroller = w.one(QStringLiteral("scroller"));
+    const double contentWidth = scroller->property("contentWidth").toDouble();
+    const double contentHeight = scroller->property("contentHeight").toDouble();
+    QVERIFY(contentWidth > size.width());
+    QVERIFY(contentHeight > size.height());
+    for (const char* name : {"downloadGraph", "uploadGraph"})
+        QCOMPARE(graphIn(w, name)->width(), std::max(0, size.width() - 100) * 1.0);
+
+    // Every section lies on the scrollable page, so scrolling reaches all.
+    auto* page = scroller->property("contentItem").value<QQuickItem*>();
+    const QRectF pageRect(0, 0, contentWidth, contentHeight);
+    for (const char* name : {"cpuBox", "memoryBox", "diskBox", "coresBox", "networkBox"}) {
+        QQuickItem* outline = w.one(QStringLiteral("box"), w.one(QString::fromLatin1(name)));
+        const QRectF r =
+            outline->mapRectToItem(page, QRectF(0, 0, outline->width(), outline->height()));
+        QVERIFY2(pageRect.contains(r), name);
+    }
+}
+
+void tst_ContentView::samplesOnlyWhileTheWindowIsShown()
+{
+    FakeMachine m;
+    m.setLoads({0});
+    auto w = std::make_unique<DashboardWindow>(m.monitor.get());
+    QCoreApplication::processEvents();
+    QCOMPARE(m.clock->activeTimers(), 0);
+    QCOMPARE(m.reader->readCount(), 0);
+
+    QVERIFY(w->show());
+    QCOMPARE(m.clock->activeTimers(), 1);
+    QVERIFY(m.published(1));
+    m.setLoads({50});
+    QVERIFY(m.tick());
+
+    w->view.close();
+    QCOMPARE(m.clock->activeTimers(), 0);
+    const int reads = m.reader->readCount();
+    m.clock->advance(5s);
+    QTest::qWait(50);
+    QCOMPARE(m.reader->readCount(), reads);
+    QCOMPARE(m.networkPasses.count(), 2);
+
+    // Shown again, it draws what it has at once and samples again.
+    QVERIFY(w->show());
+    QCOMPARE(m.clock->activeTimers(), 1);
+    QVERIFY(m.published(3));
+    QCOMPARE(barCount(*w, graphIn(*w, "cpuBox")), 3);
+
+    // A view destroyed on screen stops the monitor it was given.
+    w.reset();
+    QCOMPARE(m.clock->activeTimers(), 0);
+}
+
+void tst_ContentView::closingWhileANetworkPassIsInFlight()
+{
+    FakeMachine m;
+    QSemaphore entered, gate;
+    m.reader->setOnNetworkRead([&] {
+        entered.release();
+        gate.acquire();
+    });
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(entered.tryAcquire(1, 5000));
+
+    w.view.close();
+    QCOMPARE(m.clock->activeTimers(), 0);
+    gate.release();
+    // The pass in flight still lands, on a view that is no longer shown.
+    QVERIFY(m.published(1));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(0) + "/s");
+    m.reader->setOnNetworkRead({});
+}
+
+void tst_ContentView::destroyedDuringTheFirstPass()
+{
+    FakeMachine m;
+    QSemaphore entered, gate;
+    m.reader->setOnNetworkRead([&] {
+        entered.release();
+        gate.acquire();
+    });
+    auto w = std::make_unique<DashboardWindow>(m.monitor.get());
+    QVERIFY(w->show());
+    QVERIFY(entered.tryAcquire(1, 5000));
+
+    // Let the read finish only once the teardown below is under way.
+    std::thread opener([&] {
+        std::this_thread::sleep_for(50ms);
+        gate.release();
+    });
+    w.reset();
+    m.monitor.reset();
+    opener.join();
+    QCoreApplication::processEvents();
+    QCOMPARE(m.reader->networkReadCount(), 1);
+    m.reader->setOnNetworkRead({});
+}
+
+QTEST_MAIN(tst_ContentView)
+#include "tst_contentview.moc"

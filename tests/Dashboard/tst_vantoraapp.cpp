@@ -1,0 +1,122 @@
+// The application around the dashboard: the renderer it picks, its window,
+// and the real program starting, drawing and printing nothing on stdout.
+
+#include "VantoraApp.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class tst_VantoraApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
+    }
+
+private slots:
+    void prefersSoftwareRenderer_data();
+    void prefersSoftwareRenderer();
+    void windowShowsTheWholeDashboardAndClosingItEndsTheApp();
+    void programDrawsAFrameAndPrintsNothing();
+};
+
+void tst_VantoraApp::prefersSoftwareRenderer_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<bool>("software");
+    QTest::newRow("nothing set") << QStringList() << true;
+    QTest::newRow("empty values count as unset")
+        << QStringList{"QT_QUICK_BACKEND=", "QSG_RHI_BACKEND="} << true;
+    QTest::newRow("a Qt Quick backend named") << QStringList{"QT_QUICK_BACKEND=rhi"} << false;
+    QTest::newRow("a graphics API named") << QStringList{"QSG_RHI_BACKEND=opengl"} << false;
+    QTest::newRow("other variables don't matter") << QStringList{"QT_QPA_PLATFORM=xcb"} << true;
+}
+
+void tst_VantoraApp::prefersSoftwareRenderer()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(bool, software);
+    QProcessEnvironment env;
+    for (const QString& v : variables)
+        env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+    QCOMPARE(VantoraApp::prefersSoftwareRenderer(env), software);
+}
+
+void tst_VantoraApp::windowShowsTheWholeDashboardAndClosingItEndsTheApp()
+{
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Vantora/Main.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->title(), QStringLiteral("Vantora"));
+    QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+
+    // Room for a title bar and a panel on a 1280 x 800 screen, and all of
+    // the dashboard inside without scrolling.
+    QVERIFY(window->width() <= 1280);
+    QVERIFY(window->height() <= 740);
+    auto* dashboard = window->findChild<QQuickItem*>(QStringLiteral("dashboard"));
+    QVERIFY(dashboard);
+    QCOMPARE(dashboard->size(), QSizeF(window->size()));
+    QVERIFY(dashboard->implicitWidth() <= window->width());
+    QVERIFY(dashboard->implicitHeight() <= window->height());
+
+    // Qt tells of the last window closing only from inside its event loop,
+    // which closing the window must then end.
+    QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, window, &QWindow::close);
+    bool timedOut = false;
+    QTimer::singleShot(5000, qApp, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QGuiApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QCOMPARE(lastClosed.count(), 1);
+}
+
+void tst_VantoraApp::programDrawsAFrameAndPrintsNothing()
+{
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("VANTORA_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+    env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.remove(QStringLiteral("QSG_RHI_BACKEND"));
+
+    QProcess app;
+    app.setProcessEnvironment(env);
+    // Options are not the app's business: this one would change nothing.
+    app.start(QStringLiteral(VANTORA_EXECUTABLE), {QStringLiteral("--no-such-option")});
+    QVERIFY(app.waitForStarted());
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += app.readAllStandardError()).startsWith("first frame: ") ||
+                                 app.state() != QProcess::Running,
+                             15000);
+    QCOMPARE(app.state(), QProcess::Running);
+    QVERIFY2(errors.count('\n') == 1, errors.constData());
+    QTest::qWait(1500); // a sampling pass or two
+    app.terminate();
+    QVERIFY(app.waitForFinished(5000));
+    QCOMPARE(app.readAllStandardOutput(), QByteArray());
+    QCOMPARE(app.readAllStandardError(), QByteArray());
+}
+
+QTEST_MAIN(tst_VantoraApp)
+#include "tst_vantoraapp.moc"
