@@ -25,6 +25,19 @@ quint64 usedBytes(quint64 total, quint64 free)
     return free < total ? total - free : 0;
 }
 
+// (free + inactive) × page size, held at the largest count instead of
+// wrapping round to a small one: a count past 64 bits is more than any
+// machine's memory, so all of it reads as free.
+quint64 freeBytes(quint64 freePages, quint64 inactivePages, quint64 pageSize)
+{
+    quint64 pages = 0;
+    quint64 bytes = 0;
+    if (__builtin_add_overflow(freePages, inactivePages, &pages) ||
+        __builtin_mul_overflow(pages, pageSize, &bytes))
+        return std::numeric_limits<quint64>::max();
+    return bytes;
+}
+
 // Bytes per second, truncated. A pass without a usable elapsed time (the
 // clock stood still or was set back) or with an absurd quotient reads as no
 // traffic.
@@ -123,7 +136,7 @@ void Vantora::updateMemory()
     if (!reading)
         return;
     const quint64 total = reading->physicalBytes;
-    const quint64 free = (reading->freePages + reading->inactivePages) * reading->pageSize;
+    const quint64 free = freeBytes(reading->freePages, reading->inactivePages, reading->pageSize);
     const quint64 used = usedBytes(total, free);
     const double percent = usedPercent(used, total);
     MainQueue::post(this, [this, free, used, total, percent] {

@@ -1,0 +1,601 @@
+// The monitor when the machine misbehaves: readings that fail and recover,
+// the disk error line, interfaces coming and going by the thousand,
+// processors going offline, counters wrapping, the wall clock stepping and
+// values at the ends of their ranges. Driven through the public face with
+// fake readings and a fake clock.
+
+#include "FakeClock.h"
+#include "FakeSystemReader.h"
+#include "Vantora.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr quint64 u64max = std::numeric_limits<quint64>::max();
+constexpr quint64 two63 = quint64(1) << 63;
+constexpr quint64 two62 = quint64(1) << 62;
+
+// Which readings fail in a pass.
+enum Failing
+{
+    None = 0,
+    Cpu = 1,
+    Memory = 2,
+    Disk = 4,
+    Network = 8,
+    Everything = 15
+};
+
+ProcessorTicks ticks(qint32 user, qint32 system, qint32 idle, qint32 nice)
+{
+    return ProcessorTicks{user, system, idle, nice};
+}
+
+// A load in percent, worked out the way the monitor does, so that lists of
+// loads compare exactly.
+double load(double busy, double total)
+{
+    return (busy / total) * 100.0;
+}
+
+QList<NetworkStat> sorted(QList<NetworkStat> stats)
+{
+    std::sort(stats.begin(), stats.end(), [](const NetworkStat& a, const NetworkStat& b) {
+        return a.interfaceName() < b.interfaceName();
+    });
+    return stats;
+}
+
+// Sends everything written to file descriptor 1 into a temporary file
+// until text() is read or the capture ends.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        std::fflush(stdout);
+        if (m_file.open()) {
+            m_saved = ::dup(STDOUT_FILENO);
+            ::dup2(m_file.handle(), STDOUT_FILENO);
+        }
+    }
+    // A failing check inside the capture writes its message here too: it is
+    // passed on, so that nothing of a failure goes missing.
+    ~StdoutCapture()
+    {
+        const bool failed = QTest::currentTestFailed();
+        const QByteArray captured = failed ? text() : QByteArray();
+        restore();
+        if (failed) {
+            std::fwrite(captured.constData(), 1, std::size_t(captured.size()), stdout);
+            std::fflush(stdout);
+        }
+    }
+    StdoutCapture(const StdoutCapture&) = delete;
+    StdoutCapture& operator=(const StdoutCapture&) = delete;
+
+    bool capturing() const { return m_saved >= 0; }
+
+    // What was written so far; capturing goes on.
+    QByteArray text()
+    {
+        std::fflush(stdout);
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// A monitor on fake readings, with the means to run its passes one by one.
+struct Rig
+{
+    std::shared_ptr<FakeSystemReader> reader = std::make_shared<FakeSystemReader>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::unique_ptr<Vantora> monitor = std::make_unique<Vantora>(reader, clock);
+    QSignalSpy passes{monitor.get(), &Vantora::networkStatsChanged};
+
+    // The network update is the last of a pass to land.
+    bool published(int count)
+    {
+        return QTest::qWaitFor([&] { return passes.count() >= count; }, 5000) &&
+               passes.count() == count;
+    }
+    bool start()
+    {
+        monitor->startMonitoring();
+        return published(int(passes.count()) + 1);
+    }
+    bool tick()
+    {
+        const int before = int(passes.count());
+        clock->advance(1000ms);
+        return published(before + 1);
+    }
+    // One pass with the clock at t, which may lie behind the last pass:
+    // timers would not fire there, so stop, set the time and start again.
+    bool passAt(Clock::TimePoint t)
+    {
+        monitor->stopMonitoring();
+        clock->set(t);
+        return start();
+    }
+};
+
+} // namespace
+
+class tst_Faults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failingReadingsSkipOnlyTheirSection_data();
+    void failingReadingsSkipOnlyTheirSection();
+    void diskErrorPrintsOneLinePerFailedPass();
+    void interfacesComingAndGoingByTheThousand();
+    void processorCountChangeStartsFreshSeries();
+    void tickCountersWrappingPast2To32_data();
+    void tickCountersWrappingPast2To32();
+    void interfaceCounterWrapCountsFromTheNewValue();
+    void wallClockStepsBackAndJumpsAhead();
+    void hugeByteCountsFormat_data();
+    void hugeByteCountsFormat();
+    void hugeFiguresPublishWithoutOverflow_data();
+    void hugeFiguresPublishWithoutOverflow();
+    void hugeCountersGiveSaneRates_data();
+    void hugeCountersGiveSaneRates();
+};
+
+void tst_Faults::failingReadingsSkipOnlyTheirSection_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::newRow("every reading at once") << int(Everything);
+    QTest::newRow("processor ticks alone") << int(Cpu);
+    QTest::newRow("memory alone") << int(Memory);
+    QTest::newRow("disk alone") << int(Disk);
+    QTest::newRow("interface list alone") << int(Network);
+}
+
+void tst_Faults::failingReadingsSkipOnlyTheirSection()
+{
+    QFETCH(int, failing);
+
+    Rig rig;
+    const QString eth = QStringLiteral("eth0"), wlan = QStringLiteral("wlan0");
+    // Pass p reads: processor 0 busy (2p - 1) % of the last 100 ticks,
+    // processor 1 always half; 10p bytes of memory and 20p of disk free out
+    // of 1000; eth0 moving 100 B/s in and 10 out, wlan0 (2p - 1) B/s in.
+    auto feed = [&](int p, int failingNow) {
+        rig.reader->setProcessorTicks(
+            failingNow & Cpu ? std::nullopt
+                             : std::optional(std::vector{ticks(p * p, 0, 100 * p - p * p, 0),
+                                                         ticks(0, 50 * p, 50 * p, 0)}));
+        rig.reader->setMemory(failingNow & Memory
+                                  ? std::nullopt
+                                  : std::optional(MemoryReading{1000, quint64(10 * p), 0, 1}));
+        rig.reader->setDisk(failingNow & Disk
+                                ? DiskReading::failure(QStringLiteral("Input/output error"))
+                                : DiskReading::sizes(1000, quint64(20 * p)));
+        rig.reader->setNetwork(failingNow & Network
+                                   ? InterfaceCounters{}
+                                   : InterfaceCounters{{eth, {quint64(100 * p), quint64(10 * p)}},
+                                                       {wlan, {quint64(p * p), 0}}});
+    };
+    const Vantora& m = *rig.monitor;
+
+    StdoutCapture out;
+    QVERIFY(out.capturing());
+    feed(1, None);
+    QVERIFY(rig.start());
+    feed(2, None);
+    QVERIFY(rig.tick());
+
+    // Pass 3 fails: a failed section keeps pass 2's figures, the others go on.
+    feed(3, failing);
+    QVERIFY(rig.tick());
+    if (failing & Cpu) {
+        QCOMPARE(m.cpuCoreUsages(), (QList<double>{load(3, 100), load(50, 100)}));
+        QCOMPARE(m.cpuUsage(), 26.5);
+        QCOMPARE(m.cpuHistory().size(), 2);
+    } else {
+        QCOMPARE(m.cpuCoreUsages(), (QList<double>{load(5, 100), load(50, 100)}));
+        QCOMPARE(m.cpuHistory().size(), 3);
+    }
+    QCOMPARE(m.cpuCoreHistory().size(), 2);
+    for (const QList<Sample>& core : m.cpuCoreHistory())
+        QCOMPARE(core.size(), m.cpuHistory().size());
+    QCOMPARE(m.memoryFree(), failing & Memory ? 20u : 30u);
+    QCOMPARE(m.memoryUsed(), failing & Memory ? 980u : 970u);
+    QCOMPARE(m.memoryHistory().size(), failing & Memory ? 2 : 3);
+    QCOMPARE(m.diskFree(), failing & Disk ? 40u : 60u);
+    QCOMPARE(m.diskUsed(), failing & Disk ? 960u : 940u);
+    QCOMPARE(m.diskHistory().size(), failing & Disk ? 2 : 3);
+    // An empty interface list clears the current rates and gives every
+    // series a zero record; no series goes away.
+    QCOMPARE(m.networkHistory().keys(), (QStringList{eth, wlan}));
+    if (failing & Network) {
+        QVERIFY(m.networkStats().isEmpty());
+        for (const QList<NetworkStat>& series : m.networkHistory()) {
+            QCOMPARE(series.size(), 2);
+            QCOMPARE(series.last(), NetworkStat(series.last().interfaceName(), 0, 0));
+        }
+    } else {
+        QCOMPARE(sorted(m.networkStats()),
+                 (QList<NetworkStat>{NetworkStat(eth, 100, 10), NetworkStat(wlan, 5, 0)}));
+    }
+
+    // Pass 4 reads again. The processor loads span passes 2 to 4 when pass
+    // 3 failed: processor 0 was busy 12 of 200 ticks.
+    feed(4, None);
+    QVERIFY(rig.tick());
+    QCOMPARE(m.cpuCoreUsages(),
+             (QList<double>{failing & Cpu ? load(12, 200) : load(7, 100), load(50, 100)}));
+    QCOMPARE(m.cpuUsage(), failing & Cpu ? 28.0 : 28.5);
+    QCOMPARE(m.memoryFree(), 40u);
+    QCOMPARE(m.memoryHistory().size(), failing & Memory ? 3 : 4);
+    QCOMPARE(m.diskFree(), 80u);
+    QCOMPARE(m.diskHistory().size(), failing & Disk ? 3 : 4);
+    // The counters from before the gap are gone: rates come back one pass
+    // after the interfaces do.
+    if (failing & Network)
+        QVERIFY(m.networkStats().isEmpty());
+    else
+        QCOMPARE(sorted(m.networkStats()),
+                 (QList<NetworkStat>{NetworkStat(eth, 100, 10), NetworkStat(wlan, 7, 0)}));
+    feed(5, None);
+    QVERIFY(rig.tick());
+    QCOMPARE(sorted(m.networkStats()),
+             (QList<NetworkStat>{NetworkStat(eth, 100, 10), NetworkStat(wlan, 9, 0)}));
+    for (const QList<NetworkStat>& series : m.networkHistory())
+        QCOMPARE(series.size(), 4);
+
+    // Only a failed disk query says anything, once.
+    QCOMPARE(out.text(), failing & Disk
+                             ? QByteArray("Error retrieving disk info: Input/output error\n")
+                             : QByteArray());
+}
+
+void tst_Faults::diskErrorPrintsOneLinePerFailedPass()
+{
+    Rig rig;
+    rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0)});
+    rig.reader->setMemory(MemoryReading{1000, 100, 0, 1});
+    rig.reader->setDisk(DiskReading::sizes(1000, 500));
+    rig.reader->setNetwork({{QStringLiteral("eth0"), {0, 0}}});
+    const Vantora& m = *rig.monitor;
+    const QByteArray line = "Error retrieving disk info: Permission denied\n";
+
+    StdoutCapture out;
+    QVERIFY(out.capturing());
+    QVERIFY(rig.start());
+    QCOMPARE(out.text(), QByteArray());
+
+    rig.reader->setDisk(DiskReading::failure(QStringLiteral("Permission denied")));
+    for (int pass = 2; pass <= 6; ++pass) {
+        rig.reader->setProcessorTicks(std::vector{ticks(10 * pass, 0, 10 * pass, 0)});
+        rig.reader->setNetwork({{QStringLiteral("eth0"), {quint64(1000 * (pass - 1)), 0}}});
+        QVERIFY(rig.tick());
+        // The line comes with its own pass, not later.
+        QCOMPARE(out.text(), line.repeated(pass - 1));
+        QCOMPARE(m.diskHistory().size(), 1);
+        QCOMPARE(m.cpuHistory().size(), pass);
+        QCOMPARE(m.cpuUsage(), 50.0);
+        QCOMPARE(m.memoryHistory().size(), pass);
+        QCOMPARE(m.networkStats(),
+                 QList<NetworkStat>{NetworkStat(QStringLiteral("eth0"), 1000, 0)});
+    }
+    QCOMPARE(m.diskUsed(), 500u);
+
+    rig.reader->setDisk(DiskReading::sizes(1000, 250));
+    QVERIFY(rig.tick());
+    QCOMPARE(m.diskUsed(), 750u);
+    QCOMPARE(m.diskHistory().size(), 2);
+    QCOMPARE(out.text(), line.repeated(5));
+}
+
+void tst_Faults::interfacesComingAndGoingByTheThousand()
+{
+    // 1,000 interfaces; each is listed two passes out of three, interface i
+    // moving i + 1 bytes in and 1 out per second, so each pass every one of
+    // them either appears, stays or vanishes.
+    constexpr int interfaces = 1000;
+    QStringList names;
+    for (int i = 0; i < interfaces; ++i)
+        names.append(QStringLiteral("veth%1").arg(i));
+    auto listed = [](int i, int pass) { return (i + pass) % 3 != 0; };
+
+    Rig rig;
+    const Vantora& m = *rig.monitor;
+    QSet<QString> keysBefore;
+    for (int pass = 1; pass <= 40; ++pass) {
+        InterfaceCounters counters;
+        for (int i = 0; i < interfaces; ++i)
+            if (listed(i, pass))
+                counters.insert(names[i], {quint64(pass) * quint64(i + 1), quint64(pass)});
+        rig.reader->setNetwork(counters);
+        QVERIFY(pass == 1 ? rig.start() : rig.tick());
+
+        // Rates only for those listed in this pass and the one before.
+        int expected = 0;
+        for (int i = 0; i < interfaces; ++i)
+            expected += pass > 1 && listed(i, pass) && listed(i, pass - 1) ? 1 : 0;
+        QCOMPARE(m.networkStats().size(), expected);
+        for (const NetworkStat& stat : m.networkStats()) {
+            const int i = int(names.indexOf(stat.interfaceName()));
+            QCOMPARE(stat, NetworkStat(names[i], quint64(i + 1), 1));
+        }
+        const QStringList keys = m.networkHistory().keys();
+        const QSet<QString> keysNow(keys.cbegin(), keys.cend());
+        QVERIFY(keysNow.contains(keysBefore));
+        keysBefore = keysNow;
+        for (const QList<NetworkStat>& series : m.networkHistory())
+            QVERIFY(series.size() <= Vantora::maxHistory);
+    }
+    QCOMPARE(m.networkHistory().size(), interfaces);
+    for (const QList<NetworkStat>& series : m.networkHistory())
+        QCOMPARE(series.size(), Vantora::maxHistory);
+}
+
+void tst_Faults::processorCountChangeStartsFreshSeries()
+{
+    Rig rig;
+    const Vantora& m = *rig.monitor;
+    // Every processor busy a quarter of its ticks, pass after pass.
+    auto feed = [&](int processors, int pass) {
+        rig.reader->setProcessorTicks(std::vector<ProcessorTicks>(
+            std::size_t(processors), ticks(25 * pass, 0, 75 * pass, 0)));
+    };
+    feed(4, 1);
+    QVERIFY(rig.start());
+    feed(4, 2);
+    QVERIFY(rig.tick());
+    QCOMPARE(m.cpuCoreUsages(), QList<double>(4, 25.0));
+    QCOMPARE(m.cpuCoreHistory().size(), 4);
+
+    // Processor 3 goes offline, then comes back.
+    for (const int processors : {3, 4}) {
+        const int pass = int(m.cpuHistory().size()) + 1;
+        feed(processors, pass);
+        QVERIFY(rig.tick());
+        QCOMPARE(m.cpuCoreUsages(), QList<double>(processors, 0.0));
+        QCOMPARE(m.cpuUsage(), 0.0);
+        QCOMPARE(m.cpuCoreHistory().size(), processors);
+        for (const QList<Sample>& core : m.cpuCoreHistory()) {
+            QCOMPARE(core.size(), 1);
+            QCOMPARE(core.first().value(), 0.0);
+        }
+        // The overall series goes on.
+        QCOMPARE(m.cpuHistory().size(), pass);
+        QCOMPARE(m.cpuHistory().last().value(), 0.0);
+
+        feed(processors, pass + 1);
+        QVERIFY(rig.tick());
+        QCOMPARE(m.cpuCoreUsages(), QList<double>(processors, 25.0));
+        for (const QList<Sample>& core : m.cpuCoreHistory())
+            QCOMPARE(core.size(), 2);
+    }
+}
+
+void tst_Faults::tickCountersWrappingPast2To32_data()
+{
+    QTest::addColumn<std::vector<ProcessorTicks>>("before");
+    QTest::addColumn<std::vector<ProcessorTicks>>("after");
+    QTest::addColumn<QList<double>>("perCore");
+
+    // A 32-bit counter at 2^32 - 6 is -6 when read as signed.
+    QTest::newRow("user wraps past 2^32")
+        << std::vector{ticks(-6, 0, 100, 0)} << std::vector{ticks(4, 0, 110, 0)}
+        << QList<double>{50.0};
+    QTest::newRow("every counter wraps past 2^32 at once")
+        << std::vector{ticks(-10, -20, -30, -40)} << std::vector{ticks(10, 0, 10, 0)}
+        << QList<double>{load(80, 120)};
+    QTest::newRow("one processor past 2^31, the other past 2^32")
+        << std::vector{ticks(2147483647, 0, 0, 0), ticks(-1, 0, 6, 0)}
+        << std::vector{ticks(-2147483647, 0, 2, 0), ticks(1, 0, 8, 0)} << QList<double>{50.0, 50.0};
+}
+
+void tst_Faults::tickCountersWrappingPast2To32()
+{
+    QFETCH(std::vector<ProcessorTicks>, before);
+    QFETCH(std::vector<ProcessorTicks>, after);
+    QFETCH(QList<double>, perCore);
+
+    Rig rig;
+    rig.reader->setProcessorTicks(before);
+    QVERIFY(rig.start());
+    rig.reader->setProcessorTicks(after);
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->cpuCoreUsages(), perCore);
+}
+
+void tst_Faults::interfaceCounterWrapCountsFromTheNewValue()
+{
+    Rig rig;
+    const QString eth = QStringLiteral("eth0");
+    rig.reader->setNetwork({{eth, {4294967000, 100}}});
+    QVERIFY(rig.start());
+    rig.reader->setNetwork({{eth, {4294967290, 200}}});
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 290, 100)});
+
+    // The 32-bit received counter wraps: no download that pass.
+    rig.reader->setNetwork({{eth, {5, 300}}});
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 0, 100)});
+    // The next pass counts from the wrapped value.
+    rig.reader->setNetwork({{eth, {1005, 400}}});
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 1000, 100)});
+}
+
+void tst_Faults::wallClockStepsBackAndJumpsAhead()
+{
+    Rig rig;
+    const QString eth = QStringLiteral("eth0");
+    const Vantora& m = *rig.monitor;
+    const Clock::TimePoint t0 = rig.clock->now();
+    rig.reader->setNetwork({{eth, {1000, 0}}});
+    QVERIFY(rig.start());
+    rig.reader->setNetwork({{eth, {2000, 0}}});
+    QVERIFY(rig.tick());
+    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 1000, 0)});
+
+    // Set back an hour: no rate that pass, but its counters and time count.
+    const Clock::TimePoint back = t0 - 1h;
+    rig.reader->setNetwork({{eth, {3000, 0}}});
+    QVERIFY(rig.passAt(back));
+    QVERIFY(m.networkStats().isEmpty());
+    QCOMPARE(m.networkHistory().value(eth).last(), NetworkStat(eth, 0, 0));
+    rig.reader->setNetwork({{eth, {3500, 0}}});
+    QVERIFY(rig.tick());
+    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 500, 0)});
+
+    // A day ahead (the machine slept): the bytes spread over the day.
+    const Clock::TimePoint dayLater = back + 1s + 24h;
+    rig.reader->setNetwork({{eth, {3500 + 86400 * 7, 86400 * 3}}});
+    QVERIFY(rig.passAt(dayLater));
+    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 7, 3)});
+    // Less than a byte a second over a day is no traffic.
+    rig.reader->setNetwork({{eth, {3500 + 86400 * 7 + 86399, 86400 * 3}}});
+    QVERIFY(rig.passAt(dayLater + 24h));
+    QVERIFY(m.networkStats().isEmpty());
+    // And the pass after is a plain one-second pass again.
+    rig.reader->setNetwork({{eth, {3500 + 86400 * 7 + 86399 + 42, 86400 * 3}}});
+    QVERIFY(rig.tick());
+    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 42, 0)});
+    for (const QList<NetworkStat>& series : m.networkHistory())
+        QVERIFY(series.size() <= Vantora::maxHistory);
+}
+
+void tst_Faults::hugeByteCountsFormat_data()
+{
+    QTest::addColumn<quint64>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("2^64 - 1") << u64max << QStringLiteral("16.00 EiB");
+    QTest::newRow("2^63, just past the signed range") << two63 << QStringLiteral("8.00 EiB");
+    QTest::newRow("2^63 - 1, the largest signed count") << two63 - 1 << QStringLiteral("8.00 EiB");
+    QTest::newRow("2^62") << two62 << QStringLiteral("4.00 EiB");
+}
+
+void tst_Faults::hugeByteCountsFormat()
+{
+    QFETCH(quint64, bytes);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(Vantora::humanReadableBytes(bytes), text);
+}
+
+void tst_Faults::hugeFiguresPublishWithoutOverflow_data()
+{
+    QTest::addColumn<MemoryReading>("memory");
+    QTest::addColumn<quint64>("memoryUsed");
+    QTest::addColumn<DiskReading>("disk");
+    QTest::addColumn<quint64>("diskUsed");
+    QTest::addColumn<double>("diskPercent");
+
+    QTest::newRow("everything at 2^64 - 1, all of it free")
+        << MemoryReading{u64max, u64max, 0, 1} << 0ull << DiskReading::sizes(u64max, u64max) << 0ull
+        << 0.0;
+    QTest::newRow("nothing free at 2^64 - 1") << MemoryReading{u64max, 0, 0, 4096} << u64max
+                                              << DiskReading::sizes(u64max, 0) << u64max << 100.0;
+    QTest::newRow("more free than there is, around 2^63")
+        << MemoryReading{two63, two62, two62 + 1, 1} << 0ull << DiskReading::sizes(two63, u64max)
+        << 0ull << 0.0;
+    QTest::newRow("half of 2^63 used") << MemoryReading{two63, two62, 0, 1} << two62
+                                       << DiskReading::sizes(two63, two62) << two62 << 50.0;
+    // Free and reclaimable pages whose byte count would not fit in 64 bits
+    // are more than any total: nothing is used.
+    QTest::newRow("page counts times page size past 2^64")
+        << MemoryReading{two63, two62, two62, 4096} << 0ull << DiskReading::sizes(1, 1) << 0ull
+        << 0.0;
+    QTest::newRow("free plus reclaimable pages past 2^64")
+        << MemoryReading{two63, two63, two63, 1} << 0ull << DiskReading::sizes(1, 1) << 0ull << 0.0;
+}
+
+void tst_Faults::hugeFiguresPublishWithoutOverflow()
+{
+    QFETCH(MemoryReading, memory);
+    QFETCH(quint64, memoryUsed);
+    QFETCH(DiskReading, disk);
+    QFETCH(quint64, diskUsed);
+    QFETCH(double, diskPercent);
+
+    Rig rig;
+    rig.reader->setMemory(memory);
+    rig.reader->setDisk(disk);
+    QVERIFY(rig.start());
+    const Vantora& m = *rig.monitor;
+    QCOMPARE(m.memoryTotal(), memory.physicalBytes);
+    QCOMPARE(m.memoryUsed(), memoryUsed);
+    const double memoryPercent = m.memoryHistory().last().value();
+    QVERIFY2(memoryPercent >= 0.0 && memoryPercent <= 100.0,
+             qPrintable(QString::number(memoryPercent)));
+    if (memoryUsed == 0)
+        QCOMPARE(memoryPercent, 0.0);
+    QCOMPARE(m.diskTotal(), *disk.sizeBytes);
+    QCOMPARE(m.diskFree(), *disk.freeBytes);
+    QCOMPARE(m.diskUsed(), diskUsed);
+    QCOMPARE(m.diskHistory().last().value(), diskPercent);
+    // The formatter takes whatever was published.
+    for (const quint64 figure : {m.memoryUsed(), m.memoryFree(), m.memoryTotal(), m.diskUsed(),
+                                 m.diskFree(), m.diskTotal()})
+        QVERIFY(!Vantora::humanReadableBytes(figure).isEmpty());
+}
+
+void tst_Faults::hugeCountersGiveSaneRates_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<quint64>("rx");
+
+    // 2^64 - 1 is 2^64 as a double: a quotient that reaches 2^64 is no rate.
+    QTest::newRow("0 to 2^64 - 1 in a second") << 1 << false << 0ull;
+    QTest::newRow("0 to 2^64 - 1 in two seconds") << 2 << true << two63;
+}
+
+void tst_Faults::hugeCountersGiveSaneRates()
+{
+    QFETCH(int, seconds);
+    QFETCH(bool, listed);
+    QFETCH(quint64, rx);
+
+    Rig rig;
+    const QString eth = QStringLiteral("eth0");
+    rig.reader->setNetwork({{eth, {0, 0}}});
+    QVERIFY(rig.start());
+    rig.reader->setNetwork({{eth, {u64max, 0}}});
+    QVERIFY(rig.passAt(rig.clock->now() + std::chrono::seconds(seconds)));
+    if (listed)
+        QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, rx, 0)});
+    else
+        QVERIFY(rig.monitor->networkStats().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_Faults)
+#include "tst_faults.moc"
