@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -36,6 +37,14 @@ quint64 freeBytes(quint64 freePages, quint64 inactivePages, quint64 pageSize)
         __builtin_mul_overflow(pages, pageSize, &bytes))
         return std::numeric_limits<quint64>::max();
     return bytes;
+}
+
+// A full series of records that moved nothing.
+bool onlyZeros(const QList<NetworkStat>& series)
+{
+    return series.size() >= Vantora::maxHistory &&
+           std::all_of(series.cbegin(), series.cend(),
+                       [](const NetworkStat& s) { return s.rxBps() == 0 && s.txBps() == 0; });
 }
 
 // Bytes per second, truncated. A pass without a usable elapsed time (the
@@ -176,7 +185,11 @@ void Vantora::updateNetwork()
 {
     m_background.post([this] {
         QList<NetworkStat> list = takeNetworkRates();
-        MainQueue::post(this, [this, list = std::move(list)] { publishNetwork(list); });
+        // Shares the counters' data; this thread only ever replaces them.
+        InterfaceCounters present = m_previousNetworkCounters;
+        MainQueue::post(this, [this, list = std::move(list), present = std::move(present)] {
+            publishNetwork(list, present);
+        });
     });
 }
 
@@ -205,7 +218,7 @@ QList<NetworkStat> Vantora::takeNetworkRates()
     return list;
 }
 
-void Vantora::publishNetwork(const QList<NetworkStat>& list)
+void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present)
 {
     write(m_networkStats, list, &Vantora::networkStatsChanged);
 
@@ -218,15 +231,25 @@ void Vantora::publishNetwork(const QList<NetworkStat>& list)
             listed.insert(list[i].interfaceName(), i);
     }
 
-    // Every series gains one record: its interface's, or a zero one.
-    for (auto it = m_networkHistory.begin(); it != m_networkHistory.end(); ++it) {
+    // Every series gains one record: its interface's, or a zero one. A
+    // series is let go once its interface is gone from the system and the
+    // series holds nothing but zeros: it draws nothing, and interfaces that
+    // come and go under new names (a container's, say) would otherwise pile
+    // up for as long as the monitor runs. An empty listing may be a failed
+    // one, so it lets nothing go.
+    for (auto it = m_networkHistory.begin(); it != m_networkHistory.end();) {
         const auto found = listed.constFind(it.key());
-        if (found == listed.cend()) {
-            BoundedHistory::append(it.value(), NetworkStat(it.key(), 0, 0), maxHistory);
-        } else {
+        if (found != listed.cend()) {
             BoundedHistory::append(it.value(), list[found.value()], maxHistory);
             listed.erase(found);
+            ++it;
+            continue;
         }
+        BoundedHistory::append(it.value(), NetworkStat(it.key(), 0, 0), maxHistory);
+        if (!present.isEmpty() && !present.contains(it.key()) && onlyZeros(it.value()))
+            it = m_networkHistory.erase(it);
+        else
+            ++it;
     }
     // What is left was listed for the first time.
     for (auto it = listed.cbegin(); it != listed.cend(); ++it)

@@ -104,7 +104,8 @@ private:
     InterfaceCounters getNetworkCounters() const;
 
     QList<NetworkStat> takeNetworkRates(); // background thread only
-    void publishNetwork(const QList<NetworkStat>& list);
+    // present: the interfaces that the operating system listed in the pass.
+    void publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present);
 
     template <typename T> void write(T& field, T value, void (Vantora::*signal)());
     void notify(void (Vantora::*signal)());

@@ -158,6 +158,7 @@ private slots:
     void failingReadingsSkipOnlyTheirSection();
     void diskErrorPrintsOneLinePerFailedPass();
     void interfacesComingAndGoingByTheThousand();
+    void goneInterfacesAreLetGoOnceTheirSeriesIsEmpty();
     void processorCountChangeStartsFreshSeries();
     void tickCountersWrappingPast2To32_data();
     void tickCountersWrappingPast2To32();
@@ -359,6 +360,50 @@ void tst_Faults::interfacesComingAndGoingByTheThousand()
     QCOMPARE(m.networkHistory().size(), interfaces);
     for (const QList<NetworkStat>& series : m.networkHistory())
         QCOMPARE(series.size(), Vantora::maxHistory);
+}
+
+void tst_Faults::goneInterfacesAreLetGoOnceTheirSeriesIsEmpty()
+{
+    // eth0 moves data every pass; wlan0 moves data once and then stays
+    // listed, idle; every pass a new veth<p> appears, moves data in the pass
+    // after and is gone the pass after that, like a short-lived container's.
+    const QString eth = QStringLiteral("eth0");
+    const QString wlan = QStringLiteral("wlan0");
+    auto veth = [](int p) { return QStringLiteral("veth%1").arg(p); };
+    constexpr int passes = 100;
+
+    Rig rig;
+    const Vantora& m = *rig.monitor;
+    for (int pass = 1; pass <= passes; ++pass) {
+        InterfaceCounters counters;
+        counters.insert(eth, {quint64(pass) * 100, 0});
+        counters.insert(wlan, {pass >= 2 ? 7u : 0u, 0});
+        counters.insert(veth(pass), {0, 0});
+        if (pass > 1)
+            counters.insert(veth(pass - 1), {5, 5});
+        rig.reader->setNetwork(counters);
+        QVERIFY(pass == 1 ? rig.start() : rig.tick());
+
+        // A gone interface keeps its series until all of its records are
+        // zeros: it moved data once, then gained a zero record a pass.
+        for (int p = 1; p < pass - 1; ++p) {
+            const bool kept = m.networkHistory().contains(veth(p));
+            QVERIFY2(kept == (pass - p <= Vantora::maxHistory), qPrintable(veth(p)));
+        }
+        for (const QList<NetworkStat>& series : m.networkHistory())
+            QVERIFY(series.size() <= Vantora::maxHistory);
+    }
+    // An idle interface that is still listed keeps its series.
+    QVERIFY(m.networkHistory().contains(eth));
+    QVERIFY(m.networkHistory().contains(wlan));
+    QCOMPARE(m.networkHistory().value(wlan).last(), NetworkStat(wlan, 0, 0));
+
+    // A failed listing, however long, lets nothing go.
+    const QStringList keys = m.networkHistory().keys();
+    rig.reader->setNetwork({});
+    for (int pass = 0; pass < 2 * Vantora::maxHistory; ++pass)
+        QVERIFY(rig.tick());
+    QCOMPARE(m.networkHistory().keys(), keys);
 }
 
 void tst_Faults::processorCountChangeStartsFreshSeries()
