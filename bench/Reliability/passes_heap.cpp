@@ -1,0 +1,107 @@
+// Runs the monitor for many passes on fake readings that change every pass
+// (loads, memory, disk, traffic, and a short-lived interface under a new
+// name each pass, as containers make them) and reports the heap in use as
+// it goes. After the warm-up, when every history is full, the heap must
+// stay where it is: nothing may grow with the number of passes.
+//
+//   passes_heap [passes]      default 1,000,000
+//
+// Exits 1 if a history outgrows its bound or the heap grows by more than
+// 64 KiB between the warm-up and the end.
+
+#include "FakeSystemReader.h"
+#include "PassRunner.h"
+
+#include <QCoreApplication>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int processors = 8;
+constexpr long warmUp = 1000;
+constexpr std::size_t allowedGrowth = 64 * 1024;
+
+// Bytes handed out by malloc and not yet freed, small and mapped blocks.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The readings of pass p.
+void setReadings(FakeSystemReader& reader, long p)
+{
+    std::vector<ProcessorTicks> ticks;
+    for (int i = 0; i < processors; ++i) {
+        const auto t = static_cast<qint32>(p * (i + 1));
+        ticks.push_back(ProcessorTicks{t, t / 2, static_cast<qint32>(p * 10), t / 4});
+    }
+    reader.setProcessorTicks(std::move(ticks));
+    reader.setMemory(MemoryReading{quint64(16) << 30, quint64(p % 1000) * 100, 4096, 4096});
+    reader.setDisk(DiskReading::sizes(quint64(1) << 40, quint64(p % 977) << 20));
+
+    InterfaceCounters counters;
+    counters.insert(QStringLiteral("eth0"), {quint64(p) * 1500, quint64(p) * 300});
+    counters.insert(QStringLiteral("wlan0"), {quint64(p) * 7, 0});
+    counters.insert(QStringLiteral("veth%1").arg(p), {0, 0});
+    counters.insert(QStringLiteral("veth%1").arg(p - 1), {4096, 512});
+    reader.setNetwork(std::move(counters));
+}
+
+bool historiesBounded(const Vantora& m)
+{
+    bool ok = m.cpuHistory().size() <= Vantora::maxHistory &&
+              m.memoryHistory().size() <= Vantora::maxHistory &&
+              m.diskHistory().size() <= Vantora::maxHistory;
+    for (const auto& series : m.cpuCoreHistory())
+        ok = ok && series.size() <= Vantora::maxHistory;
+    for (const auto& series : m.networkHistory())
+        ok = ok && series.size() <= Vantora::maxHistory;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const long passes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
+
+    auto reader = std::make_shared<FakeSystemReader>();
+    setReadings(*reader, 0);
+    PassRunner runner(reader);
+    const Vantora& m = runner.monitor();
+
+    std::printf("%10s  %14s  %12s  %s\n", "passes", "heap in use", "since warm-up",
+                "network series");
+    std::size_t atWarmUp = 0;
+    std::size_t last = 0;
+    bool bounded = true;
+    for (long p = 1; p <= passes; ++p) {
+        setReadings(*reader, p);
+        runner.pass();
+        bounded = bounded && historiesBounded(m);
+        const bool report =
+            p == warmUp || p == passes || (p > warmUp && p % 100000 == 0) || p == 10 * warmUp;
+        if (!report)
+            continue;
+        last = heapInUse();
+        if (p == warmUp)
+            atWarmUp = last;
+        const long long growth = static_cast<long long>(last) - static_cast<long long>(atWarmUp);
+        std::printf("%10ld  %14zu  %+12lld  %lld\n", p, last, p >= warmUp ? growth : 0,
+                    static_cast<long long>(m.networkHistory().size()));
+        std::fflush(stdout);
+    }
+
+    const bool flat = passes < warmUp || last <= atWarmUp + allowedGrowth;
+    std::printf("histories %s; heap %s (allowed growth %zu bytes)\n",
+                bounded ? "within 30 records" : "OUTGREW THEIR BOUND", flat ? "flat" : "GREW",
+                allowedGrowth);
+    return bounded && flat ? 0 : 1;
+}
