@@ -1,7 +1,9 @@
 #include "Sample.h"
 
+#include "RandomUuid.h"
+
 Sample::Sample(TimePoint timestamp, double value)
-    : m_id(QUuid::createUuid()), m_timestamp(timestamp), m_value(value)
+    : m_id(RandomUuid::create()), m_timestamp(timestamp), m_value(value)
 {}
 
 QDateTime Sample::timestampDateTime() const

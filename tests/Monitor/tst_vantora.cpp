@@ -93,6 +93,12 @@ void tst_Vantora::recordsHaveIdentityButNetworkStatsCompareByValue()
     const Sample a(t, 1.0), b(t, 1.0);
     QVERIFY(a.id() != b.id());
     QVERIFY(!a.id().isNull());
+    // Random UUIDs as RFC 4122 defines them, whatever the random bits.
+    for (const QUuid& id : {a.id(), b.id(), NetworkStat(QStringLiteral("lo0"), 0, 0).id()}) {
+        QCOMPARE(id.version(), QUuid::Random);
+        QCOMPARE(id.variant(), QUuid::DCE);
+        QCOMPARE(QUuid::fromString(id.toString()), id);
+    }
     const Sample copy = a;
     QCOMPARE(copy.id(), a.id());
 
