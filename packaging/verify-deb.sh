@@ -6,6 +6,9 @@
 #      without recommended packages), headless on Qt's offscreen platform;
 #   2. then on a real X server (Xvfb), through Qt's xcb plugin, taking a
 #      screenshot of its window.
+# It also checks that the binary, desktop entry, icon and metainfo land under
+# /usr, that no compiler, linker, make or -dev package came in with it, and
+# that apt remove takes it away again.
 # Every run starts from a fresh copy of the base system, so nothing installed
 # by an earlier run can hide a missing dependency.
 #
@@ -15,9 +18,9 @@
 #             /var/tmp/vantora-verify-deb); the base is made once with
 #             debootstrap from MIRROR (default http://deb.debian.org/debian)
 #
-# Needs debootstrap and the network to the Debian mirror. Prints what it saw
-# and leaves the screenshot at WORK_DIR/screenshot.png (if ImageMagick's
-# convert is there; the raw X dump otherwise).
+# Installs what it needs here (debootstrap, netpbm: VERIFY_DEB_PACKAGES in
+# scripts/packages.sh) and needs the network to the Debian mirror. Prints what
+# it saw and leaves the screenshot at WORK_DIR/screenshot.png.
 set -euo pipefail
 
 deb=$(readlink -f "${1:?usage: verify-deb.sh DEB [WORK_DIR]}")
@@ -27,7 +30,10 @@ run_seconds=${RUN_SECONDS:-6}
 
 [ "$(id -u)" -eq 0 ] || { echo "verify-deb.sh must run as root (chroot, mounts)"; exit 2; }
 [ -f "$deb" ] || { echo "no such package: $deb"; exit 2; }
-command -v debootstrap >/dev/null || { echo "debootstrap is not installed"; exit 2; }
+source_dir=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
+# shellcheck source=scripts/packages.sh
+source "$source_dir/scripts/packages.sh"
+"$source_dir/scripts/ensure-packages.sh" "${VERIFY_DEB_PACKAGES[@]}"
 
 base=$work_dir/base
 root=$work_dir/root
@@ -101,9 +107,42 @@ grep -E 'newly installed|^Setting up vantora' "$work_dir/apt-install.log" || tru
 # shellcheck disable=SC2016
 qt_after=$(in_root dpkg-query -W -f='${Package}\n' | grep -cE '^(libqt6|qml6-)' || true)
 echo "Qt 6 packages installed now: $qt_after"
-in_root dpkg -L vantora | grep -E '^/usr/(bin|share/(applications|icons|metainfo))/.*\.|^/usr/bin/'
 
 failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+app_id=io.github.vantora.Vantora
+installed_files=(
+    /usr/bin/vantora
+    "/usr/share/applications/$app_id.desktop"
+    "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    "/usr/share/metainfo/$app_id.metainfo.xml"
+)
+package_files=$(in_root dpkg -L vantora)
+for path in "${installed_files[@]}"; do
+    if grep -qxF "$path" <<<"$package_files" && [ -f "$root$path" ]; then
+        echo "installed: $path"
+    else
+        fail "the package did not install $path"
+    fi
+done
+[ -x "$root/usr/bin/vantora" ] || fail "/usr/bin/vantora is not executable"
+
+# Nothing to build with may come in with the package: no compiler, linker or
+# make, and no -dev package.
+# shellcheck disable=SC2016
+tools=$(in_root dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' |
+    awk '$1 == "ii" { sub(/:.*/, "", $2); print $2 }' |
+    grep -E -- '-dev$|^(gcc|g\+\+|cpp|clang|binutils|make|cmake|qt6-base-dev-tools)(-[0-9]+)?$' || true)
+if [ -n "$tools" ]; then
+    fail "installing the package brought build tools: ${tools//$'\n'/ }"
+else
+    echo "no compiler, linker, make or -dev package installed"
+fi
+
 # Runs the program in the test system for run_seconds; it must still be
 # running then (timeout's 124) and have printed nothing.
 check_run() {
@@ -111,7 +150,7 @@ check_run() {
     shift
     local out=$work_dir/run-$label.log status=0
     in_root "$@" >"$out" 2>&1 || status=$?
-    echo "-- $label: exit $status after ${run_seconds}s (124: still running, stopped by timeout)"
+    echo "-- $label: exit $status (124: still running after ${run_seconds}s, stopped by timeout)"
     if [ -s "$out" ]; then
         echo "-- $label printed:"
         sed 's/^/   | /' "$out"
@@ -119,8 +158,7 @@ check_run() {
         echo "-- $label printed nothing"
     fi
     if [ "$status" -ne 124 ] || grep -q . "$out"; then
-        echo "FAIL: $label"
-        failures=$((failures + 1))
+        fail "$label"
     fi
 }
 
@@ -144,17 +182,41 @@ EOF
 chmod +x "$root/tmp/run-x.sh"
 check_run xcb env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=/run/user/0 \
     xvfb-run -a -s "-screen 0 1280x800x24" /tmp/run-x.sh
-if [ -s "$root/tmp/screenshot.xwd" ]; then
-    if command -v convert >/dev/null && convert "$root/tmp/screenshot.xwd" "$work_dir/screenshot.png" 2>/dev/null; then
-        echo "screenshot: $work_dir/screenshot.png"
-    else
-        cp "$root/tmp/screenshot.xwd" "$work_dir/screenshot.xwd"
-        echo "screenshot: $work_dir/screenshot.xwd"
-    fi
+rm -f "$work_dir/screenshot.png"
+if [ -s "$root/tmp/screenshot.xwd" ] &&
+    xwdtopnm "$root/tmp/screenshot.xwd" 2>/dev/null | pnmtopng >"$work_dir/screenshot.png" 2>/dev/null; then
+    echo "screenshot: $work_dir/screenshot.png"
+    # The bare X screen is one colour and an empty window adds one more; the
+    # dashboard's text, frames and bars add many.
+    colours=$(xwdtopnm "$root/tmp/screenshot.xwd" 2>/dev/null | ppmhist -noheader 2>/dev/null | wc -l) || colours=0
+    echo "colours on the screen: $colours"
+    [ "$colours" -gt 2 ] || fail "nothing drawn on the X screen"
+else
+    rm -f "$work_dir/screenshot.png"
+    fail "no screenshot of the X screen"
+fi
+
+echo "== apt remove vantora"
+if in_root apt-get remove -y -q vantora >"$work_dir/apt-remove.log" 2>&1; then
+    # shellcheck disable=SC2016
+    state=$(in_root dpkg-query -W -f='${db:Status-Abbrev}' vantora 2>/dev/null || true)
+    # The second letter is the installed state: n (not installed) or c (only
+    # configuration files left) after a removal; none at all once dpkg has
+    # forgotten the package.
+    case ${state:1:1} in
+        n | c | "") echo "removed (dpkg state '${state:-none}')" ;;
+        *) fail "vantora is still installed after apt remove (dpkg state '$state')" ;;
+    esac
+    for path in "${installed_files[@]}"; do
+        [ ! -e "$root$path" ] || fail "apt remove left $path"
+    done
+else
+    tail -20 "$work_dir/apt-remove.log"
+    fail "apt remove vantora"
 fi
 
 if [ "$failures" -ne 0 ]; then
-    echo "$failures run(s) failed"
+    echo "$failures check(s) failed"
     exit 1
 fi
-echo "vantora installs from the package and runs on a system without build tools"
+echo "vantora installs from the package, runs and removes cleanly on a system without build tools"

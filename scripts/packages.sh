@@ -36,3 +36,18 @@ FUZZ_PACKAGES=(
 RELIABILITY_PACKAGES=(
     xvfb strace
 )
+
+# The check that the .deb installs and runs on a bare Debian 12
+# (packaging/verify-deb.sh): debootstrap for the base system, netpbm to turn
+# the X screen dump into a PNG.
+VERIFY_DEB_PACKAGES=(
+    debootstrap netpbm
+)
+
+# The app benchmark (bench/Dashboard/app-bench.sh) on top of the above: the
+# X tools that find the window and dump the screen, netpbm to turn the dump
+# into a PNG, and Mesa's OpenGL and EGL drivers (llvmpipe under Xvfb) for
+# the OpenGL run.
+APP_BENCH_PACKAGES=(
+    x11-utils x11-apps netpbm libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+)

@@ -3,7 +3,11 @@
 # everything Vantora needs at run time:
 #   - the package that ships each shared library the binary links directly,
 #   - the package that ships each QML module the program imports, and each
-#     module those import in turn (their qmldir files say which),
+#     module those import in turn: the ones their qmldir files name, and the
+#     imports of the QML files they ship for the types in use (the Basic
+#     style's ScrollBar.qml needs QtQuick.Templates); for a module that a
+#     loaded Qt library registers itself (QtQml), that library's package and
+#     what its built-in qmldir imports (QtQml.WorkerScript),
 # each either named in Depends or pulled in by a package that is. It also
 # checks that the package puts the binary, desktop entry, icon and metainfo
 # under /usr.
@@ -86,39 +90,103 @@ while read -r lib path; do
 done < <(join <(objdump -p "$binary" | awk '$1 == "NEEDED" { print $2 }' | sort) \
     <(ldd "$binary" | awk '/=>/ { print $1, ($3 ~ /^\//) ? $3 : "" }' | sort) -a1)
 
-# QML modules: the program's imports, then the imports of their qmldir files.
+# QML modules: the program's imports, then the imports of their qmldir files,
+# and those of the QML files they ship for the types in use.
+qmldir_imports() {
+    sed -n -E 's/^(default[[:space:]]+)?(import|depends)[[:space:]]+([A-Za-z_][A-Za-z0-9_.]*).*/\3/p'
+}
+qml_imports() {
+    sed -n -E 's/^[[:space:]]*import[[:space:]]+([A-Za-z_][A-Za-z0-9_.]*).*/\1/p'
+}
+# The type names a QML text may use: every capitalised word, a superset.
+declare -A used=()
+add_words() {
+    local word
+    while read -r word; do
+        used[$word]=1
+    done < <(grep -oE '\b[A-Z][A-Za-z0-9_]*\b' | sort -u)
+}
+# A module's QML files for the types in use (its qmldir's "Type version
+# File.qml" lines): loading such a type loads its file, so the file's imports
+# are needed as much as the module's own.
+declare -A followed=()
+follow_files() {
+    local dir=$1 type file
+    while read -r type file; do
+        if [ -z "${used[$type]:-}" ] || [ ! -f "$dir/$file" ] || [ -n "${followed[$dir/$file]:-}" ]; then
+            continue
+        fi
+        followed[$dir/$file]=1
+        add_words <"$dir/$file"
+        mapfile -t -O "${#pending[@]}" pending < <(qml_imports <"$dir/$file")
+    done < <(awk '$NF ~ /\.qml$/ { print ($1 == "singleton" || $1 == "internal") ? $2 : $1, $NF }' \
+        "$dir/qmldir" | sort -u)
+}
+# The modules that the libraries the binary loads register by themselves, by
+# the module name with its dots as underscores, and the library that does.
+declare -A registered_by=()
+while read -r path; do
+    while read -r name; do
+        registered_by[$name]=$path
+    done < <(nm -DC --defined-only "$path" 2>/dev/null |
+        sed -n 's/.* qml_register_types_\([A-Za-z0-9_]*\)()$/\1/p')
+done < <(ldd "$binary" | awk '$3 ~ /^\// { print $3 }')
 own_modules=$(find "$build_dir" -name qmldir -not -path "$out_dir/*" -exec sed -n 's/^module //p' {} + 2>/dev/null | sort -u)
-mapfile -t pending < <(find "$qml_source_dir" -name '*.qml' -exec \
-    sed -n -E 's/^[[:space:]]*import[[:space:]]+([A-Za-z_][A-Za-z0-9_.]*).*/\1/p' {} + | sort -u)
+mapfile -t pending < <(find "$qml_source_dir" -name '*.qml' -exec cat {} + | qml_imports | sort -u)
 echo "QML imports: ${pending[*]:-none}"
+add_words < <(find "$qml_source_dir" -name '*.qml' -exec cat {} +)
 declare -A seen=()
-while [ ${#pending[@]} -gt 0 ]; do
-    module=${pending[0]}
-    pending=("${pending[@]:1}")
-    [ -n "${seen[$module]:-}" ] && continue
-    seen[$module]=1
-    if grep -qxF "$module" <<<"$own_modules"; then
-        continue
-    fi
-    # The QML engine itself (libQt6Qml, a library the binary links) brings
-    # QtQml; its qmldir only adds an optional plugin that nothing here needs.
-    if [ "$module" = QtQml ]; then
-        continue
-    fi
-    qmldir=$qt_qml_dir/${module//.//}/qmldir
-    if [ ! -f "$qmldir" ]; then
-        fail "QML module $module is neither the program's own nor installed here"
-        continue
-    fi
-    pkg=$(owner_of "$qmldir")
-    if [ -z "$pkg" ]; then
-        fail "QML module $module ($qmldir) belongs to no Debian package"
-    elif [ -z "${brought[$pkg]:-}" ]; then
-        fail "QML module $module comes from $pkg, which the package does not bring"
-    fi
-    mapfile -t -O "${#pending[@]}" pending < <(sed -n -E \
-        's/^(default[[:space:]]+)?(import|depends)[[:space:]]+([A-Za-z_][A-Za-z0-9_.]*).*/\3/p' "$qmldir")
+module_dirs=()
+while :; do
+    while [ ${#pending[@]} -gt 0 ]; do
+        module=${pending[0]}
+        pending=("${pending[@]:1}")
+        [ -n "${seen[$module]:-}" ] && continue
+        seen[$module]=1
+        if grep -qxF "$module" <<<"$own_modules"; then
+            continue
+        fi
+        dir=$qt_qml_dir/${module//.//}
+        if [ -f "$dir/qmldir" ]; then
+            pkg=$(owner_of "$dir/qmldir")
+            if [ -z "$pkg" ]; then
+                fail "QML module $module ($dir/qmldir) belongs to no Debian package"
+            elif [ -z "${brought[$pkg]:-}" ]; then
+                fail "QML module $module comes from $pkg, which the package does not bring"
+            fi
+            mapfile -t -O "${#pending[@]}" pending < <(qmldir_imports <"$dir/qmldir")
+            module_dirs+=("$dir")
+            follow_files "$dir"
+            continue
+        fi
+        # A module with no qmldir on disk may still be one that a library the
+        # binary loads registers itself (QtQml in libQt6Qml, QtQml.Models in
+        # libQt6QmlModels); such a library carries the module's qmldir, whose
+        # imports the engine follows all the same (QtQml's name
+        # QtQml.WorkerScript, which nothing links).
+        lib=${registered_by[${module//./_}]:-}
+        if [ -z "$lib" ]; then
+            fail "QML module $module is neither the program's own nor installed here"
+            continue
+        fi
+        pkg=$(owner_of "$(readlink -f "$lib")")
+        if [ -z "${brought[$pkg]:-}" ]; then
+            fail "QML module $module comes with $lib from ${pkg:-no package}, which the package does not bring"
+        fi
+        mapfile -t -O "${#pending[@]}" pending < <(strings -n 4 "$lib" |
+            awk -v start="module $module" '
+                $0 == start { inside = 1; next }
+                inside && /^(import|depends|optional|default|plugin|classname|linktarget|designersupported|system|typeinfo|prefer)( |$)/ { print; next }
+                inside { exit }' | qmldir_imports)
+    done
+    # Files followed later may use types of modules already seen.
+    for dir in "${module_dirs[@]}"; do
+        follow_files "$dir"
+    done
+    [ ${#pending[@]} -gt 0 ] || break
 done
+echo "QML files of Qt's modules followed: $(printf '%s\n' "${!followed[@]}" |
+    sed "s|^$qt_qml_dir/||" | sort | tr '\n' ' ')"
 
 # Files.
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
