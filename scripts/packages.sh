@@ -5,12 +5,17 @@
 BUILD_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools libgl-dev
+    # the QtQml module's qmldir, which the build's QML import scan reads
+    qml6-module-qtqml
 )
 
-# What the program needs at run time: the QML modules it imports.
+# What the program needs at run time: the QML modules it imports and the
+# ones they import in turn (QtQuick.Controls' ScrollBar is made of
+# QtQuick.Templates; QtQml's built-in module imports QtQml.WorkerScript).
+# They are also the .deb's Depends.
 RUNTIME_PACKAGES=(
-    qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
-    qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
+    qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+    qml6-module-qtqml-workerscript
 )
 
 # What the test suite needs on top.
