@@ -147,6 +147,26 @@ while :; do
             continue
         fi
         dir=$qt_qml_dir/${module//.//}
+        # A module with no qmldir on disk may still be one that a library the
+        # binary loads registers itself (QtQml in libQt6Qml, QtQml.Models in
+        # libQt6QmlModels); such a library carries the module's qmldir, whose
+        # imports the engine follows all the same (QtQml's name
+        # QtQml.WorkerScript, which nothing links). QtQml needs no package
+        # even where one with its qmldir is installed: the engine registers
+        # it itself when it starts.
+        lib=${registered_by[${module//./_}]:-}
+        if [ -n "$lib" ] && { [ ! -f "$dir/qmldir" ] || [ "$module" = QtQml ]; }; then
+            pkg=$(owner_of "$(readlink -f "$lib")")
+            if [ -z "${brought[$pkg]:-}" ]; then
+                fail "QML module $module comes with $lib from ${pkg:-no package}, which the package does not bring"
+            fi
+            mapfile -t -O "${#pending[@]}" pending < <(strings -n 4 "$lib" |
+                awk -v start="module $module" '
+                    $0 == start { inside = 1; next }
+                    inside && /^(import|depends|optional|default|plugin|classname|linktarget|designersupported|system|typeinfo|prefer)( |$)/ { print; next }
+                    inside { exit }' | qmldir_imports)
+            continue
+        fi
         if [ -f "$dir/qmldir" ]; then
             pkg=$(owner_of "$dir/qmldir")
             if [ -z "$pkg" ]; then
@@ -159,25 +179,7 @@ while :; do
             follow_files "$dir"
             continue
         fi
-        # A module with no qmldir on disk may still be one that a library the
-        # binary loads registers itself (QtQml in libQt6Qml, QtQml.Models in
-        # libQt6QmlModels); such a library carries the module's qmldir, whose
-        # imports the engine follows all the same (QtQml's name
-        # QtQml.WorkerScript, which nothing links).
-        lib=${registered_by[${module//./_}]:-}
-        if [ -z "$lib" ]; then
-            fail "QML module $module is neither the program's own nor installed here"
-            continue
-        fi
-        pkg=$(owner_of "$(readlink -f "$lib")")
-        if [ -z "${brought[$pkg]:-}" ]; then
-            fail "QML module $module comes with $lib from ${pkg:-no package}, which the package does not bring"
-        fi
-        mapfile -t -O "${#pending[@]}" pending < <(strings -n 4 "$lib" |
-            awk -v start="module $module" '
-                $0 == start { inside = 1; next }
-                inside && /^(import|depends|optional|default|plugin|classname|linktarget|designersupported|system|typeinfo|prefer)( |$)/ { print; next }
-                inside { exit }' | qmldir_imports)
+        fail "QML module $module is neither the program's own nor installed here"
     done
     # Files followed later may use types of modules already seen.
     for dir in "${module_dirs[@]}"; do
