@@ -1,6 +1,6 @@
 // The bar graph's geometry: bar widths, gaps, heights against the scale and
-// clipping, and that a new series moves the existing bars instead of
-// making new ones.
+// clipping, and that a new series repaints the same item instead of making
+// new ones.
 
 #include "VantoraApp.h"
 
@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRectF>
 #include <QTest>
 
 #include <algorithm>
@@ -17,21 +18,24 @@ namespace {
 
 using Rects = QList<QRectF>;
 
-QList<QQuickItem*> bars(QQuickItem* graph)
+// The item that paints the graph's bars.
+QQuickItem* painterOf(QQuickItem* graph)
 {
-    QList<QQuickItem*> out;
     for (QQuickItem* child : graph->childItems())
-        if (child->objectName() == QLatin1String("bar"))
-            out.append(child);
-    std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
-    return out;
+        if (child->objectName() == QLatin1String("bars"))
+            return child;
+    return nullptr;
 }
 
-Rects rectsOf(const QList<QQuickItem*>& items)
+// Where the graph draws its bars, in its own coordinates.
+Rects barsOf(QQuickItem* graph)
 {
+    QQuickItem* painter = painterOf(graph);
+    if (!painter)
+        return {};
     Rects out;
-    for (const QQuickItem* bar : items)
-        out.append(QRectF(bar->x(), bar->y(), bar->width(), bar->height()));
+    for (const QRectF& bar : painter->property("bars").value<Rects>())
+        out.append(painter->mapRectToItem(graph, bar));
     return out;
 }
 
@@ -60,7 +64,7 @@ private slots:
     void cleanup();
     void geometry_data();
     void geometry();
-    void newSeriesMovesTheSameBars();
+    void newSeriesRepaintsTheSameItem();
 
 private:
     std::unique_ptr<QQuickItem> makeGraph(const QList<double>& samples, const QVariant& fixedMax,
@@ -135,38 +139,40 @@ void tst_BarGraph::geometry()
 
     const auto graph = makeGraph(samples, fixedMax, size);
     QVERIFY(graph);
-    QCOMPARE(rectsOf(bars(graph.get())), expected);
+    QCOMPARE(barsOf(graph.get()), expected);
     // Whatever reaches past the top is cut off there.
     QVERIFY(graph->clip());
 }
 
-void tst_BarGraph::newSeriesMovesTheSameBars()
+void tst_BarGraph::newSeriesRepaintsTheSameItem()
 {
     const auto graph = makeGraph(QList<double>(30, 10.0), QVariant(100), QSizeF(329, 100));
     QVERIFY(graph);
-    const QList<QQuickItem*> before = bars(graph.get());
+    const QList<QQuickItem*> items = graph->childItems();
+    const QPointer<QQuickItem> painter = painterOf(graph.get());
+    QVERIFY(painter);
+    QCOMPARE(painter->size(), graph->size());
+    const Rects before = barsOf(graph.get());
     QCOMPARE(before.size(), 30);
-    QList<QPointer<QQuickItem>> watched(before.cbegin(), before.cend());
 
     QList<double> shifted(30, 10.0);
     shifted.last() = 80.0;
     graph->setProperty("samples", QVariant::fromValue(shifted));
-    const QList<QQuickItem*> after = bars(graph.get());
-    QCOMPARE(after, before);
-    QCOMPARE(after.last()->height(), 80.0);
-    for (const auto& bar : watched)
-        QVERIFY(bar);
+    const Rects after = barsOf(graph.get());
+    QCOMPARE(after.mid(0, 29), before.mid(0, 29));
+    QCOMPARE(after.last(), QRectF(319, 20, 10, 80));
 
-    // A longer series keeps the old bars and adds one.
+    // Longer and shorter series change the bars, never the items.
     graph->setProperty("samples", QVariant::fromValue(QList<double>(31, 10.0)));
-    const QList<QQuickItem*> longer = bars(graph.get());
-    QCOMPARE(longer.size(), 31);
-    for (QQuickItem* bar : before)
-        QVERIFY(longer.contains(bar));
-
-    // A shorter one drops bars at the end only.
+    QCOMPARE(barsOf(graph.get()).size(), 31);
     graph->setProperty("samples", QVariant::fromValue(QList<double>(5, 10.0)));
-    QCOMPARE(bars(graph.get()), before.mid(0, 5));
+    QCOMPARE(barsOf(graph.get()).size(), 5);
+    QCOMPARE(graph->childItems(), items);
+    QVERIFY(painter);
+
+    // The bars follow the graph's size.
+    graph->setSize(QSizeF(54, 50));
+    QCOMPARE(barsOf(graph.get()), row(5, 10, 45, 5));
 }
 
 QTEST_MAIN(tst_BarGraph)

@@ -27,9 +27,16 @@ QStringList labels(const DashboardWindow& w)
     return out;
 }
 
+// Where a graph draws its bars, left to right.
+QList<QRectF> barsOf(const DashboardWindow& w, QQuickItem* graph)
+{
+    QQuickItem* painter = graph ? w.one(QStringLiteral("bars"), graph) : nullptr;
+    return painter ? painter->property("bars").value<QList<QRectF>>() : QList<QRectF>();
+}
+
 int barCount(const DashboardWindow& w, QQuickItem* graph)
 {
-    return static_cast<int>(w.all(QStringLiteral("bar"), graph).size());
+    return static_cast<int>(barsOf(w, graph).size());
 }
 
 // The graph inside a named section or wrapper.
@@ -139,16 +146,15 @@ void tst_ContentView::textsAndGraphsFollowTheReadings()
     QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(7) + "/s");
 
     // Two passes of overall load (0 then 15 of 100) in a 140-high graph.
-    const QList<QQuickItem*> cpuBars = w.leftToRight(QStringLiteral("bar"), graphIn(w, "cpuBox"));
+    const QList<QRectF> cpuBars = barsOf(w, graphIn(w, "cpuBox"));
     QCOMPARE(cpuBars.size(), 2);
-    QCOMPARE(cpuBars[0]->height(), 0.0);
-    QCOMPARE(cpuBars[1]->height(), 21.0);
+    QCOMPARE(cpuBars[0].height(), 0.0);
+    QCOMPARE(cpuBars[1].height(), 21.0);
     // Interfaces are listed from the first pass with traffic: one summed bar,
     // scaled to itself.
-    const QList<QQuickItem*> rxBars =
-        w.leftToRight(QStringLiteral("bar"), graphIn(w, "downloadGraph"));
+    const QList<QRectF> rxBars = barsOf(w, graphIn(w, "downloadGraph"));
     QCOMPARE(rxBars.size(), 1);
-    QCOMPARE(rxBars[0]->height(), 80.0);
+    QCOMPARE(rxBars[0].height(), 80.0);
     QCOMPARE(barCount(w, graphIn(w, "memoryBox")), 2);
     QCOMPARE(barCount(w, graphIn(w, "uploadGraph")), 1);
 }

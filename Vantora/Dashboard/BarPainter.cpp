@@ -1,0 +1,85 @@
+#include "BarPainter.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// Rounds half up, as the rest of the dashboard's QML does.
+double roundHalfUp(double value)
+{
+    return std::floor(value + 0.5);
+}
+
+} // namespace
+
+BarPainter::BarPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+void BarPainter::setSamples(const QList<double>& samples)
+{
+    if (samples == m_samples)
+        return;
+    m_samples = samples;
+    emit samplesChanged();
+    barsMoved();
+}
+
+void BarPainter::setMaxValue(double maxValue)
+{
+    if (maxValue == m_maxValue)
+        return;
+    m_maxValue = maxValue;
+    emit maxValueChanged();
+    barsMoved();
+}
+
+void BarPainter::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+QList<QRectF> BarPainter::bars() const
+{
+    QList<QRectF> out;
+    const auto count = m_samples.size();
+    if (count == 0)
+        return out;
+    out.reserve(count);
+    const double h = height();
+    const double barWidth = (width() - static_cast<double>(count - 1)) / static_cast<double>(count);
+    // Each edge is rounded to a whole pixel on its own, so that every gap
+    // stays one pixel wide whatever the bar width. A value above the
+    // maximum reaches past the top, where the item's edge cuts it off.
+    for (qsizetype i = 0; i < count; ++i) {
+        const double leftEdge = static_cast<double>(i) * (barWidth + 1.0);
+        const double barHeight = m_maxValue > 0.0 ? (m_samples[i] / m_maxValue) * h : 0.0;
+        const double x = roundHalfUp(leftEdge);
+        const double y = roundHalfUp(h - barHeight);
+        out.append(QRectF(x, y, roundHalfUp(leftEdge + barWidth) - x, h - y));
+    }
+    return out;
+}
+
+void BarPainter::paint(QPainter* painter)
+{
+    for (const QRectF& bar : bars())
+        painter->fillRect(bar, m_color);
+}
+
+void BarPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        barsMoved();
+}
+
+void BarPainter::barsMoved()
+{
+    emit barsChanged();
+    update();
+}

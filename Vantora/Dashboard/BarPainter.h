@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QQuickPaintedItem>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+// The bars of a bar graph, drawn as one item: one bar per value, oldest on
+// the left, all one width, 1 apart, standing on the bottom edge and scaled
+// so that maxValue reaches the top. A new series repaints this one item;
+// nothing is made or destroyed, and the renderer tracks one changed area
+// per graph instead of one per bar.
+class BarPainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QList<double> samples READ samples WRITE setSamples NOTIFY samplesChanged)
+    Q_PROPERTY(double maxValue READ maxValue WRITE setMaxValue NOTIFY maxValueChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    // Where each bar is drawn, left to right, in the item's coordinates.
+    Q_PROPERTY(QList<QRectF> bars READ bars NOTIFY barsChanged)
+
+public:
+    explicit BarPainter(QQuickItem* parent = nullptr);
+
+    QList<double> samples() const { return m_samples; }
+    void setSamples(const QList<double>& samples);
+    double maxValue() const { return m_maxValue; }
+    void setMaxValue(double maxValue);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+
+    QList<QRectF> bars() const;
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void samplesChanged();
+    void maxValueChanged();
+    void colorChanged();
+    void barsChanged();
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void barsMoved();
+
+    QList<double> m_samples;
+    double m_maxValue = 0.0;
+    QColor m_color;
+};
