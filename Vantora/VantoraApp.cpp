@@ -20,6 +20,12 @@ VantoraApp::VantoraApp(int argc, char** argv)
     m_argv[0] = argc > 0 && argv && argv[0] ? argv[0] : fallbackName;
 
     applyRendererChoice(QProcessEnvironment::systemEnvironment());
+    // The app stores nothing on disk, not even compiled shaders when an
+    // OpenGL backend is chosen: neither Qt's program binaries nor those of
+    // Mesa's drivers, which would go under the home folder's .cache.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
+        qputenv("MESA_SHADER_CACHE_DISABLE", "true");
 
     QGuiApplication::setApplicationName(QStringLiteral("Vantora"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantora"));
