@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThreadPool>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -33,6 +34,11 @@ VantoraApp::VantoraApp(int argc, char** argv)
     QGuiApplication::setOrganizationDomain(QStringLiteral("vantora.github.io"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vantora.Vantora"));
     m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+    // Qt's painting hands parts of large image operations to its global
+    // thread pool, a thread per core. For a few small repaints a second the
+    // hand-offs and wake-ups cost more than they save: with one pool thread
+    // the dashboard used a quarter less CPU time, and a dozen fewer threads.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 VantoraApp::~VantoraApp()
