@@ -13,24 +13,10 @@ Item {
     // The value of a full-height bar; undefined scales to the largest value.
     property var fixedMax
     property color color
-    // What lies behind the graph; painted over the corners outside the
-    // rounded outline so that bars are cut off there too.
-    property color backdrop: palette.window
 
     readonly property real computedMax: Dashboard.computedMax(samples, fixedMax)
 
     clip: true
-
-    SystemPalette {
-        id: palette
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        radius: 4
-        color: Dashboard.gray
-        opacity: 0.2
-    }
 
     BarPainter {
         objectName: "bars"
@@ -38,16 +24,6 @@ Item {
         samples: graph.samples ? graph.samples : []
         maxValue: graph.computedMax
         color: graph.color
-    }
-
-    // A ring whose inner edge is the rounded outline of radius 4; the clip
-    // keeps the part inside the graph, which is exactly the four corners.
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -4
-        radius: 8
-        color: "transparent"
-        border.width: 4
-        border.color: graph.backdrop
+        trackColor: Qt.rgba(Dashboard.gray.r, Dashboard.gray.g, Dashboard.gray.b, 0.2)
     }
 }

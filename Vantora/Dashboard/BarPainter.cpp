@@ -1,10 +1,13 @@
 #include "BarPainter.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
 namespace {
+
+constexpr qreal cornerRadius = 4;
 
 // Rounds half up, as the rest of the dashboard's QML does.
 double roundHalfUp(double value)
@@ -43,6 +46,15 @@ void BarPainter::setColor(const QColor& color)
     update();
 }
 
+void BarPainter::setTrackColor(const QColor& color)
+{
+    if (color == m_trackColor)
+        return;
+    m_trackColor = color;
+    emit trackColorChanged();
+    update();
+}
+
 QList<QRectF> BarPainter::bars() const
 {
     QList<QRectF> out;
@@ -67,8 +79,25 @@ QList<QRectF> BarPainter::bars() const
 
 void BarPainter::paint(QPainter* painter)
 {
+    const QRectF bounds(0, 0, width(), height());
+    QPainterPath outline;
+    outline.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->fillPath(outline, m_trackColor);
+
+    painter->setRenderHint(QPainter::Antialiasing, false);
     for (const QRectF& bar : bars())
         painter->fillRect(bar, m_color);
+
+    // Clears what the bars put outside the rounded outline, with smooth
+    // edges, so whatever lies behind shows through the corners.
+    QPainterPath corners;
+    corners.setFillRule(Qt::OddEvenFill);
+    corners.addRect(bounds);
+    corners.addPath(outline);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter->fillPath(corners, Qt::black);
 }
 
 void BarPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

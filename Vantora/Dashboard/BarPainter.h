@@ -6,11 +6,11 @@
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
-// The bars of a bar graph, drawn as one item: one bar per value, oldest on
-// the left, all one width, 1 apart, standing on the bottom edge and scaled
-// so that maxValue reaches the top. A new series repaints this one item;
-// nothing is made or destroyed, and the renderer tracks one changed area
-// per graph instead of one per bar.
+// A bar graph drawn as one item: its ground in a rounded outline, and,
+// cut off at that outline, one bar per value, oldest on the left, all one width, 1 apart, standing
+// on the bottom edge and scaled so that maxValue reaches the top. A new series repaints this one
+// item; nothing is made or destroyed, and the renderer has one changed area per graph to draw
+// instead of one per bar.
 class BarPainter : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -18,6 +18,8 @@ class BarPainter : public QQuickPaintedItem
     Q_PROPERTY(QList<double> samples READ samples WRITE setSamples NOTIFY samplesChanged)
     Q_PROPERTY(double maxValue READ maxValue WRITE setMaxValue NOTIFY maxValueChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    // The graph's own ground, inside its rounded outline.
+    Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY trackColorChanged)
     // Where each bar is drawn, left to right, in the item's coordinates.
     Q_PROPERTY(QList<QRectF> bars READ bars NOTIFY barsChanged)
 
@@ -30,6 +32,8 @@ public:
     void setMaxValue(double maxValue);
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
+    QColor trackColor() const { return m_trackColor; }
+    void setTrackColor(const QColor& color);
 
     QList<QRectF> bars() const;
 
@@ -39,6 +43,7 @@ signals:
     void samplesChanged();
     void maxValueChanged();
     void colorChanged();
+    void trackColorChanged();
     void barsChanged();
 
 protected:
@@ -50,4 +55,5 @@ private:
     QList<double> m_samples;
     double m_maxValue = 0.0;
     QColor m_color;
+    QColor m_trackColor;
 };
