@@ -79,18 +79,18 @@ QList<QRectF> BarPainter::bars() const
 
 void BarPainter::paint(QPainter* painter)
 {
+    // Plain rectangles for the ground and the bars; only the corners need
+    // smooth edges.
     const QRectF bounds(0, 0, width(), height());
-    QPainterPath outline;
-    outline.addRoundedRect(bounds, cornerRadius, cornerRadius);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->fillPath(outline, m_trackColor);
-
-    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->fillRect(bounds, m_trackColor);
     for (const QRectF& bar : bars())
         painter->fillRect(bar, m_color);
 
-    // Clears what the bars put outside the rounded outline, with smooth
-    // edges, so whatever lies behind shows through the corners.
+    QPainterPath outline;
+    outline.addRoundedRect(bounds, cornerRadius, cornerRadius);
+
+    // Clears what lies outside the rounded outline, with smooth edges, so
+    // whatever is behind the graph shows through its corners.
     QPainterPath corners;
     corners.setFillRule(Qt::OddEvenFill);
     corners.addRect(bounds);
