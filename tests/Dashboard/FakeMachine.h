@@ -1,27 +1,16 @@
 #pragma once
 
-#include "FakeClock.h"
-#include "FakeSystemReader.h"
-#include "Vantora.h"
-
-#include <QSignalSpy>
-#include <QTest>
+#include "MonitorRig.h"
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 // A monitor on fake readings and a fake clock, with cumulative counters
 // that the test moves pass by pass: per-processor loads, memory, disk and
 // per-interface byte counts.
-class FakeMachine
+class FakeMachine : public MonitorRig
 {
 public:
-    std::shared_ptr<FakeSystemReader> reader = std::make_shared<FakeSystemReader>();
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::unique_ptr<Vantora> monitor = std::make_unique<Vantora>(reader, clock);
-    QSignalSpy networkPasses{monitor.get(), &Vantora::networkStatsChanged};
-
     // The loads the next pass reads, in percent, one per processor (to a
     // tenth of a percent). The first pass of a monitor reads zeros.
     void setLoads(const QList<double>& percents)
@@ -47,21 +36,6 @@ public:
         c.rx += rx;
         c.tx += tx;
         reader->setNetwork(m_counters);
-    }
-
-    // Waits until the given number of passes has been published in full:
-    // the network update is the last of a pass to land.
-    bool published(int passes)
-    {
-        return QTest::qWaitFor([&] { return networkPasses.count() >= passes; }, 5000) &&
-               networkPasses.count() == passes;
-    }
-    // One more timer tick, one second later, published in full.
-    bool tick()
-    {
-        const int before = static_cast<int>(networkPasses.count());
-        clock->advance(std::chrono::milliseconds(1000));
-        return published(before + 1);
     }
 
 private:

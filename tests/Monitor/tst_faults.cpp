@@ -4,8 +4,7 @@
 // values at the ends of their ranges. Driven through the public face with
 // fake readings and a fake clock.
 
-#include "FakeClock.h"
-#include "FakeSystemReader.h"
+#include "MonitorRig.h"
 #include "Vantora.h"
 
 #include <QSet>
@@ -112,41 +111,6 @@ private:
     int m_saved = -1;
 };
 
-// A monitor on fake readings, with the means to run its passes one by one.
-struct Rig
-{
-    std::shared_ptr<FakeSystemReader> reader = std::make_shared<FakeSystemReader>();
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::unique_ptr<Vantora> monitor = std::make_unique<Vantora>(reader, clock);
-    QSignalSpy passes{monitor.get(), &Vantora::networkStatsChanged};
-
-    // The network update is the last of a pass to land.
-    bool published(int count)
-    {
-        return QTest::qWaitFor([&] { return passes.count() >= count; }, 5000) &&
-               passes.count() == count;
-    }
-    bool start()
-    {
-        monitor->startMonitoring();
-        return published(int(passes.count()) + 1);
-    }
-    bool tick()
-    {
-        const int before = int(passes.count());
-        clock->advance(1000ms);
-        return published(before + 1);
-    }
-    // One pass with the clock at t, which may lie behind the last pass:
-    // timers would not fire there, so stop, set the time and start again.
-    bool passAt(Clock::TimePoint t)
-    {
-        monitor->stopMonitoring();
-        clock->set(t);
-        return start();
-    }
-};
-
 } // namespace
 
 class tst_Faults : public QObject
@@ -186,7 +150,7 @@ void tst_Faults::failingReadingsSkipOnlyTheirSection()
 {
     QFETCH(int, failing);
 
-    Rig rig;
+    MonitorRig rig;
     const QString eth = QStringLiteral("eth0"), wlan = QStringLiteral("wlan0");
     // Pass p reads: processor 0 busy (2p - 1) % of the last 100 ticks,
     // processor 1 always half; 10p bytes of memory and 20p of disk free out
@@ -283,7 +247,7 @@ void tst_Faults::failingReadingsSkipOnlyTheirSection()
 
 void tst_Faults::diskErrorPrintsOneLinePerFailedPass()
 {
-    Rig rig;
+    MonitorRig rig;
     rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0)});
     rig.reader->setMemory(MemoryReading{1000, 100, 0, 1});
     rig.reader->setDisk(DiskReading::sizes(1000, 500));
@@ -330,7 +294,7 @@ void tst_Faults::interfacesComingAndGoingByTheThousand()
         names.append(QStringLiteral("veth%1").arg(i));
     auto listed = [](int i, int pass) { return (i + pass) % 3 != 0; };
 
-    Rig rig;
+    MonitorRig rig;
     const Vantora& m = *rig.monitor;
     QSet<QString> keysBefore;
     for (int pass = 1; pass <= 40; ++pass) {
@@ -372,7 +336,7 @@ void tst_Faults::goneInterfacesAreLetGoOnceTheirSeriesIsEmpty()
     auto veth = [](int p) { return QStringLiteral("veth%1").arg(p); };
     constexpr int passes = 100;
 
-    Rig rig;
+    MonitorRig rig;
     const Vantora& m = *rig.monitor;
     for (int pass = 1; pass <= passes; ++pass) {
         InterfaceCounters counters;
@@ -408,7 +372,7 @@ void tst_Faults::goneInterfacesAreLetGoOnceTheirSeriesIsEmpty()
 
 void tst_Faults::processorCountChangeStartsFreshSeries()
 {
-    Rig rig;
+    MonitorRig rig;
     const Vantora& m = *rig.monitor;
     // Every processor busy a quarter of its ticks, pass after pass.
     auto feed = [&](int processors, int pass) {
@@ -470,7 +434,7 @@ void tst_Faults::tickCountersWrappingPast2To32()
     QFETCH(std::vector<ProcessorTicks>, after);
     QFETCH(QList<double>, perCore);
 
-    Rig rig;
+    MonitorRig rig;
     rig.reader->setProcessorTicks(before);
     QVERIFY(rig.start());
     rig.reader->setProcessorTicks(after);
@@ -480,7 +444,7 @@ void tst_Faults::tickCountersWrappingPast2To32()
 
 void tst_Faults::interfaceCounterWrapCountsFromTheNewValue()
 {
-    Rig rig;
+    MonitorRig rig;
     const QString eth = QStringLiteral("eth0");
     rig.reader->setNetwork({{eth, {4294967000, 100}}});
     QVERIFY(rig.start());
@@ -500,7 +464,7 @@ void tst_Faults::interfaceCounterWrapCountsFromTheNewValue()
 
 void tst_Faults::wallClockStepsBackAndJumpsAhead()
 {
-    Rig rig;
+    MonitorRig rig;
     const QString eth = QStringLiteral("eth0");
     const Vantora& m = *rig.monitor;
     const Clock::TimePoint t0 = rig.clock->now();
@@ -591,7 +555,7 @@ void tst_Faults::hugeFiguresPublishWithoutOverflow()
     QFETCH(quint64, diskUsed);
     QFETCH(double, diskPercent);
 
-    Rig rig;
+    MonitorRig rig;
     rig.reader->setMemory(memory);
     rig.reader->setDisk(disk);
     QVERIFY(rig.start());
@@ -630,7 +594,7 @@ void tst_Faults::hugeCountersGiveSaneRates()
     QFETCH(bool, listed);
     QFETCH(quint64, rx);
 
-    Rig rig;
+    MonitorRig rig;
     const QString eth = QStringLiteral("eth0");
     rig.reader->setNetwork({{eth, {0, 0}}});
     QVERIFY(rig.start());

@@ -2,8 +2,7 @@
 // published properties and their signals, driven by fake readings and a fake
 // clock, so no test waits real seconds.
 
-#include "FakeClock.h"
-#include "FakeSystemReader.h"
+#include "MonitorRig.h"
 #include "Vantora.h"
 
 #include <QMetaProperty>
@@ -28,35 +27,6 @@ QList<double> values(const QList<Sample>& samples)
         out.append(s.value());
     return out;
 }
-
-// A monitor on fake readings, with the means to run its passes one by one.
-struct Rig
-{
-    std::shared_ptr<FakeSystemReader> reader = std::make_shared<FakeSystemReader>();
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::unique_ptr<Vantora> monitor = std::make_unique<Vantora>(reader, clock);
-    QSignalSpy networkPasses{monitor.get(), &Vantora::networkStatsChanged};
-
-    // Waits until the given number of passes has been published in full:
-    // the network update is the last of a pass to land.
-    bool published(int passes)
-    {
-        return QTest::qWaitFor([&] { return networkPasses.count() >= passes; }, 5000) &&
-               networkPasses.count() == passes;
-    }
-    bool start()
-    {
-        monitor->startMonitoring();
-        return published(networkPasses.count() + 1);
-    }
-    // One more timer tick, one second later.
-    bool tick()
-    {
-        const int before = networkPasses.count();
-        clock->advance(1000ms);
-        return published(before + 1);
-    }
-};
 
 } // namespace
 
@@ -116,7 +86,7 @@ void tst_Vantora::recordsHaveIdentityButNetworkStatsCompareByValue()
 
 void tst_Vantora::startsIdleAndReadsNothing()
 {
-    Rig rig;
+    MonitorRig rig;
     QCoreApplication::processEvents();
     const Vantora& m = *rig.monitor;
     QCOMPARE(rig.reader->readCount(), 0);
@@ -139,7 +109,7 @@ void tst_Vantora::everyPublishedFieldIsAPropertyWithSignal()
                                "memoryUsed",   "memoryFree",    "memoryTotal",   "memoryHistory",
                                "diskUsed",     "diskFree",      "diskTotal",     "diskHistory",
                                "networkStats", "networkHistory"};
-    Rig rig;
+    MonitorRig rig;
     const QMetaObject* meta = rig.monitor->metaObject();
     for (const QString& name : names) {
         const int index = meta->indexOfProperty(name.toLatin1().constData());
@@ -152,7 +122,7 @@ void tst_Vantora::everyPublishedFieldIsAPropertyWithSignal()
 
 void tst_Vantora::startTakesAPassAtOnceThenOneASecond()
 {
-    Rig rig;
+    MonitorRig rig;
     rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0)});
     rig.monitor->startMonitoring();
     // The pass's updates land from the event loop, not inside the call.
@@ -174,7 +144,7 @@ void tst_Vantora::startTakesAPassAtOnceThenOneASecond()
 
 void tst_Vantora::historiesKeepTheLatestThirty()
 {
-    Rig rig;
+    MonitorRig rig;
     // Pass p (1-based) reads p-1 busy ticks out of 100 on both processors,
     // p percent of memory and disk, and moves 100 * p bytes on one interface.
     auto feed = [&](int p) {
@@ -249,7 +219,7 @@ void tst_Vantora::cpuLoads()
     QFETCH(QList<double>, perCore);
     QFETCH(double, overall);
 
-    Rig rig;
+    MonitorRig rig;
     rig.reader->setProcessorTicks(before);
     QVERIFY(rig.start());
     // The first reading has nothing to compare with: zeros, one per processor.
@@ -290,7 +260,7 @@ void tst_Vantora::memoryFigures()
     QFETCH(quint64, used);
     QFETCH(double, percent);
 
-    Rig rig;
+    MonitorRig rig;
     rig.reader->setMemory(reading);
     QVERIFY(rig.start());
     QCOMPARE(rig.monitor->memoryFree(), free);
@@ -325,7 +295,7 @@ void tst_Vantora::diskFigures()
     QFETCH(quint64, used);
     QFETCH(double, percent);
 
-    Rig rig;
+    MonitorRig rig;
     rig.reader->setDisk(reading);
     QVERIFY(rig.start());
     const Vantora& m = *rig.monitor;
@@ -342,7 +312,7 @@ void tst_Vantora::diskFigures()
 
 void tst_Vantora::networkRatesAndHistory()
 {
-    Rig rig;
+    MonitorRig rig;
     const QString eth = QStringLiteral("eth0");
     rig.reader->setNetwork({{eth, {100, 50}}});
     QVERIFY(rig.start());
@@ -416,7 +386,7 @@ void tst_Vantora::networkRatesTruncateAndIgnoreCountersThatWentDown()
     QFETCH(quint64, rx);
     QFETCH(quint64, tx);
 
-    Rig rig;
+    MonitorRig rig;
     const QString eth = QStringLiteral("eth0");
     rig.reader->setNetwork({{eth, before}});
     QVERIFY(rig.start());
@@ -432,7 +402,7 @@ void tst_Vantora::networkRatesTruncateAndIgnoreCountersThatWentDown()
 
 void tst_Vantora::vanishedInterfaceKeepsItsSeries()
 {
-    Rig rig;
+    MonitorRig rig;
     const QString usb = QStringLiteral("usb0");
     rig.reader->setNetwork({{usb, {0, 0}}});
     QVERIFY(rig.start());
@@ -460,7 +430,7 @@ void tst_Vantora::vanishedInterfaceKeepsItsSeries()
 
 void tst_Vantora::stopAndRestartKeepState()
 {
-    Rig rig;
+    MonitorRig rig;
     rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0)});
     rig.monitor->stopMonitoring(); // before any start: harmless
     QVERIFY(rig.start());
@@ -484,7 +454,7 @@ void tst_Vantora::stopAndRestartKeepState()
 
 void tst_Vantora::secondStartLeavesTwoTimers()
 {
-    Rig rig;
+    MonitorRig rig;
     QVERIFY(rig.start());
     QVERIFY(rig.start());
     QCOMPARE(rig.clock->activeTimers(), 2);
@@ -499,7 +469,7 @@ void tst_Vantora::secondStartLeavesTwoTimers()
 
 void tst_Vantora::eachWriteSignalsItsPropertyAndTheObject()
 {
-    Rig rig;
+    MonitorRig rig;
     rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0), ticks(0, 0, 0, 0)});
     rig.reader->setMemory(MemoryReading{800, 10, 15, 16});
     rig.reader->setDisk(DiskReading::sizes(800, 200));

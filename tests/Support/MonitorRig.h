@@ -1,0 +1,49 @@
+#pragma once
+
+#include "FakeClock.h"
+#include "FakeSystemReader.h"
+#include "Vantora.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+// A monitor on fake readings and a fake clock, with the means to run its
+// passes one by one.
+struct MonitorRig
+{
+    std::shared_ptr<FakeSystemReader> reader = std::make_shared<FakeSystemReader>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::unique_ptr<Vantora> monitor = std::make_unique<Vantora>(reader, clock);
+    QSignalSpy networkPasses{monitor.get(), &Vantora::networkStatsChanged};
+
+    // Waits until the given number of passes has been published in full:
+    // the network update is the last of a pass to land.
+    bool published(int passes)
+    {
+        return QTest::qWaitFor([&] { return networkPasses.count() >= passes; }, 5000) &&
+               networkPasses.count() == passes;
+    }
+    bool start()
+    {
+        monitor->startMonitoring();
+        return published(static_cast<int>(networkPasses.count()) + 1);
+    }
+    // One more timer tick, one second later.
+    bool tick()
+    {
+        const int before = static_cast<int>(networkPasses.count());
+        clock->advance(std::chrono::milliseconds(1000));
+        return published(before + 1);
+    }
+    // One pass with the clock at t, which may lie behind the last pass:
+    // timers would not fire there, so stop, set the time and start again.
+    bool passAt(Clock::TimePoint t)
+    {
+        monitor->stopMonitoring();
+        clock->set(t);
+        return start();
+    }
+};
