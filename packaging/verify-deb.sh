@@ -19,7 +19,7 @@
 #             debootstrap from MIRROR (default http://deb.debian.org/debian)
 #
 # Installs what it needs here (debootstrap, netpbm: VERIFY_DEB_PACKAGES in
-# scripts/packages.sh) and needs the network to the Debian mirror. Prints what
+# scripts/packages.txt) and needs the network to the Debian mirror. Prints what
 # it saw and leaves the screenshot at WORK_DIR/screenshot.png.
 set -euo pipefail
 

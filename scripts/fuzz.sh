@@ -31,7 +31,7 @@ JOBS=${JOBS:-$(nproc)}
 cmake --preset fuzz -B "$BUILD_DIR" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${targets[@]}"
 
-fixtures=tests/Platform/fixtures
+fixtures=tests/Platform/Linux/fixtures
 # Seeds each corpus from the fixtures of its parser. The meminfo target
 # reads a page-size selector first: 12 picks 4096 bytes.
 seed() {

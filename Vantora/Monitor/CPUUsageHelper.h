@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CpuLoad.h"
-#include "Platform/ProcessorTicks.h"
+#include "ProcessorTicks.h"
 
 #include <optional>
 #include <vector>

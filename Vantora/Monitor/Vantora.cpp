@@ -1,9 +1,8 @@
 #include "Vantora.h"
 
 #include "BoundedHistory.h"
-#include "Platform/LinuxSystemReader.h"
-#include "Platform/MainQueue.h"
-#include "Platform/SystemClock.h"
+#include "MainQueue.h"
+#include "SystemClock.h"
 
 #include <QHash>
 #include <QLocale>
@@ -69,7 +68,7 @@ quint64 counterDelta(quint64 current, quint64 previous)
 } // namespace
 
 Vantora::Vantora(QObject* parent)
-    : Vantora(std::make_shared<LinuxSystemReader>(), std::make_shared<SystemClock>(), parent)
+    : Vantora(std::shared_ptr<SystemReader>(SystemReader::forThisSystem()), std::make_shared<SystemClock>(), parent)
 {}
 
 Vantora::Vantora(std::shared_ptr<SystemReader> reader, std::shared_ptr<Clock> clock,

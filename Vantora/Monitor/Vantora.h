@@ -2,11 +2,11 @@
 
 #include "CPUUsageHelper.h"
 #include "NetworkStat.h"
-#include "Platform/BackgroundQueue.h"
-#include "Platform/ByteCounters.h"
-#include "Platform/Clock.h"
-#include "Platform/RepeatingTimer.h"
-#include "Platform/SystemReader.h"
+#include "BackgroundQueue.h"
+#include "ByteCounters.h"
+#include "Clock.h"
+#include "RepeatingTimer.h"
+#include "SystemReader.h"
 #include "Sample.h"
 
 #include <QList>

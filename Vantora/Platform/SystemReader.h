@@ -5,6 +5,7 @@
 #include "MemoryReading.h"
 #include "ProcessorTicks.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,9 @@ class SystemReader
 {
 public:
     virtual ~SystemReader() = default;
+
+    // The readings of the system the program was built for.
+    static std::unique_ptr<SystemReader> forThisSystem();
 
     // Per-processor tick counters in a stable processor order, or nothing.
     virtual std::optional<std::vector<ProcessorTicks>> processorTicks() = 0;

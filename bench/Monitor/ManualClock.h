@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Clock.h"
+#include "Clock.h"
 
 #include <functional>
 #include <memory>

@@ -3,9 +3,9 @@
 
 #include "FakeSystemReader.h"
 #include "PassRunner.h"
-#include "Platform/BackgroundQueue.h"
-#include "Platform/LinuxSystemReader.h"
-#include "Platform/MainQueue.h"
+#include "BackgroundQueue.h"
+#include "LinuxSystemReader.h"
+#include "MainQueue.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 // a result carries the page size it was given, and the same text always
 // parses to the same result.
 
-#include "Platform/MemInfoParser.h"
+#include "MemInfoParser.h"
 
 #include <cstddef>
 #include <cstdint>

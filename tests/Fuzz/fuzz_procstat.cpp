@@ -2,7 +2,7 @@
 // own checks: a result, when there is one, lists at least one processor,
 // and the same text always parses to the same result.
 
-#include "Platform/ProcStatParser.h"
+#include "ProcStatParser.h"
 
 #include <cstddef>
 #include <cstdint>

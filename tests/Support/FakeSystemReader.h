@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/SystemReader.h"
+#include "SystemReader.h"
 
 #include <QMutex>
 #include <QMutexLocker>

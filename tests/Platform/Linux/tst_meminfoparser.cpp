@@ -2,7 +2,7 @@
 // it takes, how it rounds them to pages, and what it refuses.
 
 #include "Fixture.h"
-#include "Platform/MemInfoParser.h"
+#include "MemInfoParser.h"
 
 #include <QTest>
 

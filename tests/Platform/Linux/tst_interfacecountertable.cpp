@@ -1,7 +1,7 @@
 // InterfaceCounterTable over hand-built getifaddrs() lists: which entries
 // count, how names are kept and how counters of one name add up.
 
-#include "Platform/InterfaceCounterTable.h"
+#include "InterfaceCounterTable.h"
 
 #include <QTest>
 

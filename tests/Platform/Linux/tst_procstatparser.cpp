@@ -2,7 +2,7 @@
 // count, how the kernel's counters fold into four, and what is refused.
 
 #include "Fixture.h"
-#include "Platform/ProcStatParser.h"
+#include "ProcStatParser.h"
 
 #include <QTest>
 

@@ -10,6 +10,11 @@
 #include <memory>
 #include <unistd.h>
 
+std::unique_ptr<SystemReader> SystemReader::forThisSystem()
+{
+    return std::make_unique<LinuxSystemReader>();
+}
+
 std::optional<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()
 {
     ProcFile::Text text;

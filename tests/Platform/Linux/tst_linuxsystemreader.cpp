@@ -3,9 +3,9 @@
 // them for a couple of passes. These are the only tests that wait real
 // seconds: the first load reading needs two passes, one second apart.
 
-#include "Platform/FileSystemQuery.h"
-#include "Platform/LinuxSystemReader.h"
-#include "Platform/ProcFile.h"
+#include "FileSystemQuery.h"
+#include "LinuxSystemReader.h"
+#include "ProcFile.h"
 #include "Vantora.h"
 
 #include <QElapsedTimer>
