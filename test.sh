@@ -8,4 +8,11 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${TE
 BUILD_DIR=${BUILD_DIR:-build/debug}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+# The QML lints clean: any warning fails the run.
+lint=$(cmake --build "$BUILD_DIR" --target vantora_dashboard_qmllint 2>&1 | grep -v '^\[' || true)
+if [ -n "$lint" ]; then
+    printf '%s\n' "$lint"
+    echo "qmllint reported the warnings above" >&2
+    exit 1
+fi
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vantora
 
@@ -9,21 +11,19 @@ Item {
     id: graph
 
     // The values to draw, in drawing order.
-    property var samples: []
-    // The value of a full-height bar; undefined scales to the largest value.
-    property var fixedMax
-    property color color
-
-    readonly property real computedMax: Dashboard.computedMax(samples, fixedMax)
+    property alias samples: bars.samples
+    // The value of a full-height bar; NaN (unset) scales to the largest value.
+    property alias fixedMax: bars.fixedMax
+    property alias color: bars.color
+    readonly property alias computedMax: bars.computedMax
 
     clip: true
 
     BarPainter {
+        id: bars
+
         objectName: "bars"
         anchors.fill: parent
-        samples: graph.samples ? graph.samples : []
-        maxValue: graph.computedMax
-        color: graph.color
-        trackColor: Qt.rgba(Dashboard.gray.r, Dashboard.gray.g, Dashboard.gray.b, 0.2)
+        trackColor: Theme.graphGround
     }
 }

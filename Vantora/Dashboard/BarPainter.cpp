@@ -1,5 +1,7 @@
 #include "BarPainter.h"
 
+#include "SeriesMath.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,16 +27,28 @@ void BarPainter::setSamples(const QList<double>& samples)
         return;
     m_samples = samples;
     emit samplesChanged();
+    rescale();
     barsMoved();
 }
 
-void BarPainter::setMaxValue(double maxValue)
+void BarPainter::setFixedMax(double fixedMax)
 {
-    if (maxValue == m_maxValue)
+    if (fixedMax == m_fixedMax || (std::isnan(fixedMax) && std::isnan(m_fixedMax)))
         return;
-    m_maxValue = maxValue;
-    emit maxValueChanged();
+    m_fixedMax = fixedMax;
+    emit fixedMaxChanged();
+    rescale();
     barsMoved();
+}
+
+void BarPainter::rescale()
+{
+    const double top = SeriesMath::computedMax(
+        m_samples, std::isnan(m_fixedMax) ? std::nullopt : std::optional<double>(m_fixedMax));
+    if (top == m_computedMax)
+        return;
+    m_computedMax = top;
+    emit computedMaxChanged();
 }
 
 void BarPainter::setColor(const QColor& color)
@@ -69,7 +83,7 @@ QList<QRectF> BarPainter::bars() const
     // maximum reaches past the top, where the item's edge cuts it off.
     for (qsizetype i = 0; i < count; ++i) {
         const double leftEdge = static_cast<double>(i) * (barWidth + 1.0);
-        const double barHeight = m_maxValue > 0.0 ? (m_samples[i] / m_maxValue) * h : 0.0;
+        const double barHeight = m_computedMax > 0.0 ? (m_samples[i] / m_computedMax) * h : 0.0;
         const double x = roundHalfUp(leftEdge);
         const double y = roundHalfUp(h - barHeight);
         out.append(QRectF(x, y, roundHalfUp(leftEdge + barWidth) - x, h - y));

@@ -6,9 +6,11 @@
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
+#include <limits>
+
 // A bar graph drawn as one item: its ground in a rounded outline, and,
 // cut off at that outline, one bar per value, oldest on the left, all one width, 1 apart, standing
-// on the bottom edge and scaled so that maxValue reaches the top. A new series repaints this one
+// on the bottom edge and scaled so that computedMax reaches the top. A new series repaints this one
 // item; nothing is made or destroyed, and the renderer has one changed area per graph to draw
 // instead of one per bar.
 class BarPainter : public QQuickPaintedItem
@@ -16,7 +18,12 @@ class BarPainter : public QQuickPaintedItem
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<double> samples READ samples WRITE setSamples NOTIFY samplesChanged)
-    Q_PROPERTY(double maxValue READ maxValue WRITE setMaxValue NOTIFY maxValueChanged)
+    // The value of a full-height bar; NaN (the default) scales the graph to
+    // its largest value.
+    Q_PROPERTY(double fixedMax READ fixedMax WRITE setFixedMax NOTIFY fixedMaxChanged)
+    // The value that the top edge stands for: fixedMax when set, whatever
+    // its sign, else the largest value, else 1.
+    Q_PROPERTY(double computedMax READ computedMax NOTIFY computedMaxChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     // The graph's own ground, inside its rounded outline.
     Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY trackColorChanged)
@@ -28,8 +35,9 @@ public:
 
     QList<double> samples() const { return m_samples; }
     void setSamples(const QList<double>& samples);
-    double maxValue() const { return m_maxValue; }
-    void setMaxValue(double maxValue);
+    double fixedMax() const { return m_fixedMax; }
+    void setFixedMax(double fixedMax);
+    double computedMax() const { return m_computedMax; }
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     QColor trackColor() const { return m_trackColor; }
@@ -41,7 +49,8 @@ public:
 
 signals:
     void samplesChanged();
-    void maxValueChanged();
+    void fixedMaxChanged();
+    void computedMaxChanged();
     void colorChanged();
     void trackColorChanged();
     void barsChanged();
@@ -50,10 +59,12 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    void rescale();
     void barsMoved();
 
     QList<double> m_samples;
-    double m_maxValue = 0.0;
+    double m_fixedMax = std::numeric_limits<double>::quiet_NaN();
+    double m_computedMax = 1.0;
     QColor m_color;
     QColor m_trackColor;
 };

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Vantora
@@ -60,78 +62,10 @@ Item {
         }
     }
 
-    MonitorView {
+    MonitorViewModel {
         id: view
 
         monitor: root.monitor
-    }
-
-    SystemPalette {
-        id: palette
-    }
-
-    FontMetrics {
-        id: coreLabelMetrics
-
-        font.family: Dashboard.monospaceFamily
-        font.pixelSize: 12
-    }
-
-    // Inline components see none of the ids above; what they need from the
-    // view comes in through their properties.
-    component Caption: Text {
-        leftPadding: 8
-        font.pixelSize: 11
-        textFormat: Text.PlainText
-    }
-
-    component SummaryBox: HeaderGroup {
-        property alias text: line.text
-        property alias textColor: line.color
-        property alias samples: graph.samples
-        property alias color: graph.color
-
-        width: 340
-        frameHeight: 150
-
-        Column {
-            spacing: 4
-
-            Caption {
-                id: line
-
-                objectName: "text"
-                width: 340
-                font.family: Dashboard.monospaceFamily
-                // A long line shrinks rather than run past the box.
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 7
-            }
-            BarGraph {
-                id: graph
-
-                objectName: "graph"
-                width: 340
-                height: 140
-                fixedMax: 100
-            }
-        }
-    }
-
-    component NetworkGraph: Item {
-        property alias samples: graph.samples
-
-        height: 10 + graph.height
-
-        BarGraph {
-            id: graph
-
-            objectName: "graph"
-            y: 10
-            width: parent.width
-            height: 80
-            color: Dashboard.blue
-        }
     }
 
     Flickable {
@@ -182,26 +116,23 @@ Item {
                         SummaryBox {
                             objectName: "cpuBox"
                             title: "Overall CPU Usage"
-                            textColor: palette.windowText
                             text: view.cpuUsageText
                             samples: view.cpuValues
-                            color: Dashboard.green
+                            color: Theme.green
                         }
                         SummaryBox {
                             objectName: "memoryBox"
                             title: "Memory"
-                            textColor: palette.windowText
                             text: view.memoryText
                             samples: view.memoryValues
-                            color: Dashboard.orange
+                            color: Theme.orange
                         }
                         SummaryBox {
                             objectName: "diskBox"
                             title: "Disk"
-                            textColor: palette.windowText
                             text: view.diskText
                             samples: view.diskValues
-                            color: Dashboard.pink
+                            color: Theme.pink
                         }
                     }
                 }
@@ -217,62 +148,11 @@ Item {
                     width: stack.width
                     frameHeight: 180
 
-                    Flickable {
+                    CoreStrip {
                         objectName: "coreStrip"
                         width: stack.width
-                        height: coreRow.height
-                        contentWidth: coreRow.width
-                        contentHeight: coreRow.height
-                        flickableDirection: Flickable.HorizontalFlick
-                        boundsBehavior: Flickable.StopAtBounds
-                        clip: true
-
-                        Row {
-                            id: coreRow
-
-                            height: 2 + coreLabelMetrics.height + 4 + root.coreWidth + 2
-                            leftPadding: 8
-                            rightPadding: 8
-                            spacing: 4
-
-                            Repeater {
-                                model: view.processors
-
-                                Item {
-                                    required property string label
-                                    required property var values
-
-                                    objectName: "coreColumn"
-                                    width: root.coreWidth + 4
-                                    height: coreRow.height
-
-                                    Text {
-                                        objectName: "label"
-                                        x: 2
-                                        y: 2
-                                        width: root.coreWidth
-                                        height: coreLabelMetrics.height
-                                        text: parent.label
-                                        textFormat: Text.PlainText
-                                        horizontalAlignment: Text.AlignHCenter
-                                        maximumLineCount: 1
-                                        elide: Text.ElideRight
-                                        font: coreLabelMetrics.font
-                                        color: palette.windowText
-                                    }
-                                    BarGraph {
-                                        objectName: "graph"
-                                        x: 2
-                                        y: 2 + coreLabelMetrics.height + 4
-                                        width: root.coreWidth
-                                        height: root.coreWidth
-                                        samples: parent.values
-                                        fixedMax: 100
-                                        color: Dashboard.purple
-                                    }
-                                }
-                            }
-                        }
+                        coreWidth: root.coreWidth
+                        model: view.processors
                     }
                 }
 
@@ -281,40 +161,14 @@ Item {
                     height: 30
                 }
 
-                HeaderGroup {
-                    id: networkBox
-
+                NetworkBox {
                     objectName: "networkBox"
-                    title: "Network Traffic"
                     width: stack.width
-                    // Grown to hold its content: at 185 the box would cover
-                    // the per-processor box and run out of the scroll area.
-                    frameHeight: Math.max(185, naturalHeight)
-
-                    Column {
-                        spacing: 6
-
-                        Caption {
-                            objectName: "downloadText"
-                            color: palette.windowText
-                            text: view.downloadText
-                        }
-                        NetworkGraph {
-                            objectName: "downloadGraph"
-                            width: root.networkGraphWidth
-                            samples: view.downloadValues
-                        }
-                        Caption {
-                            objectName: "uploadText"
-                            color: palette.windowText
-                            text: view.uploadText
-                        }
-                        NetworkGraph {
-                            objectName: "uploadGraph"
-                            width: root.networkGraphWidth
-                            samples: view.uploadValues
-                        }
-                    }
+                    graphWidth: root.networkGraphWidth
+                    downloadText: view.downloadText
+                    uploadText: view.uploadText
+                    downloadValues: view.downloadValues
+                    uploadValues: view.uploadValues
                 }
 
                 Item {

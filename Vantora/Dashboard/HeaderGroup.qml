@@ -19,10 +19,6 @@ Item {
     implicitWidth: holder.childrenRect.width
     height: frameHeight
 
-    SystemPalette {
-        id: palette
-    }
-
     Item {
         id: box
 
@@ -36,7 +32,7 @@ Item {
             radius: 8
             color: "transparent"
             border.width: 1
-            border.color: Dashboard.gray
+            border.color: Theme.gray
             antialiasing: true
         }
 
@@ -54,14 +50,14 @@ Item {
                 leftPadding: 8
                 font.bold: true
                 font.pixelSize: 13
-                color: palette.windowText
+                color: Theme.palette.windowText
             }
 
             Rectangle {
                 objectName: "divider"
                 width: column.width
                 height: 1
-                color: palette.mid
+                color: Theme.palette.mid
             }
 
             Item {

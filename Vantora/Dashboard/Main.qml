@@ -8,11 +8,7 @@ Window {
     width: 1100
     height: 730
     visible: true
-    color: palette.window
-
-    SystemPalette {
-        id: palette
-    }
+    color: Theme.palette.window
 
     ContentView {
         objectName: "dashboard"

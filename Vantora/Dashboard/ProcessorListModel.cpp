@@ -1,6 +1,7 @@
 #include "ProcessorListModel.h"
 
-#include "DashboardMath.h"
+#include "FigureText.h"
+#include "SeriesMath.h"
 
 ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -18,8 +19,8 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     // Rows that stay: change their data in place.
     qsizetype firstChanged = -1, lastChanged = -1;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
-        Row row{DashboardMath::processorLabel(i, DashboardMath::latestValue(history[i])),
-                DashboardMath::values(history[i])};
+        Row row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
+                SeriesMath::values(history[i])};
         if (row.label == m_rows[i].label && row.values == m_rows[i].values)
             continue;
         m_rows[i] = std::move(row);
@@ -34,9 +35,8 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
         for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(
-                Row{DashboardMath::processorLabel(i, DashboardMath::latestValue(history[i])),
-                    DashboardMath::values(history[i])});
+            m_rows.append(Row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
+                              SeriesMath::values(history[i])});
         endInsertRows();
     }
 

@@ -15,7 +15,7 @@ class ProcessorListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Provided by MonitorView")
+    QML_UNCREATABLE("Provided by MonitorViewModel")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -28,11 +28,11 @@ quint64 usedBytes(quint64 total, quint64 free)
 // (free + inactive) × page size, held at the largest count instead of
 // wrapping round to a small one: a count past 64 bits is more than any
 // machine's memory, so all of it reads as free.
-quint64 freeBytes(quint64 freePages, quint64 inactivePages, quint64 pageSize)
+quint64 freeBytes(quint64 freePages, quint64 reclaimablePages, quint64 pageSize)
 {
     quint64 pages = 0;
     quint64 bytes = 0;
-    if (__builtin_add_overflow(freePages, inactivePages, &pages) ||
+    if (__builtin_add_overflow(freePages, reclaimablePages, &pages) ||
         __builtin_mul_overflow(pages, pageSize, &bytes))
         return std::numeric_limits<quint64>::max();
     return bytes;
@@ -68,7 +68,8 @@ quint64 counterDelta(quint64 current, quint64 previous)
 } // namespace
 
 Vantora::Vantora(QObject* parent)
-    : Vantora(std::shared_ptr<SystemReader>(SystemReader::forThisSystem()), std::make_shared<SystemClock>(), parent)
+    : Vantora(std::shared_ptr<SystemReader>(SystemReader::forThisSystem()),
+              std::make_shared<SystemClock>(), parent)
 {}
 
 Vantora::Vantora(std::shared_ptr<SystemReader> reader, std::shared_ptr<Clock> clock,
@@ -144,7 +145,8 @@ void Vantora::updateMemory()
     if (!reading)
         return;
     const quint64 total = reading->physicalBytes;
-    const quint64 free = freeBytes(reading->freePages, reading->inactivePages, reading->pageSize);
+    const quint64 free =
+        freeBytes(reading->freePages, reading->reclaimablePages, reading->pageSize);
     const quint64 used = usedBytes(total, free);
     const double percent = usedPercent(used, total);
     MainQueue::post(this, [this, free, used, total, percent] {

@@ -8,7 +8,7 @@ struct MemoryReading
 {
     quint64 physicalBytes = 0;
     quint64 freePages = 0;
-    quint64 inactivePages = 0;
+    quint64 reclaimablePages = 0;
     quint64 pageSize = 0;
 
     friend bool operator==(const MemoryReading&, const MemoryReading&) = default;

@@ -104,6 +104,6 @@ std::optional<MemoryReading> MemInfoParser::parse(QByteArrayView text, quint64 p
     reading.physicalBytes = *figures.total * 1024;
     reading.pageSize = pageSize;
     reading.freePages = *figures.free * 1024 / pageSize;
-    reading.inactivePages = reclaimableKb * 1024 / pageSize - reading.freePages;
+    reading.reclaimablePages = reclaimableKb * 1024 / pageSize - reading.freePages;
     return reading;
 }

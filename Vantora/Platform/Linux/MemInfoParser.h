@@ -8,7 +8,7 @@
 
 // Reads physical memory and page counts from the text of /proc/meminfo.
 //
-// physicalBytes is MemTotal. freePages is MemFree; inactivePages is what
+// physicalBytes is MemTotal. freePages is MemFree; reclaimablePages is what
 // MemAvailable adds to it (none when it adds nothing), or on kernels
 // without MemAvailable the Inactive figure. Free and inactive pages
 // together are the available memory rounded down to whole pages, so the

@@ -107,7 +107,7 @@ void tst_LinuxSystemReader::memoryMatchesThePhysicalPages()
     QCOMPARE(memory->physicalBytes, physicalMemory());
     QCOMPARE(memory->pageSize, sysconfValue(_SC_PAGESIZE));
     QVERIFY(memory->freePages > 0);
-    QVERIFY((memory->freePages + memory->inactivePages) * memory->pageSize <=
+    QVERIFY((memory->freePages + memory->reclaimablePages) * memory->pageSize <=
             memory->physicalBytes);
 }
 

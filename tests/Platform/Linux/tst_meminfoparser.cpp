@@ -13,19 +13,19 @@ char* toString(const MemoryReading& r)
     return QTest::toString(QStringLiteral("physical %1 B, %2 free + %3 inactive pages of %4 B")
                                .arg(r.physicalBytes)
                                .arg(r.freePages)
-                               .arg(r.inactivePages)
+                               .arg(r.reclaimablePages)
                                .arg(r.pageSize));
 }
 
 namespace {
 
-MemoryReading reading(quint64 physicalBytes, quint64 freePages, quint64 inactivePages,
+MemoryReading reading(quint64 physicalBytes, quint64 freePages, quint64 reclaimablePages,
                       quint64 pageSize)
 {
     MemoryReading r;
     r.physicalBytes = physicalBytes;
     r.freePages = freePages;
-    r.inactivePages = inactivePages;
+    r.reclaimablePages = reclaimablePages;
     r.pageSize = pageSize;
     return r;
 }

@@ -5,13 +5,12 @@
 #include "Vantora.h"
 
 #include <QList>
-#include <QString>
 
 #include <optional>
 
-// The figures and texts that the dashboard draws, as pure functions of the
-// monitor's published fields.
-class DashboardMath
+// The numbers that the dashboard draws, as pure functions of the monitor's
+// published fields.
+class SeriesMath
 {
 public:
     // One rate field of a NetworkStat: &NetworkStat::rxBps or &NetworkStat::txBps.
@@ -34,15 +33,6 @@ public:
     // The value that a full-height bar stands for: the fixed maximum when
     // there is one (whatever its sign), else the largest value, else 1.
     static double computedMax(const QList<double>& samples, std::optional<double> fixedMax);
-
-    // "Usage: 12.50%"
-    static QString usageText(double percent);
-    // "Used: <used>  Free: <free>  Total: <total>", each as humanReadableBytes.
-    static QString capacityText(quint64 used, quint64 free, quint64 total);
-    // "3 - 47.50%"
-    static QString processorLabel(qsizetype index, double percent);
-    // "<prefix><rate>/s", e.g. "Download: 300 bytes/s".
-    static QString rateText(const QString& prefix, quint64 bytesPerSecond);
 
 private:
     static quint64 saturatingAdd(quint64 a, quint64 b);

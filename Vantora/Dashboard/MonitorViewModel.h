@@ -15,7 +15,7 @@
 // the composed texts, each history as a list of numbers and one row per
 // processor. It follows the monitor's signals and announces a property
 // only when its value really changed.
-class MonitorView : public QObject
+class MonitorViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -33,7 +33,7 @@ class MonitorView : public QObject
     Q_PROPERTY(ProcessorListModel* processors READ processors CONSTANT)
 
 public:
-    explicit MonitorView(QObject* parent = nullptr);
+    explicit MonitorViewModel(QObject* parent = nullptr);
 
     Vantora* monitor() const { return m_monitor; }
     void setMonitor(Vantora* monitor);
@@ -76,7 +76,7 @@ private:
     void readNetworkStats();
     void readNetworkHistory();
 
-    template <typename T> void update(T& field, T value, void (MonitorView::*signal)());
+    template <typename T> void update(T& field, T value, void (MonitorViewModel::*signal)());
 
     Vantora* m_monitor = nullptr;
     std::vector<QMetaObject::Connection> m_connections;

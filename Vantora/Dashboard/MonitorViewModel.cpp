@@ -1,0 +1,145 @@
+#include "MonitorViewModel.h"
+
+#include "FigureText.h"
+#include "SeriesMath.h"
+
+MonitorViewModel::MonitorViewModel(QObject* parent) : QObject(parent)
+{
+    readAll();
+}
+
+void MonitorViewModel::setMonitor(Vantora* monitor)
+{
+    if (m_monitor == monitor)
+        return;
+    detach();
+    m_monitor = monitor;
+
+    if (monitor) {
+        const auto follow = [&](auto signal, void (MonitorViewModel::*slot)()) {
+            m_connections.push_back(connect(monitor, signal, this, slot));
+        };
+        follow(&Vantora::cpuUsageChanged, &MonitorViewModel::readCpuUsage);
+        follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readCpuHistory);
+        follow(&Vantora::cpuCoreHistoryChanged, &MonitorViewModel::readCoreHistory);
+        follow(&Vantora::memoryUsedChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::memoryFreeChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readMemoryHistory);
+        follow(&Vantora::diskUsedChanged, &MonitorViewModel::readDisk);
+        follow(&Vantora::diskFreeChanged, &MonitorViewModel::readDisk);
+        follow(&Vantora::diskTotalChanged, &MonitorViewModel::readDisk);
+        follow(&Vantora::diskHistoryChanged, &MonitorViewModel::readDiskHistory);
+        follow(&Vantora::networkStatsChanged, &MonitorViewModel::readNetworkStats);
+        follow(&Vantora::networkHistoryChanged, &MonitorViewModel::readNetworkHistory);
+        // A monitor destroyed under us reads as no monitor.
+        m_connections.push_back(connect(monitor, &QObject::destroyed, this, [this] {
+            detach();
+            readAll();
+            emit monitorChanged();
+        }));
+    }
+    readAll();
+    emit monitorChanged();
+}
+
+void MonitorViewModel::detach()
+{
+    for (const QMetaObject::Connection& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_monitor = nullptr;
+}
+
+void MonitorViewModel::readAll()
+{
+    readCpuUsage();
+    readCpuHistory();
+    readCoreHistory();
+    readMemory();
+    readMemoryHistory();
+    readDisk();
+    readDiskHistory();
+    readNetworkStats();
+    readNetworkHistory();
+}
+
+void MonitorViewModel::readCpuUsage()
+{
+    update(m_cpuUsageText, FigureText::usageText(m_monitor ? m_monitor->cpuUsage() : 0.0),
+           &MonitorViewModel::cpuUsageTextChanged);
+}
+
+void MonitorViewModel::readCpuHistory()
+{
+    update(m_cpuValues, m_monitor ? SeriesMath::values(m_monitor->cpuHistory()) : QList<double>(),
+           &MonitorViewModel::cpuValuesChanged);
+}
+
+void MonitorViewModel::readCoreHistory()
+{
+    m_processors.setHistory(m_monitor ? m_monitor->cpuCoreHistory() : QList<QList<Sample>>());
+}
+
+void MonitorViewModel::readMemory()
+{
+    update(m_memoryText,
+           m_monitor ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
+                                                m_monitor->memoryTotal())
+                     : FigureText::capacityText(0, 0, 0),
+           &MonitorViewModel::memoryTextChanged);
+}
+
+void MonitorViewModel::readMemoryHistory()
+{
+    update(m_memoryValues,
+           m_monitor ? SeriesMath::values(m_monitor->memoryHistory()) : QList<double>(),
+           &MonitorViewModel::memoryValuesChanged);
+}
+
+void MonitorViewModel::readDisk()
+{
+    update(m_diskText,
+           m_monitor ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                                m_monitor->diskTotal())
+                     : FigureText::capacityText(0, 0, 0),
+           &MonitorViewModel::diskTextChanged);
+}
+
+void MonitorViewModel::readDiskHistory()
+{
+    update(m_diskValues, m_monitor ? SeriesMath::values(m_monitor->diskHistory()) : QList<double>(),
+           &MonitorViewModel::diskValuesChanged);
+}
+
+void MonitorViewModel::readNetworkStats()
+{
+    const QList<NetworkStat> stats = m_monitor ? m_monitor->networkStats() : QList<NetworkStat>();
+    update(m_downloadText,
+           FigureText::rateText(QStringLiteral("Download: "),
+                                SeriesMath::totalRate(&NetworkStat::rxBps, stats)),
+           &MonitorViewModel::downloadTextChanged);
+    update(m_uploadText,
+           FigureText::rateText(QStringLiteral("Upload: "),
+                                SeriesMath::totalRate(&NetworkStat::txBps, stats)),
+           &MonitorViewModel::uploadTextChanged);
+}
+
+void MonitorViewModel::readNetworkHistory()
+{
+    const Vantora::NetworkHistory history =
+        m_monitor ? m_monitor->networkHistory() : Vantora::NetworkHistory();
+    update(m_downloadValues, SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history),
+           &MonitorViewModel::downloadValuesChanged);
+    update(m_uploadValues, SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history),
+           &MonitorViewModel::uploadValuesChanged);
+}
+
+template <typename T>
+void MonitorViewModel::update(T& field, T value, void (MonitorViewModel::*signal)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*signal)();
+}

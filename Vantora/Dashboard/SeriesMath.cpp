@@ -1,0 +1,61 @@
+#include "SeriesMath.h"
+
+#include <algorithm>
+#include <limits>
+
+QList<double> SeriesMath::values(const QList<Sample>& samples)
+{
+    QList<double> out;
+    out.reserve(samples.size());
+    for (const Sample& s : samples)
+        out.append(s.value());
+    return out;
+}
+
+double SeriesMath::latestValue(const QList<Sample>& samples)
+{
+    return samples.isEmpty() ? 0.0 : samples.constLast().value();
+}
+
+QList<double> SeriesMath::aggregateNetworkHistory(RateField field,
+                                                  const Vantora::NetworkHistory& history)
+{
+    qsizetype length = 0;
+    for (const QList<NetworkStat>& series : history)
+        length = std::max(length, series.size());
+
+    QList<double> out;
+    out.reserve(length);
+    for (qsizetype i = 0; i < length; ++i) {
+        quint64 sum = 0;
+        for (const QList<NetworkStat>& series : history) {
+            if (i < series.size())
+                sum = saturatingAdd(sum, (series[i].*field)());
+        }
+        out.append(static_cast<double>(sum));
+    }
+    return out;
+}
+
+quint64 SeriesMath::totalRate(RateField field, const QList<NetworkStat>& stats)
+{
+    quint64 sum = 0;
+    for (const NetworkStat& stat : stats)
+        sum = saturatingAdd(sum, (stat.*field)());
+    return sum;
+}
+
+double SeriesMath::computedMax(const QList<double>& samples, std::optional<double> fixedMax)
+{
+    if (fixedMax)
+        return *fixedMax;
+    if (samples.isEmpty())
+        return 1.0;
+    return *std::max_element(samples.cbegin(), samples.cend());
+}
+
+quint64 SeriesMath::saturatingAdd(quint64 a, quint64 b)
+{
+    constexpr quint64 top = std::numeric_limits<quint64>::max();
+    return b > top - a ? top : a + b;
+}

@@ -1,0 +1,75 @@
+// The per-processor rows that follow the monitor's histories.
+
+#include "ProcessorListModel.h"
+
+#include "Clock.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QList<Sample> samples(const QList<double>& values)
+{
+    QList<Sample> out;
+    for (double v : values)
+        out.append(Sample(Clock::TimePoint(1000s), v));
+    return out;
+}
+
+} // namespace
+
+class tst_ProcessorListModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void processorRowsChangeInPlace();
+};
+
+void tst_ProcessorListModel::processorRowsChangeInPlace()
+{
+    ProcessorListModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    const auto label = [&](int row) {
+        return model.data(model.index(row), ProcessorListModel::LabelRole).toString();
+    };
+    const auto values = [&](int row) {
+        return model.data(model.index(row), ProcessorListModel::ValuesRole).value<QList<double>>();
+    };
+
+    model.setHistory({samples({10}), samples({}), samples({5, 47.5})});
+    QCOMPARE(model.count(), 3);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(label(0), QStringLiteral("0 - 10.00%"));
+    QCOMPARE(label(1), QStringLiteral("1 - 0.00%")); // an empty series reads 0
+    QCOMPARE(label(2), QStringLiteral("2 - 47.50%"));
+    QCOMPARE(values(2), (QList<double>{5, 47.5}));
+
+    // Same count: the rows stay and only their data changes.
+    model.setHistory({samples({10, 20}), samples({1}), samples({5, 47.5})});
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.constLast().at(0).toModelIndex().row(), 0);
+    QCOMPARE(changed.constLast().at(1).toModelIndex().row(), 1); // row 2 did not change
+    QCOMPARE(label(0), QStringLiteral("0 - 20.00%"));
+    QCOMPARE(values(0), (QList<double>{10, 20}));
+
+    // Fewer processors: the last rows go, the rest stay.
+    model.setHistory({samples({30})});
+    QCOMPARE(model.count(), 1);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(label(0), QStringLiteral("0 - 30.00%"));
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(model.rowCount(model.index(0)), 0);
+    QVERIFY(!model.data(model.index(5), ProcessorListModel::LabelRole).isValid());
+}
+
+QTEST_GUILESS_MAIN(tst_ProcessorListModel)
+#include "tst_processorlistmodel.moc"

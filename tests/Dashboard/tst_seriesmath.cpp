@@ -1,0 +1,143 @@
+// The numbers that the dashboard draws: the network totals and histories,
+// and the bar graphs' scale.
+
+#include "SeriesMath.h"
+
+#include <QTest>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+using History = Vantora::NetworkHistory;
+using Rates = QList<std::pair<quint64, quint64>>; // rx, tx per pass, oldest first
+
+constexpr quint64 top = std::numeric_limits<quint64>::max();
+
+QList<NetworkStat> series(const QString& name, const Rates& rates)
+{
+    QList<NetworkStat> out;
+    for (const auto& [rx, tx] : rates)
+        out.append(NetworkStat(name, rx, tx));
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+class tst_SeriesMath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aggregateNetworkHistory_data();
+    void aggregateNetworkHistory();
+    void aggregateIgnoresTheOrderOfInterfaces();
+    void totalRate_data();
+    void totalRate();
+    void computedMax_data();
+    void computedMax();
+};
+
+void tst_SeriesMath::aggregateNetworkHistory_data()
+{
+    QTest::addColumn<History>("history");
+    QTest::addColumn<QList<double>>("rx");
+    QTest::addColumn<QList<double>>("tx");
+
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b");
+    QTest::newRow("no interfaces") << History() << QList<double>() << QList<double>();
+    QTest::newRow("only empty series")
+        << History{{a, {}}, {b, {}}} << QList<double>() << QList<double>();
+    QTest::newRow("one interface") << History{{a, series(a, {{10, 0}, {20, 0}, {30, 0}})}}
+                                   << QList<double>{10, 20, 30} << QList<double>{0, 0, 0};
+    QTest::newRow("shorter series adds at the oldest end")
+        << History{{a, series(a, {{1, 5}, {2, 6}, {3, 7}})}, {b, series(b, {{100, 50}})}}
+        << QList<double>{101, 2, 3} << QList<double>{55, 6, 7};
+    QTest::newRow("equal lengths sum position by position")
+        << History{{a, series(a, {{1, 0}, {2, 0}})}, {b, series(b, {{10, 0}, {20, 0}})}}
+        << QList<double>{11, 22} << QList<double>{0, 0};
+    QTest::newRow("silent upload is zeros as long as the longest")
+        << History{{a, series(a, {{7, 0}})}, {b, series(b, {{1, 0}, {2, 0}, {3, 0}, {4, 0}})}}
+        << QList<double>{8, 2, 3, 4} << QList<double>{0, 0, 0, 0};
+    QTest::newRow("sum saturates instead of wrapping")
+        << History{{a, series(a, {{top, 1}})}, {b, series(b, {{2, top}})}}
+        << QList<double>{static_cast<double>(top)} << QList<double>{static_cast<double>(top)};
+}
+
+void tst_SeriesMath::aggregateNetworkHistory()
+{
+    QFETCH(History, history);
+    QFETCH(QList<double>, rx);
+    QFETCH(QList<double>, tx);
+    QCOMPARE(SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history), rx);
+    QCOMPARE(SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history), tx);
+}
+
+void tst_SeriesMath::aggregateIgnoresTheOrderOfInterfaces()
+{
+    // The map orders by name; swapping the names swaps the order in which
+    // the series are added.
+    const Rates first{{1, 2}, {3, 4}, {5, 6}}, second{{100, 200}, {300, 400}};
+    const History one{{QStringLiteral("a"), series(QStringLiteral("a"), first)},
+                      {QStringLiteral("b"), series(QStringLiteral("b"), second)}};
+    const History other{{QStringLiteral("a"), series(QStringLiteral("a"), second)},
+                        {QStringLiteral("b"), series(QStringLiteral("b"), first)}};
+    for (auto field : {&NetworkStat::rxBps, &NetworkStat::txBps})
+        QCOMPARE(SeriesMath::aggregateNetworkHistory(field, one),
+                 SeriesMath::aggregateNetworkHistory(field, other));
+}
+
+void tst_SeriesMath::totalRate_data()
+{
+    QTest::addColumn<QList<NetworkStat>>("stats");
+    QTest::addColumn<quint64>("rx");
+    QTest::addColumn<quint64>("tx");
+
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b");
+    QTest::newRow("nothing listed") << QList<NetworkStat>() << quint64(0) << quint64(0);
+    QTest::newRow("two interfaces")
+        << QList<NetworkStat>{NetworkStat(a, 100, 7), NetworkStat(b, 200, 0)} << quint64(300)
+        << quint64(7);
+    QTest::newRow("saturates at the top")
+        << QList<NetworkStat>{NetworkStat(a, top - 1, top), NetworkStat(b, 5, 1)} << top << top;
+}
+
+void tst_SeriesMath::totalRate()
+{
+    QFETCH(QList<NetworkStat>, stats);
+    QFETCH(quint64, rx);
+    QFETCH(quint64, tx);
+    QCOMPARE(SeriesMath::totalRate(&NetworkStat::rxBps, stats), rx);
+    QCOMPARE(SeriesMath::totalRate(&NetworkStat::txBps, stats), tx);
+}
+
+void tst_SeriesMath::computedMax_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<std::optional<double>>("fixedMax");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("fixed wins over values")
+        << QList<double>{150, 20} << std::optional<double>(100) << 100.0;
+    QTest::newRow("fixed 0 is kept") << QList<double>{5} << std::optional<double>(0) << 0.0;
+    QTest::newRow("negative fixed is kept")
+        << QList<double>{5} << std::optional<double>(-3) << -3.0;
+    QTest::newRow("no fixed: largest value")
+        << QList<double>{2, 8, 4} << std::optional<double>() << 8.0;
+    QTest::newRow("no fixed, all zero") << QList<double>{0, 0} << std::optional<double>() << 0.0;
+    QTest::newRow("no fixed, no values") << QList<double>() << std::optional<double>() << 1.0;
+}
+
+void tst_SeriesMath::computedMax()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(std::optional<double>, fixedMax);
+    QFETCH(double, expected);
+    QCOMPARE(SeriesMath::computedMax(values, fixedMax), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_SeriesMath)
+#include "tst_seriesmath.moc"
