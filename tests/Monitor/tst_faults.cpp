@@ -38,11 +38,6 @@ enum Failing
     Everything = 15
 };
 
-ProcessorTicks ticks(qint32 user, qint32 system, qint32 idle, qint32 nice)
-{
-    return ProcessorTicks{user, system, idle, nice};
-}
-
 // A load in percent, worked out the way the monitor does, so that lists of
 // loads compare exactly.
 double load(double busy, double total)
@@ -157,9 +152,10 @@ void tst_Faults::failingReadingsSkipOnlyTheirSection()
     // of 1000; eth0 moving 100 B/s in and 10 out, wlan0 (2p - 1) B/s in.
     auto feed = [&](int p, int failingNow) {
         rig.reader->setProcessorTicks(
-            failingNow & Cpu ? std::nullopt
-                             : std::optional(std::vector{ticks(p * p, 0, 100 * p - p * p, 0),
-                                                         ticks(0, 50 * p, 50 * p, 0)}));
+            failingNow & Cpu
+                ? std::nullopt
+                : std::optional(std::vector{ProcessorTicks{.user = p * p, .idle = 100 * p - p * p},
+                                            ProcessorTicks{.system = 50 * p, .idle = 50 * p}}));
         rig.reader->setMemory(failingNow & Memory
                                   ? std::nullopt
                                   : std::optional(MemoryReading{1000, quint64(10 * p), 0, 1}));
@@ -248,7 +244,7 @@ void tst_Faults::failingReadingsSkipOnlyTheirSection()
 void tst_Faults::diskErrorPrintsOneLinePerFailedPass()
 {
     MonitorRig rig;
-    rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0)});
+    rig.reader->setProcessorTicks(std::vector{ProcessorTicks{}});
     rig.reader->setMemory(MemoryReading{1000, 100, 0, 1});
     rig.reader->setDisk(DiskReading::sizes(1000, 500));
     rig.reader->setNetwork({{QStringLiteral("eth0"), {0, 0}}});
@@ -262,7 +258,8 @@ void tst_Faults::diskErrorPrintsOneLinePerFailedPass()
 
     rig.reader->setDisk(DiskReading::failure(QStringLiteral("Permission denied")));
     for (int pass = 2; pass <= 6; ++pass) {
-        rig.reader->setProcessorTicks(std::vector{ticks(10 * pass, 0, 10 * pass, 0)});
+        rig.reader->setProcessorTicks(
+            std::vector{ProcessorTicks{.user = 10 * pass, .idle = 10 * pass}});
         rig.reader->setNetwork({{QStringLiteral("eth0"), {quint64(1000 * (pass - 1)), 0}}});
         QVERIFY(rig.tick());
         // The line comes with its own pass, not later.
@@ -377,7 +374,7 @@ void tst_Faults::processorCountChangeStartsFreshSeries()
     // Every processor busy a quarter of its ticks, pass after pass.
     auto feed = [&](int processors, int pass) {
         rig.reader->setProcessorTicks(std::vector<ProcessorTicks>(
-            std::size_t(processors), ticks(25 * pass, 0, 75 * pass, 0)));
+            std::size_t(processors), ProcessorTicks{.user = 25 * pass, .idle = 75 * pass}));
     };
     feed(4, 1);
     QVERIFY(rig.start());
@@ -418,14 +415,16 @@ void tst_Faults::tickCountersWrappingPast2To32_data()
 
     // A 32-bit counter at 2^32 - 6 is -6 when read as signed.
     QTest::newRow("user wraps past 2^32")
-        << std::vector{ticks(-6, 0, 100, 0)} << std::vector{ticks(4, 0, 110, 0)}
-        << QList<double>{50.0};
+        << std::vector{ProcessorTicks{.user = -6, .idle = 100}}
+        << std::vector{ProcessorTicks{.user = 4, .idle = 110}} << QList<double>{50.0};
     QTest::newRow("every counter wraps past 2^32 at once")
-        << std::vector{ticks(-10, -20, -30, -40)} << std::vector{ticks(10, 0, 10, 0)}
-        << QList<double>{load(80, 120)};
+        << std::vector{ProcessorTicks{.user = -10, .system = -20, .idle = -30, .nice = -40}}
+        << std::vector{ProcessorTicks{.user = 10, .idle = 10}} << QList<double>{load(80, 120)};
     QTest::newRow("one processor past 2^31, the other past 2^32")
-        << std::vector{ticks(2147483647, 0, 0, 0), ticks(-1, 0, 6, 0)}
-        << std::vector{ticks(-2147483647, 0, 2, 0), ticks(1, 0, 8, 0)} << QList<double>{50.0, 50.0};
+        << std::vector{ProcessorTicks{.user = 2147483647}, ProcessorTicks{.user = -1, .idle = 6}}
+        << std::vector{ProcessorTicks{.user = -2147483647, .idle = 2},
+                       ProcessorTicks{.user = 1, .idle = 8}}
+        << QList<double>{50.0, 50.0};
 }
 
 void tst_Faults::tickCountersWrappingPast2To32()

@@ -22,11 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-ProcessorTicks ticks(qint32 user, qint32 system, qint32 idle, qint32 nice)
-{
-    return ProcessorTicks{user, system, idle, nice};
-}
-
 // Threads of this process, from the kernel's count.
 int threadCount()
 {
@@ -43,7 +38,9 @@ int threadCount()
 std::shared_ptr<FakeSystemReader> fullReader()
 {
     auto reader = std::make_shared<FakeSystemReader>();
-    reader->setProcessorTicks(std::vector{ticks(1, 1, 1, 1), ticks(2, 2, 2, 2)});
+    reader->setProcessorTicks(
+        std::vector{ProcessorTicks{.user = 1, .system = 1, .idle = 1, .nice = 1},
+                    ProcessorTicks{.user = 2, .system = 2, .idle = 2, .nice = 2}});
     reader->setMemory(MemoryReading{1000, 10, 10, 4});
     reader->setDisk(DiskReading::sizes(1000, 100));
     reader->setNetwork({{QStringLiteral("eth0"), {10, 10}}});

@@ -15,11 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-ProcessorTicks ticks(qint32 user, qint32 system, qint32 idle, qint32 nice)
-{
-    return ProcessorTicks{user, system, idle, nice};
-}
-
 QList<double> values(const QList<Sample>& samples)
 {
     QList<double> out;
@@ -123,7 +118,7 @@ void tst_Vantora::everyPublishedFieldIsAPropertyWithSignal()
 void tst_Vantora::startTakesAPassAtOnceThenOneASecond()
 {
     MonitorRig rig;
-    rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0)});
+    rig.reader->setProcessorTicks(std::vector{ProcessorTicks{}});
     rig.monitor->startMonitoring();
     // The pass's updates land from the event loop, not inside the call.
     QVERIFY(rig.monitor->cpuHistory().isEmpty());
@@ -150,7 +145,8 @@ void tst_Vantora::historiesKeepTheLatestThirty()
     auto feed = [&](int p) {
         const qint32 busy = p * (p - 1) / 2; // cumulative: loads 0, 1, 2, ...
         rig.reader->setProcessorTicks(
-            std::vector{ticks(busy, 0, 100 * p - busy, 0), ticks(0, busy, 100 * p - busy, 0)});
+            std::vector{ProcessorTicks{.user = busy, .idle = 100 * p - busy},
+                        ProcessorTicks{.system = busy, .idle = 100 * p - busy}});
         rig.reader->setMemory(MemoryReading{100, static_cast<quint64>(100 - p), 0, 1});
         rig.reader->setDisk(DiskReading::sizes(100, static_cast<quint64>(100 - p)));
         rig.reader->setNetwork({{QStringLiteral("eth0"), {quint64(50 * p * (p + 1)), 0}}});
@@ -193,22 +189,28 @@ void tst_Vantora::cpuLoads_data()
     QTest::addColumn<QList<double>>("perCore");
     QTest::addColumn<double>("overall");
 
-    const auto zero = ticks(0, 0, 0, 0);
+    const auto zero = ProcessorTicks{};
     QTest::newRow("user and system count as busy")
-        << std::vector{zero} << std::vector{ticks(30, 10, 60, 0)} << QList<double>{40.0} << 40.0;
+        << std::vector{zero} << std::vector{ProcessorTicks{.user = 30, .system = 10, .idle = 60}}
+        << QList<double>{40.0} << 40.0;
     QTest::newRow("nice counts as busy")
-        << std::vector{zero} << std::vector{ticks(0, 0, 5, 5)} << QList<double>{50.0} << 50.0;
+        << std::vector{zero} << std::vector{ProcessorTicks{.idle = 5, .nice = 5}}
+        << QList<double>{50.0} << 50.0;
     QTest::newRow("overall is the plain mean, whatever the tick totals")
-        << std::vector{zero, zero} << std::vector{ticks(10, 0, 0, 0), ticks(0, 0, 990, 0)}
+        << std::vector{zero, zero}
+        << std::vector{ProcessorTicks{.user = 10}, ProcessorTicks{.idle = 990}}
         << QList<double>{100.0, 0.0} << 50.0;
     QTest::newRow("no ticks since the last reading read 0")
-        << std::vector{ticks(5, 5, 5, 5)} << std::vector{ticks(5, 5, 5, 5)} << QList<double>{0.0}
-        << 0.0;
+        << std::vector{ProcessorTicks{.user = 5, .system = 5, .idle = 5, .nice = 5}}
+        << std::vector{ProcessorTicks{.user = 5, .system = 5, .idle = 5, .nice = 5}}
+        << QList<double>{0.0} << 0.0;
     QTest::newRow("counters wrapping past 2^31 give the small difference")
-        << std::vector{ticks(2147483600, 0, 2147483640, 0)}
-        << std::vector{ticks(-2147483596, 0, -2147483556, 0)} << QList<double>{50.0} << 50.0;
+        << std::vector{ProcessorTicks{.user = 2147483600, .idle = 2147483640}}
+        << std::vector{ProcessorTicks{.user = -2147483596, .idle = -2147483556}}
+        << QList<double>{50.0} << 50.0;
     QTest::newRow("a counter stepping back counts as no ticks")
-        << std::vector{ticks(100, 100, 1000, 0)} << std::vector{ticks(150, 100, 990, 0)}
+        << std::vector{ProcessorTicks{.user = 100, .system = 100, .idle = 1000}}
+        << std::vector{ProcessorTicks{.user = 150, .system = 100, .idle = 990}}
         << QList<double>{100.0} << 100.0;
 }
 
@@ -431,7 +433,7 @@ void tst_Vantora::vanishedInterfaceKeepsItsSeries()
 void tst_Vantora::stopAndRestartKeepState()
 {
     MonitorRig rig;
-    rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0)});
+    rig.reader->setProcessorTicks(std::vector{ProcessorTicks{}});
     rig.monitor->stopMonitoring(); // before any start: harmless
     QVERIFY(rig.start());
     QVERIFY(rig.tick());
@@ -446,7 +448,7 @@ void tst_Vantora::stopAndRestartKeepState()
     QCOMPARE(rig.monitor->cpuHistory().size(), 2);
 
     // A restart's first reading spans the whole pause.
-    rig.reader->setProcessorTicks(std::vector{ticks(300, 0, 200, 0)});
+    rig.reader->setProcessorTicks(std::vector{ProcessorTicks{.user = 300, .idle = 200}});
     QVERIFY(rig.start());
     QCOMPARE(rig.monitor->cpuHistory().size(), 3);
     QCOMPARE(rig.monitor->cpuUsage(), 60.0);
@@ -470,7 +472,7 @@ void tst_Vantora::secondStartLeavesTwoTimers()
 void tst_Vantora::eachWriteSignalsItsPropertyAndTheObject()
 {
     MonitorRig rig;
-    rig.reader->setProcessorTicks(std::vector{ticks(0, 0, 0, 0), ticks(0, 0, 0, 0)});
+    rig.reader->setProcessorTicks(std::vector{ProcessorTicks{}, ProcessorTicks{}});
     rig.reader->setMemory(MemoryReading{800, 10, 15, 16});
     rig.reader->setDisk(DiskReading::sizes(800, 200));
     rig.reader->setNetwork({});

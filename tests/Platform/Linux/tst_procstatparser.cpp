@@ -20,16 +20,6 @@ char* toString(const ProcessorTicks& t)
 namespace {
 
 // In the order the kernel's columns come.
-ProcessorTicks ticks(qint32 user, qint32 nice, qint32 system, qint32 idle)
-{
-    ProcessorTicks t;
-    t.user = user;
-    t.nice = nice;
-    t.system = system;
-    t.idle = idle;
-    return t;
-}
-
 constexpr qint64 two32 = qint64(1) << 32;
 
 } // namespace
@@ -56,27 +46,53 @@ void tst_ProcStatParser::readsEveryProcessorLineInFileOrder_data()
 
     // system = system + irq + softirq + steal, idle = idle + iowait.
     QTest::newRow("one processor")
-        << "proc-stat-1cpu" << 1 << ticks(15233, 102, 7350 + 0 + 389 + 77, 2339815 + 2011)
-        << ticks(15233, 102, 7350 + 0 + 389 + 77, 2339815 + 2011);
+        << "proc-stat-1cpu" << 1
+        << ProcessorTicks{.user = 15233,
+                          .system = 7350 + 0 + 389 + 77,
+                          .idle = 2339815 + 2011,
+                          .nice = 102}
+        << ProcessorTicks{
+               .user = 15233, .system = 7350 + 0 + 389 + 77, .idle = 2339815 + 2011, .nice = 102};
     QTest::newRow("this machine, 15 processors")
-        << "proc-stat-15cpu-captured" << 15 << ticks(1404, 0, 503 + 0 + 938 + 154, 81924 + 297)
-        << ticks(3566, 0, 496 + 0 + 40 + 340, 80651 + 126);
+        << "proc-stat-15cpu-captured" << 15
+        << ProcessorTicks{.user = 1404, .system = 503 + 0 + 938 + 154, .idle = 81924 + 297}
+        << ProcessorTicks{.user = 3566, .system = 496 + 0 + 40 + 340, .idle = 80651 + 126};
     QTest::newRow("16 threads, niced and guest time")
         << "proc-stat-16cpu" << 16
-        << ticks(776947, 18246, 158867 + 6233 + 8061 + 0, 8376198 + 23371)
-        << ticks(716719, 23302, 57596 + 0 + 9655 + 0, 8029294 + 26890);
+        << ProcessorTicks{.user = 776947,
+                          .system = 158867 + 6233 + 8061 + 0,
+                          .idle = 8376198 + 23371,
+                          .nice = 18246}
+        << ProcessorTicks{.user = 716719,
+                          .system = 57596 + 0 + 9655 + 0,
+                          .idle = 8029294 + 26890,
+                          .nice = 23302};
     QTest::newRow("cpu2 offline: cpu0 cpu1 cpu3")
-        << "proc-stat-offline-cpu2" << 3 << ticks(90211, 311, 30112 + 0 + 2210 + 0, 5123771 + 4011)
-        << ticks(91877, 298, 31009 + 0 + 989 + 0, 5117320 + 4103);
+        << "proc-stat-offline-cpu2" << 3
+        << ProcessorTicks{.user = 90211,
+                          .system = 30112 + 0 + 2210 + 0,
+                          .idle = 5123771 + 4011,
+                          .nice = 311}
+        << ProcessorTicks{
+               .user = 91877, .system = 31009 + 0 + 989 + 0, .idle = 5117320 + 4103, .nice = 298};
     QTest::newRow("newer kernel, two more columns")
-        << "proc-stat-newer-kernel" << 2 << ticks(5821, 12, 2290 + 0 + 88 + 0, 912344 + 301)
-        << ticks(6012, 9, 2511 + 0 + 42 + 0, 910937 + 287);
+        << "proc-stat-newer-kernel" << 2
+        << ProcessorTicks{.user = 5821,
+                          .system = 2290 + 0 + 88 + 0,
+                          .idle = 912344 + 301,
+                          .nice = 12}
+        << ProcessorTicks{
+               .user = 6012, .system = 2511 + 0 + 42 + 0, .idle = 910937 + 287, .nice = 9};
     QTest::newRow("600 days up, idle past 2^32")
         << "proc-stat-600-days-uptime" << 4
-        << ticks(114264840, 690298, 57478400 + 688400 + 3076187 + 672424,
-                 qint32(5096744251 + 8250736 - two32))
-        << ticks(117423955, 14947, 32373063 + 451664 + 1684705 + 158092,
-                 qint32(5100053749 + 5288153 - two32));
+        << ProcessorTicks{.user = 114264840,
+                          .system = 57478400 + 688400 + 3076187 + 672424,
+                          .idle = qint32(5096744251 + 8250736 - two32),
+                          .nice = 690298}
+        << ProcessorTicks{.user = 117423955,
+                          .system = 32373063 + 451664 + 1684705 + 158092,
+                          .idle = qint32(5100053749 + 5288153 - two32),
+                          .nice = 14947};
 }
 
 void tst_ProcStatParser::readsEveryProcessorLineInFileOrder()
@@ -101,18 +117,20 @@ void tst_ProcStatParser::foldsCountersAndKeepsTheirLow32Bits_data()
     QTest::addColumn<ProcessorTicks>("expected");
 
     QTest::newRow("every column in its place, guest ignored")
-        << QByteArray("cpu0 1 2 3 4 5 6 7 8 9 10\n") << ticks(1, 2, 3 + 6 + 7 + 8, 4 + 5);
-    QTest::newRow("eight columns are enough") << QByteArray("cpu0 10 20 30 40 50 60 70 80\n")
-                                              << ticks(10, 20, 30 + 60 + 70 + 80, 40 + 50);
+        << QByteArray("cpu0 1 2 3 4 5 6 7 8 9 10\n")
+        << ProcessorTicks{.user = 1, .system = 3 + 6 + 7 + 8, .idle = 4 + 5, .nice = 2};
+    QTest::newRow("eight columns are enough")
+        << QByteArray("cpu0 10 20 30 40 50 60 70 80\n")
+        << ProcessorTicks{.user = 10, .system = 30 + 60 + 70 + 80, .idle = 40 + 50, .nice = 20};
     QTest::newRow("counter above 2^32")
-        << QByteArray("cpu0 4294967396 0 0 0 0 0 0 0 0 0\n") << ticks(100, 0, 0, 0);
+        << QByteArray("cpu0 4294967396 0 0 0 0 0 0 0 0 0\n") << ProcessorTicks{.user = 100};
     QTest::newRow("low 32 bits past 2^31 read negative")
         << QByteArray("cpu0 2147483648 0 0 0 0 0 0 0 0 0\n")
-        << ticks(std::numeric_limits<qint32>::min(), 0, 0, 0);
+        << ProcessorTicks{.user = std::numeric_limits<qint32>::min()};
     QTest::newRow("largest 64-bit counter")
-        << QByteArray("cpu0 0 18446744073709551615 0 0 0 0 0 0\n") << ticks(0, -1, 0, 0);
+        << QByteArray("cpu0 0 18446744073709551615 0 0 0 0 0 0\n") << ProcessorTicks{.nice = -1};
     QTest::newRow("sum passes 2^32")
-        << QByteArray("cpu0 0 0 4294967295 4294967295 2 1 0 0\n") << ticks(0, 0, 0, 1);
+        << QByteArray("cpu0 0 0 4294967295 4294967295 2 1 0 0\n") << ProcessorTicks{.idle = 1};
 }
 
 void tst_ProcStatParser::foldsCountersAndKeepsTheirLow32Bits()
