@@ -256,6 +256,22 @@ void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCoun
     for (auto it = listed.cbegin(); it != listed.cend(); ++it)
         m_networkHistory.insert(it.key(), QList<NetworkStat>{list[it.value()]});
     notify(&Vantora::networkHistoryChanged);
+
+    // Names change rarely: announce them only when they do.
+    QStringList names;
+    QStringList physical;
+    names.reserve(present.size());
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        names.append(it.key());
+        if (it.value().physical)
+            physical.append(it.key());
+    }
+    names.sort();
+    physical.sort();
+    if (names != m_interfaces)
+        write(m_interfaces, std::move(names), &Vantora::interfacesChanged);
+    if (physical != m_physicalInterfaces)
+        write(m_physicalInterfaces, std::move(physical), &Vantora::physicalInterfacesChanged);
 }
 
 template <typename T> void Vantora::write(T& field, T value, void (Vantora::*signal)())

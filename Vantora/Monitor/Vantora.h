@@ -1,18 +1,19 @@
 #pragma once
 
-#include "CPUUsageHelper.h"
-#include "NetworkStat.h"
 #include "BackgroundQueue.h"
 #include "ByteCounters.h"
+#include "CPUUsageHelper.h"
 #include "Clock.h"
+#include "NetworkStat.h"
 #include "RepeatingTimer.h"
-#include "SystemReader.h"
 #include "Sample.h"
+#include "SystemReader.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -39,6 +40,11 @@ class Vantora : public QObject
     Q_PROPERTY(QList<Sample> diskHistory READ diskHistory NOTIFY diskHistoryChanged)
     Q_PROPERTY(QList<NetworkStat> networkStats READ networkStats NOTIFY networkStatsChanged)
     Q_PROPERTY(NetworkHistory networkHistory READ networkHistory NOTIFY networkHistoryChanged)
+    // The interfaces that the last network pass listed, by name, sorted, and
+    // those of them with a device behind them.
+    Q_PROPERTY(QStringList interfaces READ interfaces NOTIFY interfacesChanged)
+    Q_PROPERTY(
+        QStringList physicalInterfaces READ physicalInterfaces NOTIFY physicalInterfacesChanged)
 
 public:
     using NetworkHistory = QMap<QString, QList<NetworkStat>>;
@@ -67,6 +73,8 @@ public:
     const QList<Sample>& diskHistory() const { return m_diskHistory; }
     const QList<NetworkStat>& networkStats() const { return m_networkStats; }
     const NetworkHistory& networkHistory() const { return m_networkHistory; }
+    const QStringList& interfaces() const { return m_interfaces; }
+    const QStringList& physicalInterfaces() const { return m_physicalInterfaces; }
 
     // Runs one sampling pass at once, then one per second. Called again
     // while running, it starts a second timer and leaves the first running.
@@ -94,6 +102,8 @@ signals:
     void diskHistoryChanged();
     void networkStatsChanged();
     void networkHistoryChanged();
+    void interfacesChanged();
+    void physicalInterfacesChanged();
 
 private:
     void updateMetrics();
@@ -124,6 +134,8 @@ private:
     QList<Sample> m_diskHistory;
     QList<NetworkStat> m_networkStats;
     NetworkHistory m_networkHistory;
+    QStringList m_interfaces;
+    QStringList m_physicalInterfaces;
 
     std::shared_ptr<SystemReader> m_reader;
     std::shared_ptr<Clock> m_clock;

@@ -475,7 +475,8 @@ void tst_Vantora::eachWriteSignalsItsPropertyAndTheObject()
     rig.reader->setProcessorTicks(std::vector{ProcessorTicks{}, ProcessorTicks{}});
     rig.reader->setMemory(MemoryReading{800, 10, 15, 16});
     rig.reader->setDisk(DiskReading::sizes(800, 200));
-    rig.reader->setNetwork({});
+    // A new interface, so that the lists of names change too.
+    rig.reader->setNetwork({{QStringLiteral("eth0"), ByteCounters{.physical = true}}});
 
     const QMetaObject* meta = rig.monitor->metaObject();
     std::vector<std::unique_ptr<QSignalSpy>> spies;
