@@ -20,6 +20,14 @@ double usedPercent(quint64 used, quint64 total)
     return total > 0 ? (static_cast<double>(used) / static_cast<double>(total)) * 100.0 : 0.0;
 }
 
+// used / (used + free) in percent, 0 when both are 0. Worked out in
+// doubles, so that figures near 2^64 add up without wrapping.
+double shareInUse(quint64 used, quint64 free)
+{
+    const double sum = static_cast<double>(used) + static_cast<double>(free);
+    return sum > 0.0 ? (static_cast<double>(used) / sum) * 100.0 : 0.0;
+}
+
 quint64 usedBytes(quint64 total, quint64 free)
 {
     return free < total ? total - free : 0;
@@ -167,12 +175,15 @@ void Vantora::updateDisk()
         std::fflush(stdout);
         return;
     }
-    if (!reading.sizeBytes || !reading.freeBytes)
+    if (!reading.sizeBytes || !reading.freeBytes || !reading.availableBytes)
         return;
+    // As df shows them: used counts the blocks in use, free what an ordinary
+    // user can still write, and the share in use leaves root's reserve out
+    // of both sides.
     const quint64 total = *reading.sizeBytes;
-    const quint64 free = *reading.freeBytes;
-    const quint64 used = usedBytes(total, free);
-    const double percent = usedPercent(used, total);
+    const quint64 used = usedBytes(total, *reading.freeBytes);
+    const quint64 free = *reading.availableBytes;
+    const double percent = shareInUse(used, free);
     MainQueue::post(this, [this, total, free, used, percent] {
         write(m_diskTotal, total, &Vantora::diskTotalChanged);
         write(m_diskFree, free, &Vantora::diskFreeChanged);

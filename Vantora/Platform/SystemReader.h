@@ -27,7 +27,7 @@ public:
     virtual std::optional<std::vector<ProcessorTicks>> processorTicks() = 0;
     // Physical memory and page counts, or nothing.
     virtual std::optional<MemoryReading> memory() = 0;
-    // Size and free space of the file system that holds "/".
+    // Size, free and available space of the file system that holds "/".
     virtual DiskReading rootFileSystem() = 0;
     // Cumulative byte counters per interface; empty when they can't be listed.
     virtual InterfaceCounters networkCounters() = 0;

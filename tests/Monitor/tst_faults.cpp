@@ -537,6 +537,10 @@ void tst_Faults::hugeFiguresPublishWithoutOverflow_data()
         << 0ull << 0.0;
     QTest::newRow("half of 2^63 used") << MemoryReading{two63, two62, 0, 1} << two62
                                        << DiskReading::sizes(two63, two62) << two62 << 50.0;
+    // Used and available add up past 2^64: the share is still a half.
+    QTest::newRow("used and available each 2^64 - 1")
+        << MemoryReading{u64max, 0, 0, 1} << u64max << DiskReading::sizes(u64max, 0, u64max)
+        << u64max << 50.0;
     // Free and reclaimable pages whose byte count would not fit in 64 bits
     // are more than any total: nothing is used.
     QTest::newRow("page counts times page size past 2^64")
@@ -567,7 +571,7 @@ void tst_Faults::hugeFiguresPublishWithoutOverflow()
     if (memoryUsed == 0)
         QCOMPARE(memoryPercent, 0.0);
     QCOMPARE(m.diskTotal(), *disk.sizeBytes);
-    QCOMPARE(m.diskFree(), *disk.freeBytes);
+    QCOMPARE(m.diskFree(), *disk.availableBytes);
     QCOMPARE(m.diskUsed(), diskUsed);
     QCOMPARE(m.diskHistory().last().value(), diskPercent);
     // The formatter takes whatever was published.

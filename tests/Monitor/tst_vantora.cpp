@@ -278,16 +278,29 @@ void tst_Vantora::diskFigures_data()
     QTest::addColumn<quint64>("used");
     QTest::addColumn<double>("percent");
 
-    QTest::newRow("used is size less free")
+    QTest::newRow("no reserve: used is size less free")
         << DiskReading::sizes(800, 200) << true << 600ull << 75.0;
+    // df's Used and Use%: the blocks kept for root are neither used nor
+    // available, and the share leaves them out.
+    QTest::newRow("root's reserve counts as neither")
+        << DiskReading::sizes(1000, 300, 100) << true << 700ull << 700.0 / 800.0 * 100.0;
+    // statvfs("/") on a build machine with most of its disk reserved:
+    // 66053021 blocks, 61202663 free, 20233939 available, of 4096 bytes.
+    QTest::newRow("a large reserve, as df -B1 / shows it")
+        << DiskReading::sizes(66053021ull * 4096, 61202663ull * 4096, 20233939ull * 4096) << true
+        << 19867066368ull << 19867066368.0 / (19867066368.0 + 82878214144.0) * 100.0;
+    QTest::newRow("nothing available: all of the rest in use")
+        << DiskReading::sizes(1000, 50, 0) << true << 950ull << 100.0;
     QTest::newRow("more free than size never goes negative")
-        << DiskReading::sizes(800, 900) << true << 0ull << 0.0;
+        << DiskReading::sizes(800, 900, 100) << true << 0ull << 0.0;
     QTest::newRow("empty file system, no division")
-        << DiskReading::sizes(0, 0) << true << 0ull << 0.0;
+        << DiskReading::sizes(0, 0, 0) << true << 0ull << 0.0;
     QTest::newRow("no free space in the answer")
-        << DiskReading{{}, quint64(800), {}} << false << 0ull << 0.0;
+        << DiskReading{{}, quint64(800), {}, quint64(100)} << false << 0ull << 0.0;
+    QTest::newRow("no available space in the answer")
+        << DiskReading{{}, quint64(800), quint64(200), {}} << false << 0ull << 0.0;
     QTest::newRow("no size in the answer")
-        << DiskReading{{}, {}, quint64(200)} << false << 0ull << 0.0;
+        << DiskReading{{}, {}, quint64(200), quint64(100)} << false << 0ull << 0.0;
 }
 
 void tst_Vantora::diskFigures()
@@ -307,7 +320,7 @@ void tst_Vantora::diskFigures()
         return;
     }
     QCOMPARE(m.diskTotal(), *reading.sizeBytes);
-    QCOMPARE(m.diskFree(), *reading.freeBytes);
+    QCOMPARE(m.diskFree(), *reading.availableBytes);
     QCOMPARE(m.diskUsed(), used);
     QCOMPARE(values(m.diskHistory()), QList<double>{percent});
 }

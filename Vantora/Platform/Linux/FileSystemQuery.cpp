@@ -31,5 +31,6 @@ DiskReading FileSystemQuery::sizesOf(const char* path)
     }
     const auto blockSize = static_cast<quint64>(fs.f_frsize);
     return DiskReading::sizes(static_cast<quint64>(fs.f_blocks) * blockSize,
+                              static_cast<quint64>(fs.f_bfree) * blockSize,
                               static_cast<quint64>(fs.f_bavail) * blockSize);
 }

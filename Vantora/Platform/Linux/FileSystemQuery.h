@@ -2,9 +2,9 @@
 
 #include "DiskReading.h"
 
-// Size and free space of the file system that holds a path, from
-// statvfs(). Free space is what an unprivileged user may still write (the
-// blocks reserved for root are not free), as df shows it.
+// Size, free and available space of the file system that holds a path,
+// from statvfs(): f_blocks, f_bfree and f_bavail in fragments of f_frsize
+// bytes, the figures df works out its Size, Used and Avail from.
 class FileSystemQuery
 {
 public:

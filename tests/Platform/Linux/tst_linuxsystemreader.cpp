@@ -39,12 +39,30 @@ quint64 physicalMemory()
     return sysconfValue(_SC_PHYS_PAGES) * sysconfValue(_SC_PAGESIZE);
 }
 
-quint64 rootSize()
+// What statvfs("/") says, in bytes, as df -B1 / shows it: Size, Used and
+// Avail come from f_blocks, f_blocks - f_bfree and f_bavail.
+struct RootFigures
+{
+    quint64 size = 0;
+    quint64 free = 0;
+    quint64 available = 0;
+
+    friend bool operator==(const RootFigures&, const RootFigures&) = default;
+};
+
+RootFigures rootFigures()
 {
     struct statvfs fs = {};
     if (::statvfs("/", &fs) != 0)
-        return 0;
-    return static_cast<quint64>(fs.f_blocks) * fs.f_frsize;
+        return {};
+    return {static_cast<quint64>(fs.f_blocks) * fs.f_frsize,
+            static_cast<quint64>(fs.f_bfree) * fs.f_frsize,
+            static_cast<quint64>(fs.f_bavail) * fs.f_frsize};
+}
+
+quint64 rootSize()
+{
+    return rootFigures().size;
 }
 
 // MemTotal - MemAvailable, in bytes, as free(1) shows used memory.
@@ -113,18 +131,30 @@ void tst_LinuxSystemReader::memoryMatchesThePhysicalPages()
 
 void tst_LinuxSystemReader::rootFileSystemMatchesStatvfs()
 {
-    const DiskReading disk = LinuxSystemReader().rootFileSystem();
-    QVERIFY(!disk.error);
-    QVERIFY(disk.sizeBytes && disk.freeBytes);
-    QCOMPARE(*disk.sizeBytes, rootSize());
-    QVERIFY(*disk.freeBytes <= *disk.sizeBytes);
+    // Other programs write to the disk as the test runs: compare a reading
+    // taken between two equal answers of statvfs.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const RootFigures before = rootFigures();
+        const DiskReading disk = LinuxSystemReader().rootFileSystem();
+        if (rootFigures() != before)
+            continue;
+        QVERIFY(!disk.error);
+        QVERIFY(disk.sizeBytes && disk.freeBytes && disk.availableBytes);
+        QVERIFY(before.size > 0);
+        QCOMPARE(*disk.sizeBytes, before.size);
+        QCOMPARE(*disk.freeBytes, before.free);
+        QCOMPARE(*disk.availableBytes, before.available);
+        QVERIFY(*disk.availableBytes <= *disk.freeBytes && *disk.freeBytes <= *disk.sizeBytes);
+        return;
+    }
+    QFAIL("the root file system changed under every reading");
 }
 
 void tst_LinuxSystemReader::fileSystemQueryDescribesItsFailure()
 {
     const DiskReading disk = FileSystemQuery::sizesOf("/no/such/directory/here");
     QCOMPARE(disk.error, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    QVERIFY(!disk.sizeBytes && !disk.freeBytes);
+    QVERIFY(!disk.sizeBytes && !disk.freeBytes && !disk.availableBytes);
 }
 
 void tst_LinuxSystemReader::procFileReadsToTheEnd_data()
@@ -212,7 +242,10 @@ void tst_LinuxSystemReader::monitorPublishesPlausibleFigures()
 
     QCOMPARE(monitor.diskTotal(), rootSize());
     QVERIFY(monitor.diskUsed() > 0 && monitor.diskFree() > 0);
-    QVERIFY(monitor.diskUsed() + monitor.diskFree() == monitor.diskTotal());
+    // Root's reserve is in neither.
+    QVERIFY(monitor.diskUsed() + monitor.diskFree() <= monitor.diskTotal());
+    const double share = monitor.diskHistory().last().value();
+    QVERIFY2(share > 0.0 && share < 100.0, qPrintable(QString::number(share)));
 }
 
 QTEST_GUILESS_MAIN(tst_LinuxSystemReader)
