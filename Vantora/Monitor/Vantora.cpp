@@ -54,8 +54,8 @@ bool onlyZeros(const QList<NetworkStat>& series)
                        [](const NetworkStat& s) { return s.rxBps() == 0 && s.txBps() == 0; });
 }
 
-// Bytes per second, truncated. A pass without a usable elapsed time (the
-// clock stood still or was set back) or with an absurd quotient reads as no
+// Bytes per second, truncated. A pass without a usable elapsed time (none
+// passed since the last one) or with an absurd quotient reads as no
 // traffic.
 quint64 rate(quint64 delta, double elapsedSeconds)
 {
@@ -83,7 +83,7 @@ Vantora::Vantora(QObject* parent)
 Vantora::Vantora(std::shared_ptr<SystemReader> reader, std::shared_ptr<Clock> clock,
                  QObject* parent)
     : QObject(parent), m_reader(std::move(reader)), m_clock(std::move(clock)),
-      m_lastNetworkUpdate(m_clock->now())
+      m_lastNetworkUpdate(m_clock->steadyNow())
 {}
 
 Vantora::~Vantora()
@@ -213,7 +213,9 @@ InterfaceCounters Vantora::getNetworkCounters() const
 QList<NetworkStat> Vantora::takeNetworkRates()
 {
     const InterfaceCounters counters = getNetworkCounters();
-    const Clock::TimePoint now = m_clock->now();
+    // Elapsed time from the monotonic clock: setting the wall clock between
+    // two readings must not turn their bytes into no rate or a wrong one.
+    const Clock::SteadyTimePoint now = m_clock->steadyNow();
     const double elapsed = std::chrono::duration<double>(now - m_lastNetworkUpdate).count();
     m_lastNetworkUpdate = now;
 

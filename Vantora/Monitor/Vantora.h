@@ -147,7 +147,7 @@ private:
     // Touched only by network work on the background queue, which runs one
     // item at a time.
     InterfaceCounters m_previousNetworkCounters;
-    Clock::TimePoint m_lastNetworkUpdate;
+    Clock::SteadyTimePoint m_lastNetworkUpdate;
 
     // Last member: destroyed first, so background work has ended before the
     // fields it uses go away.

@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
-// The real wall clock, with timers that fire only when fire() is called, so
+// The real clocks, with timers that fire only when fire() is called, so
 // a benchmark can run the monitor's passes back to back.
 class ManualClock : public Clock
 {
 public:
     TimePoint now() const override { return std::chrono::system_clock::now(); }
+    SteadyTimePoint steadyNow() const override { return std::chrono::steady_clock::now(); }
 
     std::unique_ptr<RepeatingTimer> scheduleRepeating(std::chrono::milliseconds,
                                                       std::function<void()> callback) override

@@ -1,7 +1,7 @@
 // The monitor when the machine misbehaves: readings that fail and recover,
 // the disk error line, interfaces coming and going by the thousand,
-// processors going offline, counters wrapping, the wall clock stepping and
-// values at the ends of their ranges. Driven through the public face with
+// processors going offline, counters wrapping, the wall clock stepping while
+// time passes evenly, and values at the ends of their ranges. Driven through the public face with
 // fake readings and a fake clock.
 
 #include "MonitorRig.h"
@@ -122,7 +122,10 @@ private slots:
     void tickCountersWrappingPast2To32_data();
     void tickCountersWrappingPast2To32();
     void interfaceCounterWrapCountsFromTheNewValue();
-    void wallClockStepsBackAndJumpsAhead();
+    void wallClockStepsLeaveRatesAlone_data();
+    void wallClockStepsLeaveRatesAlone();
+    void ratesSpreadOverTheTimeThatPassed_data();
+    void ratesSpreadOverTheTimeThatPassed();
     void hugeByteCountsFormat_data();
     void hugeByteCountsFormat();
     void hugeFiguresPublishWithoutOverflow_data();
@@ -461,43 +464,96 @@ void tst_Faults::interfaceCounterWrapCountsFromTheNewValue()
     QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 1000, 100)});
 }
 
-void tst_Faults::wallClockStepsBackAndJumpsAhead()
+void tst_Faults::wallClockStepsLeaveRatesAlone_data()
 {
+    QTest::addColumn<std::chrono::milliseconds>("step");
+
+    QTest::newRow("set back an hour") << std::chrono::milliseconds(-1h);
+    QTest::newRow("set back by the pass itself") << std::chrono::milliseconds(-1s);
+    QTest::newRow("a day ahead") << std::chrono::milliseconds(24h);
+    QTest::newRow("a few milliseconds ahead, as NTP slews") << std::chrono::milliseconds(3ms);
+    QTest::newRow("back to the epoch") << -std::chrono::duration_cast<std::chrono::milliseconds>(
+        FakeClock().now().time_since_epoch());
+}
+
+void tst_Faults::wallClockStepsLeaveRatesAlone()
+{
+    QFETCH(std::chrono::milliseconds, step);
+
     MonitorRig rig;
     const QString eth = QStringLiteral("eth0");
     const Vantora& m = *rig.monitor;
-    const Clock::TimePoint t0 = rig.clock->now();
+    rig.reader->setDisk(DiskReading::sizes(1000, 500));
     rig.reader->setNetwork({{eth, {1000, 0}}});
     QVERIFY(rig.start());
-    rig.reader->setNetwork({{eth, {2000, 0}}});
+    rig.reader->setNetwork({{eth, {2000, 100}}});
     QVERIFY(rig.tick());
-    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 1000, 0)});
+    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 1000, 100)});
 
-    // Set back an hour: no rate that pass, but its counters and time count.
-    const Clock::TimePoint back = t0 - 1h;
-    rig.reader->setNetwork({{eth, {3000, 0}}});
-    QVERIFY(rig.passAt(back));
-    QVERIFY(m.networkStats().isEmpty());
-    QCOMPARE(m.networkHistory().value(eth).last(), NetworkStat(eth, 0, 0));
-    rig.reader->setNetwork({{eth, {3500, 0}}});
+    // The clock is set just before the next pass, a second later: the rates
+    // cover that second.
+    rig.clock->set(rig.clock->now() + step);
+    const Clock::TimePoint stepped = rig.clock->now();
+    rig.reader->setNetwork({{eth, {2500, 400}}});
     QVERIFY(rig.tick());
-    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 500, 0)});
-
-    // A day ahead (the machine slept): the bytes spread over the day.
-    const Clock::TimePoint dayLater = back + 1s + 24h;
-    rig.reader->setNetwork({{eth, {3500 + 86400 * 7, 86400 * 3}}});
-    QVERIFY(rig.passAt(dayLater));
-    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 7, 3)});
-    // Less than a byte a second over a day is no traffic.
-    rig.reader->setNetwork({{eth, {3500 + 86400 * 7 + 86399, 86400 * 3}}});
-    QVERIFY(rig.passAt(dayLater + 24h));
-    QVERIFY(m.networkStats().isEmpty());
-    // And the pass after is a plain one-second pass again.
-    rig.reader->setNetwork({{eth, {3500 + 86400 * 7 + 86399 + 42, 86400 * 3}}});
+    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 500, 300)});
+    rig.reader->setNetwork({{eth, {2542, 400}}});
     QVERIFY(rig.tick());
     QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 42, 0)});
-    for (const QList<NetworkStat>& series : m.networkHistory())
-        QVERIFY(series.size() <= Vantora::maxHistory);
+
+    // Records keep telling the time of day, stepped as it was.
+    const QList<Sample>& disk = m.diskHistory();
+    QCOMPARE(disk.size(), 4);
+    QCOMPARE(disk[2].timestamp(), stepped + 1s);
+    QCOMPARE(disk[3].timestamp(), stepped + 2s);
+    QCOMPARE(disk[1].timestamp(), stepped - step);
+}
+
+void tst_Faults::ratesSpreadOverTheTimeThatPassed_data()
+{
+    QTest::addColumn<std::chrono::milliseconds>("elapsed");
+    QTest::addColumn<quint64>("rxBytes");
+    QTest::addColumn<quint64>("txBytes");
+    QTest::addColumn<QList<NetworkStat>>("stats");
+
+    const QString eth = QStringLiteral("eth0");
+    // The wall clock was set in between, but no time passed: no rate can
+    // be had, and the bytes are not counted again in the next pass.
+    QTest::newRow("no time passed")
+        << std::chrono::milliseconds(0) << 5000ull << 70ull << QList<NetworkStat>{};
+    QTest::newRow("half a second") << std::chrono::milliseconds(500) << 5000ull << 70ull
+                                   << QList<NetworkStat>{NetworkStat(eth, 10000, 140)};
+    // The monitor stopped for a day: the bytes spread over the day.
+    QTest::newRow("a day") << std::chrono::milliseconds(24h) << 86400ull * 7 << 86400ull * 3
+                           << QList<NetworkStat>{NetworkStat(eth, 7, 3)};
+    QTest::newRow("less than a byte a second over a day")
+        << std::chrono::milliseconds(24h) << 86399ull << 0ull << QList<NetworkStat>{};
+}
+
+void tst_Faults::ratesSpreadOverTheTimeThatPassed()
+{
+    QFETCH(std::chrono::milliseconds, elapsed);
+    QFETCH(quint64, rxBytes);
+    QFETCH(quint64, txBytes);
+    QFETCH(QList<NetworkStat>, stats);
+
+    MonitorRig rig;
+    const QString eth = QStringLiteral("eth0");
+    const Vantora& m = *rig.monitor;
+    rig.reader->setNetwork({{eth, {1000, 1000}}});
+    QVERIFY(rig.start());
+
+    rig.reader->setNetwork({{eth, {1000 + rxBytes, 1000 + txBytes}}});
+    if (elapsed == 0ms)
+        QVERIFY(rig.passAt(rig.clock->now() + 1h));
+    else
+        QVERIFY(rig.passAfter(elapsed));
+    QCOMPARE(m.networkStats(), stats);
+
+    // The pass after is a plain one-second pass again.
+    rig.reader->setNetwork({{eth, {1000 + rxBytes + 42, 1000 + txBytes}}});
+    QVERIFY(rig.tick());
+    QCOMPARE(m.networkStats(), QList<NetworkStat>{NetworkStat(eth, 42, 0)});
 }
 
 void tst_Faults::hugeByteCountsFormat_data()
@@ -602,7 +658,7 @@ void tst_Faults::hugeCountersGiveSaneRates()
     rig.reader->setNetwork({{eth, {0, 0}}});
     QVERIFY(rig.start());
     rig.reader->setNetwork({{eth, {u64max, 0}}});
-    QVERIFY(rig.passAt(rig.clock->now() + std::chrono::seconds(seconds)));
+    QVERIFY(rig.passAfter(std::chrono::seconds(seconds)));
     if (listed)
         QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, rx, 0)});
     else

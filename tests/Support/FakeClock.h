@@ -5,18 +5,21 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
-// A wall clock that moves only when the test says so. Timers scheduled on it
-// fire, on the calling thread, as advance() carries the time past their due
-// points. now() may be read from any thread; setting the time backwards
-// models the user setting the clock back and fires nothing.
+// Clocks that move only when the test says so. advance() moves the wall
+// clock and the monotonic one together, as real seconds pass, and fires the
+// timers scheduled on it, on the calling thread, as the time passes their
+// due points. set() moves the wall clock alone, as the user, NTP or a resume
+// setting the time does, and fires nothing. Both times may be read from any
+// thread.
 class FakeClock : public Clock
 {
 public:
     explicit FakeClock(TimePoint start = TimePoint(std::chrono::hours(24 * 365 * 50)))
-        : m_now(start)
+        : m_now(start), m_steady(SteadyTimePoint(std::chrono::hours(1000)))
     {}
 
     TimePoint now() const override
@@ -25,16 +28,23 @@ public:
         return m_now;
     }
 
+    SteadyTimePoint steadyNow() const override
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_steady;
+    }
+
     void set(TimePoint t)
     {
         QMutexLocker lock(&m_mutex);
         m_now = t;
     }
 
-    // Moves time ahead, firing every timer once per interval that passes.
+    // Moves both clocks ahead, firing every timer once per interval that
+    // passes.
     void advance(std::chrono::milliseconds by)
     {
-        const TimePoint target = now() + by;
+        const SteadyTimePoint target = steadyNow() + by;
         for (;;) {
             std::shared_ptr<Entry> next;
             for (const auto& e : m_entries)
@@ -42,12 +52,16 @@ public:
                     next = e;
             if (!next)
                 break;
-            set(std::max(now(), next->due));
+            passTo(std::max(steadyNow(), next->due));
             next->due += next->interval;
             next->callback();
         }
-        set(target);
+        passTo(target);
     }
+
+    // Moves both clocks ahead without firing anything: time that passes
+    // while no timer runs (the monitor stopped, say).
+    void pass(std::chrono::milliseconds by) { passTo(steadyNow() + by); }
 
     int activeTimers() const
     {
@@ -62,7 +76,7 @@ public:
     {
         auto entry = std::make_shared<Entry>();
         entry->interval = interval;
-        entry->due = now() + interval;
+        entry->due = steadyNow() + interval;
         entry->callback = std::move(callback);
         m_entries.push_back(entry);
         return std::make_unique<Timer>(entry);
@@ -72,7 +86,7 @@ private:
     struct Entry
     {
         std::chrono::milliseconds interval{};
-        TimePoint due;
+        SteadyTimePoint due;
         std::function<void()> callback;
         bool active = true;
     };
@@ -88,7 +102,16 @@ private:
         std::shared_ptr<Entry> m_entry;
     };
 
+    // The wall clock moves by as much as the monotonic one.
+    void passTo(SteadyTimePoint t)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_now += std::chrono::duration_cast<TimePoint::duration>(t - m_steady);
+        m_steady = t;
+    }
+
     mutable QMutex m_mutex;
     TimePoint m_now;
+    SteadyTimePoint m_steady;
     std::vector<std::shared_ptr<Entry>> m_entries;
 };

@@ -38,12 +38,20 @@ struct MonitorRig
         clock->advance(std::chrono::milliseconds(1000));
         return published(before + 1);
     }
-    // One pass with the clock at t, which may lie behind the last pass:
-    // timers would not fire there, so stop, set the time and start again.
+    // One pass after the wall clock was set to t, which may lie behind the
+    // last pass, with no time passing on the monotonic clock: timers would
+    // not fire there, so stop, set the time and start again.
     bool passAt(Clock::TimePoint t)
     {
         monitor->stopMonitoring();
         clock->set(t);
+        return start();
+    }
+    // One pass after the given time has passed with no timer running.
+    bool passAfter(std::chrono::milliseconds elapsed)
+    {
+        monitor->stopMonitoring();
+        clock->pass(elapsed);
         return start();
     }
 };
