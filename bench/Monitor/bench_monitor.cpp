@@ -1,18 +1,23 @@
 // What one sampling pass costs: on the real machine next to the bare reads
 // it cannot avoid, and on fake readings as processors and interfaces grow.
 
-#include "FakeSystemReader.h"
-#include "PassRunner.h"
 #include "BackgroundQueue.h"
+#include "FakeSystemReader.h"
 #include "LinuxSystemReader.h"
 #include "MainQueue.h"
+#include "PassRunner.h"
+#include "RtnlLinkSocket.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
-#include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <sys/socket.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -29,19 +34,87 @@ void slurp(const char* path, char* buf, std::size_t size)
     ::close(fd);
 }
 
+// The routing socket's link dump as a pass makes it, on a socket kept open:
+// the request, and the reply read to its NLMSG_DONE and thrown away.
+class LinkDump
+{
+public:
+    LinkDump() : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE)) {}
+    ~LinkDump() { ::close(m_fd); }
+    LinkDump(const LinkDump&) = delete;
+    LinkDump& operator=(const LinkDump&) = delete;
+
+    void run()
+    {
+        struct
+        {
+            nlmsghdr header;
+            ifinfomsg link;
+        } request = {};
+        request.header.nlmsg_len = sizeof request;
+        request.header.nlmsg_type = RTM_GETLINK;
+        request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+        request.header.nlmsg_seq = ++m_sequence;
+        sockaddr_nl kernel = {};
+        kernel.nl_family = AF_NETLINK;
+        if (::sendto(m_fd, &request, sizeof request, 0, reinterpret_cast<sockaddr*>(&kernel),
+                     sizeof kernel) < 0)
+            return;
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, m_buffer, sizeof m_buffer, 0);
+            if (n <= 0 || endsReply(n))
+                return;
+        }
+    }
+
+private:
+    bool endsReply(ssize_t size) const
+    {
+        int left = static_cast<int>(size);
+        for (auto* h = reinterpret_cast<const nlmsghdr*>(m_buffer); NLMSG_OK(h, left);
+             h = NLMSG_NEXT(h, left))
+            if (h->nlmsg_type == NLMSG_DONE || h->nlmsg_type == NLMSG_ERROR)
+                return true;
+        return false;
+    }
+
+    int m_fd;
+    quint32 m_sequence = 0;
+    alignas(nlmsghdr) char m_buffer[32 * 1024];
+};
+
+// The /sys/class/net links that a pass reads: those of the links that name
+// no kind, which it checks against sysfs.
+QList<QByteArray> linksChecked()
+{
+    QList<QByteArray> paths;
+    RtnlLinkSocket socket;
+    const auto counters = socket.dump();
+    if (!counters)
+        return paths;
+    for (auto it = counters->cbegin(); it != counters->cend(); ++it)
+        if (it->physical)
+            paths << "/sys/class/net/" + it.key().toUtf8();
+    return paths;
+}
+
 // The floor: the operating-system reads of one pass, with no parsing and
 // nothing published.
 void RawReads(benchmark::State& state)
 {
     static char buf[64 * 1024];
+    LinkDump links;
+    const QList<QByteArray> checked = linksChecked();
     for (auto _ : state) {
         slurp("/proc/stat", buf, sizeof buf);
         slurp("/proc/meminfo", buf, sizeof buf);
         struct statvfs fs;
         benchmark::DoNotOptimize(::statvfs("/", &fs));
-        struct ifaddrs* list = nullptr;
-        if (::getifaddrs(&list) == 0)
-            ::freeifaddrs(list);
+        links.run();
+        for (const QByteArray& path : checked) {
+            char target[PATH_MAX];
+            benchmark::DoNotOptimize(::readlink(path.constData(), target, sizeof target));
+        }
         benchmark::ClobberMemory();
     }
 }

@@ -2,26 +2,20 @@
 
 #include "ByteCounters.h"
 
-struct ifaddrs;
-struct rtnl_link_stats;
+#include <QByteArrayView>
 
-// Gathers the byte counters of the interface list into one entry per
-// interface name. The loopback names "lo" and "lo0" are left out, compared
-// whole and case-sensitively; nothing else is (no flag, family or type
-// checks). Entries of the same name add up; each 32-bit counter is taken as
-// it is, so one that wrapped reads small again.
+// Gathers the byte counters that a listing of the interfaces gives, entry by
+// entry, into one entry per interface name. The loopback names "lo" and
+// "lo0" are left out, compared whole and case-sensitively, and so are
+// entries without a name. Entries of the same name add up, wrapping past
+// 2^64; the name counts as physical when any of them does.
 class InterfaceCounterTable
 {
 public:
-    // One entry: its name (may be null) and its link statistics (null when
-    // the entry carries none). Entries without either are skipped.
-    void add(const char* name, const rtnl_link_stats* stats);
+    // One entry: its name in UTF-8 and its cumulative counters.
+    void add(QByteArrayView name, quint64 rx, quint64 tx, bool physical);
     // The counters gathered so far; the table is empty afterwards.
     InterfaceCounters take();
-
-    // The counters of a getifaddrs() list: its link entries (those that
-    // carry statistics), whether or not they have a hardware address.
-    static InterfaceCounters fromInterfaceList(const ifaddrs* first);
 
 private:
     InterfaceCounters m_counters;

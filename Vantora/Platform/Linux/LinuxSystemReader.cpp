@@ -1,12 +1,12 @@
 #include "LinuxSystemReader.h"
 
 #include "FileSystemQuery.h"
-#include "InterfaceCounterTable.h"
 #include "MemInfoParser.h"
+#include "NetDevParser.h"
 #include "ProcFile.h"
 #include "ProcStatParser.h"
+#include "SysClassNet.h"
 
-#include <ifaddrs.h>
 #include <memory>
 #include <unistd.h>
 
@@ -42,9 +42,25 @@ DiskReading LinuxSystemReader::rootFileSystem()
 
 InterfaceCounters LinuxSystemReader::networkCounters()
 {
-    ifaddrs* first = nullptr;
-    if (::getifaddrs(&first) != 0)
-        return {}; // no list, nothing to release
-    const std::unique_ptr<ifaddrs, void (*)(ifaddrs*)> list(first, ::freeifaddrs);
-    return InterfaceCounterTable::fromInterfaceList(list.get());
+    const std::lock_guard lock(m_networkMutex);
+    if (std::optional<InterfaceCounters> counters = m_links.dump()) {
+        // A link that names no kind is taken for a device unless sysfs
+        // places it among the virtual ones (when it knows the name at all).
+        for (auto it = counters->begin(); it != counters->end(); ++it) {
+            if (it->physical && SysClassNet::hasDevice(it.key()) == false)
+                it->physical = false;
+        }
+        return *std::move(counters);
+    }
+
+    ProcFile::Text text;
+    if (!ProcFile::read("/proc/net/dev", text))
+        return {};
+    std::optional<InterfaceCounters> counters =
+        NetDevParser::parse(QByteArrayView(text.constData(), text.size()));
+    if (!counters)
+        return {};
+    for (auto it = counters->begin(); it != counters->end(); ++it)
+        it->physical = SysClassNet::hasDevice(it.key()).value_or(false);
+    return *std::move(counters);
 }

@@ -5,13 +5,15 @@
 
 #include "FileSystemQuery.h"
 #include "LinuxSystemReader.h"
+#include "NetDevParser.h"
 #include "ProcFile.h"
 #include "Vantora.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -102,7 +104,8 @@ private slots:
     void procFileReadsToTheEnd_data();
     void procFileReadsToTheEnd();
     void procFileReportsAMissingFile();
-    void networkCountersListEveryInterfaceButLoopback();
+    void networkCountersMatchProcNetDev();
+    void networkCountersMarkTheLinksWithADevice();
     void monitorPublishesPlausibleFigures();
 };
 
@@ -194,22 +197,47 @@ void tst_LinuxSystemReader::procFileReportsAMissingFile()
     QVERIFY(text.isEmpty());
 }
 
-void tst_LinuxSystemReader::networkCountersListEveryInterfaceButLoopback()
+void tst_LinuxSystemReader::networkCountersMatchProcNetDev()
 {
-    // /proc/net/dev: two header lines, then "  name: counters..." per link.
-    QSet<QString> expected;
-    const QList<QByteArray> lines = procText("/proc/net/dev").split('\n');
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0)
-            expected.insert(QString::fromUtf8(lines[i].left(colon).trimmed()));
+    // The routing socket's 64-bit counters lie between two readings of
+    // /proc/net/dev, taken just before and after, for the same interfaces.
+    LinuxSystemReader reader;
+    for (int pass = 0; pass < 3; ++pass) { // the socket stays open between passes
+        const auto before = NetDevParser::parse(procText("/proc/net/dev"));
+        const InterfaceCounters counters = reader.networkCounters();
+        const auto after = NetDevParser::parse(procText("/proc/net/dev"));
+        QVERIFY(before && after);
+        QVERIFY(!counters.contains(QStringLiteral("lo")));
+        QCOMPARE(counters.keys().size(), before->size());
+        for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
+            const QString& name = it.key();
+            QVERIFY2(before->contains(name) && after->contains(name), qPrintable(name));
+            QVERIFY2(before->value(name).rx <= it->rx && it->rx <= after->value(name).rx,
+                     qPrintable(name));
+            QVERIFY2(before->value(name).tx <= it->tx && it->tx <= after->value(name).tx,
+                     qPrintable(name));
+        }
     }
-    expected.remove(QStringLiteral("lo"));
+}
 
+void tst_LinuxSystemReader::networkCountersMarkTheLinksWithADevice()
+{
+    // As `ls -l /sys/class/net` shows them: those outside devices/virtual.
+    QStringList expected;
+    const QDir sysfs(QStringLiteral("/sys/class/net"));
+    for (const QString& name : sysfs.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString resolved = QFileInfo(sysfs.filePath(name)).canonicalFilePath();
+        if (!resolved.startsWith(QStringLiteral("/sys/devices/virtual/")))
+            expected << name;
+    }
+    QStringList physical;
     const InterfaceCounters counters = LinuxSystemReader().networkCounters();
-    QVERIFY(!counters.contains(QStringLiteral("lo")));
-    const QList<QString> keys = counters.keys();
-    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()), expected);
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it)
+        if (it->physical)
+            physical << it.key();
+    physical.sort();
+    expected.sort();
+    QCOMPARE(physical, expected);
 }
 
 void tst_LinuxSystemReader::monitorPublishesPlausibleFigures()

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "InterfaceCounterTable.h"
+
+#include <QByteArrayView>
+
+#include <cstddef>
+#include <optional>
+
+// Reads the kernel's reply to one RTM_GETLINK dump request on a
+// NETLINK_ROUTE socket: netlink messages, one RTM_NEWLINK a link, ended by
+// NLMSG_DONE and split over as many datagrams as the kernel chose.
+//
+// Of each link it takes the name (IFLA_IFNAME), the bytes received and sent
+// from the 64-bit statistics (IFLA_STATS64), or from the 32-bit ones
+// (IFLA_STATS) for a link that lacks those, and whether a device is behind
+// it: a link whose IFLA_LINKINFO names a kind (bridge, veth, tun, wireguard,
+// bond, vlan, dummy, ifb...) is one that software made. Links without a
+// name or without statistics are skipped; names are kept, summed and left
+// out as InterfaceCounterTable does. Messages that answer another request
+// (another sequence number) are passed over.
+//
+// The reply fails as a whole when a message or attribute is shorter than its
+// header or longer than what holds it, when a name lacks its terminating
+// NUL or statistics are cut short, and on an error message, an overrun, a
+// dump the kernel marks as interrupted (links may be missing or doubled)
+// or an NLMSG_DONE that carries an error.
+class RtnlLinkParser
+{
+public:
+    enum class Progress
+    {
+        NeedMore,
+        Done,
+        Failed
+    };
+
+    explicit RtnlLinkParser(quint32 sequence) : m_sequence(sequence) {}
+
+    // Takes the next datagram of the reply; several back to back read the
+    // same, since no message straddles two. Once the reply is done or has
+    // failed, what follows is ignored.
+    Progress add(QByteArrayView datagram);
+    // The links' counters once the reply is done; empty before that or
+    // after a failure.
+    InterfaceCounters take();
+
+    // A whole reply at once: the counters, or nothing when it fails or stops
+    // before its NLMSG_DONE.
+    static std::optional<InterfaceCounters> parse(QByteArrayView reply, quint32 sequence);
+
+private:
+    Progress fail();
+    // The payload of one RTM_NEWLINK message; false when it is malformed.
+    bool addLink(const char* payload, std::size_t size);
+
+    quint32 m_sequence;
+    Progress m_progress = Progress::NeedMore;
+    InterfaceCounterTable m_table;
+};
