@@ -24,7 +24,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_netdev)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
 JOBS=${JOBS:-$(nproc)}
@@ -45,6 +45,14 @@ seed() {
     fuzz_meminfo)
         for f in "$fixtures"/meminfo-*; do
             [ -f "$f" ] && { printf '\x0c'; cat "$f"; } >"$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_rtnllink)
+        for f in "$fixtures"/rtnl-link-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_netdev)
+        for f in "$fixtures"/net-dev-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
     esac
 }
