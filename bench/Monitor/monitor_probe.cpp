@@ -1,6 +1,8 @@
 // Runs the real monitor for a number of seconds and prints what it
 // publishes after every pass, one line per pass, to compare with free, df
-// and /proc by hand: monitor_probe [seconds]
+// and /proc by hand: monitor_probe [seconds]. Each line starts with the
+// monotonic clock's time (CLOCK_MONOTONIC, in seconds) when the pass was
+// published, for scripts that line the passes up with their own readings.
 
 #include "Vantora.h"
 
@@ -8,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -24,14 +27,17 @@ void print(const Vantora& m)
     QString cores;
     for (double load : m.cpuCoreUsages())
         cores += QStringLiteral(" %1").arg(load, 0, 'f', 2);
-    std::fprintf(stderr,
-                 "cpu %.2f [%s ] mem used %llu free %llu total %llu | disk used %llu free %llu "
-                 "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
-                 "net %lld\n",
-                 m.cpuUsage(), qPrintable(cores), m.memoryUsed(), m.memoryFree(), m.memoryTotal(),
-                 m.diskUsed(), m.diskFree(), m.diskTotal(), rx, tx, qPrintable(interfaces),
-                 m.cpuHistory().size(), m.memoryHistory().size(), m.diskHistory().size(),
-                 m.networkHistory().size());
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(
+        stderr,
+        "t %.6f cpu %.2f [%s ] mem used %llu free %llu total %llu | disk used %llu free %llu "
+        "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
+        "net %lld\n",
+        double(now.tv_sec) + double(now.tv_nsec) / 1e9, m.cpuUsage(), qPrintable(cores),
+        m.memoryUsed(), m.memoryFree(), m.memoryTotal(), m.diskUsed(), m.diskFree(), m.diskTotal(),
+        rx, tx, qPrintable(interfaces), m.cpuHistory().size(), m.memoryHistory().size(),
+        m.diskHistory().size(), m.networkHistory().size());
 }
 
 } // namespace
