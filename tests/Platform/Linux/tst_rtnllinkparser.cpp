@@ -79,6 +79,10 @@ void tst_RtnlLinkParser::readsTheLinks_data()
         << Fixture::read("rtnl-link-namespace-8links-captured")
         << QStringList{"br0 0 914", "ifbx 0 0",    "mv0 0 0",    "tap0 0 0",
                        "tun0 0 0",  "vx0 726 726", "vx1 726 726"};
+    // The sending end of a veth pair after 5 GiB went through it: its
+    // 32-bit IFLA_STATS say 1080972743 bytes sent, wrapped once.
+    QTest::newRow("veth past 2^32 bytes sent") << Fixture::read("rtnl-link-veth-5gib-sent-captured")
+                                               << QStringList{"va 4300550 5375940039"};
 
     const QByteArray eth0 = M::name("eth0");
     QTest::newRow("64-bit counters past 2^32, not the wrapped 32-bit ones")
