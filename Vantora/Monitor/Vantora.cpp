@@ -122,75 +122,89 @@ QString Vantora::humanReadableBytes(quint64 bytes)
 
 void Vantora::updateMetrics()
 {
-    updateCPU();
-    updateMemory();
-    updateDisk();
+    // What this thread reads lands in one update, in this order; the network
+    // reading's own update follows it from the background thread.
+    std::optional<CpuLoad> load = m_cpuHelper.updateUsage(m_reader->processorTicks());
+    const std::optional<SpaceUse> memory = readMemory();
+    const std::optional<SpaceUse> disk = readDisk();
+    if (load || memory || disk) {
+        MainQueue::post(this, [this, load = std::move(load), memory, disk] {
+            if (load)
+                publishCPU(*load);
+            if (memory)
+                publishMemory(*memory);
+            if (disk)
+                publishDisk(*disk);
+        });
+    }
     updateNetwork();
 }
 
-void Vantora::updateCPU()
+void Vantora::publishCPU(const CpuLoad& load)
 {
-    const auto load = m_cpuHelper.updateUsage(m_reader->processorTicks());
-    if (!load)
-        return;
-    MainQueue::post(this, [this, load = *load] {
-        write(m_cpuUsage, load.overall, &Vantora::cpuUsageChanged);
-        BoundedHistory::append(m_cpuHistory, Sample(m_clock->now(), load.overall), maxHistory);
-        notify(&Vantora::cpuHistoryChanged);
-        write(m_cpuCoreUsages, load.perCore, &Vantora::cpuCoreUsagesChanged);
-        if (m_cpuCoreHistory.size() != load.perCore.size())
-            m_cpuCoreHistory = QList<QList<Sample>>(load.perCore.size());
-        for (qsizetype i = 0; i < load.perCore.size(); ++i)
-            BoundedHistory::append(m_cpuCoreHistory[i], Sample(m_clock->now(), load.perCore[i]),
-                                   maxHistory);
-        notify(&Vantora::cpuCoreHistoryChanged);
-    });
+    write(m_cpuUsage, load.overall, &Vantora::cpuUsageChanged);
+    BoundedHistory::append(m_cpuHistory, Sample(m_clock->now(), load.overall), maxHistory);
+    notify(&Vantora::cpuHistoryChanged);
+    write(m_cpuCoreUsages, load.perCore, &Vantora::cpuCoreUsagesChanged);
+    if (m_cpuCoreHistory.size() != load.perCore.size())
+        m_cpuCoreHistory = QList<QList<Sample>>(load.perCore.size());
+    for (qsizetype i = 0; i < load.perCore.size(); ++i)
+        BoundedHistory::append(m_cpuCoreHistory[i], Sample(m_clock->now(), load.perCore[i]),
+                               maxHistory);
+    notify(&Vantora::cpuCoreHistoryChanged);
 }
 
-void Vantora::updateMemory()
+std::optional<SpaceUse> Vantora::readMemory() const
 {
     const auto reading = m_reader->memory();
     if (!reading)
-        return;
-    const quint64 total = reading->physicalBytes;
-    const quint64 free =
-        freeBytes(reading->freePages, reading->reclaimablePages, reading->pageSize);
-    const quint64 used = usedBytes(total, free);
-    const double percent = usedPercent(used, total);
-    MainQueue::post(this, [this, free, used, total, percent] {
-        write(m_memoryFree, free, &Vantora::memoryFreeChanged);
-        write(m_memoryUsed, used, &Vantora::memoryUsedChanged);
-        write(m_memoryTotal, total, &Vantora::memoryTotalChanged);
-        BoundedHistory::append(m_memoryHistory, Sample(m_clock->now(), percent), maxHistory);
-        notify(&Vantora::memoryHistoryChanged);
-    });
+        return std::nullopt;
+    SpaceUse use;
+    use.total = reading->physicalBytes;
+    use.free = freeBytes(reading->freePages, reading->reclaimablePages, reading->pageSize);
+    use.used = usedBytes(use.total, use.free);
+    use.percent = usedPercent(use.used, use.total);
+    return use;
 }
 
-void Vantora::updateDisk()
+void Vantora::publishMemory(const SpaceUse& memory)
+{
+    write(m_memoryFree, memory.free, &Vantora::memoryFreeChanged);
+    write(m_memoryUsed, memory.used, &Vantora::memoryUsedChanged);
+    write(m_memoryTotal, memory.total, &Vantora::memoryTotalChanged);
+    BoundedHistory::append(m_memoryHistory, Sample(m_clock->now(), memory.percent), maxHistory);
+    notify(&Vantora::memoryHistoryChanged);
+}
+
+std::optional<SpaceUse> Vantora::readDisk() const
 {
     const DiskReading reading = m_reader->rootFileSystem();
     if (reading.error) {
         const QByteArray line = "Error retrieving disk info: " + reading.error->toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
         std::fflush(stdout);
-        return;
+        return std::nullopt;
     }
     if (!reading.sizeBytes || !reading.freeBytes || !reading.availableBytes)
-        return;
+        return std::nullopt;
     // As df shows them: used counts the blocks in use, free what an ordinary
     // user can still write, and the share in use leaves root's reserve out
     // of both sides.
-    const quint64 total = *reading.sizeBytes;
-    const quint64 used = usedBytes(total, *reading.freeBytes);
-    const quint64 free = *reading.availableBytes;
-    const double percent = shareInUse(used, free);
-    MainQueue::post(this, [this, total, free, used, percent] {
-        write(m_diskTotal, total, &Vantora::diskTotalChanged);
-        write(m_diskFree, free, &Vantora::diskFreeChanged);
-        write(m_diskUsed, used, &Vantora::diskUsedChanged);
-        BoundedHistory::append(m_diskHistory, Sample(m_clock->now(), percent), maxHistory);
-        notify(&Vantora::diskHistoryChanged);
-    });
+    SpaceUse use;
+    use.total = *reading.sizeBytes;
+    use.used = usedBytes(use.total, *reading.freeBytes);
+    use.free = *reading.availableBytes;
+    use.percent = shareInUse(use.used, use.free);
+    return use;
+}
+
+void Vantora::publishDisk(const SpaceUse& disk)
+{
+    write(m_diskTotal, disk.total, &Vantora::diskTotalChanged);
+    write(m_diskFree, disk.free, &Vantora::diskFreeChanged);
+    write(m_diskUsed, disk.used, &Vantora::diskUsedChanged);
+    BoundedHistory::append(m_diskHistory, Sample(m_clock->now(), disk.percent), maxHistory);
+    notify(&Vantora::diskHistoryChanged);
 }
 
 void Vantora::updateNetwork()

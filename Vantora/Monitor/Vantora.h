@@ -7,6 +7,7 @@
 #include "NetworkStat.h"
 #include "RepeatingTimer.h"
 #include "Sample.h"
+#include "SpaceUse.h"
 #include "SystemReader.h"
 
 #include <QList>
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The monitor: samples CPU, memory, the root file system and the network
@@ -107,9 +109,11 @@ signals:
 
 private:
     void updateMetrics();
-    void updateCPU();
-    void updateMemory();
-    void updateDisk();
+    void publishCPU(const CpuLoad& load);
+    std::optional<SpaceUse> readMemory() const;
+    void publishMemory(const SpaceUse& memory);
+    std::optional<SpaceUse> readDisk() const;
+    void publishDisk(const SpaceUse& disk);
     void updateNetwork();
     InterfaceCounters getNetworkCounters() const;
 
