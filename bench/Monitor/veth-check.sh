@@ -4,6 +4,9 @@
 # shaped rate, and the real monitor running inside the sending namespace.
 # Needs root. Usage: bench/Monitor/veth-check.sh <build-dir> [megabytes] [rate-mbit]
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/packages.sh"
+read -r -a VETH_CHECK_PACKAGES <<<"$(vantora_package_group veth-check)"
+"$(dirname "$0")/../../scripts/ensure-packages.sh" "${VETH_CHECK_PACKAGES[@]}"
 BUILD_DIR=${1:?build dir with bench/Monitor/monitor_probe}
 MB=${2:-8}
 RATE=${3:-16}

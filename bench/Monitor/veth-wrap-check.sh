@@ -14,6 +14,9 @@
 # pass in the middle of the stream reads no traffic, or a rate is off the
 # sysfs one by more than 2 %.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/packages.sh"
+read -r -a VETH_CHECK_PACKAGES <<<"$(vantora_package_group veth-check)"
+"$(dirname "$0")/../../scripts/ensure-packages.sh" "${VETH_CHECK_PACKAGES[@]}"
 BUILD_DIR=${1:?build dir with bench/Monitor/monitor_probe}
 GIB=${2:-48}
 MAX_SECONDS=${3:-30}
