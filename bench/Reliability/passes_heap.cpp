@@ -43,10 +43,12 @@ void setReadings(FakeSystemReader& reader, long p)
     }
     reader.setProcessorTicks(std::move(ticks));
     reader.setMemory(MemoryReading{quint64(16) << 30, quint64(p % 1000) * 100, 4096, 4096});
-    reader.setDisk(DiskReading::sizes(quint64(1) << 40, quint64(p % 977) << 20));
+    // A disk with a reserve for root, as most have: free and available differ.
+    const quint64 available = quint64(p % 977) << 20;
+    reader.setDisk(DiskReading::sizes(quint64(1) << 40, available + (quint64(1) << 35), available));
 
     InterfaceCounters counters;
-    counters.insert(QStringLiteral("eth0"), {quint64(p) * 1500, quint64(p) * 300});
+    counters.insert(QStringLiteral("eth0"), {quint64(p) * 1500, quint64(p) * 300, true});
     counters.insert(QStringLiteral("wlan0"), {quint64(p) * 7, 0});
     counters.insert(QStringLiteral("veth%1").arg(p), {0, 0});
     counters.insert(QStringLiteral("veth%1").arg(p - 1), {4096, 512});
