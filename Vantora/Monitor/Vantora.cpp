@@ -142,15 +142,16 @@ void Vantora::updateMetrics()
 
 void Vantora::publishCPU(const CpuLoad& load)
 {
+    // One time for the overall load and every processor's.
+    const Clock::TimePoint now = m_clock->now();
     write(m_cpuUsage, load.overall, &Vantora::cpuUsageChanged);
-    BoundedHistory::append(m_cpuHistory, Sample(m_clock->now(), load.overall), maxHistory);
+    BoundedHistory::append(m_cpuHistory, Sample(now, load.overall), maxHistory);
     notify(&Vantora::cpuHistoryChanged);
     write(m_cpuCoreUsages, load.perCore, &Vantora::cpuCoreUsagesChanged);
     if (m_cpuCoreHistory.size() != load.perCore.size())
         m_cpuCoreHistory = QList<QList<Sample>>(load.perCore.size());
     for (qsizetype i = 0; i < load.perCore.size(); ++i)
-        BoundedHistory::append(m_cpuCoreHistory[i], Sample(m_clock->now(), load.perCore[i]),
-                               maxHistory);
+        BoundedHistory::append(m_cpuCoreHistory[i], Sample(now, load.perCore[i]), maxHistory);
     notify(&Vantora::cpuCoreHistoryChanged);
 }
 
