@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -121,6 +122,12 @@ private:
     // present: the interfaces that the operating system listed in the pass.
     void publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present);
 
+    // Posts an update to this object's thread. The owner's thread and the
+    // background thread both post, and Qt's event queue keeps their posts
+    // apart with a lock of its own, inside a library that ThreadSanitizer
+    // does not see into; this mutex, taken around each post, states that
+    // ordering where the race checker sees it.
+    template <typename Work> void postUpdate(Work&& work);
     template <typename T> void write(T& field, T value, void (Vantora::*signal)());
     void notify(void (Vantora::*signal)());
 
@@ -141,6 +148,7 @@ private:
     QStringList m_interfaces;
     QStringList m_physicalInterfaces;
 
+    std::mutex m_postMutex;
     std::shared_ptr<SystemReader> m_reader;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<RepeatingTimer> m_timer;

@@ -121,7 +121,7 @@ private slots:
     void processorCountChangeStartsFreshSeries();
     void tickCountersWrappingPast2To32_data();
     void tickCountersWrappingPast2To32();
-    void interfaceCounterWrapCountsFromTheNewValue();
+    void interfaceCounterThatWentDownCountsFromTheNewValue();
     void wallClockStepsLeaveRatesAlone_data();
     void wallClockStepsLeaveRatesAlone();
     void ratesSpreadOverTheTimeThatPassed_data();
@@ -444,7 +444,7 @@ void tst_Faults::tickCountersWrappingPast2To32()
     QCOMPARE(rig.monitor->cpuCoreUsages(), perCore);
 }
 
-void tst_Faults::interfaceCounterWrapCountsFromTheNewValue()
+void tst_Faults::interfaceCounterThatWentDownCountsFromTheNewValue()
 {
     MonitorRig rig;
     const QString eth = QStringLiteral("eth0");
@@ -454,11 +454,12 @@ void tst_Faults::interfaceCounterWrapCountsFromTheNewValue()
     QVERIFY(rig.tick());
     QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 290, 100)});
 
-    // The 32-bit received counter wraps: no download that pass.
+    // The received counter goes down (the interface was reset, or a reader
+    // with 32-bit counters wrapped): no download that pass.
     rig.reader->setNetwork({{eth, {5, 300}}});
     QVERIFY(rig.tick());
     QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 0, 100)});
-    // The next pass counts from the wrapped value.
+    // The next pass counts from the new value.
     rig.reader->setNetwork({{eth, {1005, 400}}});
     QVERIFY(rig.tick());
     QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 1000, 100)});

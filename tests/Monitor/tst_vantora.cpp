@@ -391,6 +391,10 @@ void tst_Vantora::networkRatesTruncateAndIgnoreCountersThatWentDown_data()
         << ByteCounters{1000, 1000} << ByteCounters{10, 1400} << true << 0ull << 200ull;
     QTest::newRow("32-bit counter wrapped")
         << ByteCounters{4294967290, 0} << ByteCounters{5, 0} << false << 0ull << 0ull;
+    // 40 Gbit/s, 5 GB a second: 64-bit counters passing 2^32 and more.
+    QTest::newRow("64-bit counters past 2^32 at 40 Gbit/s")
+        << ByteCounters{4294967290, 1ull << 40} << ByteCounters{14294967290, (1ull << 40) + 10}
+        << true << 5000000000ull << 5ull;
 }
 
 void tst_Vantora::networkRatesTruncateAndIgnoreCountersThatWentDown()
