@@ -5,6 +5,7 @@
 #include "Platform/BackgroundQueue.h"
 #include "Platform/ByteCounters.h"
 #include "Platform/Clock.h"
+#include "Platform/MainQueue.h"
 #include "Platform/RepeatingTimer.h"
 #include "Platform/SystemReader.h"
 #include "Sample.h"
@@ -127,6 +128,10 @@ private:
 
     std::shared_ptr<SystemReader> m_reader;
     std::shared_ptr<Clock> m_clock;
+    // The published fields' updates, on their way to this object's thread.
+    // Ahead of the timers and the background queue, which post to it: it is
+    // destroyed after them, dropping what they left.
+    MainQueue m_mainQueue{this};
     std::unique_ptr<RepeatingTimer> m_timer;
     // Timers replaced by a second start without a stop; they keep firing.
     std::vector<std::unique_ptr<RepeatingTimer>> m_replacedTimers;
