@@ -128,7 +128,7 @@ void Vantora::updateMetrics()
     const std::optional<SpaceUse> memory = readMemory();
     const std::optional<SpaceUse> disk = readDisk();
     if (load || memory || disk) {
-        postUpdate([this, load = std::move(load), memory, disk] {
+        m_mainQueue.post([this, load = std::move(load), memory, disk] {
             if (load)
                 publishCPU(*load);
             if (memory)
@@ -214,7 +214,7 @@ void Vantora::updateNetwork()
         QList<NetworkStat> list = takeNetworkRates();
         // Shares the counters' data; this thread only ever replaces them.
         InterfaceCounters present = m_previousNetworkCounters;
-        postUpdate([this, list = std::move(list), present = std::move(present)] {
+        m_mainQueue.post([this, list = std::move(list), present = std::move(present)] {
             publishNetwork(list, present);
         });
     });
@@ -300,12 +300,6 @@ void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCoun
         write(m_interfaces, std::move(names), &Vantora::interfacesChanged);
     if (physical != m_physicalInterfaces)
         write(m_physicalInterfaces, std::move(physical), &Vantora::physicalInterfacesChanged);
-}
-
-template <typename Work> void Vantora::postUpdate(Work&& work)
-{
-    const std::lock_guard lock(m_postMutex);
-    MainQueue::post(this, std::forward<Work>(work));
 }
 
 template <typename T> void Vantora::write(T& field, T value, void (Vantora::*signal)())

@@ -4,6 +4,7 @@
 #include "ByteCounters.h"
 #include "CPUUsageHelper.h"
 #include "Clock.h"
+#include "MainQueue.h"
 #include "NetworkStat.h"
 #include "RepeatingTimer.h"
 #include "Sample.h"
@@ -17,7 +18,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -122,12 +122,6 @@ private:
     // present: the interfaces that the operating system listed in the pass.
     void publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present);
 
-    // Posts an update to this object's thread. The owner's thread and the
-    // background thread both post, and Qt's event queue keeps their posts
-    // apart with a lock of its own, inside a library that ThreadSanitizer
-    // does not see into; this mutex, taken around each post, states that
-    // ordering where the race checker sees it.
-    template <typename Work> void postUpdate(Work&& work);
     template <typename T> void write(T& field, T value, void (Vantora::*signal)());
     void notify(void (Vantora::*signal)());
 
@@ -148,9 +142,12 @@ private:
     QStringList m_interfaces;
     QStringList m_physicalInterfaces;
 
-    std::mutex m_postMutex;
     std::shared_ptr<SystemReader> m_reader;
     std::shared_ptr<Clock> m_clock;
+    // The published fields' updates, on their way to this object's thread.
+    // Ahead of the timers and the background queue, which post to it: it is
+    // destroyed after them, dropping what they left.
+    MainQueue m_mainQueue{this};
     std::unique_ptr<RepeatingTimer> m_timer;
     // Timers replaced by a second start without a stop; they keep firing.
     std::vector<std::unique_ptr<RepeatingTimer>> m_replacedTimers;
