@@ -1,17 +1,45 @@
 import QtQuick
 import Vantora
 
-// The application's window: the dashboard, sized to show all of it on a
-// 1280 x 800 screen; smaller windows scroll.
+// The application's window: the dashboard, sized to show all of it, every
+// processor's column too, where the screen has room (see WindowSize); a
+// smaller window scrolls. Its keys to quit and to close it come from the
+// application (VantoraApp::addShortcuts).
 Window {
+    id: window
+
+    // The size last set here, to tell whether the user has resized since.
+    property size placed: Qt.size(0, 0)
+
     title: "Vantora"
     width: 1100
     height: 730
     visible: true
     color: Theme.palette.window
 
+    // Sizes the window for the dashboard as it is now.
+    function place() {
+        const size = WindowSize.initialSizeFor(window, dashboard.fullWidth, dashboard.fullHeight,
+                                               dashboard.stripBarHeight);
+        width = size.width;
+        height = size.height;
+        placed = Qt.size(width, height);
+    }
+
+    Component.onCompleted: place()
+
     ContentView {
+        id: dashboard
+
         objectName: "dashboard"
         anchors.fill: parent
+
+        // The processor count comes with the first reading, just after the
+        // window opens; the window then takes their columns' width, unless
+        // it has been resized in between.
+        onFullWidthChanged: {
+            if (window.width === window.placed.width && window.height === window.placed.height)
+                window.place();
+        }
     }
 }

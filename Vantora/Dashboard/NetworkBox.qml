@@ -20,6 +20,8 @@ HeaderGroup {
 
     component NetworkGraph: Item {
         property alias samples: graph.samples
+        property alias name: graph.name
+        property alias direction: graph.direction
 
         height: 10 + graph.height
 
@@ -48,6 +50,8 @@ HeaderGroup {
 
             objectName: "downloadGraph"
             width: box.graphWidth
+            name: "Download"
+            direction: "download"
         }
         Caption {
             id: uploadLine
@@ -60,6 +64,8 @@ HeaderGroup {
 
             objectName: "uploadGraph"
             width: box.graphWidth
+            name: "Upload"
+            direction: "upload"
         }
     }
 }

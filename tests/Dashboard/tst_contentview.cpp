@@ -214,11 +214,14 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
 {
     FakeMachine m;
     m.setLoads({0, 0});
-    DashboardWindow w(m.monitor.get());
+    // The size the window opens at with two processors on a 1280 x 800
+    // screen.
+    DashboardWindow w(m.monitor.get(), QSize(1100, 747));
     QVERIFY(w.show());
     QVERIFY(m.published(1));
     m.setLoads({40, 60});
     QVERIFY(m.tick());
+    QVERIFY(w.root()->property("fullHeight").toDouble() <= 747.0);
 
     const QStringList summaries{"cpuBox", "memoryBox", "diskBox"};
     for (qsizetype i = 0; i < summaries.size(); ++i) {
@@ -227,11 +230,21 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
         QCOMPARE(w.one(QStringLiteral("graph"), box)->size(), QSizeF(340, 140));
     }
     QQuickItem* cores = w.one(QStringLiteral("coresBox"));
-    QCOMPARE(w.rect(cores), QRectF(0, 210, 1092, 180));
+    QCOMPARE(w.rect(cores).size(), QSizeF(1092, 180));
     QQuickItem* network = w.one(QStringLiteral("networkBox"));
-    QCOMPARE(w.rect(network).topLeft(), QPointF(0, 430));
+    QCOMPARE(w.rect(network).top(), w.rect(cores).bottom() + 40);
     for (const char* name : {"downloadGraph", "uploadGraph"})
         QCOMPARE(graphIn(w, name)->size(), QSizeF(1000, 80));
+
+    // The outlined boxes reach past their frames; the gaps between them
+    // stay alike all the same.
+    auto outline = [&](const char* name) {
+        return w.rect(w.one(QStringLiteral("box"), w.one(QString::fromLatin1(name))));
+    };
+    const double underSummaries = outline("coresBox").top() - outline("cpuBox").bottom();
+    const double underCores = outline("networkBox").top() - outline("coresBox").bottom();
+    for (double gap : {underSummaries, underCores})
+        QVERIFY2(gap >= 30 && gap <= 40, qPrintable(QString::number(gap)));
 
     // Each outline holds all of its section, stays on the page and keeps
     // clear of the others.
@@ -301,8 +314,9 @@ void tst_ContentView::smallWindowsScrollToEverySection()
     const double contentHeight = scroller->property("contentHeight").toDouble();
     QVERIFY(contentWidth > size.width());
     QVERIFY(contentHeight > size.height());
+    // The vertical scroll bar takes 10 pixels beside the page.
     for (const char* name : {"downloadGraph", "uploadGraph"})
-        QCOMPARE(graphIn(w, name)->width(), std::max(0, size.width() - 100) * 1.0);
+        QCOMPARE(graphIn(w, name)->width(), std::max(0, size.width() - 10 - 100) * 1.0);
 
     // Every section lies on the scrollable page, so scrolling reaches all.
     auto* page = scroller->property("contentItem").value<QQuickItem*>();
