@@ -83,7 +83,11 @@ dbus-run-session -- bash -c '
     set -euo pipefail
     /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
     launcher=$!
-    trap "kill \$app 2>/dev/null; kill \$launcher 2>/dev/null; wait" EXIT
+    # The bus daemon itself would outlive dbus-run-session here; it goes too.
+    bus=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus |
+        awk "/uint32/ { print \$2 }")
+    trap "kill \$app 2>/dev/null; kill \$launcher 2>/dev/null; wait; kill \$bus 2>/dev/null" EXIT
     sleep 0.5
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$APP" >"$SCRATCH/app.log" 2>&1 &
     app=$!
