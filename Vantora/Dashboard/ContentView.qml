@@ -24,6 +24,8 @@ Item {
     // The size that shows the whole page, every processor's column too,
     // without scrolling.
     readonly property real fullWidth: Math.max(summaryRow.width, coreStrip.fullWidth) + 8
+    // The same with the processors' graphs at the smallest they shrink to.
+    readonly property real compactWidth: Math.max(summaryRow.width, coreStrip.compactWidth) + 8
     readonly property real fullHeight: stack.height + 8 - coreStrip.barRoom
     // What a narrower view adds to that height: the processors' scroll bar.
     readonly property real stripBarHeight: coreStrip.scrollBarHeight

@@ -16,10 +16,21 @@ Flickable {
     property alias model: columns.model
     // The width and height of each processor's graph.
     property real coreWidth: 120
+    // How far the graphs may shrink when that shows every column without
+    // scrolling (15 of them in a 1920-wide window).
+    property real smallestCoreWidth: 116
+    // The graphs' size as drawn: coreWidth, or less, down to
+    // smallestCoreWidth, when that makes every column fit.
+    readonly property real shownCoreWidth: {
+        const fitting = columns.count > 0 ? Math.floor((width - 12) / columns.count) - 8 : coreWidth;
+        return fitting < coreWidth && fitting >= smallestCoreWidth ? fitting : coreWidth;
+    }
     // Whether the columns are wider than the strip.
     readonly property bool overflows: contentWidth > width
-    // The width that shows every column.
-    readonly property real fullWidth: coreRow.width
+    // The width that shows every column at coreWidth, and at
+    // smallestCoreWidth.
+    readonly property real fullWidth: columnsWidth(coreWidth)
+    readonly property real compactWidth: columnsWidth(smallestCoreWidth)
     // The height of the scroll bar, and the room it takes now.
     readonly property real scrollBarHeight: sideBar.implicitHeight
     readonly property real barRoom: overflows ? scrollBarHeight : 0
@@ -37,6 +48,10 @@ Flickable {
         objectName: "coreScrollBar"
         policy: strip.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         Accessible.name: "Processors"
+    }
+
+    function columnsWidth(graphWidth: real): real {
+        return columns.count > 0 ? 16 + columns.count * (graphWidth + 8) - 4 : 16;
     }
 
     // Scrolls so that the whole of x..x+w shows.
@@ -58,7 +73,7 @@ Flickable {
             // its own pixels. Vertical turns move the strip sideways too.
             const pixels = wheel.pixelDelta.x !== 0 ? wheel.pixelDelta.x : wheel.pixelDelta.y;
             const angle = wheel.angleDelta.x !== 0 ? wheel.angleDelta.x : wheel.angleDelta.y;
-            const step = pixels !== 0 ? pixels : angle / 120 * (strip.coreWidth + 4);
+            const step = pixels !== 0 ? pixels : angle / 120 * (strip.shownCoreWidth + 4);
             const last = Math.max(0, strip.contentWidth - strip.width);
             const to = Math.min(last, Math.max(0, strip.contentX - step));
             if (step === 0 || to === strip.contentX) {
@@ -78,7 +93,7 @@ Flickable {
     Row {
         id: coreRow
 
-        height: 2 + labelMetrics.height + 4 + strip.coreWidth + 2
+        height: 2 + labelMetrics.height + 4 + strip.shownCoreWidth + 2
         leftPadding: 8
         rightPadding: 8
         spacing: 4
@@ -94,7 +109,7 @@ Flickable {
                 required property list<real> values
 
                 objectName: "coreColumn"
-                width: strip.coreWidth + 4
+                width: strip.shownCoreWidth + 4
                 height: coreRow.height
 
                 Accessible.role: Accessible.Grouping
@@ -107,7 +122,7 @@ Flickable {
                     objectName: "label"
                     x: 2
                     y: 2
-                    width: strip.coreWidth
+                    width: strip.shownCoreWidth
                     height: labelMetrics.height
                     text: core.label
                     textFormat: Text.PlainText
@@ -123,8 +138,8 @@ Flickable {
                     objectName: "graph"
                     x: 2
                     y: 2 + labelMetrics.height + 4
-                    width: strip.coreWidth
-                    height: strip.coreWidth
+                    width: strip.shownCoreWidth
+                    height: strip.shownCoreWidth
                     samples: core.values
                     fixedMax: 100
                     color: Theme.purple

@@ -19,21 +19,25 @@ int fit(int wanted, int standard, int available)
 
 } // namespace
 
-QSize WindowSize::initialSize(QSize available, QSize full, int stripBarHeight)
+QSize WindowSize::initialSize(QSize available, QSize full, int compactWidth, int stripBarHeight)
 {
     if (available.isEmpty())
         return standard;
-    const int width = fit(full.width(), standard.width(), available.width());
-    const int height = full.height() + (width < full.width() ? stripBarHeight : 0);
+    int width = fit(full.width(), standard.width(), available.width());
+    if (width < full.width() && compactWidth > standard.width() &&
+        compactWidth <= available.width())
+        width = available.width();
+    const int height =
+        full.height() + (width < std::min(full.width(), compactWidth) ? stripBarHeight : 0);
     return {width, fit(height, standard.height(), available.height())};
 }
 
-QSize WindowSize::initialSizeFor(QWindow* window, qreal fullWidth, qreal fullHeight,
-                                 qreal stripBarHeight)
+QSize WindowSize::initialSizeFor(QWindow* window, qreal fullWidth, qreal compactWidth,
+                                 qreal fullHeight, qreal stripBarHeight)
 {
     const QScreen* screen = window ? window->screen() : nullptr;
     return initialSize(
         screen ? screen->availableSize() : QSize(),
         QSize(static_cast<int>(std::ceil(fullWidth)), static_cast<int>(std::ceil(fullHeight))),
-        static_cast<int>(std::ceil(stripBarHeight)));
+        static_cast<int>(std::ceil(compactWidth)), static_cast<int>(std::ceil(stripBarHeight)));
 }

@@ -58,20 +58,26 @@ private slots:
 void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow_data()
 {
     QTest::addColumn<int>("processors");
+    QTest::addColumn<int>("windowWidth");
     QTest::addColumn<bool>("overflows");
-    QTest::newRow("4") << 4 << false;
-    QTest::newRow("15") << 15 << true;
-    QTest::newRow("64") << 64 << true;
-    QTest::newRow("256") << 256 << true;
+    QTest::addColumn<double>("graphWidth");
+    QTest::newRow("4") << 4 << 1100 << false << 120.0;
+    QTest::newRow("15") << 15 << 1100 << true << 120.0;
+    QTest::newRow("15, 1920 wide: all, a little smaller") << 15 << 1920 << false << 118.0;
+    QTest::newRow("15, 1940 wide: all") << 15 << 1940 << false << 120.0;
+    QTest::newRow("64") << 64 << 1100 << true << 120.0;
+    QTest::newRow("256") << 256 << 1920 << true << 120.0;
 }
 
 void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow()
 {
     QFETCH(int, processors);
+    QFETCH(int, windowWidth);
     QFETCH(bool, overflows);
+    QFETCH(double, graphWidth);
     FakeMachine m;
     m.setLoads(loads(processors));
-    DashboardWindow w(m.monitor.get(), QSize(1100, 800));
+    DashboardWindow w(m.monitor.get(), QSize(windowWidth, 800));
     QVERIFY(w.show());
     QVERIFY(m.published(1));
     m.setLoads(loads(processors));
@@ -83,6 +89,10 @@ void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow()
     QCOMPARE(bar->isVisible(), overflows);
     const QList<QQuickItem*> columns = w.leftToRight(QStringLiteral("coreColumn"));
     QCOMPARE(columns.size(), processors);
+    for (QQuickItem* column : columns)
+        QCOMPARE(w.one(QStringLiteral("graph"), column)->size(), QSizeF(graphWidth, graphWidth));
+    if (!overflows)
+        QVERIFY(w.rect(columns.constLast()).right() <= w.rect(strip).right());
     // The bar lies under the columns, inside the strip and its box.
     const QRectF column = w.rect(columns.constFirst());
     QCOMPARE(w.rect(strip).bottom(), column.bottom() + (overflows ? bar->height() : 0.0));

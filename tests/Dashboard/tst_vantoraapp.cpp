@@ -76,9 +76,12 @@ void tst_VantoraApp::windowShowsTheWholeDashboardAndClosingItEndsTheApp()
     auto* dashboard = window->findChild<QQuickItem*>(QStringLiteral("dashboard"));
     QVERIFY(dashboard);
     QCOMPARE(dashboard->size(), QSizeF(window->size()));
-    QTRY_VERIFY(dashboard->property("fullWidth").toDouble() > 1052);
+    auto* strip = dashboard->findChild<QQuickItem*>(QStringLiteral("coreStrip"));
+    QVERIFY(strip);
+    QTRY_VERIFY(strip->property("fullWidth").toDouble() > 16); // a column or more
     const QSize expected =
         WindowSize::initialSizeFor(window, dashboard->property("fullWidth").toDouble(),
+                                   dashboard->property("compactWidth").toDouble(),
                                    dashboard->property("fullHeight").toDouble(),
                                    dashboard->property("stripBarHeight").toDouble());
     QTRY_COMPARE(window->width(), expected.width());

@@ -14,6 +14,11 @@ int fullWidth(int processors)
 {
     return std::max(1052, 16 + 128 * processors - 4 + 8);
 }
+// The same with the graphs shrunk from 120 to 116.
+int compactWidth(int processors)
+{
+    return std::max(1052, 16 + 124 * processors - 4 + 8);
+}
 constexpr int fullHeight = 745;
 constexpr int stripBar = 10;
 
@@ -43,9 +48,13 @@ void tst_WindowSize::initialSize_data()
         << full << 14 << fullHeight << QSize(fullWidth(14), fullHeight);
     QTest::newRow("1920 x 1050 beside a panel, 14 processors")
         << panel << 14 << fullHeight << QSize(fullWidth(14), fullHeight);
-    // 15 columns take 1940 pixels.
-    QTest::newRow("1920 x 1080, 15 processors: the strip scrolls")
-        << full << 15 << fullHeight << QSize(1100, fullHeight + stripBar);
+    // 15 columns take 1940 pixels, 1880 with their graphs shrunk.
+    QTest::newRow("1920 x 1080, 15 processors: all shown, a little smaller")
+        << full << 15 << fullHeight << QSize(1920, fullHeight);
+    QTest::newRow("1900 wide, 15 processors")
+        << QSize(1900, 1000) << 15 << fullHeight << QSize(1900, fullHeight);
+    QTest::newRow("1860 wide, 15 processors: the strip scrolls")
+        << QSize(1860, 1000) << 15 << fullHeight << QSize(1100, fullHeight + stripBar);
     QTest::newRow("2560 x 1440, 15 processors: all shown")
         << QSize(2560, 1440) << 15 << fullHeight << QSize(fullWidth(15), fullHeight);
     QTest::newRow("1920 x 1080, 64 processors: the strip scrolls")
@@ -67,7 +76,8 @@ void tst_WindowSize::initialSize()
     QFETCH(int, processors);
     QFETCH(int, height);
     QFETCH(QSize, expected);
-    QCOMPARE(WindowSize::initialSize(screen, QSize(fullWidth(processors), height), stripBar),
+    QCOMPARE(WindowSize::initialSize(screen, QSize(fullWidth(processors), height),
+                                     compactWidth(processors), stripBar),
              expected);
 }
 
