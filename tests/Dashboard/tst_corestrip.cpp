@@ -22,20 +22,29 @@ QList<double> loads(int processors)
     return out;
 }
 
-// A wheel turn of `notches` (positive away from the user) at pos.
-void turnWheel(QQuickWindow* window, QPointF pos, int notches,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool sideways = false)
+// Turns the mouse wheel over a window. Flickable drops a turn that comes
+// at the same time as the one before, so each comes 100 ms after the last.
+class Wheel
 {
-    const QPoint angle = sideways ? QPoint(120 * notches, 0) : QPoint(0, 120 * notches);
-    QWheelEvent event(pos, window->mapToGlobal(pos), QPoint(), angle, Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
-    // Flickable takes turns that come at the same time as the last for
-    // repeats, and drops them.
-    static ulong timestamp = 0;
-    timestamp += 100;
-    event.setTimestamp(timestamp);
-    QCoreApplication::sendEvent(window, &event);
-}
+public:
+    explicit Wheel(QQuickWindow* window) : m_window(window) {}
+
+    // A turn of `notches` (positive away from the user) at pos.
+    void turn(QPointF pos, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              bool sideways = false)
+    {
+        const QPoint angle = sideways ? QPoint(120 * notches, 0) : QPoint(0, 120 * notches);
+        QWheelEvent event(pos, m_window->mapToGlobal(pos), QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        m_timestamp += 100;
+        event.setTimestamp(m_timestamp);
+        QCoreApplication::sendEvent(m_window, &event);
+    }
+
+private:
+    QQuickWindow* m_window;
+    ulong m_timestamp = 0;
+};
 
 } // namespace
 
@@ -128,30 +137,31 @@ void tst_CoreStrip::wheelMovesTheStripThenTheWindow()
     const double last = strip->property("contentWidth").toDouble() - strip->width();
     QVERIFY(last > 0);
     const QPointF over = w.rect(strip).center();
+    Wheel wheel(&w.view);
 
     // Turning the wheel toward the user moves on to the right, a column a notch.
-    turnWheel(&w.view, over, -1);
+    wheel.turn(over, -1);
     QCOMPARE(x(), 124.0);
-    turnWheel(&w.view, over, -1, Qt::ShiftModifier);
+    wheel.turn(over, -1, Qt::ShiftModifier);
     QCOMPARE(x(), 248.0);
-    turnWheel(&w.view, over, 1, Qt::NoModifier, true);
+    wheel.turn(over, 1, Qt::NoModifier, true);
     QCOMPARE(x(), 124.0);
     QCOMPARE(y(), 0.0);
-    turnWheel(&w.view, over, -20);
+    wheel.turn(over, -20);
     QCOMPARE(x(), last);
 
     // At the right end the wheel scrolls the window instead.
-    turnWheel(&w.view, over, -1);
+    wheel.turn(over, -1);
     QCOMPARE(x(), last);
     QTRY_VERIFY(y() > 0);
     QTRY_VERIFY(!scroller->property("moving").toBool());
 
     // Back to the left end, and on past it.
     const QPointF overNow = w.rect(strip).center();
-    turnWheel(&w.view, overNow, 40);
+    wheel.turn(overNow, 40);
     QCOMPARE(x(), 0.0);
     const double before = y();
-    turnWheel(&w.view, overNow, 1);
+    wheel.turn(overNow, 1);
     QCOMPARE(x(), 0.0);
     QTRY_VERIFY(y() < before);
 }
