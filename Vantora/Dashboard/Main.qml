@@ -10,6 +10,9 @@ Window {
 
     // The size last set here, to tell whether the user has resized since.
     property size placed: Qt.size(0, 0)
+    // Set while the page is laid out anew for the processors' columns.
+    property bool settling: false
+    readonly property bool untouched: width === placed.width && height === placed.height
 
     title: "Vantora"
     width: 1100
@@ -36,10 +39,19 @@ Window {
 
         // The processor count comes with the first reading, just after the
         // window opens; the window then takes their columns' width, unless
-        // it has been resized in between.
+        // it has been resized in between, and once more the height that the
+        // page has when laid out for them. Later changes of the page's
+        // height (a summary line's font size) leave the window as it is.
         onFullWidthChanged: {
-            if (window.width === window.placed.width && window.height === window.placed.height)
+            if (window.untouched) {
                 window.place();
+                window.settling = true;
+            }
+        }
+        onFullHeightChanged: {
+            if (window.settling && window.untouched)
+                window.place();
+            window.settling = false;
         }
     }
 }
