@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Vantora
 
 // One series of numbers as a row of vertical bars that fills the graph:
@@ -87,14 +86,21 @@ Item {
         id: hover
     }
 
-    // The focus frame and the tooltip, made while the graph is pointed at
-    // or focused and destroyed after. The bindings here read nothing else
-    // while it is not.
+    // Where the tooltip points: the bar shown, in the graph's coordinates.
+    readonly property alias shownBar: probe.bar
+    // How many bars there are while the tooltip shows; 0 otherwise.
+    readonly property alias shownCount: probe.count
+
+    // The focus frame and the tooltip (BarProbe.qml), made while the graph
+    // is pointed at or focused and destroyed after; their type is loaded
+    // the first time one is needed. The bindings here read nothing else
+    // while neither is wanted.
     QtObject {
         id: probe
 
         readonly property bool wanted: hover.hovered || graph.activeFocus
-        property Item item: null
+        property QtObject item: null
+        property Component type: null
         readonly property int count: wanted ? graph.samples.length : 0
         readonly property int index: {
             if (!wanted || count === 0)
@@ -108,42 +114,14 @@ Item {
 
         onWantedChanged: {
             if (wanted && !item) {
-                item = probeComponent.createObject(graph);
+                if (!type)
+                    type = Qt.createComponent("BarProbe.qml");
+                item = type.createObject(graph, {
+                    graph: graph
+                });
             } else if (!wanted && item) {
                 item.destroy();
                 item = null;
-            }
-        }
-    }
-
-    Component {
-        id: probeComponent
-
-        Item {
-            anchors.fill: parent
-
-            Rectangle {
-                objectName: "focusFrame"
-                anchors.fill: parent
-                visible: graph.activeFocus
-                radius: 4
-                color: "transparent"
-                border.width: 2
-                border.color: Theme.palette.highlight
-            }
-
-            ToolTip {
-                objectName: "barTip"
-                visible: probe.index >= 0
-                delay: 0
-                timeout: -1
-                closePolicy: Popup.NoAutoClose
-                x: probe.bar.x + (probe.bar.width - width) / 2
-                y: -height - 3
-                text: probe.index >= 0
-                      ? FigureText.barText(graph.samples[probe.index], graph.direction,
-                                           probe.count - 1 - probe.index)
-                      : ""
             }
         }
     }
