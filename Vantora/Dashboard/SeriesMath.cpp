@@ -24,16 +24,19 @@ QList<double> SeriesMath::aggregateNetworkHistory(RateField field,
     for (const QList<NetworkStat>& series : history)
         length = std::max(length, series.size());
 
+    // Every series ends at the newest pass: a shorter one (an interface
+    // listed later than the others) starts that much further right.
+    QList<quint64> sums(length, 0);
+    for (const QList<NetworkStat>& series : history) {
+        const qsizetype offset = length - series.size();
+        for (qsizetype i = 0; i < series.size(); ++i)
+            sums[offset + i] = saturatingAdd(sums[offset + i], (series[i].*field)());
+    }
+
     QList<double> out;
     out.reserve(length);
-    for (qsizetype i = 0; i < length; ++i) {
-        quint64 sum = 0;
-        for (const QList<NetworkStat>& series : history) {
-            if (i < series.size())
-                sum = saturatingAdd(sum, (series[i].*field)());
-        }
+    for (quint64 sum : sums)
         out.append(static_cast<double>(sum));
-    }
     return out;
 }
 

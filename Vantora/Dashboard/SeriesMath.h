@@ -23,7 +23,9 @@ public:
 
     // Folds per-interface histories into one series: position by position,
     // the sum of the selected field over every interface that has an entry
-    // there. Series are aligned at their oldest end; the result is as long
+    // there. Series are aligned at their newest end, so the last position
+    // sums every interface's newest record and a series shorter than the
+    // longest adds nothing to the oldest positions. The result is as long
     // as the longest series. Sums saturate at the largest 64-bit value.
     static QList<double> aggregateNetworkHistory(RateField field,
                                                  const Vantora::NetworkHistory& history);

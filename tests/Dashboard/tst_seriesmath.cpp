@@ -53,18 +53,46 @@ void tst_SeriesMath::aggregateNetworkHistory_data()
         << History{{a, {}}, {b, {}}} << QList<double>() << QList<double>();
     QTest::newRow("one interface") << History{{a, series(a, {{10, 0}, {20, 0}, {30, 0}})}}
                                    << QList<double>{10, 20, 30} << QList<double>{0, 0, 0};
-    QTest::newRow("shorter series adds at the oldest end")
-        << History{{a, series(a, {{1, 5}, {2, 6}, {3, 7}})}, {b, series(b, {{100, 50}})}}
-        << QList<double>{101, 2, 3} << QList<double>{55, 6, 7};
     QTest::newRow("equal lengths sum position by position")
         << History{{a, series(a, {{1, 0}, {2, 0}})}, {b, series(b, {{10, 0}, {20, 0}})}}
         << QList<double>{11, 22} << QList<double>{0, 0};
+    QTest::newRow("a new interface adds at the newest end")
+        << History{{a, series(a, {{1, 5}, {2, 6}, {3, 7}})}, {b, series(b, {{100, 50}})}}
+        << QList<double>{1, 2, 103} << QList<double>{5, 6, 57};
+    QTest::newRow("an interface two passes old adds to the last two")
+        << History{{a, series(a, {{1, 0}, {2, 0}, {3, 0}, {4, 0}})},
+                   {b, series(b, {{10, 1}, {20, 2}})}}
+        << QList<double>{1, 2, 13, 24} << QList<double>{0, 0, 1, 2};
+    QTest::newRow("the newcomer sorts first by name")
+        << History{{a, series(a, {{9, 0}})}, {b, series(b, {{1, 0}, {1, 0}, {1, 0}})}}
+        << QList<double>{1, 1, 10} << QList<double>{0, 0, 0};
+    QTest::newRow("a vanished interface's old bars stay where they were")
+        << History{{a, series(a, {{5, 3}, {6, 0}, {0, 0}, {0, 0}})}, {b, series(b, {{7, 1}})}}
+        << QList<double>{5, 6, 0, 7} << QList<double>{3, 0, 0, 1};
+    QTest::newRow("full histories of different ages")
+        << History{{a, series(a, Rates(Vantora::maxHistory, {1, 2}))},
+                   {b, series(b, Rates(Vantora::maxHistory - 1, {10, 20}))},
+                   {QStringLiteral("c"), series(QStringLiteral("c"), {{100, 200}})}}
+        <<
+        [] {
+            QList<double> rx(Vantora::maxHistory, 11);
+            rx[0] = 1;
+            rx.back() = 111;
+            return rx;
+        }()
+        << [] {
+               QList<double> tx(Vantora::maxHistory, 22);
+               tx[0] = 2;
+               tx.back() = 222;
+               return tx;
+           }();
     QTest::newRow("silent upload is zeros as long as the longest")
         << History{{a, series(a, {{7, 0}})}, {b, series(b, {{1, 0}, {2, 0}, {3, 0}, {4, 0}})}}
-        << QList<double>{8, 2, 3, 4} << QList<double>{0, 0, 0, 0};
+        << QList<double>{1, 2, 3, 11} << QList<double>{0, 0, 0, 0};
     QTest::newRow("sum saturates instead of wrapping")
-        << History{{a, series(a, {{top, 1}})}, {b, series(b, {{2, top}})}}
-        << QList<double>{static_cast<double>(top)} << QList<double>{static_cast<double>(top)};
+        << History{{a, series(a, {{top, 1}, {top, 1}})}, {b, series(b, {{2, top}})}}
+        << QList<double>{static_cast<double>(top), static_cast<double>(top)}
+        << QList<double>{1, static_cast<double>(top)};
 }
 
 void tst_SeriesMath::aggregateNetworkHistory()
