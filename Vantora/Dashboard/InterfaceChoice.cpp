@@ -17,17 +17,18 @@ QString interfaceKey()
     return QStringLiteral("network/interface");
 }
 
+// After the name of a chosen interface that is gone.
+QString goneMark()
+{
+    return QStringLiteral(" (gone)");
+}
+
 } // namespace
 
-InterfaceChoice::InterfaceChoice(QObject* parent) : QAbstractListModel(parent)
+InterfaceChoice::InterfaceChoice(QObject* parent) : QObject(parent)
 {
     load();
     refresh();
-}
-
-bool InterfaceChoice::countsAllForWantOfPhysical() const
-{
-    return m_kind == PhysicalInterfaces && m_physical.isEmpty();
 }
 
 void InterfaceChoice::setInterfaces(const QStringList& listed, const QStringList& physical)
@@ -113,25 +114,18 @@ void InterfaceChoice::save() const
 
 void InterfaceChoice::refresh()
 {
-    QList<Row> rows;
-    rows.reserve(m_listed.size() + 1);
-    for (const QString& name : m_listed)
-        rows.append(Row{name, false});
+    QStringList names = m_listed;
+    QStringList texts = m_listed;
     if (m_kind == OneInterface && !m_listed.contains(m_interfaceName)) {
-        const auto at = std::lower_bound(rows.begin(), rows.end(), m_interfaceName,
-                                         [](const Row& r, const QString& n) { return r.name < n; });
-        rows.insert(at, Row{m_interfaceName, true});
+        const auto at =
+            std::lower_bound(names.cbegin(), names.cend(), m_interfaceName) - names.cbegin();
+        names.insert(at, m_interfaceName);
+        texts.insert(at, m_interfaceName + goneMark());
     }
-    if (rows != m_rows) {
-        const bool countChanges = rows.size() != m_rows.size();
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        if (countChanges)
-            emit countChanged();
-    } else if (!m_rows.isEmpty()) {
-        // The checked row may have moved.
-        emit dataChanged(index(0), index(count() - 1), {CurrentRole});
+    if (names != m_entryNames || texts != m_entryTexts) {
+        m_entryNames = std::move(names);
+        m_entryTexts = std::move(texts);
+        emit entriesChanged();
     }
 
     const QString physicalText =
@@ -157,8 +151,8 @@ void InterfaceChoice::refresh()
         }
         break;
     case OneInterface:
-        summary = m_listed.contains(m_interfaceName) ? m_interfaceName
-                                                     : m_interfaceName + QStringLiteral(" (gone)");
+        summary =
+            m_listed.contains(m_interfaceName) ? m_interfaceName : m_interfaceName + goneMark();
         filter = NetworkFilter::only({m_interfaceName});
         break;
     }
@@ -170,34 +164,4 @@ void InterfaceChoice::refresh()
         m_filter = std::move(filter);
         emit filterChanged();
     }
-}
-
-int InterfaceChoice::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
-
-QVariant InterfaceChoice::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row& row = m_rows[index.row()];
-    switch (role) {
-    case NameRole:
-        return row.name;
-    case LabelRole:
-    case Qt::DisplayRole:
-        return row.gone ? row.name + QStringLiteral(" (gone)") : row.name;
-    case CurrentRole:
-        return m_kind == OneInterface && row.name == m_interfaceName;
-    case GoneRole:
-        return row.gone;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> InterfaceChoice::roleNames() const
-{
-    return {{NameRole, "name"}, {LabelRole, "label"}, {CurrentRole, "current"}, {GoneRole, "gone"}};
 }

@@ -3,8 +3,7 @@
 #include "NetworkFilter.h"
 #include "Vantora.h"
 
-#include <QAbstractListModel>
-#include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -12,9 +11,9 @@
 
 // The user's choice of the interfaces that the download and upload totals
 // count: all of them (the default), those with a device behind them, or
-// one by name. As a list model it holds the menu's entries for single
-// interfaces: one row per interface listed now, in name order, and the
-// chosen one while it is gone.
+// one by name. It also gives the menu's entries for single interfaces: one
+// per interface listed now, in name order, and the chosen one while it is
+// gone.
 //
 // The choice is read from the settings when the object is made and written
 // there only when the user changes it.
@@ -23,7 +22,7 @@
 // it goes, for as long as the monitor holds a history of it, so its past
 // traffic stays in the graph. When no physical interface is known (inside a
 // container, say), "physical only" counts every interface.
-class InterfaceChoice : public QAbstractListModel
+class InterfaceChoice : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,7 +34,10 @@ class InterfaceChoice : public QAbstractListModel
     Q_PROPERTY(QString physicalText READ physicalText NOTIFY physicalTextChanged)
     // What is counted, in a few words, for the menu's button.
     Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The interfaces that the menu lists, in its order, and the text of
+    // each entry: the name, marked when the interface is gone.
+    Q_PROPERTY(QStringList entryNames READ entryNames NOTIFY entriesChanged)
+    Q_PROPERTY(QStringList entryTexts READ entryTexts NOTIFY entriesChanged)
 
 public:
     enum Kind
@@ -46,26 +48,16 @@ public:
     };
     Q_ENUM(Kind)
 
-    enum Role
-    {
-        NameRole = Qt::UserRole + 1,
-        LabelRole,
-        CurrentRole,
-        GoneRole
-    };
-
     explicit InterfaceChoice(QObject* parent = nullptr);
 
     Kind kind() const { return m_kind; }
     const QString& interfaceName() const { return m_interfaceName; }
     const QString& physicalText() const { return m_physicalText; }
     const QString& summary() const { return m_summary; }
-    int count() const { return static_cast<int>(m_rows.size()); }
+    const QStringList& entryNames() const { return m_entryNames; }
+    const QStringList& entryTexts() const { return m_entryTexts; }
     // The interfaces counted under the current choice.
     const NetworkFilter& filter() const { return m_filter; }
-    // True when "physical only" is chosen but counts all, for want of a
-    // physical interface.
-    bool countsAllForWantOfPhysical() const;
 
     // The interfaces that the monitor's last pass listed, and those of them
     // with a device behind them.
@@ -78,30 +70,19 @@ public:
     Q_INVOKABLE void choosePhysical();
     Q_INVOKABLE void chooseInterface(const QString& interfaceName);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 signals:
     void choiceChanged();
     void physicalTextChanged();
     void summaryChanged();
-    void countChanged();
+    void entriesChanged();
     // The set of counted interfaces changed.
     void filterChanged();
 
 private:
-    struct Row
-    {
-        QString name;
-        bool gone = false;
-        friend bool operator==(const Row&, const Row&) = default;
-    };
-
     void choose(Kind kind, const QString& interfaceName);
     void load();
     void save() const;
-    // Brings the rows, texts and filter in line with the choice and the
+    // Brings the entries, texts and filter in line with the choice and the
     // interfaces, announcing what changed.
     void refresh();
 
@@ -111,7 +92,8 @@ private:
     // Listed now with a device behind them, or gone but had one.
     QSet<QString> m_physical;
 
-    QList<Row> m_rows;
+    QStringList m_entryNames;
+    QStringList m_entryTexts;
     QString m_physicalText;
     QString m_summary;
     NetworkFilter m_filter;

@@ -46,17 +46,13 @@ void choose(InterfaceChoice& choice, Kind kind, const QString& name)
     }
 }
 
-// The menu's rows as "name" or "name (gone)", with "*" on the checked one.
-QStringList rowsOf(const InterfaceChoice& choice)
+// The menu's entries for single interfaces, with "*" on the checked one.
+QStringList entriesOf(const InterfaceChoice& choice)
 {
-    QStringList out;
-    for (int row = 0; row < choice.rowCount(); ++row) {
-        const QModelIndex at = choice.index(row);
-        QString text = at.data(InterfaceChoice::LabelRole).toString();
-        if (at.data(InterfaceChoice::CurrentRole).toBool())
-            text += QLatin1Char('*');
-        out.append(text);
-    }
+    QStringList out = choice.entryTexts();
+    const auto chosen = choice.entryNames().indexOf(choice.interfaceName());
+    if (choice.kind() == InterfaceChoice::OneInterface && chosen >= 0)
+        out[chosen] += QLatin1Char('*');
     return out;
 }
 
@@ -113,18 +109,18 @@ void tst_InterfaceChoice::whatEachChoiceCounts_data()
     QTest::addColumn<Names>("listed");
     QTest::addColumn<Names>("physical");
     QTest::addColumn<std::optional<QStringList>>("counted");
-    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("summary");
     QTest::addColumn<bool>("physicalFound");
 
     const Names host{"docker0", "enp3s0", "veth1a2b", "wg0", "wlp2s0"};
     const Names devices{"enp3s0", "wlp2s0"};
-    const QStringList hostRows{"docker0", "enp3s0", "veth1a2b", "wg0", "wlp2s0"};
+    const QStringList hostEntries{"docker0", "enp3s0", "veth1a2b", "wg0", "wlp2s0"};
     QTest::newRow("all") << InterfaceChoice::AllInterfaces << QString() << host << devices
-                         << std::optional<QStringList>() << hostRows << "All interfaces" << true;
+                         << std::optional<QStringList>() << hostEntries << "All interfaces" << true;
     QTest::newRow("physical only")
         << InterfaceChoice::PhysicalInterfaces << QString() << host << devices
-        << std::optional<QStringList>(devices) << hostRows << "Physical interfaces" << true;
+        << std::optional<QStringList>(devices) << hostEntries << "Physical interfaces" << true;
     QTest::newRow("physical only in a container: all")
         << InterfaceChoice::PhysicalInterfaces << QString() << Names{"eth0", "veth0"} << Names()
         << std::optional<QStringList>() << QStringList{"eth0", "veth0"}
@@ -155,7 +151,7 @@ void tst_InterfaceChoice::whatEachChoiceCounts()
     QFETCH(Names, listed);
     QFETCH(Names, physical);
     QFETCH(std::optional<QStringList>, counted);
-    QFETCH(QStringList, rows);
+    QFETCH(QStringList, entries);
     QFETCH(QString, summary);
     QFETCH(bool, physicalFound);
 
@@ -173,8 +169,8 @@ void tst_InterfaceChoice::whatEachChoiceCounts()
         Names candidates = listed + Names{name, "other0"};
         candidates.removeDuplicates();
         QCOMPARE(countedBy(choice.filter(), candidates), counted);
-        QCOMPARE(rowsOf(choice), rows);
-        QCOMPARE(choice.count(), rows.size());
+        QCOMPARE(entriesOf(choice), entries);
+        QCOMPARE(choice.entryNames().size(), entries.size());
         QCOMPARE(choice.summary(), summary);
         QCOMPARE(choice.physicalText(),
                  physicalFound
