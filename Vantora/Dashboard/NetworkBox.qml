@@ -123,6 +123,16 @@ HeaderGroup {
         Keys.onReturnPressed: menu.open()
         Keys.onEnterPressed: menu.open()
 
+        // The keyboard focus, drawn over the style's own background.
+        Rectangle {
+            anchors.fill: parent
+            radius: 2
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.palette.highlight
+            visible: chooser.visualFocus
+        }
+
         FontMetrics {
             id: titleLine
 
@@ -139,6 +149,9 @@ HeaderGroup {
             // and again while it is open when the interfaces change: until
             // it is opened, there are none to make or update.
             property bool stale: true
+            // Whether the button showed the keyboard focus when the menu
+            // opened, to show it again when focus goes back there.
+            property bool fromKeyboard: false
 
             objectName: "interfaceMenu"
             y: chooser.height
@@ -189,11 +202,12 @@ HeaderGroup {
             }
 
             onAboutToShow: {
+                fromKeyboard = chooser.visualFocus;
                 if (stale)
                     listInterfaces();
             }
             // Focus goes back to the button, as a keyboard user expects.
-            onClosed: chooser.forceActiveFocus(Qt.PopupFocusReason)
+            onClosed: chooser.forceActiveFocus(fromKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason)
         }
 
         Component {
