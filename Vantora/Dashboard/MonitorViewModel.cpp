@@ -160,12 +160,9 @@ void MonitorViewModel::readInterfaces()
 
 QString MonitorViewModel::scaleText(const QList<double>& values)
 {
-    // The graphs scale to their largest bar; these values are whole byte
-    // rates, so the conversion back is exact up to 2^53.
-    const double top = SeriesMath::computedMax(values, std::nullopt);
-    if (values.isEmpty() || !(top > 0.0))
-        return QString();
-    return FigureText::rateText(QString(), static_cast<quint64>(top));
+    // The graphs scale to their largest bar (to 1 when there is none).
+    return values.isEmpty() ? QString()
+                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt));
 }
 
 template <typename T>
