@@ -64,7 +64,7 @@ HeaderGroup {
             anchors.top: graph.top
             textFormat: Text.PlainText
             font.pixelSize: 10
-            color: Theme.palette.placeholderText
+            color: Theme.secondaryText
         }
     }
 
@@ -115,6 +115,11 @@ HeaderGroup {
         font.pixelSize: 11
         text: (box.interfaceChoice ? box.interfaceChoice.summary : "") + "  \u25BE"
         focusPolicy: Qt.StrongFocus
+        // The desktop's colours, as everywhere else in the dashboard.
+        palette.button: Theme.palette.button
+        palette.buttonText: Theme.palette.buttonText
+        palette.mid: Theme.palette.mid
+        palette.highlight: Theme.palette.highlight
         down: pressed || menu.opened
         Accessible.name: "Interfaces counted: " + (box.interfaceChoice ? box.interfaceChoice.summary : "")
         Accessible.role: Accessible.ButtonMenu

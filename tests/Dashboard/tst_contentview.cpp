@@ -458,8 +458,9 @@ void tst_ContentView::eachNetworkGraphShowsItsScale()
         QVERIFY2(label.left() > graph.right(), name);
         QCOMPARE(label.top(), graph.top());
         QVERIFY2(outline.contains(label), name);
-        QCOMPARE(scale->property("color").value<QColor>(),
-                 QGuiApplication::palette().color(QPalette::PlaceholderText));
+        QColor secondary = QGuiApplication::palette().color(QPalette::WindowText);
+        secondary.setAlphaF(0.6f);
+        QCOMPARE(scale->property("color").value<QColor>().rgba(), secondary.rgba());
     }
 }
 
