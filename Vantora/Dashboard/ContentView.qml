@@ -214,6 +214,9 @@ Item {
                     uploadText: view.uploadText
                     downloadValues: view.downloadValues
                     uploadValues: view.uploadValues
+                    downloadScaleText: view.downloadScaleText
+                    uploadScaleText: view.uploadScaleText
+                    interfaceChoice: view.interfaceChoice
                 }
 
                 Item {

@@ -81,3 +81,13 @@ QString FigureText::processorName(int index, double percent)
 {
     return QStringLiteral("Processor %1: %2").arg(index).arg(readingText(percent, QString()));
 }
+
+QString FigureText::scaleText(double bytesPerSecond)
+{
+    if (!(bytesPerSecond > 0.0))
+        return QString();
+    constexpr double beyond = 18446744073709551616.0; // 2^64
+    const quint64 rate = bytesPerSecond < beyond ? static_cast<quint64>(bytesPerSecond)
+                                                 : std::numeric_limits<quint64>::max();
+    return rateText(QString(), rate);
+}

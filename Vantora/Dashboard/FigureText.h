@@ -45,4 +45,8 @@ public:
                                               const QString& direction, int index);
     // A processor's column for a screen reader: "Processor 3: 47.50 %".
     Q_INVOKABLE static QString processorName(int index, double percent);
+    // The rate that an auto-scaled graph's top edge stands for, "51.45 MiB/s";
+    // empty when nothing above zero is drawn. Rates past the 64-bit range
+    // read as its top.
+    static QString scaleText(double bytesPerSecond);
 };
