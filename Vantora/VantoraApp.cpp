@@ -1,9 +1,13 @@
 #include "VantoraApp.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QKeySequence>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QShortcut>
 #include <QThreadPool>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
@@ -20,7 +24,9 @@ VantoraApp::VantoraApp(int argc, char** argv)
     static char fallbackName[] = "vantora";
     m_argv[0] = argc > 0 && argv && argv[0] ? argv[0] : fallbackName;
 
-    applyRendererChoice(QProcessEnvironment::systemEnvironment());
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    applyRendererChoice(environment);
+    preventBusAutolaunch(environment);
     // The app stores nothing on disk, not even compiled shaders when an
     // OpenGL backend is chosen: neither Qt's program binaries nor those of
     // Mesa's drivers, which would go under the home folder's .cache.
@@ -39,6 +45,7 @@ VantoraApp::VantoraApp(int argc, char** argv)
     // hand-offs and wake-ups cost more than they save: with one pool thread
     // the dashboard used a quarter less CPU time, and a dozen fewer threads.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    setIcon();
 }
 
 VantoraApp::~VantoraApp()
@@ -55,6 +62,7 @@ int VantoraApp::run()
     m_engine->load(QUrl(QStringLiteral("qrc:/Vantora/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
         return 1;
+    addShortcuts(qobject_cast<QWindow*>(m_engine->rootObjects().constFirst()));
     if (qgetenv("VANTORA_REPORT_FIRST_FRAME") == "1")
         reportFirstFrame();
     return QGuiApplication::exec();
@@ -73,6 +81,52 @@ void VantoraApp::applyRendererChoice(const QProcessEnvironment& environment)
     // context would take.
     if (prefersSoftwareRenderer(environment))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+QByteArray VantoraApp::sessionBusOverride(const QProcessEnvironment& environment)
+{
+    if (!environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
+        return {};
+    const QString runtimeDir = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (!runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus")))
+        return {};
+    // libdbus takes "disabled:" as a well-formed address of a transport it
+    // does not know: connecting fails at once, and it never autolaunches.
+    return QByteArrayLiteral("disabled:");
+}
+
+void VantoraApp::preventBusAutolaunch(const QProcessEnvironment& environment)
+{
+    const QByteArray address = sessionBusOverride(environment);
+    if (!address.isEmpty())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+}
+
+void VantoraApp::setIcon()
+{
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.vantora.Vantora.svg")));
+}
+
+void VantoraApp::addShortcuts(QWindow* window)
+{
+    if (!window)
+        return;
+    // Desktops without keys of their own for these (Qt's Windows scheme
+    // has none for Quit) get Ctrl+Q and Ctrl+W.
+    auto keys = [](QKeySequence::StandardKey key, const char* fallback) {
+        QList<QKeySequence> out = QKeySequence::keyBindings(key);
+        if (out.isEmpty())
+            out.append(QKeySequence(QString::fromLatin1(fallback)));
+        return out;
+    };
+    auto* quit = new QShortcut(window);
+    quit->setKeys(keys(QKeySequence::Quit, "Ctrl+Q"));
+    quit->setContext(Qt::ApplicationShortcut);
+    QObject::connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    auto* close = new QShortcut(window);
+    close->setKeys(keys(QKeySequence::Close, "Ctrl+W"));
+    QObject::connect(close, &QShortcut::activated, window, &QWindow::close, Qt::QueuedConnection);
 }
 
 void VantoraApp::reportFirstFrame()

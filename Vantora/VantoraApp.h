@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 
@@ -7,6 +8,7 @@
 
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QWindow;
 
 // The application: sets up the process for Qt Quick, opens the dashboard
 // window and runs the event loop. It reads no command line and no settings.
@@ -29,8 +31,26 @@ public:
     // Applies that choice; call before any window exists.
     static void applyRendererChoice(const QProcessEnvironment& environment);
 
+    // The session bus address to set so that no bus is started for the
+    // app: without a session bus (no DBUS_SESSION_BUS_ADDRESS and no
+    // socket at $XDG_RUNTIME_DIR/bus, over ssh -X or in a bare X session)
+    // libdbus would run dbus-launch, which leaves a bus daemon running
+    // and writes under ~/.dbus. Empty when there is a bus to use.
+    static QByteArray sessionBusOverride(const QProcessEnvironment& environment);
+    // Sets that address in the process's environment; call before the
+    // application object exists.
+    static void preventBusAutolaunch(const QProcessEnvironment& environment);
+
+    // The window's keys: the desktop's Quit (Ctrl+Q) ends the app, its
+    // Close (Ctrl+W) closes the window; Ctrl+Q and Ctrl+W where the
+    // desktop has no key for them.
+    static void addShortcuts(QWindow* window);
+
 private:
     void reportFirstFrame();
+    // The app's icon for every window, from the resources, so that task
+    // bars show it wherever the binary runs from.
+    static void setIcon();
 
     QElapsedTimer m_sinceStart;
     int m_argc = 1;

@@ -7,6 +7,11 @@ import Vantora
 // one bar per value, oldest on the left, all one width, 1 apart, standing
 // on the bottom edge and scaled so that computedMax reaches the top. The
 // bars are one painted item: a new series repaints it and makes no items.
+//
+// Pointing at a bar, or picking one with the keyboard (Tab to the graph,
+// then Left, Right, Home and End), shows its value and age in a tooltip.
+// The tooltip and the focus frame exist only while the graph is pointed
+// at or has the focus; an idle graph costs nothing more than its bars.
 Item {
     id: graph
 
@@ -16,8 +21,58 @@ Item {
     property alias fixedMax: bars.fixedMax
     property alias color: bars.color
     readonly property alias computedMax: bars.computedMax
+    // What the graph shows, as a screen reader names it: "Memory".
+    property string name
+    // For a graph of byte rates, the direction named after each rate
+    // ("download"); empty for a graph of percentages.
+    property string direction
+    // The bar picked with the keyboard, as its age: 0 for the newest, 1
+    // for the one before; -1 until an arrow key picks one.
+    property int pickedAge: -1
+    // The bar the tooltip shows: the one pointed at, else the picked one
+    // (the newest while none is picked) while the graph has the focus; -1
+    // for none.
+    readonly property alias shownIndex: probe.index
 
     clip: true
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Chart
+    Accessible.name: name
+    Accessible.focusable: true
+    // Worked out only while a screen reader listens.
+    Accessible.description: AccessibilityState.active
+                            ? (pickedAge >= 0 && activeFocus
+                               ? FigureText.barDescription(name, samples, direction,
+                                                           samples.length - 1 - pickedAge)
+                               : FigureText.graphDescription(name, samples, direction))
+                            : ""
+
+    onActiveFocusChanged: pickedAge = -1
+
+    Keys.onPressed: event => {
+        const count = graph.samples.length;
+        if (count === 0)
+            return;
+        const age = graph.pickedAge < 0 ? 0 : Math.min(graph.pickedAge, count - 1);
+        switch (event.key) {
+        case Qt.Key_Left:
+            graph.pickedAge = Math.min(count - 1, age + 1);
+            break;
+        case Qt.Key_Right:
+            graph.pickedAge = Math.max(0, age - 1);
+            break;
+        case Qt.Key_Home:
+            graph.pickedAge = count - 1;
+            break;
+        case Qt.Key_End:
+            graph.pickedAge = 0;
+            break;
+        default:
+            return;
+        }
+        event.accepted = true;
+    }
 
     BarPainter {
         id: bars
@@ -25,5 +80,49 @@ Item {
         objectName: "bars"
         anchors.fill: parent
         trackColor: Theme.graphGround
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    // Where the tooltip points: the bar shown, in the graph's coordinates.
+    readonly property alias shownBar: probe.bar
+    // How many bars there are while the tooltip shows; 0 otherwise.
+    readonly property alias shownCount: probe.count
+
+    // The focus frame and the tooltip (BarProbe.qml), made while the graph
+    // is pointed at or focused and destroyed after; their type is loaded
+    // the first time one is needed. The bindings here read nothing else
+    // while neither is wanted.
+    QtObject {
+        id: probe
+
+        readonly property bool wanted: hover.hovered || graph.activeFocus
+        property QtObject item: null
+        property Component type: null
+        readonly property int count: wanted ? graph.samples.length : 0
+        readonly property int index: {
+            if (!wanted || count === 0)
+                return -1;
+            if (hover.hovered)
+                return graph.width > 0 ? bars.barAt(hover.point.position.x) : -1;
+            return count - 1 - Math.min(Math.max(graph.pickedAge, 0), count - 1);
+        }
+        readonly property rect bar: index >= 0 && index < bars.bars.length ? bars.bars[index]
+                                                                           : Qt.rect(0, 0, 0, 0)
+
+        onWantedChanged: {
+            if (wanted && !item) {
+                if (!type)
+                    type = Qt.createComponent("BarProbe.qml");
+                item = type.createObject(graph, {
+                    graph: graph
+                });
+            } else if (!wanted && item) {
+                item.destroy();
+                item = null;
+            }
+        }
     }
 }

@@ -91,6 +91,18 @@ QList<QRectF> BarPainter::bars() const
     return out;
 }
 
+int BarPainter::barAt(qreal x) const
+{
+    if (x < 0 || x >= width())
+        return -1;
+    const QList<QRectF> all = bars();
+    for (qsizetype i = all.size() - 1; i >= 0; --i) {
+        if (x >= all[i].left())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void BarPainter::paint(QPainter* painter)
 {
     // Plain rectangles for the ground and the bars; only the corners need

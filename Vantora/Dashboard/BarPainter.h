@@ -44,6 +44,10 @@ public:
     void setTrackColor(const QColor& color);
 
     QList<QRectF> bars() const;
+    // The index of the bar at x, in the item's coordinates: the bar whose
+    // span, with the gap to its right, holds x; -1 outside the graph or
+    // when there are no bars.
+    Q_INVOKABLE int barAt(qreal x) const;
 
     void paint(QPainter* painter) override;
 

@@ -1,8 +1,14 @@
 import QtQuick
+import Vantora
 
 // A line of figures under a section title.
 Text {
     leftPadding: 8
     font.pixelSize: 11
     textFormat: Text.PlainText
+
+    // Read when a screen reader comes to it; never announced by itself as
+    // it changes.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: AccessibilityState.active ? text : ""
 }

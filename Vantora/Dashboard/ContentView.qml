@@ -16,10 +16,23 @@ Item {
     // True while the window that holds the view is shown.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
 
-    // The network graphs follow the view's width; a view narrower than
-    // 100 gives them no width rather than a negative one.
-    readonly property real networkGraphWidth: Math.max(0, width - 100)
+    // The network graphs follow the width left beside the window's
+    // vertical scroll bar; a view narrower than 100 gives them no width
+    // rather than a negative one.
+    readonly property real networkGraphWidth: Math.max(0, scroller.viewWidth - 100)
     readonly property real coreWidth: 120
+    // The size that shows the whole page, every processor's column too,
+    // without scrolling.
+    readonly property real fullWidth: Math.max(summaryRow.width, coreStrip.fullWidth) + 8
+    // The same with the processors' graphs at the smallest they shrink to.
+    readonly property real compactWidth: Math.max(summaryRow.width, coreStrip.compactWidth) + 8
+    readonly property real fullHeight: stack.height + 8 - coreStrip.barRoom
+    // What a narrower view adds to that height: the processors' scroll bar.
+    readonly property real stripBarHeight: coreStrip.scrollBarHeight
+    // The one size of the three summary lines: the largest, up to 11
+    // pixels, at which each of them fits its box.
+    readonly property int summaryPixelSize: FixedFont.fittingPixelSize(
+        [view.cpuUsageText, view.memoryText, view.diskText], 340 - 8, 11, 7)
 
     implicitWidth: page.width
     implicitHeight: stack.height + 8
@@ -72,29 +85,49 @@ Item {
         id: scroller
 
         objectName: "scroller"
+        // The scroll bars take room of their own beside and under the
+        // page rather than lie over it. Either one showing can make the
+        // other needed, so both are worked out here from the page's own
+        // size.
+        readonly property real barRoom: 10
+        readonly property real pageWidth: summaryRow.width + 8
+        readonly property real pageHeight: stack.height + 8
+        readonly property bool needsHorizontal: pageWidth > width
+                                                || (pageHeight > height && pageWidth > width - barRoom)
+        readonly property bool needsVertical: pageHeight > height
+                                              || (pageWidth > width && pageHeight > height - barRoom)
+        readonly property real viewWidth: width - (needsVertical ? barRoom : 0)
+        readonly property real viewHeight: height - (needsHorizontal ? barRoom : 0)
+
         anchors.fill: parent
         contentWidth: page.width
         contentHeight: page.height
+        rightMargin: needsVertical ? barRoom : 0
+        bottomMargin: needsHorizontal ? barRoom : 0
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         ScrollBar.vertical: ScrollBar {
-            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            objectName: "verticalScrollBar"
+            policy: scroller.needsVertical ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            Accessible.name: "Dashboard"
         }
         ScrollBar.horizontal: ScrollBar {
-            policy: scroller.contentWidth > scroller.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            objectName: "horizontalScrollBar"
+            policy: scroller.needsHorizontal ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            Accessible.name: "Dashboard"
         }
 
         Item {
             id: page
 
             width: stack.width + 8
-            height: Math.max(root.height, stack.height + 8)
+            height: Math.max(scroller.viewHeight, stack.height + 8)
 
             Column {
                 id: stack
 
-                width: Math.max(root.width - 8, summaryRow.width)
+                width: Math.max(scroller.viewWidth - 8, summaryRow.width)
                 spacing: 5
 
                 Item {
@@ -114,7 +147,10 @@ Item {
                         spacing: 8
 
                         SummaryBox {
+                            id: cpuBox
+
                             objectName: "cpuBox"
+                            pixelSize: root.summaryPixelSize
                             title: "Overall CPU Usage"
                             text: view.cpuUsageText
                             samples: view.cpuValues
@@ -122,6 +158,7 @@ Item {
                         }
                         SummaryBox {
                             objectName: "memoryBox"
+                            pixelSize: root.summaryPixelSize
                             title: "Memory"
                             text: view.memoryText
                             samples: view.memoryValues
@@ -129,6 +166,7 @@ Item {
                         }
                         SummaryBox {
                             objectName: "diskBox"
+                            pixelSize: root.summaryPixelSize
                             title: "Disk"
                             text: view.diskText
                             samples: view.diskValues
@@ -137,18 +175,25 @@ Item {
                     }
                 }
 
+                // The summary boxes reach below their frames, and the
+                // processors' box above its own; the gap between grows by
+                // as much, so that it matches the others.
                 Item {
                     width: 1
-                    height: 20
+                    height: 20 + cpuBox.overflow + coresBox.overflow
                 }
 
                 HeaderGroup {
+                    id: coresBox
+
                     objectName: "coresBox"
                     title: "CPU Per Core"
                     width: stack.width
                     frameHeight: 180
 
                     CoreStrip {
+                        id: coreStrip
+
                         objectName: "coreStrip"
                         width: stack.width
                         coreWidth: root.coreWidth
@@ -169,6 +214,9 @@ Item {
                     uploadText: view.uploadText
                     downloadValues: view.downloadValues
                     uploadValues: view.uploadValues
+                    downloadScaleText: view.downloadScaleText
+                    uploadScaleText: view.uploadScaleText
+                    interfaceChoice: view.interfaceChoice
                 }
 
                 Item {

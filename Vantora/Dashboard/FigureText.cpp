@@ -2,6 +2,12 @@
 
 #include "Vantora.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+FigureText::FigureText(QObject* parent) : QObject(parent) {}
+
 QString FigureText::usageText(double percent)
 {
     return QStringLiteral("Usage: %1%").arg(percent, 0, 'f', 2);
@@ -22,4 +28,66 @@ QString FigureText::processorLabel(qsizetype index, double percent)
 QString FigureText::rateText(const QString& prefix, quint64 bytesPerSecond)
 {
     return prefix + Vantora::humanReadableBytes(bytesPerSecond) + QStringLiteral("/s");
+}
+
+QString FigureText::readingText(double value, const QString& direction)
+{
+    if (direction.isEmpty())
+        return QStringLiteral("%1 %").arg(value, 0, 'f', 2);
+    // The rates come as whole bytes per second; anything else (NaN, a
+    // negative) reads as none.
+    constexpr double largest = static_cast<double>(std::numeric_limits<quint64>::max());
+    const double bytes = std::isfinite(value) ? std::clamp(std::round(value), 0.0, largest) : 0.0;
+    const auto whole =
+        bytes >= largest ? std::numeric_limits<quint64>::max() : static_cast<quint64>(bytes);
+    return Vantora::humanReadableBytes(whole) + QStringLiteral("/s ") + direction;
+}
+
+QString FigureText::ageText(int age)
+{
+    return age <= 0 ? QStringLiteral("now") : QStringLiteral("%1 s ago").arg(age);
+}
+
+QString FigureText::barText(double value, const QString& direction, int age)
+{
+    return readingText(value, direction) + QStringLiteral(" · ") + ageText(age);
+}
+
+QString FigureText::graphDescription(const QString& name, const QList<double>& values,
+                                     const QString& direction)
+{
+    if (values.isEmpty())
+        return name + QStringLiteral(", no readings yet");
+    const double peak = *std::max_element(values.cbegin(), values.cend());
+    const QString readings = values.size() == 1
+                                 ? QStringLiteral("last reading")
+                                 : QStringLiteral("last %1 readings").arg(values.size());
+    return name + QStringLiteral(", ") + readings + QStringLiteral(", now ") +
+           readingText(values.constLast(), direction) + QStringLiteral(", peak ") +
+           readingText(peak, direction);
+}
+
+QString FigureText::barDescription(const QString& name, const QList<double>& values,
+                                   const QString& direction, int index)
+{
+    if (index < 0 || index >= values.size())
+        return graphDescription(name, values, direction);
+    const auto count = static_cast<int>(values.size());
+    return name + QStringLiteral(", ") + barText(values[index], direction, count - 1 - index) +
+           QStringLiteral(", reading %1 of %2").arg(index + 1).arg(count);
+}
+
+QString FigureText::processorName(int index, double percent)
+{
+    return QStringLiteral("Processor %1: %2").arg(index).arg(readingText(percent, QString()));
+}
+
+QString FigureText::scaleText(double bytesPerSecond)
+{
+    if (!(bytesPerSecond > 0.0))
+        return QString();
+    constexpr double beyond = 18446744073709551616.0; // 2^64
+    const quint64 rate = bytesPerSecond < beyond ? static_cast<quint64>(bytesPerSecond)
+                                                 : std::numeric_limits<quint64>::max();
+    return rateText(QString(), rate);
 }

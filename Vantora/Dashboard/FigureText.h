@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
-// The texts of the dashboard's figures. Numbers are written in the C
-// locale's form; byte amounts follow the user's locale (humanReadableBytes).
-class FigureText
+// The texts of the dashboard's figures, and the words that tooltips and
+// screen readers give for a graph and its bars. Numbers are written in the
+// C locale's form; byte amounts follow the user's locale
+// (humanReadableBytes). In QML it is the singleton FigureText.
+class FigureText : public QObject
 {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
 public:
+    explicit FigureText(QObject* parent = nullptr);
+
     // "Usage: 12.50%"
     static QString usageText(double percent);
     // "Used: <used>  Free: <free>  Total: <total>", each as humanReadableBytes.
@@ -15,4 +26,27 @@ public:
     static QString processorLabel(qsizetype index, double percent);
     // "<prefix><rate>/s", e.g. "Download: 300 bytes/s".
     static QString rateText(const QString& prefix, quint64 bytesPerSecond);
+
+    // One reading of a graph: "47.50 %" for a percentage (no direction),
+    // "1.20 MiB/s download" for a byte rate in the given direction.
+    Q_INVOKABLE static QString readingText(double value, const QString& direction);
+    // How long ago a reading was taken, `age` readings (seconds) before the
+    // newest: "now", "1 s ago", "12 s ago".
+    Q_INVOKABLE static QString ageText(int age);
+    // A bar's tooltip: "47.50 % · 12 s ago".
+    Q_INVOKABLE static QString barText(double value, const QString& direction, int age);
+    // What a screen reader says of a graph: "Overall CPU Usage, last 30
+    // readings, now 12.50 %, peak 47.50 %"; "Memory, no readings yet".
+    Q_INVOKABLE static QString graphDescription(const QString& name, const QList<double>& values,
+                                                const QString& direction);
+    // The same for one bar picked in the graph: "Overall CPU Usage, 47.50 %
+    // · 12 s ago, reading 19 of 30".
+    Q_INVOKABLE static QString barDescription(const QString& name, const QList<double>& values,
+                                              const QString& direction, int index);
+    // A processor's column for a screen reader: "Processor 3: 47.50 %".
+    Q_INVOKABLE static QString processorName(int index, double percent);
+    // The rate that an auto-scaled graph's top edge stands for, "51.45 MiB/s";
+    // empty when nothing above zero is drawn. Rates past the 64-bit range
+    // read as its top.
+    static QString scaleText(double bytesPerSecond);
 };

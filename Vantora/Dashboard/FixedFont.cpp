@@ -2,12 +2,45 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 
 FixedFont::FixedFont(QObject* parent) : QObject(parent), m_font(resolve()) {}
 
+QFont FixedFont::sized(int pixelSize) const
+{
+    QFont font = m_font;
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    return font;
+}
+
+int FixedFont::fittingPixelSize(const QStringList& texts, qreal width, int largest,
+                                int smallest) const
+{
+    QFont font = m_font;
+    for (int size = largest; size > smallest; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font);
+        bool fits = true;
+        for (const QString& text : texts) {
+            if (metrics.horizontalAdvance(text) > width) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits)
+            return size;
+    }
+    return smallest;
+}
+
 QFont FixedFont::resolve()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return resolve(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+QFont FixedFont::resolve(QFont font)
+{
     font.setStyleHint(QFont::Monospace);
     if (QFontInfo(font).fixedPitch())
         return font;

@@ -14,10 +14,16 @@ Item {
     property real frameHeight: naturalHeight
     // The height that title, rule and content need.
     readonly property real naturalHeight: column.implicitHeight
+    // How far the outlined box reaches past the frame, above and below
+    // alike.
+    readonly property real overflow: Math.max(0, (naturalHeight - frameHeight) / 2)
     default property alias content: holder.data
 
     implicitWidth: holder.childrenRect.width
     height: frameHeight
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: title
 
     Item {
         id: box
@@ -51,13 +57,18 @@ Item {
                 font.bold: true
                 font.pixelSize: 13
                 color: Theme.palette.windowText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
 
             Rectangle {
                 objectName: "divider"
                 width: column.width
                 height: 1
-                color: Theme.palette.mid
+                // The palette's mid tone, darkened or lightened toward the
+                // text as far as it takes to stand out from the window.
+                color: Contrast.atLeast(Theme.palette.mid, Theme.palette.windowText,
+                                        Theme.palette.window, 3)
             }
 
             Item {

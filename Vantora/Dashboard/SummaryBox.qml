@@ -8,6 +8,9 @@ HeaderGroup {
     property alias text: line.text
     property alias samples: graph.samples
     property alias color: graph.color
+    // The size of the line's font: the dashboard gives all three boxes
+    // the one size at which each of their lines fits.
+    property int pixelSize: 11
 
     width: 340
     frameHeight: 150
@@ -21,8 +24,9 @@ HeaderGroup {
             objectName: "text"
             width: 340
             color: Theme.palette.windowText
-            font.family: FixedFont.font.family
-            // A long line shrinks rather than run past the box.
+            font: FixedFont.sized(box.pixelSize)
+            // Should the line still run past the box at that size, it
+            // shrinks rather than be cut off.
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 7
         }
@@ -33,6 +37,7 @@ HeaderGroup {
             width: 340
             height: 140
             fixedMax: 100
+            name: box.title
         }
     }
 }

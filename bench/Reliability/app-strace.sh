@@ -9,6 +9,9 @@
 # interface list and its counters through one each pass. AF_UNIX is the X
 # server (and, on a desktop, the D-Bus session bus). Programs that the app
 # starts are listed too.
+#   - no program that it starts still running after it ends (without a
+#     session bus, libdbus would start one with dbus-launch, and strace,
+#     following it, would never end).
 # Prints a summary of every socket and every writable open; exits non-zero
 # on a violation. STRACE_LOG keeps the raw trace (default: in the scratch
 # dir, removed at the end).
@@ -30,8 +33,25 @@ sleep "$seconds"
 app_pid=$(ps -o pid= --ppid "$strace_pid" | tr -d ' ')
 [ -n "$app_pid" ] || { echo "the app exited early:" >&2; cat "$SCRATCH/app.log" >&2; exit 1; }
 kill "$app_pid"
-wait "$strace_pid" || true
 app_pid=
+# strace ends when the last process it follows does. A program that the app
+# started and that outlived it (a session bus that dbus-launch started, say)
+# would keep it going: those are listed, stopped, and count as a violation.
+for _ in $(seq 50); do
+    kill -0 "$strace_pid" 2>/dev/null || break
+    sleep 0.1
+done
+left=()
+if kill -0 "$strace_pid" 2>/dev/null; then
+    for pid in $(awk '{ print $1 }' "$log" | sort -un); do
+        # Only processes that this strace still follows.
+        if [ "$(awk '/^TracerPid:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)" = "$strace_pid" ]; then
+            left+=("$pid $(tr '\0' ' ' <"/proc/$pid/cmdline")")
+            kill "$pid" 2>/dev/null || true
+        fi
+    done
+fi
+wait "$strace_pid" || true
 
 # Writable opens that are allowed, as extended regular expressions on the
 # path, each with its reason:
@@ -83,6 +103,14 @@ else
             violations=1
         fi
     done <<<"$writes"
+fi
+echo "== programs still running after the app ended"
+if [ ${#left[@]} -eq 0 ]; then
+    echo "   (none)"
+else
+    printf '   %s\n' "${left[@]}"
+    echo "VIOLATION: the app left programs running"
+    violations=1
 fi
 echo "== files left in the scratch HOME and runtime dir"
 (cd "$SCRATCH" && find home runtime -type f | sed 's/^/   /')

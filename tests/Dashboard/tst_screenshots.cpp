@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQuickItem>
 #include <QTest>
 
 #include <cmath>
@@ -18,18 +19,18 @@ namespace {
 constexpr quint64 GiB = 1024ull * 1024 * 1024;
 constexpr quint64 MiB = 1024ull * 1024;
 
-// 8 processors with different loads, 16 GiB of memory, a 512 GiB disk and
+// Processors with different loads (8 unless told), 16 GiB of memory, a 512 GiB disk and
 // two interfaces, one busy and one quiet, over 31 passes (30 of history
 // after the first, which reads no load). The first pass is the one that
 // showing the window starts.
-void runBusyMachine(FakeMachine& machine, DashboardWindow& window)
+void runBusyMachine(FakeMachine& machine, DashboardWindow& window, int processors)
 {
     const QList<double> baseLoads{72.0, 18.5, 45.0, 5.0, 93.0, 30.0, 60.0, 12.0};
     for (int pass = 0; pass <= Vantora::maxHistory; ++pass) {
         QList<double> loads;
-        for (qsizetype core = 0; core < baseLoads.size(); ++core) {
+        for (int core = 0; core < processors; ++core) {
             const double wave = 15.0 * std::sin(0.45 * pass + static_cast<double>(core));
-            loads.append(std::clamp(baseLoads[core] + wave, 0.0, 100.0));
+            loads.append(std::clamp(baseLoads[core % baseLoads.size()] + wave, 0.0, 100.0));
         }
         machine.setLoads(loads);
         machine.setMemory(16 * GiB, static_cast<quint64>((6.2 + std::sin(0.2 * pass)) * GiB));
@@ -84,9 +85,24 @@ void tst_Screenshots::render_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("light") << "dashboard.png" << false << QSize(1100, 730);
-    QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1100, 730);
-    QTest::newRow("small window, scrolled") << "dashboard-small.png" << false << QSize(700, 420);
+    QTest::addColumn<int>("processors");
+    // "point" at the CPU graph's middle, or Tab to the memory graph and step
+    // three bars back.
+    QTest::addColumn<QString>("action");
+    QTest::newRow("light") << "dashboard.png" << false << QSize(1100, 747) << 8 << QString();
+    QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1100, 747) << 8 << QString();
+    QTest::newRow("small window, scrolled")
+        << "dashboard-small.png" << false << QSize(700, 420) << 8 << QString();
+    QTest::newRow("800 x 600") << "dashboard-800x600.png" << false << QSize(800, 600) << 8
+                               << QString();
+    QTest::newRow("1920 x 1080, 15 processors")
+        << "dashboard-1920-15.png" << false << QSize(1920, 1080) << 15 << QString();
+    QTest::newRow("2560 wide, 15 processors, dark")
+        << "dashboard-2560-15-dark.png" << true << QSize(1940, 745) << 15 << QString();
+    QTest::newRow("tooltip") << "dashboard-tooltip.png" << false << QSize(1100, 747) << 8
+                             << "point";
+    QTest::newRow("focused graph, dark")
+        << "dashboard-focus-dark.png" << true << QSize(1100, 747) << 8 << "focus";
 }
 
 void tst_Screenshots::render()
@@ -94,6 +110,8 @@ void tst_Screenshots::render()
     QFETCH(QString, file);
     QFETCH(bool, dark);
     QFETCH(QSize, size);
+    QFETCH(int, processors);
+    QFETCH(QString, action);
 
     const QPalette original = QGuiApplication::palette();
     if (dark)
@@ -103,9 +121,24 @@ void tst_Screenshots::render()
     DashboardWindow window(machine.monitor.get(), size);
     QVERIFY(window.root());
     window.view.setColor(QGuiApplication::palette().color(QPalette::Window));
-    runBusyMachine(machine, window);
+    runBusyMachine(machine, window, processors);
     if (QTest::currentTestFailed())
         return;
+    if (action == QLatin1String("point")) {
+        QQuickItem* graph =
+            window.one(QStringLiteral("graph"), window.one(QStringLiteral("cpuBox")));
+        QTest::mouseMove(&window.view,
+                         graph->mapToScene(QPointF(graph->width() * 0.6, 100)).toPoint());
+        QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
+    } else if (action == QLatin1String("focus")) {
+        window.view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window.view));
+        QTest::keyClick(&window.view, Qt::Key_Tab);
+        QTest::keyClick(&window.view, Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&window.view, Qt::Key_Left);
+        QTest::qWait(50);
+    }
 
     const QImage image = window.view.grabWindow();
     QVERIFY(!image.isNull());

@@ -2,8 +2,11 @@
 // and the real program starting, drawing and printing nothing on stdout.
 
 #include "VantoraApp.h"
+#include "WindowSize.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -27,6 +30,10 @@ private slots:
     void prefersSoftwareRenderer_data();
     void prefersSoftwareRenderer();
     void windowShowsTheWholeDashboardAndClosingItEndsTheApp();
+    void keysQuitAndClose_data();
+    void keysQuitAndClose();
+    void noSessionBusIsStarted_data();
+    void noSessionBusIsStarted();
     void programDrawsAFrameAndPrintsNothing();
 };
 
@@ -64,15 +71,23 @@ void tst_VantoraApp::windowShowsTheWholeDashboardAndClosingItEndsTheApp()
     QCOMPARE(window->title(), QStringLiteral("Vantora"));
     QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
 
-    // Room for a title bar and a panel on a 1280 x 800 screen, and all of
-    // the dashboard inside without scrolling.
-    QVERIFY(window->width() <= 1280);
-    QVERIFY(window->height() <= 740);
+    // The size that WindowSize gives for the dashboard on this screen,
+    // once the first reading has told the processor count.
     auto* dashboard = window->findChild<QQuickItem*>(QStringLiteral("dashboard"));
     QVERIFY(dashboard);
     QCOMPARE(dashboard->size(), QSizeF(window->size()));
-    QVERIFY(dashboard->implicitWidth() <= window->width());
-    QVERIFY(dashboard->implicitHeight() <= window->height());
+    auto* strip = dashboard->findChild<QQuickItem*>(QStringLiteral("coreStrip"));
+    QVERIFY(strip);
+    QTRY_VERIFY(strip->property("fullWidth").toDouble() > 16); // a column or more
+    const QSize expected =
+        WindowSize::initialSizeFor(window, dashboard->property("fullWidth").toDouble(),
+                                   dashboard->property("compactWidth").toDouble(),
+                                   dashboard->property("fullHeight").toDouble(),
+                                   dashboard->property("stripBarHeight").toDouble());
+    QTRY_COMPARE(window->width(), expected.width());
+    // The height counts the summary lines at the size their first texts
+    // took, a pixel or two off those of later readings.
+    QVERIFY(qAbs(window->height() - expected.height()) <= 8);
 
     // Qt tells of the last window closing only from inside its event loop,
     // which closing the window must then end.
@@ -87,6 +102,70 @@ void tst_VantoraApp::windowShowsTheWholeDashboardAndClosingItEndsTheApp()
     QCOMPARE(QGuiApplication::exec(), 0);
     QVERIFY(!timedOut);
     QCOMPARE(lastClosed.count(), 1);
+}
+
+void tst_VantoraApp::keysQuitAndClose_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Ctrl+Q quits") << Qt::Key_Q;
+    QTest::newRow("Ctrl+W closes the window") << Qt::Key_W;
+}
+
+void tst_VantoraApp::keysQuitAndClose()
+{
+    QFETCH(Qt::Key, key);
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Vantora/Main.qml")));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    VantoraApp::addShortcuts(window);
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    bool timedOut = false;
+    QTimer::singleShot(0, window,
+                       [window, key] { QTest::keyClick(window, key, Qt::ControlModifier); });
+    QTimer::singleShot(5000, qApp, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    // Either ends the app, and its window with it.
+    QCOMPARE(QGuiApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QVERIFY(!window->isVisible());
+}
+
+void tst_VantoraApp::noSessionBusIsStarted_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<bool>("busInRuntimeDir");
+    QTest::addColumn<QByteArray>("address");
+    QTest::newRow("no bus anywhere") << QStringList() << false << QByteArray("disabled:");
+    QTest::newRow("an empty address counts as none")
+        << QStringList{"DBUS_SESSION_BUS_ADDRESS="} << false << QByteArray("disabled:");
+    QTest::newRow("a bus named")
+        << QStringList{"DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus"} << false
+        << QByteArray();
+    QTest::newRow("the user's bus in the runtime dir") << QStringList() << true << QByteArray();
+}
+
+void tst_VantoraApp::noSessionBusIsStarted()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(bool, busInRuntimeDir);
+    QFETCH(QByteArray, address);
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    if (busInRuntimeDir) {
+        QFile bus(runtime.filePath(QStringLiteral("bus")));
+        QVERIFY(bus.open(QIODevice::WriteOnly));
+    }
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString& v : variables)
+        env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+    QCOMPARE(VantoraApp::sessionBusOverride(env), address);
 }
 
 void tst_VantoraApp::programDrawsAFrameAndPrintsNothing()

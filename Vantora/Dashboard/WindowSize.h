@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+// The size the window opens at. In QML it is the singleton WindowSize.
+class WindowSize : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit WindowSize(QObject* parent = nullptr);
+
+    // The size the dashboard was laid out for, where a screen has room.
+    static constexpr QSize standard{1100, 730};
+
+    // For a screen with `available` room and a dashboard that needs
+    // `full` to show all of itself, every processor's column included, or
+    // `compactWidth` with the processors' graphs shrunk as far as they go:
+    // the full width when the screen has room for it and it is wider than
+    // the standard one; the screen's width when only the compact one fits;
+    // otherwise the standard width, in which the processor strip scrolls
+    // and needs `stripBarHeight` more height. The height is what the
+    // dashboard needs at that width when the screen has room for it and it
+    // is taller than the standard height, else the standard height. Never
+    // more than the screen has.
+    static QSize initialSize(QSize available, QSize full, int compactWidth, int stripBarHeight);
+    // The same on the window's screen.
+    Q_INVOKABLE static QSize initialSizeFor(QWindow* window, qreal fullWidth, qreal compactWidth,
+                                            qreal fullHeight, qreal stripBarHeight);
+};

@@ -1,0 +1,191 @@
+// What a screen reader gets from the dashboard: the accessible tree of its
+// window on fake readings, with every section, figure line, graph and
+// processor column named, in fitting roles, with their values; and that
+// nothing of it is worked out while no screen reader listens.
+
+#include "DashboardWindow.h"
+#include "FakeMachine.h"
+#include "VantoraApp.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QTest>
+
+namespace {
+
+constexpr quint64 GiB = 1024ull * 1024 * 1024;
+const auto H = &Vantora::humanReadableBytes;
+
+struct Node
+{
+    QAccessible::Role role;
+    QString name;
+    QString description;
+    QStringList path; // the names of the named nodes above it
+};
+
+void walk(QAccessibleInterface* node, QStringList path, QList<Node>& out)
+{
+    if (!node || !node->isValid())
+        return;
+    const QString name = node->text(QAccessible::Name);
+    out.append({node->role(), name, node->text(QAccessible::Description), path});
+    if (!name.isEmpty())
+        path.append(name);
+    for (int i = 0; i < node->childCount(); ++i)
+        walk(node->child(i), path, out);
+}
+
+QList<Node> tree(QWindow* window)
+{
+    QList<Node> out;
+    walk(QAccessible::queryAccessibleInterface(window), {}, out);
+    return out;
+}
+
+// The one node with that role and name; null when none or several.
+const Node* find(const QList<Node>& nodes, QAccessible::Role role, const QString& name)
+{
+    const Node* found = nullptr;
+    for (const Node& n : nodes) {
+        if (n.role == role && n.name == name) {
+            if (found)
+                return nullptr;
+            found = &n;
+        }
+    }
+    return found;
+}
+
+QString dump(const QList<Node>& nodes)
+{
+    QString out;
+    for (const Node& n : nodes)
+        out += QStringLiteral("\n  %1 [%2] %3 | %4")
+                   .arg(n.path.join(QLatin1String(" > ")))
+                   .arg(static_cast<int>(n.role), 0, 16)
+                   .arg(n.name, n.description);
+    return out;
+}
+
+} // namespace
+
+class tst_Accessibility : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
+    }
+
+private slots:
+    void everyFigureHasANameAndAValue();
+    void noTextsAreWorkedOutForNobody();
+};
+
+void tst_Accessibility::everyFigureHasANameAndAValue()
+{
+    FakeMachine m;
+    m.setLoads({0, 0, 0, 0});
+    m.setMemory(16 * GiB, 6 * GiB);
+    m.setDisk(512 * GiB, 212 * GiB);
+    m.addTraffic(QStringLiteral("eth0"), 0, 0);
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    // A screen reader starts listening.
+    QAccessible::setActive(true);
+    m.setLoads({10, 2.5, 0, 47.5});
+    m.addTraffic(QStringLiteral("eth0"), 2048, 300);
+    QVERIFY(m.tick());
+
+    const QList<Node> nodes = tree(&w.view);
+    const QString all = dump(nodes);
+
+    struct Expected
+    {
+        QAccessible::Role role;
+        QString name;
+        QString description;
+        QString section;
+    };
+    const QString cpu = QStringLiteral("Overall CPU Usage");
+    const QString net = QStringLiteral("Network Traffic");
+    const QString used =
+        "Used: " + H(10 * GiB) + "  Free: " + H(6 * GiB) + "  Total: " + H(16 * GiB);
+    const QList<Expected> expected{
+        {QAccessible::Grouping, cpu, {}, {}},
+        {QAccessible::Heading, cpu, {}, cpu},
+        {QAccessible::StaticText, "Usage: 15.00%", {}, cpu},
+        {QAccessible::Chart, cpu, "Overall CPU Usage, last 2 readings, now 15.00 %, peak 15.00 %",
+         cpu},
+        {QAccessible::Grouping, "Memory", {}, {}},
+        {QAccessible::StaticText, used, {}, "Memory"},
+        {QAccessible::Chart, "Memory", {}, "Memory"},
+        {QAccessible::Grouping, "Disk", {}, {}},
+        {QAccessible::Chart, "Disk", {}, "Disk"},
+        {QAccessible::Grouping, "CPU Per Core", {}, {}},
+        {QAccessible::Grouping, "Processor 0: 10.00 %", {}, "CPU Per Core"},
+        {QAccessible::StaticText, "0 - 10.00%", {}, "Processor 0: 10.00 %"},
+        {QAccessible::Chart, "Processor 0",
+         "Processor 0, last 2 readings, now 10.00 %, peak 10.00 %", "Processor 0: 10.00 %"},
+        {QAccessible::Grouping, "Processor 3: 47.50 %", {}, "CPU Per Core"},
+        {QAccessible::Chart, "Processor 3", {}, "Processor 3: 47.50 %"},
+        {QAccessible::Grouping, net, {}, {}},
+        {QAccessible::StaticText, "Download: " + H(2048) + "/s", {}, net},
+        {QAccessible::Chart, "Download",
+         "Download, last reading, now " + H(2048) + "/s download, peak " + H(2048) + "/s download",
+         net},
+        {QAccessible::StaticText, "Upload: " + H(300) + "/s", {}, net},
+        {QAccessible::Chart, "Upload", {}, net},
+    };
+    for (const Expected& e : expected) {
+        const Node* node = find(nodes, e.role, e.name);
+        QVERIFY2(node, qPrintable(e.name + all));
+        if (!e.description.isEmpty())
+            QCOMPARE(node->description, e.description);
+        if (!e.section.isEmpty())
+            QVERIFY2(node->path.contains(e.section), qPrintable(e.name + all));
+    }
+    // Every graph and processor column is there, each with its description.
+    int charts = 0;
+    for (const Node& n : nodes) {
+        if (n.role == QAccessible::Chart) {
+            ++charts;
+            QVERIFY2(n.description.startsWith(n.name + ", last 2 readings, now ") ||
+                         n.description.startsWith(n.name + ", last reading, now "),
+                     qPrintable(n.description));
+        }
+    }
+    QCOMPARE(charts, 5 + 4);
+
+    // A new reading is read when the reader comes back to it.
+    m.setLoads({20, 20, 20, 20});
+    QVERIFY(m.tick());
+    const QList<Node> after = tree(&w.view);
+    QVERIFY(find(after, QAccessible::StaticText, QStringLiteral("Usage: 20.00%")));
+    QVERIFY(find(after, QAccessible::Grouping, QStringLiteral("Processor 3: 20.00 %")));
+    w.view.close();
+    QAccessible::setActive(false);
+}
+
+void tst_Accessibility::noTextsAreWorkedOutForNobody()
+{
+    QVERIFY(!QAccessible::isActive());
+    FakeMachine m;
+    m.setLoads({0, 0});
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    m.setLoads({50, 50});
+    QVERIFY(m.tick());
+    for (const Node& n : tree(&w.view)) {
+        if (n.role == QAccessible::Chart)
+            QVERIFY2(n.description.isEmpty(), qPrintable(n.description));
+    }
+}
+
+QTEST_MAIN(tst_Accessibility)
+#include "tst_accessibility.moc"

@@ -1,0 +1,75 @@
+// Contrast ratios as WCAG 2 computes them, and the section dividers,
+// derived from the palette, standing out from the window at 3:1 or more in
+// light and dark themes.
+
+#include "Contrast.h"
+
+#include <QColor>
+#include <QTest>
+
+class tst_Contrast : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ratio_data();
+    void ratio();
+    void dividerStandsOut_data();
+    void dividerStandsOut();
+};
+
+void tst_Contrast::ratio_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("either way round") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("the same") << QColor("#777777") << QColor("#777777") << 1.0;
+    QTest::newRow("mid gray on white") << QColor("#767676") << QColor(Qt::white) << 4.54;
+    QTest::newRow("Adwaita-dark's divider") << QColor("#262626") << QColor("#323232") << 1.18;
+    // Half-transparent black over white is a mid gray.
+    QTest::newRow("translucent, over the ground")
+        << QColor::fromRgbF(0, 0, 0, 0.5) << QColor(Qt::white) << 3.98;
+}
+
+void tst_Contrast::ratio()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, expected);
+    QVERIFY2(qAbs(Contrast::ratio(a, b) - expected) < 0.01,
+             qPrintable(QString::number(Contrast::ratio(a, b))));
+}
+
+void tst_Contrast::dividerStandsOut_data()
+{
+    QTest::addColumn<QColor>("mid");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<bool>("unchanged");
+    QTest::newRow("Fusion, light: mid already stands out")
+        << QColor("#a0a0a0") << QColor(Qt::black) << QColor("#efefef") << false;
+    QTest::newRow("a strong mid is kept")
+        << QColor("#595959") << QColor(Qt::black) << QColor("#efefef") << true;
+    QTest::newRow("Adwaita-dark") << QColor("#262626") << QColor("#eeeeec") << QColor("#323232")
+                                  << false;
+    QTest::newRow("a dark test palette")
+        << QColor("#55555a") << QColor("#e8e8ea") << QColor("#232326") << false;
+    QTest::newRow("high contrast, light")
+        << QColor("#ffffff") << QColor(Qt::black) << QColor(Qt::white) << false;
+}
+
+void tst_Contrast::dividerStandsOut()
+{
+    QFETCH(QColor, mid);
+    QFETCH(QColor, text);
+    QFETCH(QColor, window);
+    QFETCH(bool, unchanged);
+    const QColor divider = Contrast::atLeast(mid, text, window, 3.0);
+    QVERIFY2(Contrast::ratio(divider, window) >= 3.0, qPrintable(divider.name()));
+    QCOMPARE(divider == mid, unchanged);
+}
+
+QTEST_APPLESS_MAIN(tst_Contrast)
+#include "tst_contrast.moc"

@@ -1,0 +1,85 @@
+// The window's default size on given screens: every processor's column
+// where the screen has room for them, at least the standard 1100 x 730
+// where the screen allows, never more than the screen has.
+
+#include "WindowSize.h"
+
+#include <QTest>
+
+namespace {
+
+// The dashboard's width with n processors' columns, and its height with
+// all of them shown; the strip's scroll bar adds 10 when they don't fit.
+int fullWidth(int processors)
+{
+    return std::max(1052, 16 + 128 * processors - 4 + 8);
+}
+// The same with the graphs shrunk from 120 to 116.
+int compactWidth(int processors)
+{
+    return std::max(1052, 16 + 124 * processors - 4 + 8);
+}
+constexpr int fullHeight = 745;
+constexpr int stripBar = 10;
+
+} // namespace
+
+class tst_WindowSize : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initialSize_data();
+    void initialSize();
+};
+
+void tst_WindowSize::initialSize_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("processors");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QSize>("expected");
+
+    const QSize small(1280, 800), full(1920, 1080), panel(1920, 1050), wide(3840, 2160);
+    QTest::newRow("1280 x 800, 4 processors") << small << 4 << 700 << QSize(1100, 730);
+    QTest::newRow("1280 x 800, 15 processors: the strip scrolls")
+        << small << 15 << fullHeight << QSize(1100, fullHeight + stripBar);
+    QTest::newRow("1920 x 1080, 14 processors: all shown")
+        << full << 14 << fullHeight << QSize(fullWidth(14), fullHeight);
+    QTest::newRow("1920 x 1050 beside a panel, 14 processors")
+        << panel << 14 << fullHeight << QSize(fullWidth(14), fullHeight);
+    // 15 columns take 1940 pixels, 1880 with their graphs shrunk.
+    QTest::newRow("1920 x 1080, 15 processors: all shown, a little smaller")
+        << full << 15 << fullHeight << QSize(1920, fullHeight);
+    QTest::newRow("1900 wide, 15 processors")
+        << QSize(1900, 1000) << 15 << fullHeight << QSize(1900, fullHeight);
+    QTest::newRow("1860 wide, 15 processors: the strip scrolls")
+        << QSize(1860, 1000) << 15 << fullHeight << QSize(1100, fullHeight + stripBar);
+    QTest::newRow("2560 x 1440, 15 processors: all shown")
+        << QSize(2560, 1440) << 15 << fullHeight << QSize(fullWidth(15), fullHeight);
+    QTest::newRow("1920 x 1080, 64 processors: the strip scrolls")
+        << full << 64 << fullHeight << QSize(1100, fullHeight + stripBar);
+    QTest::newRow("3840 x 2160, 29 processors")
+        << wide << 29 << fullHeight << QSize(fullWidth(29), fullHeight);
+    QTest::newRow("3840 x 2160, 256 processors")
+        << wide << 256 << fullHeight << QSize(1100, fullHeight + stripBar);
+    QTest::newRow("a screen smaller than the standard size")
+        << QSize(800, 600) << 4 << 700 << QSize(800, 600);
+    QTest::newRow("a screen just too short for all of it")
+        << QSize(1280, 750) << 15 << fullHeight << QSize(1100, 730);
+    QTest::newRow("no screen") << QSize() << 15 << fullHeight << QSize(1100, 730);
+}
+
+void tst_WindowSize::initialSize()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, processors);
+    QFETCH(int, height);
+    QFETCH(QSize, expected);
+    QCOMPARE(WindowSize::initialSize(screen, QSize(fullWidth(processors), height),
+                                     compactWidth(processors), stripBar),
+             expected);
+}
+
+QTEST_APPLESS_MAIN(tst_WindowSize)
+#include "tst_windowsize.moc"
