@@ -25,5 +25,7 @@ Item {
         objectName: "bars"
         anchors.fill: parent
         trackColor: Theme.graphGround
+        // Painted into the corners, which makes the graph opaque.
+        backColor: Theme.palette.window
     }
 }

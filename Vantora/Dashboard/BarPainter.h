@@ -1,19 +1,23 @@
 #pragma once
 
+#include "BarPicture.h"
+
 #include <QColor>
 #include <QList>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
 #include <limits>
 
 // A bar graph drawn as one item: its ground in a rounded outline, and,
-// cut off at that outline, one bar per value, oldest on the left, all one width, 1 apart, standing
-// on the bottom edge and scaled so that computedMax reaches the top. A new series repaints this one
-// item; nothing is made or destroyed, and the renderer has one changed area per graph to draw
-// instead of one per bar.
-class BarPainter : public QQuickPaintedItem
+// cut off at that outline, one bar per value, oldest on the left, all one
+// width, 1 apart, standing on the bottom edge and scaled so that
+// computedMax reaches the top. Given the colour behind it (backColor), it
+// paints that colour into its corners and is opaque, so that the renderer
+// draws nothing beneath it. A new series that moves no bar by a pixel
+// draws nothing at all.
+class BarPainter : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +31,9 @@ class BarPainter : public QQuickPaintedItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     // The graph's own ground, inside its rounded outline.
     Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY trackColorChanged)
+    // What lies behind the graph and shows through its corners; unset, the
+    // corners are left as they are and the graph is not opaque.
+    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
     // Where each bar is drawn, left to right, in the item's coordinates.
     Q_PROPERTY(QList<QRectF> bars READ bars NOTIFY barsChanged)
 
@@ -42,10 +49,10 @@ public:
     void setColor(const QColor& color);
     QColor trackColor() const { return m_trackColor; }
     void setTrackColor(const QColor& color);
+    QColor backColor() const { return m_backColor; }
+    void setBackColor(const QColor& color);
 
-    QList<QRectF> bars() const;
-
-    void paint(QPainter* painter) override;
+    QList<QRectF> bars() const { return m_bars; }
 
 signals:
     void samplesChanged();
@@ -53,18 +60,28 @@ signals:
     void computedMaxChanged();
     void colorChanged();
     void trackColorChanged();
+    void backColorChanged();
     void barsChanged();
 
 protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void releaseResources() override;
 
 private:
     void rescale();
-    void barsMoved();
+    // Lays the bars out again; repaints only when one moved.
+    void relayout();
+    BarPicture picture() const;
 
     QList<double> m_samples;
     double m_fixedMax = std::numeric_limits<double>::quiet_NaN();
     double m_computedMax = 1.0;
     QColor m_color;
     QColor m_trackColor;
+    QColor m_backColor;
+    QList<QRectF> m_bars;
+    // What the texture of the image node shows, with renderers other than
+    // the software one.
+    BarPicture m_textured;
 };
