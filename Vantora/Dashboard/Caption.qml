@@ -1,8 +1,8 @@
 import QtQuick
+import Vantora
 
 // A line of figures under a section title.
-Text {
+FigureLabel {
     leftPadding: 8
     font.pixelSize: 11
-    textFormat: Text.PlainText
 }

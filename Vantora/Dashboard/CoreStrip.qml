@@ -48,17 +48,15 @@ Flickable {
                 width: strip.coreWidth + 4
                 height: coreRow.height
 
-                Text {
+                FigureLabel {
                     objectName: "label"
                     x: 2
                     y: 2
                     width: strip.coreWidth
                     height: labelMetrics.height
                     text: core.label
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    maximumLineCount: 1
-                    elide: Text.ElideRight
+                    horizontalAlignment: Qt.AlignHCenter
+                    elide: Qt.ElideRight
                     font: labelMetrics.font
                     color: Theme.palette.windowText
                 }

@@ -23,7 +23,7 @@ HeaderGroup {
             color: Theme.palette.windowText
             font.family: FixedFont.font.family
             // A long line shrinks rather than run past the box.
-            fontSizeMode: Text.HorizontalFit
+            shrinkToFit: true
             minimumPixelSize: 7
         }
         BarGraph {
