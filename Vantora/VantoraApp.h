@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class DesktopAppearance;
 class QGuiApplication;
 class QQmlApplicationEngine;
 
@@ -31,10 +32,14 @@ public:
 
 private:
     void reportFirstFrame();
+    // On a GTK-based desktop, its colours and font from the settings portal
+    // (see DesktopAppearance).
+    void followDesktopAppearance(const QProcessEnvironment& environment);
 
     QElapsedTimer m_sinceStart;
     int m_argc = 1;
     char* m_argv[2] = {nullptr, nullptr};
     std::unique_ptr<QGuiApplication> m_app;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<DesktopAppearance> m_appearance;
 };
