@@ -29,9 +29,13 @@ void BarRenderNode::render(const RenderState* state)
         renderer->getResource(m_window, QSGRendererInterface::PainterResource));
     if (!painter)
         return;
-    // The clip goes first: it is given in window coordinates.
+    // The software renderer hands over the part of the node to draw again,
+    // in window coordinates (set before the transform); a node scrolled out
+    // of view gets none and draws nothing.
     const QRegion* clip = state->clipRegion();
-    if (clip && !clip->isEmpty())
+    if (clip && clip->isEmpty())
+        return;
+    if (clip)
         painter->setClipRegion(*clip, Qt::ReplaceClip);
     // Whole device pixels, as the renderer places images: a graph at a
     // fractional position would otherwise blur the edges of its bars.

@@ -24,8 +24,13 @@ void LabelRenderNode::render(const RenderState* state)
         m_window, QSGRendererInterface::PainterResource));
     if (!painter)
         return;
+    // The software renderer hands over the part of the node to draw again,
+    // in window coordinates (set before the transform); a node scrolled out
+    // of view gets none and draws nothing.
     const QRegion* clip = state->clipRegion();
-    if (clip && !clip->isEmpty())
+    if (clip && clip->isEmpty())
+        return;
+    if (clip)
         painter->setClipRegion(*clip, Qt::ReplaceClip);
     painter->setTransform(matrix()->toTransform());
     painter->setOpacity(inheritedOpacity());
