@@ -125,7 +125,7 @@ void Vantora::updateCPU()
     const auto load = m_cpuHelper.updateUsage(m_reader->processorTicks());
     if (!load)
         return;
-    MainQueue::post(this, [this, load = *load] {
+    m_mainQueue.post([this, load = *load] {
         write(m_cpuUsage, load.overall, &Vantora::cpuUsageChanged);
         BoundedHistory::append(m_cpuHistory, Sample(m_clock->now(), load.overall), maxHistory);
         notify(&Vantora::cpuHistoryChanged);
@@ -149,7 +149,7 @@ void Vantora::updateMemory()
         freeBytes(reading->freePages, reading->reclaimablePages, reading->pageSize);
     const quint64 used = usedBytes(total, free);
     const double percent = usedPercent(used, total);
-    MainQueue::post(this, [this, free, used, total, percent] {
+    m_mainQueue.post([this, free, used, total, percent] {
         write(m_memoryFree, free, &Vantora::memoryFreeChanged);
         write(m_memoryUsed, used, &Vantora::memoryUsedChanged);
         write(m_memoryTotal, total, &Vantora::memoryTotalChanged);
@@ -173,7 +173,7 @@ void Vantora::updateDisk()
     const quint64 free = *reading.freeBytes;
     const quint64 used = usedBytes(total, free);
     const double percent = usedPercent(used, total);
-    MainQueue::post(this, [this, total, free, used, percent] {
+    m_mainQueue.post([this, total, free, used, percent] {
         write(m_diskTotal, total, &Vantora::diskTotalChanged);
         write(m_diskFree, free, &Vantora::diskFreeChanged);
         write(m_diskUsed, used, &Vantora::diskUsedChanged);
@@ -188,7 +188,7 @@ void Vantora::updateNetwork()
         QList<NetworkStat> list = takeNetworkRates();
         // Shares the counters' data; this thread only ever replaces them.
         InterfaceCounters present = m_previousNetworkCounters;
-        MainQueue::post(this, [this, list = std::move(list), present = std::move(present)] {
+        m_mainQueue.post([this, list = std::move(list), present = std::move(present)] {
             publishNetwork(list, present);
         });
     });

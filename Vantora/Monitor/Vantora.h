@@ -4,6 +4,7 @@
 #include "ByteCounters.h"
 #include "CPUUsageHelper.h"
 #include "Clock.h"
+#include "MainQueue.h"
 #include "NetworkStat.h"
 #include "RepeatingTimer.h"
 #include "Sample.h"
@@ -139,6 +140,10 @@ private:
 
     std::shared_ptr<SystemReader> m_reader;
     std::shared_ptr<Clock> m_clock;
+    // The published fields' updates, on their way to this object's thread.
+    // Ahead of the timers and the background queue, which post to it: it is
+    // destroyed after them, dropping what they left.
+    MainQueue m_mainQueue{this};
     std::unique_ptr<RepeatingTimer> m_timer;
     // Timers replaced by a second start without a stop; they keep firing.
     std::vector<std::unique_ptr<RepeatingTimer>> m_replacedTimers;

@@ -1,99 +1,54 @@
 #pragma once
 
-#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
 
-#include <atomic>
+#include <deque>
+#include <functional>
 #include <memory>
-#include <thread>
-#include <type_traits>
-#include <utility>
+#include <mutex>
 
-// Posts work to the thread that owns a QObject, usually the main thread.
-// The work runs later from the event loop, never inside post(); work posted
-// from one thread runs in the order posted; work still queued when the
-// owner is destroyed is dropped, so it never touches a dead object.
+// Runs work on the thread of an owner object, usually the main thread.
+// post() may be called from any thread. The work runs later from the
+// owner's event loop, never inside post(); work posted from one thread runs
+// in the order posted; work still queued when the queue or its owner is
+// destroyed is dropped, so it never touches a dead object. That holds too
+// for an item that destroys the owner: the items behind it are dropped.
+//
+// Make the queue a member of its owner, on the owner's thread, and stop the
+// threads that post to it before it goes.
+//
+// The waiting work is a list of our own under a std::mutex, and the owner's
+// event loop is woken through an eventfd that it watches, so a posting
+// thread never enters Qt. Qt's post-event queue would serve, but it is
+// guarded by a lock inside Qt's library, which ThreadSanitizer cannot see:
+// every cross-thread post showed there as a data race inside Qt.
 class MainQueue
 {
 public:
-    template <typename Work> static void post(QObject* owner, Work&& work)
-    {
-        auto posted = std::make_shared<Posted>();
-        QMetaObject::invokeMethod(owner,
-                                  Handoff<std::decay_t<Work>>(std::forward<Work>(work), posted),
-                                  Qt::QueuedConnection);
-        posted->mark();
-    }
+    explicit MainQueue(QObject* owner);
+    ~MainQueue();
+
+    MainQueue(const MainQueue&) = delete;
+    MainQueue& operator=(const MainQueue&) = delete;
+
+    void post(std::function<void()> work);
 
 private:
-    // Qt's event queue orders everything the posting thread did before the
-    // owner's thread runs the work, but through locks inside Qt that
-    // ThreadSanitizer cannot see. The two release/acquire pairs below state
-    // that ordering in our own code: one for the work, once it is in place,
-    // and one for Qt's event, once post() has handed it over. The owner's
-    // thread waits for the second at most for the moment between Qt queuing
-    // the event and post() returning. The posting thread itself never waits:
-    // should Qt drop the event inside post(), it would wait on itself.
-    class Posted
+    // Shared with a run in progress, which outlives the queue when one of
+    // its items destroys the owner.
+    struct Waiting
     {
-    public:
-        void mark()
-        {
-            m_done.store(true, std::memory_order_release);
-            m_done.notify_all();
-        }
-        void wait() const
-        {
-            if (std::this_thread::get_id() != m_poster)
-                m_done.wait(false, std::memory_order_acquire);
-        }
-
-    private:
-        const std::thread::id m_poster = std::this_thread::get_id();
-        std::atomic<bool> m_done{false};
+        std::mutex mutex;
+        std::deque<std::function<void()>> items;
+        bool closed = false;
     };
 
-    template <typename Work> class Handoff
-    {
-    public:
-        Handoff(Work&& work, std::shared_ptr<Posted> posted)
-            : m_work(std::move(work)), m_posted(std::move(posted))
-        {
-            publish();
-        }
-        Handoff(const Work& work, std::shared_ptr<Posted> posted)
-            : m_work(work), m_posted(std::move(posted))
-        {
-            publish();
-        }
-        Handoff(Handoff&& other) noexcept(std::is_nothrow_move_constructible_v<Work>)
-            : m_work(std::move(other.m_work)), m_posted(std::move(other.m_posted))
-        {
-            publish();
-        }
-        Handoff(const Handoff&) = delete;
-        Handoff& operator=(const Handoff&) = delete;
-        Handoff& operator=(Handoff&&) = delete;
-        ~Handoff() { receive(); }
+    static void run(int wakeFd, std::shared_ptr<Waiting> waiting);
 
-        void operator()()
-        {
-            receive();
-            m_work();
-        }
-
-    private:
-        void publish() { m_published.store(true, std::memory_order_release); }
-        // The moved-from copies on the posting thread hold no Posted.
-        void receive() const
-        {
-            (void)m_published.load(std::memory_order_acquire);
-            if (m_posted)
-                m_posted->wait();
-        }
-
-        std::atomic<bool> m_published{false}; // first: in place before the rest
-        Work m_work;
-        std::shared_ptr<Posted> m_posted;
-    };
+    std::shared_ptr<Waiting> m_waiting = std::make_shared<Waiting>();
+    int m_wakeFd = -1; // none: the process is out of descriptors; work is dropped
+    // A child of the owner, so that it follows the owner to another thread.
+    QPointer<QSocketNotifier> m_notifier;
 };

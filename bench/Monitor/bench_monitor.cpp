@@ -66,9 +66,10 @@ void ThreadHop(benchmark::State& state)
 {
     QObject owner;
     QEventLoop loop;
+    MainQueue mainQueue(&owner);
     BackgroundQueue background;
     for (auto _ : state) {
-        background.post([&] { MainQueue::post(&owner, [&] { loop.quit(); }); });
+        background.post([&] { mainQueue.post([&] { loop.quit(); }); });
         loop.exec();
     }
 }

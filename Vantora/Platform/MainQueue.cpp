@@ -1,0 +1,66 @@
+#include "MainQueue.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+MainQueue::MainQueue(QObject* owner) : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (m_wakeFd < 0)
+        return;
+    m_notifier = new QSocketNotifier(m_wakeFd, QSocketNotifier::Read, owner);
+    QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier,
+                     [fd = m_wakeFd, waiting = m_waiting] { run(fd, waiting); });
+}
+
+MainQueue::~MainQueue()
+{
+    std::deque<std::function<void()>> dropped;
+    {
+        const std::lock_guard lock(m_waiting->mutex);
+        m_waiting->closed = true;
+        dropped.swap(m_waiting->items);
+    }
+    // Gone already if the owner went first.
+    delete m_notifier.data();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+    // The dropped items go here, outside the lock.
+}
+
+void MainQueue::post(std::function<void()> work)
+{
+    if (m_wakeFd < 0)
+        return;
+    bool wake = false;
+    {
+        const std::lock_guard lock(m_waiting->mutex);
+        // A list that was not empty has its wake-up on the way already.
+        wake = m_waiting->items.empty();
+        m_waiting->items.push_back(std::move(work));
+    }
+    if (wake)
+        (void)::eventfd_write(m_wakeFd, 1);
+}
+
+void MainQueue::run(int wakeFd, std::shared_ptr<Waiting> waiting)
+{
+    // Take the wake-up before the items: whatever is posted after this
+    // wakes the loop again, so nothing is left waiting without one.
+    eventfd_t count = 0;
+    (void)::eventfd_read(wakeFd, &count);
+
+    std::deque<std::function<void()>> batch;
+    {
+        const std::lock_guard lock(waiting->mutex);
+        batch.swap(waiting->items);
+    }
+    // Work posted while the batch runs waits for the next turn of the loop.
+    for (std::function<void()>& work : batch) {
+        {
+            const std::lock_guard lock(waiting->mutex);
+            if (waiting->closed)
+                return; // an item destroyed the owner; the rest go unrun
+        }
+        work();
+    }
+}
