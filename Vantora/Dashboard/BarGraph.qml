@@ -16,6 +16,9 @@ Item {
     property alias fixedMax: bars.fixedMax
     property alias color: bars.color
     readonly property alias computedMax: bars.computedMax
+    // The section's outline where it runs behind the graph's sides.
+    property alias lineColor: bars.lineColor
+    property alias lineEdges: bars.lineEdges
 
     clip: true
 

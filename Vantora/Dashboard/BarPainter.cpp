@@ -106,6 +106,24 @@ void BarPainter::setBackColor(const QColor& color)
     update();
 }
 
+void BarPainter::setLineColor(const QColor& color)
+{
+    if (color == m_lineColor)
+        return;
+    m_lineColor = color;
+    emit lineColorChanged();
+    update();
+}
+
+void BarPainter::setLineEdges(Qt::Edges edges)
+{
+    if (edges == m_lineEdges)
+        return;
+    m_lineEdges = edges;
+    emit lineEdgesChanged();
+    update();
+}
+
 void BarPainter::relayout()
 {
     QList<QRectF> bars = layOut(m_samples, m_computedMax, size());
@@ -133,6 +151,8 @@ BarPicture BarPainter::picture() const
     out.barColor = m_color;
     out.groundColor = m_trackColor;
     out.backColor = m_backColor;
+    out.lineColor = m_lineColor;
+    out.lineEdges = m_lineEdges;
     return out;
 }
 
@@ -170,6 +190,8 @@ QSGNode* BarPainter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         m_textured.barColor = now.barColor;
         m_textured.groundColor = now.groundColor;
         m_textured.backColor = now.backColor;
+        m_textured.lineColor = now.lineColor;
+        m_textured.lineEdges = now.lineEdges;
         {
             QPainter painter(&image);
             m_textured.paint(&painter);

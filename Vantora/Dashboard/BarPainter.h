@@ -34,6 +34,11 @@ class BarPainter : public QQuickItem
     // What lies behind the graph and shows through its corners; unset, the
     // corners are left as they are and the graph is not opaque.
     Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
+    // A line that runs behind the graph's left or right edge, such as its
+    // section's outline, to show there as it would through the ground:
+    // its colour and the edges (Qt.LeftEdge, Qt.RightEdge) it runs behind.
+    Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor NOTIFY lineColorChanged)
+    Q_PROPERTY(Qt::Edges lineEdges READ lineEdges WRITE setLineEdges NOTIFY lineEdgesChanged)
     // Where each bar is drawn, left to right, in the item's coordinates.
     Q_PROPERTY(QList<QRectF> bars READ bars NOTIFY barsChanged)
 
@@ -51,6 +56,10 @@ public:
     void setTrackColor(const QColor& color);
     QColor backColor() const { return m_backColor; }
     void setBackColor(const QColor& color);
+    QColor lineColor() const { return m_lineColor; }
+    void setLineColor(const QColor& color);
+    Qt::Edges lineEdges() const { return m_lineEdges; }
+    void setLineEdges(Qt::Edges edges);
 
     QList<QRectF> bars() const { return m_bars; }
 
@@ -61,6 +70,8 @@ signals:
     void colorChanged();
     void trackColorChanged();
     void backColorChanged();
+    void lineColorChanged();
+    void lineEdgesChanged();
     void barsChanged();
 
 protected:
@@ -80,6 +91,8 @@ private:
     QColor m_color;
     QColor m_trackColor;
     QColor m_backColor;
+    QColor m_lineColor;
+    Qt::Edges m_lineEdges;
     QList<QRectF> m_bars;
     // What the texture of the image node shows, with renderers other than
     // the software one.

@@ -32,17 +32,16 @@ bool BarPicture::isOpaque() const
 bool BarPicture::operator==(const BarPicture& other) const
 {
     return size == other.size && bars == other.bars && barColor == other.barColor &&
-           groundColor == other.groundColor && backColor == other.backColor;
+           groundColor == other.groundColor && backColor == other.backColor &&
+           lineColor == other.lineColor && lineEdges == other.lineEdges;
 }
 
-void BarPicture::makeCorners(qreal devicePixelRatio)
+void BarPicture::cornersIn(const QColor& color, qreal devicePixelRatio, QImage (&corners)[4])
 {
-    if (!m_corners[0].isNull() && m_cornerColor == backColor && m_cornerRatio == devicePixelRatio)
-        return;
     const int side = static_cast<int>(std::ceil(cornerRadius * devicePixelRatio));
     QImage corner(side, side, QImage::Format_ARGB32_Premultiplied);
     corner.setDevicePixelRatio(devicePixelRatio);
-    corner.fill(backColor);
+    corner.fill(color);
     {
         // What the outline holds is cut out, with smooth edges.
         QPainter p(&corner);
@@ -53,12 +52,43 @@ void BarPicture::makeCorners(qreal devicePixelRatio)
                                cornerRadius);
         p.fillPath(outline, Qt::black);
     }
-    m_corners[0] = corner;
-    m_corners[1] = corner.mirrored(true, false);
-    m_corners[2] = corner.mirrored(false, true);
-    m_corners[3] = corner.mirrored(true, true);
-    m_cornerColor = backColor;
+    corners[0] = corner;
+    corners[1] = corner.mirrored(true, false);
+    corners[2] = corner.mirrored(false, true);
+    corners[3] = corner.mirrored(true, true);
+}
+
+void BarPicture::makeCorners(qreal devicePixelRatio)
+{
+    if (m_cornerRatio != devicePixelRatio || m_corners[0].isNull() || m_cornerColor != backColor) {
+        cornersIn(backColor, devicePixelRatio, m_corners);
+        m_cornerColor = backColor;
+    }
     m_cornerRatio = devicePixelRatio;
+}
+
+void BarPicture::paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom)
+{
+    const qreal h = size.height();
+    // The column as it shows over the line: the ground above the bar that
+    // stands there, the bar below.
+    qreal barTop = h;
+    for (const QRectF& bar : bars)
+        if (bar.left() <= x && bar.right() >= x + 1)
+            barTop = std::clamp(bar.top(), 0.0, h);
+    painter->fillRect(QRectF(x, 0, 1, barTop), over(groundColor, lineColor));
+    if (barTop < h)
+        painter->fillRect(QRectF(x, barTop, 1, h - barTop), barColor);
+    // Its corner pixels: the colour behind where the corner is cut, as on
+    // the rest of the edge (the line shows only where the ground is).
+    const qreal cornerX = x < cornerRadius ? 0 : size.width() - cornerRadius;
+    for (const auto& [y, corner] : {std::pair<qreal, const QImage&>(0, top),
+                                    std::pair<qreal, const QImage&>(h - cornerRadius, bottom)}) {
+        painter->save();
+        painter->setClipRect(QRectF(x, y, 1, cornerRadius), Qt::IntersectClip);
+        painter->drawImage(QPointF(cornerX, y), corner);
+        painter->restore();
+    }
 }
 
 void BarPicture::paint(QPainter* painter)
@@ -86,6 +116,12 @@ void BarPicture::paint(QPainter* painter)
         painter->drawImage(QPointF(right, 0), m_corners[1]);
         painter->drawImage(QPointF(0, bottom), m_corners[2]);
         painter->drawImage(QPointF(right, bottom), m_corners[3]);
+        if (lineColor.isValid() && lineColor.alpha() == 255) {
+            if (lineEdges & Qt::LeftEdge)
+                paintLine(painter, 0, m_corners[0], m_corners[2]);
+            if (lineEdges & Qt::RightEdge)
+                paintLine(painter, bounds.width() - 1, m_corners[1], m_corners[3]);
+        }
     }
     painter->restore();
 }

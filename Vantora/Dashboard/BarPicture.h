@@ -27,6 +27,11 @@ public:
     // What lies behind the graph and shows in its corners; transparent when
     // unknown, and the corners are then left unpainted.
     QColor backColor;
+    // A line one pixel wide that runs behind the graph's left or right edge
+    // (the outline of its section), in lineColor: it shows through the
+    // ground on that edge; the corners there stay in backColor.
+    QColor lineColor;
+    Qt::Edges lineEdges;
 
     // Whether painting covers the whole rectangle with opaque colour.
     bool isOpaque() const;
@@ -40,6 +45,10 @@ private:
     // at the painter's device pixel ratio: top left, top right, bottom left,
     // bottom right. Made again only when the colour or the ratio changes.
     void makeCorners(qreal devicePixelRatio);
+    // The four corners in one colour.
+    static void cornersIn(const QColor& color, qreal devicePixelRatio, QImage (&corners)[4]);
+    // Paints the line's column on one edge, at x, over the ground.
+    void paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom);
 
     QImage m_corners[4];
     QColor m_cornerColor;

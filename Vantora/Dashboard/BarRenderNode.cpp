@@ -19,6 +19,8 @@ bool BarRenderNode::setPicture(const BarPicture& picture)
     m_picture.barColor = picture.barColor;
     m_picture.groundColor = picture.groundColor;
     m_picture.backColor = picture.backColor;
+    m_picture.lineColor = picture.lineColor;
+    m_picture.lineEdges = picture.lineEdges;
     return true;
 }
 

@@ -31,6 +31,9 @@ HeaderGroup {
             width: parent.width
             height: 80
             color: Theme.blue
+            // The box's outline runs behind the left side.
+            lineColor: Theme.gray
+            lineEdges: Qt.LeftEdge
         }
     }
 

@@ -33,6 +33,9 @@ HeaderGroup {
             width: 340
             height: 140
             fixedMax: 100
+            // The box's outline runs behind both sides.
+            lineColor: Theme.gray
+            lineEdges: Qt.LeftEdge | Qt.RightEdge
         }
     }
 }
