@@ -36,34 +36,44 @@ bool BarPicture::operator==(const BarPicture& other) const
            lineColor == other.lineColor && lineEdges == other.lineEdges;
 }
 
-void BarPicture::cornersIn(const QColor& color, qreal devicePixelRatio, QImage (&corners)[4])
+void BarPicture::cornersIn(const QColor& color, qreal devicePixelRatio, QSizeF size,
+                           QImage (&corners)[4])
 {
+    // Each corner cut from the graph's whole outline, the very path and
+    // pixels of painting the graph at once: the area outside the rounded
+    // outline, filled with smooth edges.
+    const QRectF bounds(QPointF(0, 0), size);
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    outside.addRect(bounds);
+    outside.addRoundedRect(bounds, cornerRadius, cornerRadius);
     const int side = static_cast<int>(std::ceil(cornerRadius * devicePixelRatio));
-    QImage corner(side, side, QImage::Format_ARGB32_Premultiplied);
-    corner.setDevicePixelRatio(devicePixelRatio);
-    corner.fill(color);
-    {
-        // What the outline holds is cut out, with smooth edges.
+    const QPointF at[4] = {{0, 0},
+                           {size.width() - cornerRadius, 0},
+                           {0, size.height() - cornerRadius},
+                           {size.width() - cornerRadius, size.height() - cornerRadius}};
+    for (int i = 0; i < 4; ++i) {
+        QImage corner(side, side, QImage::Format_ARGB32_Premultiplied);
+        corner.setDevicePixelRatio(devicePixelRatio);
+        corner.fill(Qt::transparent);
         QPainter p(&corner);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(0, 0, 4 * cornerRadius, 4 * cornerRadius), cornerRadius,
-                               cornerRadius);
-        p.fillPath(outline, Qt::black);
+        p.translate(-at[i]);
+        p.fillPath(outside, color);
+        p.end();
+        corners[i] = corner;
     }
-    corners[0] = corner;
-    corners[1] = corner.mirrored(true, false);
-    corners[2] = corner.mirrored(false, true);
-    corners[3] = corner.mirrored(true, true);
 }
 
 void BarPicture::makeCorners(qreal devicePixelRatio)
 {
-    if (m_cornerRatio != devicePixelRatio || m_corners[0].isNull() || m_cornerColor != backColor) {
-        cornersIn(backColor, devicePixelRatio, m_corners);
+    if (m_cornerRatio != devicePixelRatio || m_corners[0].isNull() || m_cornerColor != backColor ||
+        m_cornerSize != size) {
+        cornersIn(backColor, devicePixelRatio, size, m_corners);
         m_cornerColor = backColor;
+        m_lineCorners[0] = QImage(); // made again for the new size
     }
+    m_cornerSize = size;
     m_cornerRatio = devicePixelRatio;
 }
 
@@ -79,14 +89,39 @@ void BarPicture::paintLine(QPainter* painter, qreal x, const QImage& top, const 
     painter->fillRect(QRectF(x, 0, 1, barTop), over(groundColor, lineColor));
     if (barTop < h)
         painter->fillRect(QRectF(x, barTop, 1, h - barTop), barColor);
-    // Its corner pixels: the colour behind where the corner is cut, as on
-    // the rest of the edge (the line shows only where the ground is).
+    // Its corner pixels: the line where the corner is cut.
     const qreal cornerX = x < cornerRadius ? 0 : size.width() - cornerRadius;
     for (const auto& [y, corner] : {std::pair<qreal, const QImage&>(0, top),
                                     std::pair<qreal, const QImage&>(h - cornerRadius, bottom)}) {
         painter->save();
         painter->setClipRect(QRectF(x, y, 1, cornerRadius), Qt::IntersectClip);
         painter->drawImage(QPointF(cornerX, y), corner);
+        painter->restore();
+    }
+}
+
+void BarPicture::paintBottomLine(QPainter* painter)
+{
+    const qreal w = size.width(), y = size.height() - 1;
+    const QColor lineGround = over(groundColor, lineColor);
+    // The bottom row from x0 to x1 as it shows over the line: the bars that
+    // stand there, the ground between them.
+    const auto fillRow = [&](qreal x0, qreal x1) {
+        painter->fillRect(QRectF(x0, y, x1 - x0, 1), lineGround);
+        for (const QRectF& bar : bars) {
+            const qreal left = std::max(bar.left(), x0), right = std::min(bar.right(), x1);
+            if (bar.height() > 0 && right > left)
+                painter->fillRect(QRectF(left, y, right - left, 1), barColor);
+        }
+    };
+    fillRow(0, w);
+    // The corners' part of the row: the line where the corner is cut.
+    for (const auto& [x, corner] :
+         {std::pair<qreal, const QImage&>(0, m_lineCorners[2]),
+          std::pair<qreal, const QImage&>(w - cornerRadius, m_lineCorners[3])}) {
+        painter->save();
+        painter->setClipRect(QRectF(x, y, cornerRadius, 1), Qt::IntersectClip);
+        painter->drawImage(QPointF(x, size.height() - cornerRadius), corner);
         painter->restore();
     }
 }
@@ -116,11 +151,17 @@ void BarPicture::paint(QPainter* painter)
         painter->drawImage(QPointF(right, 0), m_corners[1]);
         painter->drawImage(QPointF(0, bottom), m_corners[2]);
         painter->drawImage(QPointF(right, bottom), m_corners[3]);
-        if (lineColor.isValid() && lineColor.alpha() == 255) {
+        if (lineEdges && lineColor.isValid() && lineColor.alpha() == 255) {
+            if (m_lineCorners[0].isNull() || m_lineCornerColor != lineColor) {
+                cornersIn(lineColor, m_cornerRatio, size, m_lineCorners);
+                m_lineCornerColor = lineColor;
+            }
             if (lineEdges & Qt::LeftEdge)
-                paintLine(painter, 0, m_corners[0], m_corners[2]);
+                paintLine(painter, 0, m_lineCorners[0], m_lineCorners[2]);
             if (lineEdges & Qt::RightEdge)
-                paintLine(painter, bounds.width() - 1, m_corners[1], m_corners[3]);
+                paintLine(painter, bounds.width() - 1, m_lineCorners[1], m_lineCorners[3]);
+            if (lineEdges & Qt::BottomEdge)
+                paintBottomLine(painter);
         }
     }
     painter->restore();

@@ -28,8 +28,9 @@ public:
     // unknown, and the corners are then left unpainted.
     QColor backColor;
     // A line one pixel wide that runs behind the graph's left or right edge
-    // (the outline of its section), in lineColor: it shows through the
-    // ground on that edge; the corners there stay in backColor.
+    // or bottom edge (the outline of its section), in lineColor: it shows
+    // on that edge through the ground and the cut corners as backColor
+    // does elsewhere.
     QColor lineColor;
     Qt::Edges lineEdges;
 
@@ -43,14 +44,22 @@ public:
 private:
     // backColor over the area outside each rounded corner, at its coverage,
     // at the painter's device pixel ratio: top left, top right, bottom left,
-    // bottom right. Made again only when the colour or the ratio changes.
+    // bottom right. Made again only when the colour, the size or the ratio
+    // changes.
     void makeCorners(qreal devicePixelRatio);
     // The four corners in one colour.
-    static void cornersIn(const QColor& color, qreal devicePixelRatio, QImage (&corners)[4]);
+    static void cornersIn(const QColor& color, qreal devicePixelRatio, QSizeF size,
+                          QImage (&corners)[4]);
     // Paints the line's column on one edge, at x, over the ground.
     void paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom);
+    // Paints the line's bottom row, over the ground and the bars, and in the
+    // bottom corners where they are cut.
+    void paintBottomLine(QPainter* painter);
 
     QImage m_corners[4];
+    QImage m_lineCorners[4];
+    QColor m_lineCornerColor;
     QColor m_cornerColor;
     qreal m_cornerRatio = 0;
+    QSizeF m_cornerSize;
 };

@@ -20,6 +20,7 @@ HeaderGroup {
 
     component NetworkGraph: Item {
         property alias samples: graph.samples
+        property alias lineEdges: graph.lineEdges
 
         height: 10 + graph.height
 
@@ -63,6 +64,8 @@ HeaderGroup {
 
             objectName: "uploadGraph"
             width: box.graphWidth
+            // The box's bottom outline runs behind this graph's bottom.
+            lineEdges: Qt.LeftEdge | Qt.BottomEdge
         }
     }
 }

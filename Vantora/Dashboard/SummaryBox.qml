@@ -33,9 +33,9 @@ HeaderGroup {
             width: 340
             height: 140
             fixedMax: 100
-            // The box's outline runs behind both sides.
+            // The box's outline runs behind its sides and its bottom.
             lineColor: Theme.gray
-            lineEdges: Qt.LeftEdge | Qt.RightEdge
+            lineEdges: Qt.LeftEdge | Qt.RightEdge | Qt.BottomEdge
         }
     }
 }
