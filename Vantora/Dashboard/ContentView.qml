@@ -169,6 +169,9 @@ Item {
                     uploadText: view.uploadText
                     downloadValues: view.downloadValues
                     uploadValues: view.uploadValues
+                    downloadScaleText: view.downloadScaleText
+                    uploadScaleText: view.uploadScaleText
+                    interfaceChoice: view.interfaceChoice
                 }
 
                 Item {

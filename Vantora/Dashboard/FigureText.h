@@ -15,4 +15,8 @@ public:
     static QString processorLabel(qsizetype index, double percent);
     // "<prefix><rate>/s", e.g. "Download: 300 bytes/s".
     static QString rateText(const QString& prefix, quint64 bytesPerSecond);
+    // The rate that an auto-scaled graph's top edge stands for, "51.45 MiB/s";
+    // empty when nothing above zero is drawn. Rates past the 64-bit range
+    // read as its top.
+    static QString scaleText(double bytesPerSecond);
 };

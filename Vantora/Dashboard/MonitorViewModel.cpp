@@ -5,6 +5,10 @@
 
 MonitorViewModel::MonitorViewModel(QObject* parent) : QObject(parent)
 {
+    connect(&m_interfaceChoice, &InterfaceChoice::filterChanged, this, [this] {
+        readNetworkStats();
+        readNetworkHistory();
+    });
     readAll();
 }
 
@@ -32,6 +36,8 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::diskHistoryChanged, &MonitorViewModel::readDiskHistory);
         follow(&Vantora::networkStatsChanged, &MonitorViewModel::readNetworkStats);
         follow(&Vantora::networkHistoryChanged, &MonitorViewModel::readNetworkHistory);
+        follow(&Vantora::interfacesChanged, &MonitorViewModel::readInterfaces);
+        follow(&Vantora::physicalInterfacesChanged, &MonitorViewModel::readInterfaces);
         // A monitor destroyed under us reads as no monitor.
         m_connections.push_back(connect(monitor, &QObject::destroyed, this, [this] {
             detach();
@@ -60,6 +66,7 @@ void MonitorViewModel::readAll()
     readMemoryHistory();
     readDisk();
     readDiskHistory();
+    readInterfaces();
     readNetworkStats();
     readNetworkHistory();
 }
@@ -115,13 +122,14 @@ void MonitorViewModel::readDiskHistory()
 void MonitorViewModel::readNetworkStats()
 {
     const QList<NetworkStat> stats = m_monitor ? m_monitor->networkStats() : QList<NetworkStat>();
+    const NetworkFilter& counted = m_interfaceChoice.filter();
     update(m_downloadText,
            FigureText::rateText(QStringLiteral("Download: "),
-                                SeriesMath::totalRate(&NetworkStat::rxBps, stats)),
+                                SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted)),
            &MonitorViewModel::downloadTextChanged);
     update(m_uploadText,
            FigureText::rateText(QStringLiteral("Upload: "),
-                                SeriesMath::totalRate(&NetworkStat::txBps, stats)),
+                                SeriesMath::totalRate(&NetworkStat::txBps, stats, counted)),
            &MonitorViewModel::uploadTextChanged);
 }
 
@@ -129,10 +137,32 @@ void MonitorViewModel::readNetworkHistory()
 {
     const Vantora::NetworkHistory history =
         m_monitor ? m_monitor->networkHistory() : Vantora::NetworkHistory();
-    update(m_downloadValues, SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history),
+    // Letting a gone interface go may change what is counted, and with it
+    // read the history again; what follows then finds the same sums.
+    m_interfaceChoice.keepOnlyWithHistory(history);
+    const NetworkFilter& counted = m_interfaceChoice.filter();
+    update(m_downloadValues,
+           SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history, counted),
            &MonitorViewModel::downloadValuesChanged);
-    update(m_uploadValues, SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history),
+    update(m_uploadValues,
+           SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history, counted),
            &MonitorViewModel::uploadValuesChanged);
+    update(m_downloadScaleText, scaleText(m_downloadValues),
+           &MonitorViewModel::downloadScaleTextChanged);
+    update(m_uploadScaleText, scaleText(m_uploadValues), &MonitorViewModel::uploadScaleTextChanged);
+}
+
+void MonitorViewModel::readInterfaces()
+{
+    m_interfaceChoice.setInterfaces(m_monitor ? m_monitor->interfaces() : QStringList(),
+                                    m_monitor ? m_monitor->physicalInterfaces() : QStringList());
+}
+
+QString MonitorViewModel::scaleText(const QList<double>& values)
+{
+    // The graphs scale to their largest bar (to 1 when there is none).
+    return values.isEmpty() ? QString()
+                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt));
 }
 
 template <typename T>

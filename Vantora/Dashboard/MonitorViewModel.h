@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InterfaceChoice.h"
 #include "ProcessorListModel.h"
 #include "Vantora.h"
 
@@ -30,7 +31,13 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(QList<double> diskValues READ diskValues NOTIFY diskValuesChanged)
     Q_PROPERTY(QList<double> downloadValues READ downloadValues NOTIFY downloadValuesChanged)
     Q_PROPERTY(QList<double> uploadValues READ uploadValues NOTIFY uploadValuesChanged)
+    // The largest bar of each network graph, as a rate: "51.45 MiB/s";
+    // empty while the graph has no traffic to scale to.
+    Q_PROPERTY(QString downloadScaleText READ downloadScaleText NOTIFY downloadScaleTextChanged)
+    Q_PROPERTY(QString uploadScaleText READ uploadScaleText NOTIFY uploadScaleTextChanged)
     Q_PROPERTY(ProcessorListModel* processors READ processors CONSTANT)
+    // Which interfaces the download and upload texts and graphs count.
+    Q_PROPERTY(InterfaceChoice* interfaceChoice READ interfaceChoice CONSTANT)
 
 public:
     explicit MonitorViewModel(QObject* parent = nullptr);
@@ -48,7 +55,10 @@ public:
     const QList<double>& diskValues() const { return m_diskValues; }
     const QList<double>& downloadValues() const { return m_downloadValues; }
     const QList<double>& uploadValues() const { return m_uploadValues; }
+    const QString& downloadScaleText() const { return m_downloadScaleText; }
+    const QString& uploadScaleText() const { return m_uploadScaleText; }
     ProcessorListModel* processors() { return &m_processors; }
+    InterfaceChoice* interfaceChoice() { return &m_interfaceChoice; }
 
 signals:
     void monitorChanged();
@@ -62,6 +72,8 @@ signals:
     void diskValuesChanged();
     void downloadValuesChanged();
     void uploadValuesChanged();
+    void downloadScaleTextChanged();
+    void uploadScaleTextChanged();
 
 private:
     void detach();
@@ -75,6 +87,9 @@ private:
     void readDiskHistory();
     void readNetworkStats();
     void readNetworkHistory();
+    void readInterfaces();
+
+    static QString scaleText(const QList<double>& values);
 
     template <typename T> void update(T& field, T value, void (MonitorViewModel::*signal)());
 
@@ -91,5 +106,8 @@ private:
     QList<double> m_diskValues;
     QList<double> m_downloadValues;
     QList<double> m_uploadValues;
+    QString m_downloadScaleText;
+    QString m_uploadScaleText;
     ProcessorListModel m_processors;
+    InterfaceChoice m_interfaceChoice;
 };

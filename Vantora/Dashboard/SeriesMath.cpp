@@ -18,30 +18,42 @@ double SeriesMath::latestValue(const QList<Sample>& samples)
 }
 
 QList<double> SeriesMath::aggregateNetworkHistory(RateField field,
-                                                  const Vantora::NetworkHistory& history)
+                                                  const Vantora::NetworkHistory& history,
+                                                  const NetworkFilter& filter)
 {
     qsizetype length = 0;
-    for (const QList<NetworkStat>& series : history)
-        length = std::max(length, series.size());
+    for (auto it = history.cbegin(); it != history.cend(); ++it) {
+        if (filter.counts(it.key()))
+            length = std::max(length, it.value().size());
+    }
+
+    // Every series ends at the newest pass: a shorter one (an interface
+    // listed later than the others) starts that much further right.
+    QList<quint64> sums(length, 0);
+    for (auto it = history.cbegin(); it != history.cend(); ++it) {
+        if (!filter.counts(it.key()))
+            continue;
+        const QList<NetworkStat>& series = it.value();
+        const qsizetype offset = length - series.size();
+        for (qsizetype i = 0; i < series.size(); ++i)
+            sums[offset + i] = saturatingAdd(sums[offset + i], (series[i].*field)());
+    }
 
     QList<double> out;
     out.reserve(length);
-    for (qsizetype i = 0; i < length; ++i) {
-        quint64 sum = 0;
-        for (const QList<NetworkStat>& series : history) {
-            if (i < series.size())
-                sum = saturatingAdd(sum, (series[i].*field)());
-        }
+    for (quint64 sum : sums)
         out.append(static_cast<double>(sum));
-    }
     return out;
 }
 
-quint64 SeriesMath::totalRate(RateField field, const QList<NetworkStat>& stats)
+quint64 SeriesMath::totalRate(RateField field, const QList<NetworkStat>& stats,
+                              const NetworkFilter& filter)
 {
     quint64 sum = 0;
-    for (const NetworkStat& stat : stats)
-        sum = saturatingAdd(sum, (stat.*field)());
+    for (const NetworkStat& stat : stats) {
+        if (filter.counts(stat.interfaceName()))
+            sum = saturatingAdd(sum, (stat.*field)());
+    }
     return sum;
 }
 

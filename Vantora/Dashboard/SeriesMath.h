@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NetworkFilter.h"
 #include "NetworkStat.h"
 #include "Sample.h"
 #include "Vantora.h"
@@ -22,13 +23,18 @@ public:
     static double latestValue(const QList<Sample>& samples);
 
     // Folds per-interface histories into one series: position by position,
-    // the sum of the selected field over every interface that has an entry
-    // there. Series are aligned at their oldest end; the result is as long
+    // the sum of the selected field over every counted interface that has
+    // an entry there. Series are aligned at their newest end, so the last position
+    // sums every interface's newest record and a series shorter than the
+    // longest adds nothing to the oldest positions. The result is as long
     // as the longest series. Sums saturate at the largest 64-bit value.
     static QList<double> aggregateNetworkHistory(RateField field,
-                                                 const Vantora::NetworkHistory& history);
-    // The sum of the selected field over all records, saturating.
-    static quint64 totalRate(RateField field, const QList<NetworkStat>& stats);
+                                                 const Vantora::NetworkHistory& history,
+                                                 const NetworkFilter& filter = {});
+    // The sum of the selected field over the counted interfaces' records,
+    // saturating.
+    static quint64 totalRate(RateField field, const QList<NetworkStat>& stats,
+                             const NetworkFilter& filter = {});
 
     // The value that a full-height bar stands for: the fixed maximum when
     // there is one (whatever its sign), else the largest value, else 1.

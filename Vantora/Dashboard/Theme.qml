@@ -15,4 +15,7 @@ QtObject {
     readonly property color graphGround: Qt.rgba(gray.r, gray.g, gray.b, 0.2)
 
     readonly property SystemPalette palette: SystemPalette {}
+    // Text of less weight than the window's, such as a graph's scale.
+    readonly property color secondaryText: Qt.rgba(palette.windowText.r, palette.windowText.g,
+                                                   palette.windowText.b, 0.6)
 }

@@ -6,8 +6,14 @@
 #include "FakeMachine.h"
 #include "VantoraApp.h"
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QQuickItem>
 #include <QSemaphore>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <thread>
@@ -46,6 +52,72 @@ QQuickItem* graphIn(const DashboardWindow& w, const char* name)
     return owner ? w.one(QStringLiteral("graph"), owner) : nullptr;
 }
 
+// The entries of the interface menu, top to bottom, without its separator.
+QList<QQuickItem*> menuEntries(QObject* menu)
+{
+    QList<QQuickItem*> out;
+    const int count = menu ? menu->property("count").toInt() : 0;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        if (item && item->property("checkable").toBool())
+            out.append(item);
+    }
+    return out;
+}
+
+// The entries' texts, with "*" after the checked one.
+QStringList menuTexts(QObject* menu)
+{
+    QStringList out;
+    for (QQuickItem* entry : menuEntries(menu))
+        out.append(entry->property("text").toString() +
+                   (entry->property("checked").toBool() ? "*" : ""));
+    return out;
+}
+
+QQuickItem* menuEntry(QObject* menu, const QString& text)
+{
+    for (QQuickItem* entry : menuEntries(menu))
+        if (entry->property("text").toString() == text)
+            return entry;
+    return nullptr;
+}
+
+// Clicks the middle of an item as a user does: on what is drawn, and so
+// after the frame that shows the latest change (a menu just opened, say).
+void click(DashboardWindow& w, QQuickItem* item)
+{
+    QVERIFY(item);
+    QSignalSpy drawn(&w.view, &QQuickWindow::frameSwapped);
+    w.view.update();
+    QVERIFY(drawn.wait(5000));
+    const QPoint centre =
+        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(&w.view, centre);
+    QTest::mouseClick(&w.view, Qt::LeftButton, {}, centre);
+}
+
+bool isOpen(QObject* menu)
+{
+    return menu && menu->property("opened").toBool();
+}
+
+// A host whose adapter carries a container's traffic again through a
+// bridge: after two passes enp3s0 (a device) moves 1000 bytes a second
+// down and 100 up, docker0 500 and 50.
+void runHostWithContainer(FakeMachine& m, DashboardWindow& w)
+{
+    InterfaceCounters counters{{"enp3s0", {.physical = true}}, {"docker0", {}}};
+    m.reader->setNetwork(counters);
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    counters["enp3s0"] = {.rx = 1000, .tx = 100, .physical = true};
+    counters["docker0"] = {.rx = 500, .tx = 50};
+    m.reader->setNetwork(counters);
+    QVERIFY(m.tick());
+}
+
 QList<double> loads(int processors)
 {
     QList<double> out;
@@ -64,9 +136,14 @@ public:
     static void initMain()
     {
         VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
+        // The interface menu's choice goes to a test folder, never the
+        // user's own settings.
+        QStandardPaths::setTestModeEnabled(true);
     }
 
 private slots:
+    void init() { QFile::remove(QSettings().fileName()); }
+    void cleanup() { QFile::remove(QSettings().fileName()); }
     void makesItsOwnMonitorWhenGivenNone();
     void beforeTheFirstPassEverythingReadsZero();
     void textsAndGraphsFollowTheReadings();
@@ -76,6 +153,12 @@ private slots:
     void wideningWidensOnlyTheNetworkGraphs();
     void smallWindowsScrollToEverySection_data();
     void smallWindowsScrollToEverySection();
+    void aNewInterfaceIsDrawnAtTheNewestEnd();
+    void eachNetworkGraphShowsItsScale();
+    void theInterfaceMenuPicksWhatIsCounted();
+    void theInterfaceMenuWorksFromTheKeyboard();
+    void aChosenInterfaceThatGoesStaysChosen();
+    void physicalOnlyWithoutDevicesSaysItCountsAll();
     void samplesOnlyWhileTheWindowIsShown();
     void closingWhileANetworkPassIsInFlight();
     void destroyedDuringTheFirstPass();
@@ -313,6 +396,245 @@ void tst_ContentView::smallWindowsScrollToEverySection()
             outline->mapRectToItem(page, QRectF(0, 0, outline->width(), outline->height()));
         QVERIFY2(pageRect.contains(r), name);
     }
+}
+
+void tst_ContentView::aNewInterfaceIsDrawnAtTheNewestEnd()
+{
+    FakeMachine m;
+    m.addTraffic(QStringLiteral("eth0"), 0, 0);
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    for (int pass = 0; pass < 3; ++pass) {
+        m.addTraffic(QStringLiteral("eth0"), 100, 10);
+        QVERIFY(m.tick());
+    }
+    // wlan0 is listed from its second reading on, in the newest bar only.
+    m.addTraffic(QStringLiteral("wlan0"), 0, 0);
+    m.addTraffic(QStringLiteral("eth0"), 100, 10);
+    QVERIFY(m.tick());
+    m.addTraffic(QStringLiteral("wlan0"), 300, 30);
+    m.addTraffic(QStringLiteral("eth0"), 100, 10);
+    QVERIFY(m.tick());
+
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(400) + "/s");
+    for (const char* name : {"downloadGraph", "uploadGraph"}) {
+        QList<double> heights;
+        for (const QRectF& bar : barsOf(w, graphIn(w, name)))
+            heights.append(bar.height());
+        QCOMPARE(heights, (QList<double>{20, 20, 20, 20, 80}));
+    }
+}
+
+void tst_ContentView::eachNetworkGraphShowsItsScale()
+{
+    constexpr quint64 MiB = 1024 * 1024;
+    FakeMachine m;
+    m.addTraffic(QStringLiteral("eth0"), 0, 0);
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    for (const char* name : {"downloadGraph", "uploadGraph"})
+        QCOMPARE(w.text(QStringLiteral("scale"), w.one(QString::fromLatin1(name))), QString());
+
+    m.addTraffic(QStringLiteral("eth0"), 51 * MiB, 590);
+    QVERIFY(m.tick());
+    m.addTraffic(QStringLiteral("eth0"), 2 * MiB, 300);
+    QVERIFY(m.tick());
+
+    // The largest bar in view, while the text gives the newest.
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(2 * MiB) + "/s");
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("downloadGraph"))),
+             H(51 * MiB) + "/s");
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("uploadGraph"))), H(590) + "/s");
+
+    // Beside the graph's top edge, clear of its bars, inside the section.
+    const QRectF outline =
+        w.rect(w.one(QStringLiteral("box"), w.one(QStringLiteral("networkBox"))));
+    for (const char* name : {"downloadGraph", "uploadGraph"}) {
+        QQuickItem* scale = w.one(QStringLiteral("scale"), w.one(QString::fromLatin1(name)));
+        const QRectF graph = w.rect(graphIn(w, name));
+        const QRectF label = w.rect(scale);
+        QVERIFY2(label.left() > graph.right(), name);
+        QCOMPARE(label.top(), graph.top());
+        QVERIFY2(outline.contains(label), name);
+        QColor secondary = QGuiApplication::palette().color(QPalette::WindowText);
+        secondary.setAlphaF(0.6f);
+        QCOMPARE(scale->property("color").value<QColor>().rgba(), secondary.rgba());
+    }
+}
+
+void tst_ContentView::theInterfaceMenuPicksWhatIsCounted()
+{
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1500) + "/s");
+
+    QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
+    QVERIFY(button);
+    QQuickItem* network = w.one(QStringLiteral("networkBox"));
+    const QRectF title = w.rect(w.one(QStringLiteral("title"), network));
+    const QRectF outline = w.rect(w.one(QStringLiteral("box"), network));
+    const QRectF divider = w.rect(w.one(QStringLiteral("divider"), network));
+    // On the title's row, at its trailing end, inside the outline and
+    // above the rule under the title.
+    const QRectF at = w.rect(button);
+    QVERIFY(button->isVisible());
+    QVERIFY(at.top() >= outline.top());
+    QVERIFY(at.bottom() <= divider.top());
+    QCOMPARE(at.right(), outline.right() - 8);
+    QVERIFY(at.left() > title.right());
+    // Centred on the title's line of text, below its top padding.
+    const double titleLine = (title.top() + 15 + title.bottom()) / 2;
+    QVERIFY2(std::abs(at.center().y() - titleLine) <= 1.0,
+             qPrintable(QStringLiteral("%1 vs %2").arg(at.center().y()).arg(titleLine)));
+
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("interfaceMenu"));
+    QVERIFY(menu);
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(menuTexts(menu),
+             (QStringList{"All interfaces*", "Physical interfaces only", "docker0", "enp3s0"}));
+
+    struct Pick
+    {
+        QString entry;
+        quint64 rx, tx;
+        QString checked;
+    };
+    const QList<Pick> picks{
+        {"Physical interfaces only", 1000, 100, "Physical interfaces only*"},
+        {"docker0", 500, 50, "docker0*"},
+        {"All interfaces", 1500, 150, "All interfaces*"},
+    };
+    for (const Pick& pick : picks) {
+        if (!isOpen(menu)) {
+            click(w, button);
+            QTRY_VERIFY(isOpen(menu));
+        }
+        click(w, menuEntry(menu, pick.entry));
+        QTRY_VERIFY(!isOpen(menu));
+        QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(pick.rx) + "/s");
+        QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(pick.tx) + "/s");
+        QCOMPARE(barsOf(w, graphIn(w, "downloadGraph")).size(), 1);
+        QVERIFY(menuTexts(menu).contains(pick.checked));
+        QCOMPARE(menuTexts(menu).filter(QStringLiteral("*")).size(), 1);
+    }
+}
+
+void tst_ContentView::theInterfaceMenuWorksFromTheKeyboard()
+{
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("interfaceMenu"));
+    QVERIFY(button && menu);
+
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    for (int i = 0; i < 20 && !button->hasActiveFocus(); ++i)
+        QTest::keyClick(&w.view, Qt::Key_Tab);
+    QVERIFY(button->hasActiveFocus());
+
+    // Space opens; the arrows walk down to the third entry, Return picks it.
+    QTest::keyClick(&w.view, Qt::Key_Space);
+    QTRY_VERIFY(isOpen(menu));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&w.view, Qt::Key_Down);
+    QTest::keyClick(&w.view, Qt::Key_Return);
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(500) + "/s");
+    QTRY_VERIFY(button->hasActiveFocus());
+
+    // Enter opens it too; the arrows move through it, and Escape closes it
+    // without a change.
+    QTest::keyClick(&w.view, Qt::Key_Enter);
+    QTRY_VERIFY(isOpen(menu));
+    QTest::keyClick(&w.view, Qt::Key_Down);
+    QTest::keyClick(&w.view, Qt::Key_Down);
+    QTest::keyClick(&w.view, Qt::Key_Up);
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(500) + "/s");
+    QTRY_VERIFY(button->hasActiveFocus());
+
+    QTest::keyClick(&w.view, Qt::Key_Space);
+    QTRY_VERIFY(isOpen(menu));
+    QTest::keyClick(&w.view, Qt::Key_Down);
+    QTest::keyClick(&w.view, Qt::Key_Down);
+    QTest::keyClick(&w.view, Qt::Key_Return);
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1000) + "/s");
+}
+
+void tst_ContentView::aChosenInterfaceThatGoesStaysChosen()
+{
+    FakeMachine m;
+    m.addTraffic(QStringLiteral("eth0"), 0, 0);
+    m.addTraffic(QStringLiteral("wg0"), 0, 0);
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    m.addTraffic(QStringLiteral("eth0"), 1000, 100);
+    m.addTraffic(QStringLiteral("wg0"), 400, 40);
+    QVERIFY(m.tick());
+
+    QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("interfaceMenu"));
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    click(w, menuEntry(menu, QStringLiteral("wg0")));
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(400) + "/s");
+
+    // The tunnel goes down while the menu is open: no traffic, and it stays
+    // chosen, marked as gone.
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    m.reader->setNetwork({{"eth0", {.rx = 2000, .tx = 200}}});
+    QVERIFY(m.tick());
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(0) + "/s");
+    QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(0) + "/s");
+    QCOMPARE(button->property("text").toString(), QStringLiteral("wg0 (gone)  \u25BE"));
+    QTRY_COMPARE(
+        menuTexts(menu),
+        (QStringList{"All interfaces", "Physical interfaces only (none found: counting all)",
+                     "eth0", "wg0 (gone)*"}));
+    click(w, menuEntry(menu, QStringLiteral("eth0")));
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1000) + "/s");
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(menuTexts(menu).mid(2), (QStringList{"eth0*"}));
+}
+
+void tst_ContentView::physicalOnlyWithoutDevicesSaysItCountsAll()
+{
+    // Inside a container: only virtual links.
+    FakeMachine m;
+    m.addTraffic(QStringLiteral("eth0"), 0, 0);
+    m.addTraffic(QStringLiteral("veth0"), 0, 0);
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    m.addTraffic(QStringLiteral("eth0"), 1000, 100);
+    m.addTraffic(QStringLiteral("veth0"), 24, 2);
+    QVERIFY(m.tick());
+
+    QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("interfaceMenu"));
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    const QString entry = QStringLiteral("Physical interfaces only (none found: counting all)");
+    click(w, menuEntry(menu, entry));
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1024) + "/s");
+    QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(102) + "/s");
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(menuTexts(menu).at(1), entry + "*");
 }
 
 void tst_ContentView::samplesOnlyWhileTheWindowIsShown()

@@ -4,6 +4,9 @@
 
 #include <QLocale>
 #include <QTest>
+#include <QtNumeric>
+
+#include <limits>
 
 class tst_FigureText : public QObject
 {
@@ -43,6 +46,13 @@ void tst_FigureText::texts_data()
                               << "Download: 300 bytes/s";
     QTest::newRow("upload, mebibytes")
         << FigureText::rateText(QStringLiteral("Upload: "), 1258291) << "Upload: 1.20 MiB/s";
+    QTest::newRow("scale") << FigureText::scaleText(53949644.8) << "51.45 MiB/s";
+    QTest::newRow("scale, a trickle") << FigureText::scaleText(590) << "590 bytes/s";
+    QTest::newRow("scale of nothing drawn") << FigureText::scaleText(0) << "";
+    QTest::newRow("scale, not a number") << FigureText::scaleText(qQNaN()) << "";
+    QTest::newRow("scale of a saturated sum")
+        << FigureText::scaleText(18446744073709551616.0)
+        << FigureText::rateText(QString(), std::numeric_limits<quint64>::max());
 }
 
 void tst_FigureText::texts()

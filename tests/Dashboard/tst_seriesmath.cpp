@@ -1,5 +1,5 @@
-// The numbers that the dashboard draws: the network totals and histories,
-// and the bar graphs' scale.
+// The numbers that the dashboard draws: the network totals and histories
+// over the counted interfaces, and the bar graphs' scale.
 
 #include "SeriesMath.h"
 
@@ -23,9 +23,19 @@ QList<NetworkStat> series(const QString& name, const Rates& rates)
     return out;
 }
 
+// n bars of the middle value, the oldest and the newest set apart.
+QList<double> bars(qsizetype n, double oldest, double middle, double newest)
+{
+    QList<double> out(n, middle);
+    out.front() = oldest;
+    out.back() = newest;
+    return out;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(NetworkFilter)
 
 class tst_SeriesMath : public QObject
 {
@@ -46,25 +56,56 @@ void tst_SeriesMath::aggregateNetworkHistory_data()
     QTest::addColumn<History>("history");
     QTest::addColumn<QList<double>>("rx");
     QTest::addColumn<QList<double>>("tx");
+    QTest::addColumn<NetworkFilter>("counted");
 
     const QString a = QStringLiteral("a"), b = QStringLiteral("b");
-    QTest::newRow("no interfaces") << History() << QList<double>() << QList<double>();
+    QTest::newRow("no interfaces")
+        << History() << QList<double>() << QList<double>() << NetworkFilter();
     QTest::newRow("only empty series")
-        << History{{a, {}}, {b, {}}} << QList<double>() << QList<double>();
-    QTest::newRow("one interface") << History{{a, series(a, {{10, 0}, {20, 0}, {30, 0}})}}
-                                   << QList<double>{10, 20, 30} << QList<double>{0, 0, 0};
-    QTest::newRow("shorter series adds at the oldest end")
-        << History{{a, series(a, {{1, 5}, {2, 6}, {3, 7}})}, {b, series(b, {{100, 50}})}}
-        << QList<double>{101, 2, 3} << QList<double>{55, 6, 7};
+        << History{{a, {}}, {b, {}}} << QList<double>() << QList<double>() << NetworkFilter();
+    QTest::newRow("one interface")
+        << History{{a, series(a, {{10, 0}, {20, 0}, {30, 0}})}} << QList<double>{10, 20, 30}
+        << QList<double>{0, 0, 0} << NetworkFilter();
     QTest::newRow("equal lengths sum position by position")
         << History{{a, series(a, {{1, 0}, {2, 0}})}, {b, series(b, {{10, 0}, {20, 0}})}}
-        << QList<double>{11, 22} << QList<double>{0, 0};
+        << QList<double>{11, 22} << QList<double>{0, 0} << NetworkFilter();
+    QTest::newRow("a new interface adds at the newest end")
+        << History{{a, series(a, {{1, 5}, {2, 6}, {3, 7}})}, {b, series(b, {{100, 50}})}}
+        << QList<double>{1, 2, 103} << QList<double>{5, 6, 57} << NetworkFilter();
+    QTest::newRow("an interface two passes old adds to the last two")
+        << History{{a, series(a, {{1, 0}, {2, 0}, {3, 0}, {4, 0}})},
+                   {b, series(b, {{10, 1}, {20, 2}})}}
+        << QList<double>{1, 2, 13, 24} << QList<double>{0, 0, 1, 2} << NetworkFilter();
+    QTest::newRow("the newcomer sorts first by name")
+        << History{{a, series(a, {{9, 0}})}, {b, series(b, {{1, 0}, {1, 0}, {1, 0}})}}
+        << QList<double>{1, 1, 10} << QList<double>{0, 0, 0} << NetworkFilter();
+    QTest::newRow("a vanished interface's old bars stay where they were")
+        << History{{a, series(a, {{5, 3}, {6, 0}, {0, 0}, {0, 0}})}, {b, series(b, {{7, 1}})}}
+        << QList<double>{5, 6, 0, 7} << QList<double>{3, 0, 0, 1} << NetworkFilter();
+    QTest::newRow("full histories of different ages")
+        << History{{a, series(a, Rates(Vantora::maxHistory, {1, 2}))},
+                   {b, series(b, Rates(Vantora::maxHistory - 1, {10, 20}))},
+                   {QStringLiteral("c"), series(QStringLiteral("c"), {{100, 200}})}}
+        << bars(Vantora::maxHistory, 1, 11, 111) << bars(Vantora::maxHistory, 2, 22, 222)
+        << NetworkFilter();
     QTest::newRow("silent upload is zeros as long as the longest")
         << History{{a, series(a, {{7, 0}})}, {b, series(b, {{1, 0}, {2, 0}, {3, 0}, {4, 0}})}}
-        << QList<double>{8, 2, 3, 4} << QList<double>{0, 0, 0, 0};
+        << QList<double>{1, 2, 3, 11} << QList<double>{0, 0, 0, 0} << NetworkFilter();
     QTest::newRow("sum saturates instead of wrapping")
-        << History{{a, series(a, {{top, 1}})}, {b, series(b, {{2, top}})}}
-        << QList<double>{static_cast<double>(top)} << QList<double>{static_cast<double>(top)};
+        << History{{a, series(a, {{top, 1}, {top, 1}})}, {b, series(b, {{2, top}})}}
+        << QList<double>{static_cast<double>(top), static_cast<double>(top)}
+        << QList<double>{1, static_cast<double>(top)} << NetworkFilter();
+    const History ages{{a, series(a, {{1, 5}, {2, 6}, {3, 7}})}, {b, series(b, {{100, 50}})}};
+    QTest::newRow("only the newer interface counted: as long as its own history")
+        << ages << QList<double>{100} << QList<double>{50} << NetworkFilter::only({b});
+    QTest::newRow("only the older interface counted")
+        << ages << QList<double>{1, 2, 3} << QList<double>{5, 6, 7} << NetworkFilter::only({a});
+    QTest::newRow("the counted interface has no history")
+        << ages << QList<double>() << QList<double>()
+        << NetworkFilter::only({QStringLiteral("gone0")});
+    QTest::newRow("every interface counted by name")
+        << ages << QList<double>{1, 2, 103} << QList<double>{5, 6, 57}
+        << NetworkFilter::only({a, b});
 }
 
 void tst_SeriesMath::aggregateNetworkHistory()
@@ -72,8 +113,9 @@ void tst_SeriesMath::aggregateNetworkHistory()
     QFETCH(History, history);
     QFETCH(QList<double>, rx);
     QFETCH(QList<double>, tx);
-    QCOMPARE(SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history), rx);
-    QCOMPARE(SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history), tx);
+    QFETCH(NetworkFilter, counted);
+    QCOMPARE(SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history, counted), rx);
+    QCOMPARE(SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history, counted), tx);
 }
 
 void tst_SeriesMath::aggregateIgnoresTheOrderOfInterfaces()
@@ -95,14 +137,24 @@ void tst_SeriesMath::totalRate_data()
     QTest::addColumn<QList<NetworkStat>>("stats");
     QTest::addColumn<quint64>("rx");
     QTest::addColumn<quint64>("tx");
+    QTest::addColumn<NetworkFilter>("counted");
 
     const QString a = QStringLiteral("a"), b = QStringLiteral("b");
-    QTest::newRow("nothing listed") << QList<NetworkStat>() << quint64(0) << quint64(0);
+    QTest::newRow("nothing listed")
+        << QList<NetworkStat>() << quint64(0) << quint64(0) << NetworkFilter();
     QTest::newRow("two interfaces")
         << QList<NetworkStat>{NetworkStat(a, 100, 7), NetworkStat(b, 200, 0)} << quint64(300)
-        << quint64(7);
+        << quint64(7) << NetworkFilter();
     QTest::newRow("saturates at the top")
-        << QList<NetworkStat>{NetworkStat(a, top - 1, top), NetworkStat(b, 5, 1)} << top << top;
+        << QList<NetworkStat>{NetworkStat(a, top - 1, top), NetworkStat(b, 5, 1)} << top << top
+        << NetworkFilter();
+    const QList<NetworkStat> two{NetworkStat(a, 100, 7), NetworkStat(b, 200, 0)};
+    QTest::newRow("one of two counted")
+        << two << quint64(200) << quint64(0) << NetworkFilter::only({b});
+    QTest::newRow("the counted interface moved nothing")
+        << two << quint64(0) << quint64(0) << NetworkFilter::only({QStringLiteral("c")});
+    QTest::newRow("an empty set counts nothing")
+        << two << quint64(0) << quint64(0) << NetworkFilter::only({});
 }
 
 void tst_SeriesMath::totalRate()
@@ -110,8 +162,9 @@ void tst_SeriesMath::totalRate()
     QFETCH(QList<NetworkStat>, stats);
     QFETCH(quint64, rx);
     QFETCH(quint64, tx);
-    QCOMPARE(SeriesMath::totalRate(&NetworkStat::rxBps, stats), rx);
-    QCOMPARE(SeriesMath::totalRate(&NetworkStat::txBps, stats), tx);
+    QFETCH(NetworkFilter, counted);
+    QCOMPARE(SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted), rx);
+    QCOMPARE(SeriesMath::totalRate(&NetworkStat::txBps, stats, counted), tx);
 }
 
 void tst_SeriesMath::computedMax_data()

@@ -1,0 +1,367 @@
+// The choice of the interfaces that the download and upload totals count:
+// what each choice counts, on its own and through the view model on a
+// monitor with fake readings; the fallback when no interface has a device
+// behind it; a chosen interface that goes; and that the choice is kept in
+// the settings, which are written only when the user changes it.
+
+#include "InterfaceChoice.h"
+#include "MonitorRig.h"
+#include "MonitorViewModel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+using Kind = InterfaceChoice::Kind;
+using Names = QStringList;
+
+// What a choice counts: every interface, or the names given.
+std::optional<QStringList> countedBy(const NetworkFilter& filter, const Names& candidates)
+{
+    if (filter.countsAll())
+        return std::nullopt;
+    QStringList out;
+    for (const QString& name : candidates)
+        if (filter.counts(name))
+            out.append(name);
+    return out;
+}
+
+void choose(InterfaceChoice& choice, Kind kind, const QString& name)
+{
+    switch (kind) {
+    case InterfaceChoice::AllInterfaces:
+        choice.chooseAll();
+        break;
+    case InterfaceChoice::PhysicalInterfaces:
+        choice.choosePhysical();
+        break;
+    case InterfaceChoice::OneInterface:
+        choice.chooseInterface(name);
+        break;
+    }
+}
+
+// The menu's entries for single interfaces, with "*" on the checked one.
+QStringList entriesOf(const InterfaceChoice& choice)
+{
+    QStringList out = choice.entryTexts();
+    const auto chosen = choice.entryNames().indexOf(choice.interfaceName());
+    if (choice.kind() == InterfaceChoice::OneInterface && chosen >= 0)
+        out[chosen] += QLatin1Char('*');
+    return out;
+}
+
+QString settingsFile()
+{
+    return QSettings().fileName();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QStringList>)
+
+class tst_InterfaceChoice : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        // Settings go to a test folder, never the user's own.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void whatEachChoiceCounts_data();
+    void whatEachChoiceCounts();
+    void aPhysicalInterfaceThatGoesCountsUntilItsHistoryGoes();
+    void viewModelAddsUpTheChosenInterfaces_data();
+    void viewModelAddsUpTheChosenInterfaces();
+    void theChoiceIsKeptAcrossRuns_data();
+    void theChoiceIsKeptAcrossRuns();
+    void settingsAreWrittenOnlyWhenTheChoiceChanges();
+    void unreadableSettingsCountAll_data();
+    void unreadableSettingsCountAll();
+};
+
+void tst_InterfaceChoice::init()
+{
+    QFile::remove(settingsFile());
+}
+
+void tst_InterfaceChoice::cleanup()
+{
+    QFile::remove(settingsFile());
+}
+
+void tst_InterfaceChoice::whatEachChoiceCounts_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Names>("listed");
+    QTest::addColumn<Names>("physical");
+    QTest::addColumn<std::optional<QStringList>>("counted");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<bool>("physicalFound");
+
+    const Names host{"docker0", "enp3s0", "veth1a2b", "wg0", "wlp2s0"};
+    const Names devices{"enp3s0", "wlp2s0"};
+    const QStringList hostEntries{"docker0", "enp3s0", "veth1a2b", "wg0", "wlp2s0"};
+    QTest::newRow("all") << InterfaceChoice::AllInterfaces << QString() << host << devices
+                         << std::optional<QStringList>() << hostEntries << "All interfaces" << true;
+    QTest::newRow("physical only")
+        << InterfaceChoice::PhysicalInterfaces << QString() << host << devices
+        << std::optional<QStringList>(devices) << hostEntries << "Physical interfaces" << true;
+    QTest::newRow("physical only in a container: all")
+        << InterfaceChoice::PhysicalInterfaces << QString() << Names{"eth0", "veth0"} << Names()
+        << std::optional<QStringList>() << QStringList{"eth0", "veth0"}
+        << "All interfaces (no physical one found)" << false;
+    QTest::newRow("physical only before the first listing: all")
+        << InterfaceChoice::PhysicalInterfaces << QString() << Names() << Names()
+        << std::optional<QStringList>() << QStringList() << "All interfaces (no physical one found)"
+        << false;
+    QTest::newRow("one listed interface")
+        << InterfaceChoice::OneInterface << "wg0" << host << devices
+        << std::optional<QStringList>(QStringList{"wg0"})
+        << QStringList{"docker0", "enp3s0", "veth1a2b", "wg0*", "wlp2s0"} << "wg0" << true;
+    QTest::newRow("a gone interface stays listed, in name order")
+        << InterfaceChoice::OneInterface << "usb0" << host << devices
+        << std::optional<QStringList>(QStringList{"usb0"})
+        << QStringList{"docker0", "enp3s0", "usb0 (gone)*", "veth1a2b", "wg0", "wlp2s0"}
+        << "usb0 (gone)" << true;
+    QTest::newRow("one interface with nothing listed")
+        << InterfaceChoice::OneInterface << "eth0" << Names() << Names()
+        << std::optional<QStringList>(QStringList{"eth0"}) << QStringList{"eth0 (gone)*"}
+        << "eth0 (gone)" << false;
+}
+
+void tst_InterfaceChoice::whatEachChoiceCounts()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, name);
+    QFETCH(Names, listed);
+    QFETCH(Names, physical);
+    QFETCH(std::optional<QStringList>, counted);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, summary);
+    QFETCH(bool, physicalFound);
+
+    // The same whether the interfaces come before or after the choice.
+    for (const bool listedFirst : {true, false}) {
+        InterfaceChoice choice;
+        if (listedFirst)
+            choice.setInterfaces(listed, physical);
+        choose(choice, kind, name);
+        if (!listedFirst)
+            choice.setInterfaces(listed, physical);
+
+        QCOMPARE(choice.kind(), kind);
+        QCOMPARE(choice.interfaceName(), name);
+        Names candidates = listed + Names{name, "other0"};
+        candidates.removeDuplicates();
+        QCOMPARE(countedBy(choice.filter(), candidates), counted);
+        QCOMPARE(entriesOf(choice), entries);
+        QCOMPARE(choice.entryNames().size(), entries.size());
+        QCOMPARE(choice.summary(), summary);
+        QCOMPARE(choice.physicalText(),
+                 physicalFound
+                     ? QStringLiteral("Physical interfaces only")
+                     : QStringLiteral("Physical interfaces only (none found: counting all)"));
+    }
+}
+
+void tst_InterfaceChoice::aPhysicalInterfaceThatGoesCountsUntilItsHistoryGoes()
+{
+    // A USB adapter, the only device, next to a container's link. The
+    // adapter is unplugged: its past traffic stays in the graph while the
+    // monitor holds its history; then, with no device left, all count.
+    MonitorRig rig;
+    MonitorViewModel view;
+    view.setMonitor(rig.monitor.get());
+    view.interfaceChoice()->choosePhysical();
+
+    InterfaceCounters counters{{"usb0", {.physical = true}}, {"veth0", {}}};
+    rig.reader->setNetwork(counters);
+    QVERIFY(rig.start());
+    counters["usb0"].rx += 500;
+    counters["veth0"].rx += 7;
+    rig.reader->setNetwork(counters);
+    QVERIFY(rig.tick());
+    QCOMPARE(view.downloadValues(), (QList<double>{500}));
+
+    counters.remove("usb0");
+    counters["veth0"].rx += 7;
+    rig.reader->setNetwork(counters);
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->physicalInterfaces(), QStringList());
+    QCOMPARE(view.downloadValues(), (QList<double>{500, 0}));
+    QCOMPARE(view.downloadText(), "Download: " + Vantora::humanReadableBytes(0) + "/s");
+    QCOMPARE(view.interfaceChoice()->summary(), QStringLiteral("Physical interfaces"));
+
+    // Once a full history of nothing, the adapter's series is let go.
+    while (rig.monitor->networkHistory().contains("usb0")) {
+        counters["veth0"].rx += 7;
+        rig.reader->setNetwork(counters);
+        QVERIFY(rig.tick());
+        QVERIFY(rig.networkPasses.count() < 2 * Vantora::maxHistory);
+    }
+    QCOMPARE(view.interfaceChoice()->summary(),
+             QStringLiteral("All interfaces (no physical one found)"));
+    QCOMPARE(view.downloadText(), "Download: " + Vantora::humanReadableBytes(7) + "/s");
+    QCOMPARE(view.downloadValues(), QList<double>(Vantora::maxHistory, 7));
+}
+
+void tst_InterfaceChoice::viewModelAddsUpTheChosenInterfaces_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<quint64>("rx");
+    QTest::addColumn<quint64>("tx");
+    QTest::addColumn<QList<double>>("rxBars");
+    QTest::addColumn<quint64>("top");
+
+    // The host's adapter carries a container's traffic again through a
+    // bridge and a veth pair; a VPN tunnel starts in the last pass.
+    QTest::newRow("all") << InterfaceChoice::AllInterfaces << QString()
+                         << quint64(1000 + 900 + 900 + 50) << quint64(100 + 90 + 90 + 5)
+                         << QList<double>{2800, 2850} << quint64(2850);
+    QTest::newRow("physical") << InterfaceChoice::PhysicalInterfaces << QString() << quint64(1000)
+                              << quint64(100) << QList<double>{1000, 1000} << quint64(1000);
+    QTest::newRow("the bridge") << InterfaceChoice::OneInterface << "docker0" << quint64(900)
+                                << quint64(90) << QList<double>{900, 900} << quint64(900);
+    QTest::newRow("the tunnel, newest only")
+        << InterfaceChoice::OneInterface << "wg0" << quint64(50) << quint64(5) << QList<double>{50}
+        << quint64(50);
+    QTest::newRow("an interface that is not there")
+        << InterfaceChoice::OneInterface << "usb0" << quint64(0) << quint64(0) << QList<double>()
+        << quint64(0);
+}
+
+void tst_InterfaceChoice::viewModelAddsUpTheChosenInterfaces()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, name);
+    QFETCH(quint64, rx);
+    QFETCH(quint64, tx);
+    QFETCH(QList<double>, rxBars);
+    QFETCH(quint64, top);
+
+    MonitorRig rig;
+    MonitorViewModel view;
+    view.setMonitor(rig.monitor.get());
+    InterfaceCounters counters{{"enp3s0", {.physical = true}}, {"docker0", {}}, {"veth9f", {}}};
+    rig.reader->setNetwork(counters);
+    QVERIFY(rig.start());
+    counters["docker0"].rx += 900;
+    counters["veth9f"].rx += 900;
+    rig.reader->setNetwork(counters);
+    QVERIFY(rig.tick());
+    counters["enp3s0"] = {.rx = 1000, .tx = 100, .physical = true};
+    counters["docker0"] = {.rx = 1800, .tx = 90};
+    counters["veth9f"] = {.rx = 1800, .tx = 90};
+    counters["wg0"] = {};
+    rig.reader->setNetwork(counters);
+    QVERIFY(rig.tick());
+    counters["wg0"] = {.rx = 50, .tx = 5};
+    counters["enp3s0"].rx += 1000;
+    counters["enp3s0"].tx += 100;
+    counters["docker0"].rx += 900;
+    counters["docker0"].tx += 90;
+    counters["veth9f"].rx += 900;
+    counters["veth9f"].tx += 90;
+    rig.reader->setNetwork(counters);
+    QVERIFY(rig.tick());
+
+    // Chosen after the passes: what is drawn follows at once.
+    choose(*view.interfaceChoice(), kind, name);
+    QCOMPARE(view.downloadText(), "Download: " + Vantora::humanReadableBytes(rx) + "/s");
+    QCOMPARE(view.uploadText(), "Upload: " + Vantora::humanReadableBytes(tx) + "/s");
+    QCOMPARE(view.downloadValues().mid(std::max<qsizetype>(0, view.downloadValues().size() - 2)),
+             rxBars);
+    QCOMPARE(view.downloadScaleText(), top ? Vantora::humanReadableBytes(top) + "/s" : QString());
+    // The monitor itself still publishes every interface.
+    QCOMPARE(rig.monitor->networkStats().size(), 4);
+}
+
+void tst_InterfaceChoice::theChoiceIsKeptAcrossRuns_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("physical") << InterfaceChoice::PhysicalInterfaces << QString();
+    QTest::newRow("one interface") << InterfaceChoice::OneInterface << "wlp2s0";
+    QTest::newRow("a name with a colon") << InterfaceChoice::OneInterface << "eth0:backup";
+    QTest::newRow("back to all") << InterfaceChoice::AllInterfaces << QString();
+}
+
+void tst_InterfaceChoice::theChoiceIsKeptAcrossRuns()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, name);
+    {
+        InterfaceChoice first;
+        first.chooseInterface(QStringLiteral("enp3s0"));
+        choose(first, kind, name);
+    }
+    // The next run reads it, even while the interface is not listed.
+    InterfaceChoice next;
+    QCOMPARE(next.kind(), kind);
+    QCOMPARE(next.interfaceName(), name);
+}
+
+void tst_InterfaceChoice::settingsAreWrittenOnlyWhenTheChoiceChanges()
+{
+    {
+        InterfaceChoice choice;
+        choice.setInterfaces({"eth0"}, {"eth0"});
+        choice.chooseAll();
+        choice.chooseInterface(QString());
+    }
+    QVERIFY(!QFile::exists(settingsFile()));
+
+    InterfaceChoice choice;
+    choice.choosePhysical();
+    QVERIFY(QFile::exists(settingsFile()));
+    QVERIFY(QFile::remove(settingsFile()));
+    // Choosing what is chosen changes nothing, so nothing is written.
+    choice.choosePhysical();
+    choice.setInterfaces({"eth0", "wlan0"}, {"eth0"});
+    QVERIFY(!QFile::exists(settingsFile()));
+    choice.chooseInterface(QStringLiteral("wlan0"));
+    QVERIFY(QFile::exists(settingsFile()));
+}
+
+void tst_InterfaceChoice::unreadableSettingsCountAll_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QVariant>("name");
+    QTest::newRow("unknown kind") << "some" << QVariant();
+    QTest::newRow("an interface without a name") << "interface" << QVariant();
+    QTest::newRow("an empty name") << "interface" << QVariant(QString());
+}
+
+void tst_InterfaceChoice::unreadableSettingsCountAll()
+{
+    QFETCH(QString, count);
+    QFETCH(QVariant, name);
+    {
+        QSettings settings;
+        settings.setValue(QStringLiteral("network/count"), count);
+        if (name.isValid())
+            settings.setValue(QStringLiteral("network/interface"), name);
+    }
+    InterfaceChoice choice;
+    QCOMPARE(choice.kind(), InterfaceChoice::AllInterfaces);
+    QVERIFY(choice.filter().countsAll());
+}
+
+QTEST_GUILESS_MAIN(tst_InterfaceChoice)
+#include "tst_interfacechoice.moc"
