@@ -1,5 +1,7 @@
 #include "VantoraApp.h"
 
+#include "DesktopAppearance.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -27,6 +29,7 @@ VantoraApp::VantoraApp(int argc, char** argv)
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     applyRendererChoice(environment);
     preventBusAutolaunch(environment);
+    const bool followDesktop = DesktopAppearance::prepare(environment);
     // The app stores nothing on disk, not even compiled shaders when an
     // OpenGL backend is chosen: neither Qt's program binaries nor those of
     // Mesa's drivers, which would go under the home folder's .cache.
@@ -40,18 +43,29 @@ VantoraApp::VantoraApp(int argc, char** argv)
     QGuiApplication::setOrganizationDomain(QStringLiteral("vantora.github.io"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vantora.Vantora"));
     m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+    if (followDesktop)
+        DesktopAppearance::restoreEnvironment(environment);
     // Qt's painting hands parts of large image operations to its global
     // thread pool, a thread per core. For a few small repaints a second the
     // hand-offs and wake-ups cost more than they save: with one pool thread
     // the dashboard used a quarter less CPU time, and a dozen fewer threads.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     setIcon();
+    if (followDesktop)
+        followDesktopAppearance(environment);
+}
+
+void VantoraApp::followDesktopAppearance(const QProcessEnvironment& environment)
+{
+    m_appearance = std::make_unique<DesktopAppearance>();
+    m_appearance->follow(environment);
 }
 
 VantoraApp::~VantoraApp()
 {
     // The engine and its windows go before the application object.
     m_engine.reset();
+    m_appearance.reset();
     m_app.reset();
 }
 
@@ -63,6 +77,9 @@ int VantoraApp::run()
     if (m_engine->rootObjects().isEmpty())
         return 1;
     addShortcuts(qobject_cast<QWindow*>(m_engine->rootObjects().constFirst()));
+    // The window opens in the desktop's colours, not light and then dark.
+    if (m_appearance)
+        m_appearance->awaitSettings();
     if (qgetenv("VANTORA_REPORT_FIRST_FRAME") == "1")
         reportFirstFrame();
     return QGuiApplication::exec();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class DesktopAppearance;
 class QGuiApplication;
 class QQmlApplicationEngine;
 class QWindow;
@@ -51,10 +52,14 @@ private:
     // The app's icon for every window, from the resources, so that task
     // bars show it wherever the binary runs from.
     static void setIcon();
+    // On a GTK-based desktop, its colours and font from the settings portal
+    // (see DesktopAppearance).
+    void followDesktopAppearance(const QProcessEnvironment& environment);
 
     QElapsedTimer m_sinceStart;
     int m_argc = 1;
     char* m_argv[2] = {nullptr, nullptr};
     std::unique_ptr<QGuiApplication> m_app;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<DesktopAppearance> m_appearance;
 };

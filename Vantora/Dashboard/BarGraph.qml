@@ -33,6 +33,9 @@ Item {
     // (the newest while none is picked) while the graph has the focus; -1
     // for none.
     readonly property alias shownIndex: probe.index
+    // The section's outline where it runs behind the graph's sides.
+    property alias lineColor: bars.lineColor
+    property alias lineEdges: bars.lineEdges
 
     clip: true
     activeFocusOnTab: true
@@ -80,6 +83,8 @@ Item {
         objectName: "bars"
         anchors.fill: parent
         trackColor: Theme.graphGround
+        // Painted into the corners, which makes the graph opaque.
+        backColor: Theme.palette.window
     }
 
     HoverHandler {

@@ -1,15 +1,17 @@
 #include "BarPainter.h"
 
+#include "BarRenderNode.h"
 #include "SeriesMath.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRendererInterface>
+#include <QSGTexture>
 
 #include <cmath>
 
 namespace {
-
-constexpr qreal cornerRadius = 4;
 
 // Rounds half up, as the rest of the dashboard's QML does.
 double roundHalfUp(double value)
@@ -17,9 +19,35 @@ double roundHalfUp(double value)
     return std::floor(value + 0.5);
 }
 
+QList<QRectF> layOut(const QList<double>& samples, double computedMax, QSizeF size)
+{
+    QList<QRectF> out;
+    const auto count = samples.size();
+    if (count == 0)
+        return out;
+    out.reserve(count);
+    const double h = size.height();
+    const double barWidth =
+        (size.width() - static_cast<double>(count - 1)) / static_cast<double>(count);
+    // Each edge is rounded to a whole pixel on its own, so that every gap
+    // stays one pixel wide whatever the bar width. A value above the
+    // maximum reaches past the top, where the item's edge cuts it off.
+    for (qsizetype i = 0; i < count; ++i) {
+        const double leftEdge = static_cast<double>(i) * (barWidth + 1.0);
+        const double barHeight = computedMax > 0.0 ? (samples[i] / computedMax) * h : 0.0;
+        const double x = roundHalfUp(leftEdge);
+        const double y = roundHalfUp(h - barHeight);
+        out.append(QRectF(x, y, roundHalfUp(leftEdge + barWidth) - x, h - y));
+    }
+    return out;
+}
+
 } // namespace
 
-BarPainter::BarPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+BarPainter::BarPainter(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
 
 void BarPainter::setSamples(const QList<double>& samples)
 {
@@ -28,7 +56,7 @@ void BarPainter::setSamples(const QList<double>& samples)
     m_samples = samples;
     emit samplesChanged();
     rescale();
-    barsMoved();
+    relayout();
 }
 
 void BarPainter::setFixedMax(double fixedMax)
@@ -38,7 +66,7 @@ void BarPainter::setFixedMax(double fixedMax)
     m_fixedMax = fixedMax;
     emit fixedMaxChanged();
     rescale();
-    barsMoved();
+    relayout();
 }
 
 void BarPainter::rescale()
@@ -69,26 +97,13 @@ void BarPainter::setTrackColor(const QColor& color)
     update();
 }
 
-QList<QRectF> BarPainter::bars() const
+void BarPainter::setBackColor(const QColor& color)
 {
-    QList<QRectF> out;
-    const auto count = m_samples.size();
-    if (count == 0)
-        return out;
-    out.reserve(count);
-    const double h = height();
-    const double barWidth = (width() - static_cast<double>(count - 1)) / static_cast<double>(count);
-    // Each edge is rounded to a whole pixel on its own, so that every gap
-    // stays one pixel wide whatever the bar width. A value above the
-    // maximum reaches past the top, where the item's edge cuts it off.
-    for (qsizetype i = 0; i < count; ++i) {
-        const double leftEdge = static_cast<double>(i) * (barWidth + 1.0);
-        const double barHeight = m_computedMax > 0.0 ? (m_samples[i] / m_computedMax) * h : 0.0;
-        const double x = roundHalfUp(leftEdge);
-        const double y = roundHalfUp(h - barHeight);
-        out.append(QRectF(x, y, roundHalfUp(leftEdge + barWidth) - x, h - y));
-    }
-    return out;
+    if (color == m_backColor)
+        return;
+    m_backColor = color;
+    emit backColorChanged();
+    update();
 }
 
 int BarPainter::barAt(qreal x) const
@@ -103,38 +118,105 @@ int BarPainter::barAt(qreal x) const
     return -1;
 }
 
-void BarPainter::paint(QPainter* painter)
+void BarPainter::setLineColor(const QColor& color)
 {
-    // Plain rectangles for the ground and the bars; only the corners need
-    // smooth edges.
-    const QRectF bounds(0, 0, width(), height());
-    painter->fillRect(bounds, m_trackColor);
-    for (const QRectF& bar : bars())
-        painter->fillRect(bar, m_color);
+    if (color == m_lineColor)
+        return;
+    m_lineColor = color;
+    emit lineColorChanged();
+    update();
+}
 
-    QPainterPath outline;
-    outline.addRoundedRect(bounds, cornerRadius, cornerRadius);
+void BarPainter::setLineEdges(Qt::Edges edges)
+{
+    if (edges == m_lineEdges)
+        return;
+    m_lineEdges = edges;
+    emit lineEdgesChanged();
+    update();
+}
 
-    // Clears what lies outside the rounded outline, with smooth edges, so
-    // whatever is behind the graph shows through its corners.
-    QPainterPath corners;
-    corners.setFillRule(Qt::OddEvenFill);
-    corners.addRect(bounds);
-    corners.addPath(outline);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    painter->fillPath(corners, Qt::black);
+void BarPainter::relayout()
+{
+    QList<QRectF> bars = layOut(m_samples, m_computedMax, size());
+    if (bars == m_bars)
+        return; // the same pixels: nothing to draw
+    m_bars = std::move(bars);
+    emit barsChanged();
+    update();
 }
 
 void BarPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        barsMoved();
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        relayout();
+        update(); // the ground and the corners moved even with no bars
+    }
 }
 
-void BarPainter::barsMoved()
+BarPicture BarPainter::picture() const
 {
-    emit barsChanged();
-    update();
+    BarPicture out;
+    out.size = size();
+    out.bars = m_bars;
+    out.barColor = m_color;
+    out.groundColor = m_trackColor;
+    out.backColor = m_backColor;
+    out.lineColor = m_lineColor;
+    out.lineEdges = m_lineEdges;
+    return out;
+}
+
+QSGNode* BarPainter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    const BarPicture now = picture();
+    if (now.size.isEmpty() || !window()) {
+        delete oldNode;
+        return nullptr;
+    }
+
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* node = static_cast<BarRenderNode*>(oldNode);
+        if (!node)
+            node = new BarRenderNode(window());
+        if (node->setPicture(now))
+            node->markDirty(QSGNode::DirtyMaterial);
+        return node;
+    }
+
+    // Other renderers draw textures: the picture is painted into an image
+    // that becomes the node's texture, again only when it changed.
+    auto* node = static_cast<QSGImageNode*>(oldNode);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+    }
+    if (!node->texture() || !(now == m_textured)) {
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        QImage image((now.size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        m_textured.size = now.size;
+        m_textured.bars = now.bars;
+        m_textured.barColor = now.barColor;
+        m_textured.groundColor = now.groundColor;
+        m_textured.backColor = now.backColor;
+        m_textured.lineColor = now.lineColor;
+        m_textured.lineEdges = now.lineEdges;
+        {
+            QPainter painter(&image);
+            m_textured.paint(&painter);
+        }
+        node->setTexture(window()->createTextureFromImage(image));
+    }
+    node->setRect(QRectF(QPointF(0, 0), now.size));
+    return node;
+}
+
+void BarPainter::releaseResources()
+{
+    // The scene graph goes (the window was closed): the texture's picture
+    // must be painted again into the next one.
+    m_textured = BarPicture();
 }

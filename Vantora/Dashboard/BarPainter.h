@@ -1,19 +1,23 @@
 #pragma once
 
+#include "BarPicture.h"
+
 #include <QColor>
 #include <QList>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
 #include <limits>
 
 // A bar graph drawn as one item: its ground in a rounded outline, and,
-// cut off at that outline, one bar per value, oldest on the left, all one width, 1 apart, standing
-// on the bottom edge and scaled so that computedMax reaches the top. A new series repaints this one
-// item; nothing is made or destroyed, and the renderer has one changed area per graph to draw
-// instead of one per bar.
-class BarPainter : public QQuickPaintedItem
+// cut off at that outline, one bar per value, oldest on the left, all one
+// width, 1 apart, standing on the bottom edge and scaled so that
+// computedMax reaches the top. Given the colour behind it (backColor), it
+// paints that colour into its corners and is opaque, so that the renderer
+// draws nothing beneath it. A new series that moves no bar by a pixel
+// draws nothing at all.
+class BarPainter : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +31,14 @@ class BarPainter : public QQuickPaintedItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     // The graph's own ground, inside its rounded outline.
     Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY trackColorChanged)
+    // What lies behind the graph and shows through its corners; unset, the
+    // corners are left as they are and the graph is not opaque.
+    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor NOTIFY backColorChanged)
+    // A line that runs behind the graph's left or right edge, such as its
+    // section's outline, to show there as it would through the ground:
+    // its colour and the edges (Qt.LeftEdge, Qt.RightEdge) it runs behind.
+    Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor NOTIFY lineColorChanged)
+    Q_PROPERTY(Qt::Edges lineEdges READ lineEdges WRITE setLineEdges NOTIFY lineEdgesChanged)
     // Where each bar is drawn, left to right, in the item's coordinates.
     Q_PROPERTY(QList<QRectF> bars READ bars NOTIFY barsChanged)
 
@@ -42,14 +54,18 @@ public:
     void setColor(const QColor& color);
     QColor trackColor() const { return m_trackColor; }
     void setTrackColor(const QColor& color);
+    QColor backColor() const { return m_backColor; }
+    void setBackColor(const QColor& color);
+    QColor lineColor() const { return m_lineColor; }
+    void setLineColor(const QColor& color);
+    Qt::Edges lineEdges() const { return m_lineEdges; }
+    void setLineEdges(Qt::Edges edges);
 
-    QList<QRectF> bars() const;
+    QList<QRectF> bars() const { return m_bars; }
     // The index of the bar at x, in the item's coordinates: the bar whose
     // span, with the gap to its right, holds x; -1 outside the graph or
     // when there are no bars.
     Q_INVOKABLE int barAt(qreal x) const;
-
-    void paint(QPainter* painter) override;
 
 signals:
     void samplesChanged();
@@ -57,18 +73,32 @@ signals:
     void computedMaxChanged();
     void colorChanged();
     void trackColorChanged();
+    void backColorChanged();
+    void lineColorChanged();
+    void lineEdgesChanged();
     void barsChanged();
 
 protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void releaseResources() override;
 
 private:
     void rescale();
-    void barsMoved();
+    // Lays the bars out again; repaints only when one moved.
+    void relayout();
+    BarPicture picture() const;
 
     QList<double> m_samples;
     double m_fixedMax = std::numeric_limits<double>::quiet_NaN();
     double m_computedMax = 1.0;
     QColor m_color;
     QColor m_trackColor;
+    QColor m_backColor;
+    QColor m_lineColor;
+    Qt::Edges m_lineEdges;
+    QList<QRectF> m_bars;
+    // What the texture of the image node shows, with renderers other than
+    // the software one.
+    BarPicture m_textured;
 };

@@ -2,11 +2,9 @@ import QtQuick
 import Vantora
 
 // A line of figures under a section title.
-Text {
+FigureLabel {
     leftPadding: 8
     font.pixelSize: 11
-    textFormat: Text.PlainText
-
     // Read when a screen reader comes to it; never announced by itself as
     // it changes.
     Accessible.role: Accessible.StaticText

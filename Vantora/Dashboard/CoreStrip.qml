@@ -118,17 +118,15 @@ Flickable {
                                                             values.length > 0 ? values[values.length - 1] : 0)
                                  : ""
 
-                Text {
+                FigureLabel {
                     objectName: "label"
                     x: 2
                     y: 2
                     width: strip.shownCoreWidth
                     height: labelMetrics.height
                     text: core.label
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    maximumLineCount: 1
-                    elide: Text.ElideRight
+                    horizontalAlignment: Qt.AlignHCenter
+                    elide: Qt.ElideRight
                     font: labelMetrics.font
                     color: Theme.palette.windowText
                     Accessible.role: Accessible.StaticText

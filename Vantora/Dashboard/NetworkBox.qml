@@ -41,6 +41,7 @@ HeaderGroup {
 
     component NetworkGraph: Item {
         property alias samples: graph.samples
+        property alias lineEdges: graph.lineEdges
         property alias scaleText: scale.text
         property alias name: graph.name
         property alias direction: graph.direction
@@ -55,6 +56,9 @@ HeaderGroup {
             width: parent.width
             height: 80
             color: Theme.blue
+            // The box's outline runs behind the left side.
+            lineColor: Theme.gray
+            lineEdges: Qt.LeftEdge
         }
         // Beside the graph's trailing top corner, clear of the bars.
         Text {
@@ -100,6 +104,8 @@ HeaderGroup {
             width: box.graphWidth
             name: "Upload"
             direction: "upload"
+            // The box's bottom outline runs behind this graph's bottom.
+            lineEdges: Qt.LeftEdge | Qt.BottomEdge
         }
     }
 

@@ -27,7 +27,7 @@ HeaderGroup {
             font: FixedFont.sized(box.pixelSize)
             // Should the line still run past the box at that size, it
             // shrinks rather than be cut off.
-            fontSizeMode: Text.HorizontalFit
+            shrinkToFit: true
             minimumPixelSize: 7
         }
         BarGraph {
@@ -38,6 +38,9 @@ HeaderGroup {
             height: 140
             fixedMax: 100
             name: box.title
+            // The box's outline runs behind its sides and its bottom.
+            lineColor: Theme.gray
+            lineEdges: Qt.LeftEdge | Qt.RightEdge | Qt.BottomEdge
         }
     }
 }

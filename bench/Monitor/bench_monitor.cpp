@@ -23,16 +23,27 @@
 
 namespace {
 
-// Reads a whole /proc file into buf and throws it away.
-void slurp(const char* path, char* buf, std::size_t size)
+// A /proc file kept open, as the reader keeps /proc/stat and /proc/meminfo:
+// each read takes it from offset 0 to its end with pread() and throws the
+// text away.
+class KeptOpen
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    while (::read(fd, buf, size) > 0) {
+public:
+    explicit KeptOpen(const char* path) : m_fd(::open(path, O_RDONLY | O_CLOEXEC)) {}
+    ~KeptOpen() { ::close(m_fd); }
+    KeptOpen(const KeptOpen&) = delete;
+    KeptOpen& operator=(const KeptOpen&) = delete;
+
+    void read(char* buf, std::size_t size) const
+    {
+        off_t at = 0;
+        for (ssize_t n; (n = ::pread(m_fd, buf, size, at)) > 0;)
+            at += n;
     }
-    ::close(fd);
-}
+
+private:
+    int m_fd;
+};
 
 // The routing socket's link dump as a pass makes it, on a socket kept open:
 // the request, and the reply read to its NLMSG_DONE and thrown away.
@@ -103,11 +114,13 @@ QList<QByteArray> linksChecked()
 void RawReads(benchmark::State& state)
 {
     static char buf[64 * 1024];
+    const KeptOpen stat("/proc/stat");
+    const KeptOpen meminfo("/proc/meminfo");
     LinkDump links;
     const QList<QByteArray> checked = linksChecked();
     for (auto _ : state) {
-        slurp("/proc/stat", buf, sizeof buf);
-        slurp("/proc/meminfo", buf, sizeof buf);
+        stat.read(buf, sizeof buf);
+        meminfo.read(buf, sizeof buf);
         struct statvfs fs;
         benchmark::DoNotOptimize(::statvfs("/", &fs));
         links.run();

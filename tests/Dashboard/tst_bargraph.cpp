@@ -8,7 +8,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QRectF>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -65,6 +67,8 @@ private slots:
     void geometry_data();
     void geometry();
     void newSeriesRepaintsTheSameItem();
+    void barsThatDoNotMoveAreNotAnnounced();
+    void drawsOpaqueWithTheBackColourInItsCorners();
 
 private:
     std::unique_ptr<QQuickItem> makeGraph(const QList<double>& samples, const QVariant& fixedMax,
@@ -173,6 +177,57 @@ void tst_BarGraph::newSeriesRepaintsTheSameItem()
     // The bars follow the graph's size.
     graph->setSize(QSizeF(54, 50));
     QCOMPARE(barsOf(graph.get()), row(5, 10, 45, 5));
+}
+
+void tst_BarGraph::barsThatDoNotMoveAreNotAnnounced()
+{
+    // Memory and disk move by less than a pixel most seconds: such a series
+    // must leave the drawn bars, and so the window, alone.
+    const auto graph = makeGraph({40, 60}, QVariant(100), QSizeF(21, 40));
+    QVERIFY(graph);
+    QQuickItem* painter = painterOf(graph.get());
+    QVERIFY(painter);
+    QSignalSpy moved(painter, SIGNAL(barsChanged()));
+    graph->setProperty("samples", QVariant::fromValue(QList<double>{40.2, 59.9}));
+    QCOMPARE(moved.count(), 0);
+    graph->setProperty("samples", QVariant::fromValue(QList<double>{40.2, 70}));
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(barsOf(graph.get()).last(), QRectF(11, 12, 10, 28));
+}
+
+void tst_BarGraph::drawsOpaqueWithTheBackColourInItsCorners()
+{
+    // The graph paints every pixel of its rectangle itself: the colour
+    // behind it in the corners outside the rounded outline, the ground as
+    // it shows over that colour, and the bars.
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.setColor(Qt::blue); // what the graph must cover, corners included
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick\nimport Vantora\n"
+                      "BarPainter { width: 40; height: 30; color: \"#ff0000\"; "
+                      "trackColor: Qt.rgba(0, 0, 0, 0.2); backColor: \"#ffffff\"; "
+                      "fixedMax: 100 }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> graph(qobject_cast<QQuickItem*>(component.create()));
+    QVERIFY2(graph, qPrintable(component.errorString()));
+    graph->setParentItem(view.contentItem());
+    graph->setProperty("samples", QVariant::fromValue(QList<double>{0, 100}));
+    view.resize(40, 30);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage image = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), QSize(40, 30));
+
+    QCOMPARE(QColor(image.pixel(0, 0)), QColor("#ffffff"));       // corner, top left
+    QCOMPARE(QColor(image.pixel(39, 29)), QColor("#ffffff"));     // corner, bottom right
+    QCOMPARE(QColor(image.pixel(5, 10)), QColor(204, 204, 204));  // the ground over white
+    QCOMPARE(QColor(image.pixel(30, 10)), QColor("#ff0000"));     // the full bar
+    QCOMPARE(QColor(image.pixel(20, 10)), QColor(204, 204, 204)); // the gap
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(image.pixel(x, y) != qRgb(0, 0, 255),
+                     qPrintable(QStringLiteral("the window shows at %1, %2").arg(x).arg(y)));
 }
 
 QTEST_MAIN(tst_BarGraph)

@@ -18,7 +18,7 @@ std::unique_ptr<SystemReader> SystemReader::forThisSystem()
 std::optional<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()
 {
     ProcFile::Text text;
-    if (!ProcFile::read("/proc/stat", text))
+    if (!m_stat.read(text))
         return std::nullopt;
     return ProcStatParser::parse(QByteArrayView(text.constData(), text.size()));
 }
@@ -29,7 +29,7 @@ std::optional<MemoryReading> LinuxSystemReader::memory()
     if (pageSize <= 0)
         return std::nullopt;
     ProcFile::Text text;
-    if (!ProcFile::read("/proc/meminfo", text))
+    if (!m_meminfo.read(text))
         return std::nullopt;
     return MemInfoParser::parse(QByteArrayView(text.constData(), text.size()),
                                 static_cast<quint64>(pageSize));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProcFile.h"
 #include "RtnlLinkSocket.h"
 #include "SystemReader.h"
 
@@ -8,9 +9,10 @@
 // The readings on Linux: /proc/stat, /proc/meminfo, statvfs("/") and the
 // links' 64-bit byte counters from a routing-socket dump, or from
 // /proc/net/dev when that fails, with sysfs to tell which links have a
-// device behind them. The network reading keeps its socket open between
-// calls and runs one call at a time; the other readings hold no state. So
-// every call may run on any thread, the network one beside the others.
+// device behind them. It keeps the two /proc files open and reads them with
+// pread(), which moves no offset; the network reading keeps its socket open
+// between calls and runs one call at a time. So every call may run on any
+// thread, the network one beside the others.
 class LinuxSystemReader : public SystemReader
 {
 public:
@@ -20,6 +22,8 @@ public:
     InterfaceCounters networkCounters() override;
 
 private:
+    const ProcFile m_stat{"/proc/stat"};
+    const ProcFile m_meminfo{"/proc/meminfo"};
     std::mutex m_networkMutex;
     RtnlLinkSocket m_links; // under m_networkMutex
 };

@@ -4,29 +4,49 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+ProcFile::ProcFile(const char* path) : m_path(path), m_fd(::open(path, O_RDONLY | O_CLOEXEC)) {}
+
+ProcFile::~ProcFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool ProcFile::read(Text& text) const
+{
+    if (m_fd < 0)
+        return read(m_path, text);
+    return readFrom(m_fd, text);
+}
+
 bool ProcFile::read(const char* path, Text& text)
 {
     text.clear();
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    const bool ok = readFrom(fd, text);
+    ::close(fd);
+    return ok;
+}
 
-    bool ok = true;
+bool ProcFile::readFrom(int fd, Text& text)
+{
+    text.clear();
     for (;;) {
         if (text.size() == text.capacity())
             text.reserve(text.capacity() * 2);
         const qsizetype filled = text.size();
         text.resize(text.capacity()); // chars: the new room is left as it is
-        const ssize_t n =
-            ::read(fd, text.data() + filled, static_cast<std::size_t>(text.size() - filled));
+        const ssize_t n = ::pread(fd, text.data() + filled,
+                                  static_cast<std::size_t>(text.size() - filled), filled);
         text.resize(filled + (n > 0 ? n : 0));
         if (n > 0)
             continue;
         if (n < 0 && errno == EINTR)
             continue;
-        ok = n == 0;
-        break;
+        if (n < 0)
+            text.clear();
+        return n == 0;
     }
-    ::close(fd);
-    return ok;
 }

@@ -104,6 +104,7 @@ private slots:
     void procFileReadsToTheEnd_data();
     void procFileReadsToTheEnd();
     void procFileReportsAMissingFile();
+    void procFileKeptOpenReadsTheFileAnew();
     void networkCountersMatchProcNetDev();
     void networkCountersMarkTheLinksWithADevice();
     void monitorPublishesPlausibleFigures();
@@ -195,6 +196,38 @@ void tst_LinuxSystemReader::procFileReportsAMissingFile()
     ProcFile::Text text;
     QVERIFY(!ProcFile::read("/proc/no-such-file", text));
     QVERIFY(text.isEmpty());
+    text.append("left over", 9);
+    QVERIFY(!ProcFile("/proc/no-such-file").read(text));
+    QVERIFY(text.isEmpty());
+}
+
+void tst_LinuxSystemReader::procFileKeptOpenReadsTheFileAnew()
+{
+    // The file stays open between reads: each read starts from the start
+    // and shows what the file holds now, shorter or longer.
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("cpu  1 2 3\ncpu0 1 2 3\n");
+    file.flush();
+    const QByteArray path = QFile::encodeName(file.fileName());
+    const ProcFile procFile(path.constData());
+    ProcFile::Text text;
+    QVERIFY(procFile.read(text));
+    QCOMPARE(QByteArray(text.constData(), text.size()), "cpu  1 2 3\ncpu0 1 2 3\n");
+
+    QVERIFY(file.resize(0));
+    file.seek(0);
+    file.write("cpu  4 5 6\n");
+    file.flush();
+    QVERIFY(procFile.read(text));
+    QCOMPARE(QByteArray(text.constData(), text.size()), "cpu  4 5 6\n");
+
+    // The real files, twice through one object.
+    const ProcFile stat("/proc/stat");
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(stat.read(text));
+        QVERIFY(QByteArray(text.constData(), text.size()).startsWith("cpu "));
+    }
 }
 
 void tst_LinuxSystemReader::networkCountersMatchProcNetDev()

@@ -1,0 +1,168 @@
+#include "BarPicture.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+// The ground as it shows over what lies behind it, blended the way the
+// raster painter blends a translucent fill, to the same byte.
+QColor over(const QColor& top, const QColor& below)
+{
+    if (top.alpha() == 255 || !below.isValid() || below.alpha() != 255)
+        return top;
+    const int a = top.alpha();
+    const auto mix = [a](int t, int b) {
+        return (t * a + 127) / 255 + (b * (255 - a) + 127) / 255;
+    };
+    return QColor(mix(top.red(), below.red()), mix(top.green(), below.green()),
+                  mix(top.blue(), below.blue()));
+}
+
+} // namespace
+
+bool BarPicture::isOpaque() const
+{
+    return backColor.isValid() && backColor.alpha() == 255 && barColor.alpha() == 255 &&
+           over(groundColor, backColor).alpha() == 255;
+}
+
+bool BarPicture::operator==(const BarPicture& other) const
+{
+    return size == other.size && bars == other.bars && barColor == other.barColor &&
+           groundColor == other.groundColor && backColor == other.backColor &&
+           lineColor == other.lineColor && lineEdges == other.lineEdges;
+}
+
+void BarPicture::cornersIn(const QColor& color, qreal devicePixelRatio, QSizeF size,
+                           QImage (&corners)[4])
+{
+    // Each corner cut from the graph's whole outline, the very path and
+    // pixels of painting the graph at once: the area outside the rounded
+    // outline, filled with smooth edges.
+    const QRectF bounds(QPointF(0, 0), size);
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    outside.addRect(bounds);
+    outside.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    const int side = static_cast<int>(std::ceil(cornerRadius * devicePixelRatio));
+    const QPointF at[4] = {{0, 0},
+                           {size.width() - cornerRadius, 0},
+                           {0, size.height() - cornerRadius},
+                           {size.width() - cornerRadius, size.height() - cornerRadius}};
+    for (int i = 0; i < 4; ++i) {
+        QImage corner(side, side, QImage::Format_ARGB32_Premultiplied);
+        corner.setDevicePixelRatio(devicePixelRatio);
+        corner.fill(Qt::transparent);
+        QPainter p(&corner);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(-at[i]);
+        p.fillPath(outside, color);
+        p.end();
+        corners[i] = corner;
+    }
+}
+
+void BarPicture::makeCorners(qreal devicePixelRatio)
+{
+    if (m_cornerRatio != devicePixelRatio || m_corners[0].isNull() || m_cornerColor != backColor ||
+        m_cornerSize != size) {
+        cornersIn(backColor, devicePixelRatio, size, m_corners);
+        m_cornerColor = backColor;
+        m_lineCorners[0] = QImage(); // made again for the new size
+    }
+    m_cornerSize = size;
+    m_cornerRatio = devicePixelRatio;
+}
+
+void BarPicture::paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom)
+{
+    const qreal h = size.height();
+    // The column as it shows over the line: the ground above the bar that
+    // stands there, the bar below.
+    qreal barTop = h;
+    for (const QRectF& bar : bars)
+        if (bar.left() <= x && bar.right() >= x + 1)
+            barTop = std::clamp(bar.top(), 0.0, h);
+    painter->fillRect(QRectF(x, 0, 1, barTop), over(groundColor, lineColor));
+    if (barTop < h)
+        painter->fillRect(QRectF(x, barTop, 1, h - barTop), barColor);
+    // Its corner pixels: the line where the corner is cut.
+    const qreal cornerX = x < cornerRadius ? 0 : size.width() - cornerRadius;
+    for (const auto& [y, corner] : {std::pair<qreal, const QImage&>(0, top),
+                                    std::pair<qreal, const QImage&>(h - cornerRadius, bottom)}) {
+        painter->save();
+        painter->setClipRect(QRectF(x, y, 1, cornerRadius), Qt::IntersectClip);
+        painter->drawImage(QPointF(cornerX, y), corner);
+        painter->restore();
+    }
+}
+
+void BarPicture::paintBottomLine(QPainter* painter)
+{
+    const qreal w = size.width(), y = size.height() - 1;
+    const QColor lineGround = over(groundColor, lineColor);
+    // The bottom row from x0 to x1 as it shows over the line: the bars that
+    // stand there, the ground between them.
+    const auto fillRow = [&](qreal x0, qreal x1) {
+        painter->fillRect(QRectF(x0, y, x1 - x0, 1), lineGround);
+        for (const QRectF& bar : bars) {
+            const qreal left = std::max(bar.left(), x0), right = std::min(bar.right(), x1);
+            if (bar.height() > 0 && right > left)
+                painter->fillRect(QRectF(left, y, right - left, 1), barColor);
+        }
+    };
+    fillRow(0, w);
+    // The corners' part of the row: the line where the corner is cut.
+    for (const auto& [x, corner] :
+         {std::pair<qreal, const QImage&>(0, m_lineCorners[2]),
+          std::pair<qreal, const QImage&>(w - cornerRadius, m_lineCorners[3])}) {
+        painter->save();
+        painter->setClipRect(QRectF(x, y, cornerRadius, 1), Qt::IntersectClip);
+        painter->drawImage(QPointF(x, size.height() - cornerRadius), corner);
+        painter->restore();
+    }
+}
+
+void BarPicture::paint(QPainter* painter)
+{
+    const QRectF bounds(QPointF(0, 0), size);
+    if (bounds.isEmpty())
+        return;
+    const bool opaque = isOpaque();
+    painter->save();
+    if (!opaque) {
+        // Nothing known behind: leave the corners as they are.
+        QPainterPath outline;
+        outline.addRoundedRect(bounds, cornerRadius, cornerRadius);
+        painter->setClipPath(outline, Qt::IntersectClip);
+    }
+    painter->fillRect(bounds, over(groundColor, backColor));
+    for (const QRectF& bar : bars)
+        painter->fillRect(bar.intersected(bounds), barColor);
+    if (opaque) {
+        // The corners in the colour behind, over the ground and the bars.
+        makeCorners(painter->device() ? painter->device()->devicePixelRatio() : 1.0);
+        const qreal right = bounds.width() - cornerRadius;
+        const qreal bottom = bounds.height() - cornerRadius;
+        painter->drawImage(QPointF(0, 0), m_corners[0]);
+        painter->drawImage(QPointF(right, 0), m_corners[1]);
+        painter->drawImage(QPointF(0, bottom), m_corners[2]);
+        painter->drawImage(QPointF(right, bottom), m_corners[3]);
+        if (lineEdges && lineColor.isValid() && lineColor.alpha() == 255) {
+            if (m_lineCorners[0].isNull() || m_lineCornerColor != lineColor) {
+                cornersIn(lineColor, m_cornerRatio, size, m_lineCorners);
+                m_lineCornerColor = lineColor;
+            }
+            if (lineEdges & Qt::LeftEdge)
+                paintLine(painter, 0, m_lineCorners[0], m_lineCorners[2]);
+            if (lineEdges & Qt::RightEdge)
+                paintLine(painter, bounds.width() - 1, m_lineCorners[1], m_lineCorners[3]);
+            if (lineEdges & Qt::BottomEdge)
+                paintBottomLine(painter);
+        }
+    }
+    painter->restore();
+}

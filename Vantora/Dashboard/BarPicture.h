@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+// What one bar graph looks like, and its drawing: the ground inside a
+// rounded outline and the bars standing in it, with the colour behind the
+// graph painted into the corners outside the outline. With an opaque colour
+// behind and opaque bars, every pixel of the graph's rectangle is painted
+// opaque, so nothing beneath it needs redrawing when the graph changes.
+class BarPicture
+{
+public:
+    static constexpr qreal cornerRadius = 4;
+
+    QSizeF size;
+    QList<QRectF> bars;
+    QColor barColor;
+    // The graph's ground; when it is translucent it is shown as it would
+    // look over backColor.
+    QColor groundColor;
+    // What lies behind the graph and shows in its corners; transparent when
+    // unknown, and the corners are then left unpainted.
+    QColor backColor;
+    // A line one pixel wide that runs behind the graph's left or right edge
+    // or bottom edge (the outline of its section), in lineColor: it shows
+    // on that edge through the ground and the cut corners as backColor
+    // does elsewhere.
+    QColor lineColor;
+    Qt::Edges lineEdges;
+
+    // Whether painting covers the whole rectangle with opaque colour.
+    bool isOpaque() const;
+    // Paints in the graph's coordinates, from (0, 0) to size.
+    void paint(QPainter* painter);
+
+    bool operator==(const BarPicture& other) const;
+
+private:
+    // backColor over the area outside each rounded corner, at its coverage,
+    // at the painter's device pixel ratio: top left, top right, bottom left,
+    // bottom right. Made again only when the colour, the size or the ratio
+    // changes.
+    void makeCorners(qreal devicePixelRatio);
+    // The four corners in one colour.
+    static void cornersIn(const QColor& color, qreal devicePixelRatio, QSizeF size,
+                          QImage (&corners)[4]);
+    // Paints the line's column on one edge, at x, over the ground.
+    void paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom);
+    // Paints the line's bottom row, over the ground and the bars, and in the
+    // bottom corners where they are cut.
+    void paintBottomLine(QPainter* painter);
+
+    QImage m_corners[4];
+    QImage m_lineCorners[4];
+    QColor m_lineCornerColor;
+    QColor m_cornerColor;
+    qreal m_cornerRatio = 0;
+    QSizeF m_cornerSize;
+};

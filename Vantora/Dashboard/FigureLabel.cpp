@@ -1,0 +1,297 @@
+#include "FigureLabel.h"
+
+#include "LabelRenderNode.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRendererInterface>
+#include <QTextLayout>
+
+#include <cmath>
+#include <limits>
+
+FigureLabel::FigureLabel(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+    relayout();
+}
+
+void FigureLabel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    emit textChanged();
+    relayout();
+}
+
+void FigureLabel::setFont(const QFont& font)
+{
+    if (font == m_font && font.resolveMask() == m_font.resolveMask())
+        return;
+    m_font = font;
+    emit fontChanged();
+    relayout();
+}
+
+void FigureLabel::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    repaint();
+}
+
+void FigureLabel::setLeftPadding(qreal padding)
+{
+    if (padding == m_leftPadding)
+        return;
+    m_leftPadding = padding;
+    emit leftPaddingChanged();
+    relayout();
+}
+
+void FigureLabel::setHorizontalAlignment(Qt::Alignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    emit horizontalAlignmentChanged();
+    relayout();
+}
+
+void FigureLabel::setElide(Qt::TextElideMode mode)
+{
+    if (mode == m_elide)
+        return;
+    m_elide = mode;
+    emit elideChanged();
+    relayout();
+}
+
+void FigureLabel::setShrinkToFit(bool shrink)
+{
+    if (shrink == m_shrinkToFit)
+        return;
+    m_shrinkToFit = shrink;
+    emit shrinkToFitChanged();
+    relayout();
+}
+
+void FigureLabel::setMinimumPixelSize(int size)
+{
+    if (size == m_minimumPixelSize)
+        return;
+    m_minimumPixelSize = size;
+    emit minimumPixelSizeChanged();
+    relayout();
+}
+
+FigureLabel::GlyphCache& FigureLabel::cacheFor(const QFont& font)
+{
+    GlyphCache& cache = font == m_font ? m_cache : m_shrunkCache;
+    if (cache.lineHeight > 0 && cache.font == font)
+        return cache;
+    cache = GlyphCache();
+    cache.font = font;
+    cache.fixedPitch = QFontInfo(font).fixedPitch();
+    // The line's metrics as the text layout gives them, for one digit.
+    QTextLayout probe(QStringLiteral("0"), font);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    probe.endLayout();
+    cache.ascent = line.ascent();
+    cache.lineHeight = line.height();
+    const QList<QGlyphRun> runs = probe.glyphRuns();
+    if (!runs.isEmpty())
+        cache.rawFont = runs.constFirst().rawFont();
+    return cache;
+}
+
+bool FigureLabel::shapeFromCache(const QString& text, GlyphCache& cache, Shaped& out)
+{
+    if (!cache.fixedPitch || !cache.rawFont.isValid())
+        return false;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(text.size());
+    positions.reserve(text.size());
+    qreal x = 0, overhang = 0;
+    for (const QChar c : text) {
+        auto found = cache.glyphs.constFind(c.unicode());
+        if (found == cache.glyphs.constEnd()) {
+            // A character met for the first time: shaped twice in a row, to
+            // learn its glyph and its advance, and kept when it makes one
+            // glyph of the line's own font.
+            if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Control)
+                return false;
+            const Shaped twice = shapeWithLayout(QString(2, c), cache.font);
+            if (twice.runs.size() != 1 || twice.runs[0].glyphIndexes().size() != 2 ||
+                twice.runs[0].rawFont() != cache.rawFont)
+                return false;
+            const QList<QPointF> at = twice.runs[0].positions();
+            const qreal advance = at[1].x() - at[0].x();
+            found = cache.glyphs.insert(
+                c.unicode(), Glyph{twice.runs[0].glyphIndexes()[0], advance,
+                                   shapeWithLayout(QString(c), cache.font).width - advance});
+        }
+        indexes.append(found->index);
+        positions.append(QPointF(x, cache.ascent));
+        x += found->advance;
+        overhang = found->overhang;
+    }
+    out.runs.clear();
+    out.advance = x;
+    out.width = x + overhang;
+    if (!indexes.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(cache.rawFont);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        out.runs.append(run);
+    }
+    return true;
+}
+
+FigureLabel::Shaped FigureLabel::shapeWithLayout(const QString& text, const QFont& font)
+{
+    Shaped out;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(std::numeric_limits<float>::max());
+    layout.endLayout();
+    out.runs = layout.glyphRuns();
+    out.width = line.isValid() ? line.naturalTextWidth() : 0;
+    out.advance = line.isValid() ? line.horizontalAdvance() : 0;
+    return out;
+}
+
+FigureLabel::Shaped FigureLabel::shape(const QString& text, const QFont& font)
+{
+    Shaped out;
+    if (shapeFromCache(text, cacheFor(font), out))
+        return out;
+    return shapeWithLayout(text, font);
+}
+
+void FigureLabel::relayout()
+{
+    const GlyphCache& natural = cacheFor(m_font);
+    Shaped shaped = shape(m_text, m_font);
+    setImplicitSize(shaped.width + m_leftPadding, std::ceil(natural.lineHeight));
+
+    QFont font = m_font;
+    const bool bounded = widthValid();
+    const qreal room = width() - m_leftPadding;
+    if (m_shrinkToFit && bounded && shaped.width > room) {
+        int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        while (size > m_minimumPixelSize && shaped.width > room) {
+            font.setPixelSize(--size);
+            shaped = shape(m_text, font);
+        }
+    }
+    if (m_elide != Qt::ElideNone && bounded && shaped.width > room)
+        shaped = shapeWithLayout(QFontMetricsF(font).elidedText(m_text, m_elide, room), font);
+
+    const qreal drawnSize = QFontInfo(font).pixelSize();
+    if (drawnSize != m_drawnPixelSize) {
+        m_drawnPixelSize = drawnSize;
+        emit drawnPixelSizeChanged();
+    }
+
+    // Aligned as Qt's text layout aligns a line: by its advance, to 1/64 of
+    // a pixel.
+    qreal x = m_leftPadding;
+    if (m_alignment & Qt::AlignHCenter)
+        x += std::trunc((room - shaped.advance) * 32) / 64;
+    else if (m_alignment & Qt::AlignRight)
+        x = width() - shaped.advance;
+    const QPointF origin(x, 0);
+    if (origin == m_origin && shaped.runs == m_shaped.runs)
+        return;
+    m_shaped = std::move(shaped);
+    m_origin = origin;
+    repaint();
+}
+
+void FigureLabel::repaint()
+{
+    m_dirty = true;
+    update();
+}
+
+QList<QGlyphRun> FigureLabel::glyphRuns() const
+{
+    QList<QGlyphRun> out;
+    for (QGlyphRun run : m_shaped.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p += m_origin;
+        run.setPositions(positions);
+        out.append(run);
+    }
+    return out;
+}
+
+void FigureLabel::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        relayout();
+}
+
+QSGNode* FigureLabel::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    if (m_shaped.runs.isEmpty() || !window()) {
+        delete oldNode;
+        return nullptr;
+    }
+    // What the glyphs cover, which may reach past the item's edges.
+    QRectF bounds(0, 0, width(), height());
+    for (const QGlyphRun& run : m_shaped.runs)
+        bounds |= run.boundingRect().translated(m_origin).toAlignedRect();
+
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* node = static_cast<LabelRenderNode*>(oldNode);
+        if (!node)
+            node = new LabelRenderNode(window());
+        if (node->setContent(m_shaped.runs, m_origin, m_color, bounds))
+            node->markDirty(QSGNode::DirtyMaterial);
+        return node;
+    }
+
+    auto* node = static_cast<QSGImageNode*>(oldNode);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+    }
+    if (m_dirty || !node->texture()) {
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        QImage image((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.translate(-bounds.topLeft());
+            LabelRenderNode::paint(&painter, m_shaped.runs, m_origin, m_color);
+        }
+        node->setTexture(window()->createTextureFromImage(image));
+    }
+    node->setRect(bounds);
+    m_dirty = false;
+    return node;
+}
+
+void FigureLabel::releaseResources()
+{
+    m_dirty = true;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QQuickItem>
+#include <QRawFont>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// One line of plain text whose string changes often, like the figures the
+// dashboard shows every second: laid out and drawn again only when its
+// string, font or width changed. In a fixed-pitch font, where no pair of
+// characters is kerned or joined, a new string is set from the glyphs of
+// its characters, each shaped once and kept, with no text layout at all;
+// other fonts and characters the font lacks go through Qt's text layout.
+// It draws like Text, and takes the part of Text's API the dashboard uses.
+class FigureLabel : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(qreal leftPadding READ leftPadding WRITE setLeftPadding NOTIFY leftPaddingChanged)
+    // Qt.AlignLeft (the default), Qt.AlignHCenter or Qt.AlignRight.
+    Q_PROPERTY(Qt::Alignment horizontalAlignment READ horizontalAlignment WRITE
+                   setHorizontalAlignment NOTIFY horizontalAlignmentChanged)
+    // How a line wider than the item is cut: Qt.ElideNone (the default)
+    // lets it run past the edge.
+    Q_PROPERTY(Qt::TextElideMode elide READ elide WRITE setElide NOTIFY elideChanged)
+    // A line wider than the item is drawn in a smaller font, down to
+    // minimumPixelSize, as Text's HorizontalFit does.
+    Q_PROPERTY(bool shrinkToFit READ shrinkToFit WRITE setShrinkToFit NOTIFY shrinkToFitChanged)
+    Q_PROPERTY(int minimumPixelSize READ minimumPixelSize WRITE setMinimumPixelSize NOTIFY
+                   minimumPixelSizeChanged)
+    // The pixel size the line is drawn at, after any shrinking.
+    Q_PROPERTY(qreal drawnPixelSize READ drawnPixelSize NOTIFY drawnPixelSizeChanged)
+
+public:
+    explicit FigureLabel(QQuickItem* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    QFont font() const { return m_font; }
+    void setFont(const QFont& font);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    qreal leftPadding() const { return m_leftPadding; }
+    void setLeftPadding(qreal padding);
+    Qt::Alignment horizontalAlignment() const { return m_alignment; }
+    void setHorizontalAlignment(Qt::Alignment alignment);
+    Qt::TextElideMode elide() const { return m_elide; }
+    void setElide(Qt::TextElideMode mode);
+    bool shrinkToFit() const { return m_shrinkToFit; }
+    void setShrinkToFit(bool shrink);
+    int minimumPixelSize() const { return m_minimumPixelSize; }
+    void setMinimumPixelSize(int size);
+    qreal drawnPixelSize() const { return m_drawnPixelSize; }
+
+    // The glyph runs drawn, in the item's coordinates.
+    QList<QGlyphRun> glyphRuns() const;
+
+signals:
+    void textChanged();
+    void fontChanged();
+    void colorChanged();
+    void leftPaddingChanged();
+    void horizontalAlignmentChanged();
+    void elideChanged();
+    void shrinkToFitChanged();
+    void minimumPixelSizeChanged();
+    void drawnPixelSizeChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void releaseResources() override;
+
+private:
+    struct Shaped
+    {
+        QList<QGlyphRun> runs;
+        // What the glyphs cover, and how far the pen moved.
+        qreal width = 0;
+        qreal advance = 0;
+    };
+    struct Glyph
+    {
+        quint32 index = 0;
+        qreal advance = 0;
+        // How far the glyph reaches past its advance.
+        qreal overhang = 0;
+    };
+    // The glyphs kept for one font.
+    struct GlyphCache
+    {
+        QFont font;
+        bool fixedPitch = false;
+        QRawFont rawFont;
+        QHash<char16_t, Glyph> glyphs;
+        qreal ascent = 0;
+        qreal lineHeight = 0;
+    };
+
+    // The font's cache, made anew when the font changed.
+    GlyphCache& cacheFor(const QFont& font);
+    Shaped shape(const QString& text, const QFont& font);
+    bool shapeFromCache(const QString& text, GlyphCache& cache, Shaped& out);
+    static Shaped shapeWithLayout(const QString& text, const QFont& font);
+    void relayout();
+    void repaint();
+
+    QString m_text;
+    QFont m_font;
+    QColor m_color = Qt::black;
+    qreal m_leftPadding = 0;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    Qt::TextElideMode m_elide = Qt::ElideNone;
+    bool m_shrinkToFit = false;
+    int m_minimumPixelSize = 12;
+    qreal m_drawnPixelSize = 0;
+
+    GlyphCache m_cache;
+    GlyphCache m_shrunkCache;
+    Shaped m_shaped;
+    QPointF m_origin;
+    // Whether the image node's texture, with renderers other than the
+    // software one, must be painted again.
+    bool m_dirty = true;
+};

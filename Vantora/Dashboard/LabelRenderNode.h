@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QGlyphRun>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSGRenderNode>
+
+class QPainter;
+class QQuickWindow;
+
+// A line of text drawn by the software renderer straight into the window:
+// glyph runs laid out beforehand, painted with the window's painter. Only a
+// node marked dirty is drawn again.
+class LabelRenderNode : public QSGRenderNode
+{
+public:
+    explicit LabelRenderNode(QQuickWindow* window);
+
+    // Takes what to draw; true when it differs from what the node held.
+    bool setContent(const QList<QGlyphRun>& runs, QPointF origin, const QColor& color,
+                    const QRectF& bounds);
+
+    void render(const RenderState* state) override;
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return m_bounds; }
+
+    // Paints glyph runs at origin: the one drawing for every renderer.
+    static void paint(QPainter* painter, const QList<QGlyphRun>& runs, QPointF origin,
+                      const QColor& color);
+
+private:
+    QQuickWindow* m_window;
+    QList<QGlyphRun> m_runs;
+    QPointF m_origin;
+    QColor m_color;
+    QRectF m_bounds;
+};

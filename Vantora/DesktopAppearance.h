@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDBusMessage>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QPalette>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class QDBusPendingCallWatcher;
+
+// Follows a GTK-based desktop's (GNOME's) light or dark choice and its
+// interface font without Qt's gtk3 platform theme, which loads GTK and, for
+// its X11 visuals, Mesa's OpenGL with LLVM: some 65 MB more resident memory
+// for a palette and a font. On such a desktop the app asks Qt for its own
+// GNOME theme, and reads the rest from the freedesktop settings portal over
+// the session bus: org.freedesktop.appearance color-scheme, and GNOME's
+// gtk-theme and font-name, following them as they change. Any theme the
+// user names (QT_QPA_PLATFORMTHEME: qt6ct, gtk3, kde...) is left alone; so
+// are desktops whose theme Qt takes from elsewhere (KDE). Without a session
+// bus it stays light, and starts none.
+class DesktopAppearance : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the portal says of the desktop.
+    struct Settings
+    {
+        // color-scheme: 0 no preference, 1 prefer dark, 2 prefer light.
+        std::optional<uint> colorScheme;
+        QString gtkTheme;
+        QString fontName;
+    };
+
+    explicit DesktopAppearance(QObject* parent = nullptr);
+
+    // The platform theme to ask Qt for before the application object
+    // exists: "gnome" on a GTK-based desktop when no theme is named, else
+    // empty (Qt's own choice stands).
+    static QString themeInsteadOfGtk(const QProcessEnvironment& environment);
+    // Applies that choice, and keeps GTK from loading OpenGL when the gtk3
+    // theme is named; call before the application object exists. True
+    // when the portal is to be followed; then call restoreEnvironment()
+    // once the application object exists.
+    static bool prepare(const QProcessEnvironment& environment);
+    // Puts back the variables that prepare() changed.
+    static void restoreEnvironment(const QProcessEnvironment& environment);
+
+    // Whether the desktop wants dark windows: its colour scheme, or, with
+    // no preference stated, a GTK theme named dark ("Adwaita-dark").
+    static bool prefersDark(const Settings& settings);
+    // A GNOME font name ("Cantarell 11", "Noto Sans Bold 10.5") as a font.
+    static std::optional<QFont> fontFrom(const QString& gnomeFontName);
+    // The palette of dark windows, as Qt's gtk3 theme gives it.
+    static QPalette darkPalette();
+
+    // Asks the portal on the session bus (when there is one: the
+    // environment names it or the runtime folder holds it) for the
+    // desktop's settings and follows their changes; applies the answers to
+    // the application as they come.
+    void follow(const QProcessEnvironment& environment);
+    // Waits for the answers to the first questions, at most a fifth of a
+    // second after they were asked: call when the window is made and not
+    // yet drawn, so that it opens in the desktop's colours.
+    void awaitSettings();
+    // Applies settings to the application's palette and font.
+    void apply(const Settings& settings);
+
+private slots:
+    // The portal's SettingChanged signal.
+    void portalSignal(const QDBusMessage& message);
+
+private:
+    void ask(const QString& group, const QString& key);
+    void settingChanged(const QString& group, const QString& key, const QVariant& value);
+    // Applies an answer, once.
+    void take(QDBusPendingCallWatcher* answered);
+
+    QString m_connectionName;
+    QList<QDBusPendingCallWatcher*> m_pending;
+    Settings m_settings;
+    bool m_applied = false;
+    QFont m_defaultFont;
+};
