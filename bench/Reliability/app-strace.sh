@@ -5,8 +5,8 @@
 #     no bind() or connect() to an internet address;
 #   - no file opened for writing (O_WRONLY, O_RDWR, O_CREAT, creat()) except
 #     the few that the display stack needs, listed in `allowed` below.
-# AF_NETLINK sockets are expected: getifaddrs() asks the kernel for the
-# interface list and its counters through one each pass. AF_UNIX is the X
+# AF_NETLINK sockets are expected: the interface counters come from one
+# routing-socket dump a pass. AF_UNIX is the X
 # server (and, on a desktop, the D-Bus session bus). Programs that the app
 # starts are listed too.
 #   - no program that it starts still running after it ends (without a
