@@ -17,13 +17,10 @@ QFont FixedFont::sized(int pixelSize) const
 int FixedFont::fittingPixelSize(const QStringList& texts, qreal width, int largest,
                                 int smallest) const
 {
-    QFont font = m_font;
     for (int size = largest; size > smallest; --size) {
-        font.setPixelSize(size);
-        const QFontMetricsF metrics(font);
         bool fits = true;
         for (const QString& text : texts) {
-            if (metrics.horizontalAdvance(text) > width) {
+            if (advance(text, size) > width) {
                 fits = false;
                 break;
             }
@@ -32,6 +29,41 @@ int FixedFont::fittingPixelSize(const QStringList& texts, qreal width, int large
             return size;
     }
     return smallest;
+}
+
+qreal FixedFont::advance(const QString& text, int pixelSize) const
+{
+    QString pattern = text;
+    if (digitsAlike(pixelSize)) {
+        for (QChar& c : pattern) {
+            if (c >= u'1' && c <= u'9')
+                c = u'0';
+        }
+    }
+    const std::pair<int, QString> key(pixelSize, pattern);
+    const auto found = m_widths.constFind(key);
+    if (found != m_widths.constEnd())
+        return *found;
+    if (m_widths.size() >= widthCacheLimit)
+        m_widths.clear();
+    const qreal measured = QFontMetricsF(sized(pixelSize)).horizontalAdvance(pattern);
+    m_widths.insert(key, measured);
+    return measured;
+}
+
+bool FixedFont::digitsAlike(int pixelSize) const
+{
+    const auto found = m_digitsAlike.constFind(pixelSize);
+    if (found != m_digitsAlike.constEnd())
+        return *found;
+    const QFont font = sized(pixelSize);
+    const QFontMetricsF metrics(font);
+    bool alike = QFontInfo(font).fixedPitch();
+    const qreal zero = metrics.horizontalAdvance(u'0');
+    for (char16_t digit = u'0'; alike && digit <= u'9'; ++digit)
+        alike = metrics.inFont(QChar(digit)) && metrics.horizontalAdvance(QChar(digit)) == zero;
+    m_digitsAlike.insert(pixelSize, alike);
+    return alike;
 }
 
 QFont FixedFont::resolve()

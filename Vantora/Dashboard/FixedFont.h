@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -37,5 +38,21 @@ public:
     static QFont resolve(QFont preferred);
 
 private:
+    // The width of a text at a pixel size. fittingPixelSize runs whenever
+    // a summary line changes, about every second, and shaping each line
+    // at each size was the better part of a pass's work. The lines change
+    // mostly in their digits, which the fixed font draws all one width; so
+    // a text is measured as its pattern, every digit a 0, and each pattern
+    // is shaped once a size.
+    qreal advance(const QString& text, int pixelSize) const;
+    // Whether every digit is as wide as "0" at the size (the font's own
+    // digits, not a substitute's).
+    bool digitsAlike(int pixelSize) const;
+
     QFont m_font;
+    // Emptied when full, which the few patterns of the summary lines never
+    // make it.
+    static constexpr qsizetype widthCacheLimit = 256;
+    mutable QHash<std::pair<int, QString>, qreal> m_widths;
+    mutable QHash<int, bool> m_digitsAlike;
 };
