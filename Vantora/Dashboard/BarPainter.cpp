@@ -197,13 +197,7 @@ QSGNode* BarPainter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         QImage image((now.size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
-        m_textured.size = now.size;
-        m_textured.bars = now.bars;
-        m_textured.barColor = now.barColor;
-        m_textured.groundColor = now.groundColor;
-        m_textured.backColor = now.backColor;
-        m_textured.lineColor = now.lineColor;
-        m_textured.lineEdges = now.lineEdges;
+        m_textured.setContent(now);
         {
             QPainter painter(&image);
             m_textured.paint(&painter);

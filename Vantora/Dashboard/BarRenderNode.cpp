@@ -12,15 +12,7 @@ bool BarRenderNode::setPicture(const BarPicture& picture)
 {
     if (picture == m_picture)
         return false;
-    // The corner images it holds stay; the picture makes them again when
-    // their colour changed.
-    m_picture.size = picture.size;
-    m_picture.bars = picture.bars;
-    m_picture.barColor = picture.barColor;
-    m_picture.groundColor = picture.groundColor;
-    m_picture.backColor = picture.backColor;
-    m_picture.lineColor = picture.lineColor;
-    m_picture.lineEdges = picture.lineEdges;
+    m_picture.setContent(picture);
     return true;
 }
 
