@@ -1,12 +1,10 @@
 #include "BarRenderNode.h"
 
 #include <QPainter>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 
 #include <cmath>
 
-BarRenderNode::BarRenderNode(QQuickWindow* window) : m_window(window) {}
+BarRenderNode::BarRenderNode(QQuickWindow* window) : WindowRenderNode(window) {}
 
 bool BarRenderNode::setPicture(const BarPicture& picture)
 {
@@ -18,19 +16,9 @@ bool BarRenderNode::setPicture(const BarPicture& picture)
 
 void BarRenderNode::render(const RenderState* state)
 {
-    QSGRendererInterface* renderer = m_window->rendererInterface();
-    auto* painter = static_cast<QPainter*>(
-        renderer->getResource(m_window, QSGRendererInterface::PainterResource));
+    QPainter* painter = beginPaint(state);
     if (!painter)
         return;
-    // The software renderer hands over the part of the node to draw again,
-    // in window coordinates (set before the transform); a node scrolled out
-    // of view gets none and draws nothing.
-    const QRegion* clip = state->clipRegion();
-    if (clip && clip->isEmpty())
-        return;
-    if (clip)
-        painter->setClipRegion(*clip, Qt::ReplaceClip);
     // Whole device pixels, as the renderer places images: a graph at a
     // fractional position would otherwise blur the edges of its bars.
     QTransform transform = matrix()->toTransform();
@@ -38,7 +26,6 @@ void BarRenderNode::render(const RenderState* state)
         transform = QTransform(transform.m11(), 0, 0, transform.m22(), std::round(transform.dx()),
                                std::round(transform.dy()));
     painter->setTransform(transform);
-    painter->setOpacity(inheritedOpacity());
     painter->setRenderHint(QPainter::Antialiasing, false);
     m_picture.paint(painter);
 }
