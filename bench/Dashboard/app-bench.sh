@@ -140,6 +140,12 @@ await_first_frame() {
         return 1
     fi
     START_TICKS[$label]=$(cpu_ticks "$pid")
+    # Xvfb keeps the pointer in the middle of the screen, over a processor
+    # graph, whose tooltip would then stay open. Measure the window as it
+    # runs beside the user's work, with the pointer elsewhere. (Moved once
+    # the app is connected: Xvfb puts the pointer back whenever its last
+    # client leaves.)
+    DISPLAY=${DISPLAY_OF[$label]} xdotool mousemove 1279 799
     FRAME[$label]=$(sed -E 's/.* at ([0-9]+) us since the epoch$/\1/' <<<"$line" |
         awk -v l="${LAUNCHED[$label]}" '{ printf "%.1f", ($1 - l) / 1000 }')
 }
