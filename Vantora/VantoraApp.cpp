@@ -30,9 +30,10 @@ VantoraApp::VantoraApp(int argc, char** argv)
     applyRendererChoice(environment);
     preventBusAutolaunch(environment);
     const bool followDesktop = DesktopAppearance::prepare(environment);
-    // The app stores nothing on disk, not even compiled shaders when an
-    // OpenGL backend is chosen: neither Qt's program binaries nor those of
-    // Mesa's drivers, which would go under the home folder's .cache.
+    // The app stores nothing on disk but the choice the user makes in the
+    // network menu: no compiled shaders either when an OpenGL backend is
+    // chosen, neither Qt's program binaries nor those of Mesa's drivers,
+    // which would go under the home folder's .cache.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");

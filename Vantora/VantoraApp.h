@@ -12,7 +12,8 @@ class QQmlApplicationEngine;
 class QWindow;
 
 // The application: sets up the process for Qt Quick, opens the dashboard
-// window and runs the event loop. It reads no command line and no settings.
+// window and runs the event loop. It reads no command line; the one setting
+// (which interfaces the network totals count) belongs to the dashboard.
 class VantoraApp
 {
 public:

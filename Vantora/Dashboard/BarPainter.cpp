@@ -1,13 +1,8 @@
 #include "BarPainter.h"
 
 #include "BarRenderNode.h"
+#include "PaintedNode.h"
 #include "SeriesMath.h"
-
-#include <QPainter>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGRendererInterface>
-#include <QSGTexture>
 
 #include <cmath>
 
@@ -176,7 +171,7 @@ QSGNode* BarPainter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         return nullptr;
     }
 
-    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+    if (PaintedNode::drawsIntoWindow(window())) {
         auto* node = static_cast<BarRenderNode*>(oldNode);
         if (!node)
             node = new BarRenderNode(window());
@@ -187,28 +182,11 @@ QSGNode* BarPainter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 
     // Other renderers draw textures: the picture is painted into an image
     // that becomes the node's texture, again only when it changed.
-    auto* node = static_cast<QSGImageNode*>(oldNode);
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-    }
+    QSGImageNode* node = PaintedNode::imageNode(window(), oldNode);
     if (!node->texture() || !(now == m_textured)) {
-        const qreal ratio = window()->effectiveDevicePixelRatio();
-        QImage image((now.size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        m_textured.size = now.size;
-        m_textured.bars = now.bars;
-        m_textured.barColor = now.barColor;
-        m_textured.groundColor = now.groundColor;
-        m_textured.backColor = now.backColor;
-        m_textured.lineColor = now.lineColor;
-        m_textured.lineEdges = now.lineEdges;
-        {
-            QPainter painter(&image);
-            m_textured.paint(&painter);
-        }
-        node->setTexture(window()->createTextureFromImage(image));
+        m_textured.setContent(now);
+        PaintedNode::paintTexture(node, window(), now.size,
+                                  [this](QPainter* painter) { m_textured.paint(painter); });
     }
     node->setRect(QRectF(QPointF(0, 0), now.size));
     return node;

@@ -36,6 +36,17 @@ bool BarPicture::operator==(const BarPicture& other) const
            lineColor == other.lineColor && lineEdges == other.lineEdges;
 }
 
+void BarPicture::setContent(const BarPicture& other)
+{
+    size = other.size;
+    bars = other.bars;
+    barColor = other.barColor;
+    groundColor = other.groundColor;
+    backColor = other.backColor;
+    lineColor = other.lineColor;
+    lineEdges = other.lineEdges;
+}
+
 void BarPicture::cornersIn(const QColor& color, qreal devicePixelRatio, QSizeF size,
                            QImage (&corners)[4])
 {

@@ -40,6 +40,9 @@ public:
     void paint(QPainter* painter);
 
     bool operator==(const BarPicture& other) const;
+    // Takes what other shows (all but its corner images): the corners made
+    // so far stay, and are made again only when their colour or size changed.
+    void setContent(const BarPicture& other);
 
 private:
     // backColor over the area outside each rounded corner, at its coverage,

@@ -1,44 +1,24 @@
 #include "BarRenderNode.h"
 
 #include <QPainter>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 
 #include <cmath>
 
-BarRenderNode::BarRenderNode(QQuickWindow* window) : m_window(window) {}
+BarRenderNode::BarRenderNode(QQuickWindow* window) : WindowRenderNode(window) {}
 
 bool BarRenderNode::setPicture(const BarPicture& picture)
 {
     if (picture == m_picture)
         return false;
-    // The corner images it holds stay; the picture makes them again when
-    // their colour changed.
-    m_picture.size = picture.size;
-    m_picture.bars = picture.bars;
-    m_picture.barColor = picture.barColor;
-    m_picture.groundColor = picture.groundColor;
-    m_picture.backColor = picture.backColor;
-    m_picture.lineColor = picture.lineColor;
-    m_picture.lineEdges = picture.lineEdges;
+    m_picture.setContent(picture);
     return true;
 }
 
 void BarRenderNode::render(const RenderState* state)
 {
-    QSGRendererInterface* renderer = m_window->rendererInterface();
-    auto* painter = static_cast<QPainter*>(
-        renderer->getResource(m_window, QSGRendererInterface::PainterResource));
+    QPainter* painter = beginPaint(state);
     if (!painter)
         return;
-    // The software renderer hands over the part of the node to draw again,
-    // in window coordinates (set before the transform); a node scrolled out
-    // of view gets none and draws nothing.
-    const QRegion* clip = state->clipRegion();
-    if (clip && clip->isEmpty())
-        return;
-    if (clip)
-        painter->setClipRegion(*clip, Qt::ReplaceClip);
     // Whole device pixels, as the renderer places images: a graph at a
     // fractional position would otherwise blur the edges of its bars.
     QTransform transform = matrix()->toTransform();
@@ -46,7 +26,6 @@ void BarRenderNode::render(const RenderState* state)
         transform = QTransform(transform.m11(), 0, 0, transform.m22(), std::round(transform.dx()),
                                std::round(transform.dy()));
     painter->setTransform(transform);
-    painter->setOpacity(inheritedOpacity());
     painter->setRenderHint(QPainter::Antialiasing, false);
     m_picture.paint(painter);
 }

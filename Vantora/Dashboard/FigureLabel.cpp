@@ -1,13 +1,10 @@
 #include "FigureLabel.h"
 
 #include "LabelRenderNode.h"
+#include "PaintedNode.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QPainter>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGRendererInterface>
 #include <QTextLayout>
 
 #include <cmath>
@@ -260,7 +257,7 @@ QSGNode* FigureLabel::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     for (const QGlyphRun& run : m_shaped.runs)
         bounds |= run.boundingRect().translated(m_origin).toAlignedRect();
 
-    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+    if (PaintedNode::drawsIntoWindow(window())) {
         auto* node = static_cast<LabelRenderNode*>(oldNode);
         if (!node)
             node = new LabelRenderNode(window());
@@ -269,22 +266,12 @@ QSGNode* FigureLabel::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         return node;
     }
 
-    auto* node = static_cast<QSGImageNode*>(oldNode);
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-    }
+    QSGImageNode* node = PaintedNode::imageNode(window(), oldNode);
     if (m_dirty || !node->texture()) {
-        const qreal ratio = window()->effectiveDevicePixelRatio();
-        QImage image((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.translate(-bounds.topLeft());
-            LabelRenderNode::paint(&painter, m_shaped.runs, m_origin, m_color);
-        }
-        node->setTexture(window()->createTextureFromImage(image));
+        PaintedNode::paintTexture(node, window(), bounds.size(), [&](QPainter* painter) {
+            painter->translate(-bounds.topLeft());
+            LabelRenderNode::paint(painter, m_shaped.runs, m_origin, m_color);
+        });
     }
     node->setRect(bounds);
     m_dirty = false;

@@ -1,10 +1,8 @@
 #include "LabelRenderNode.h"
 
 #include <QPainter>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 
-LabelRenderNode::LabelRenderNode(QQuickWindow* window) : m_window(window) {}
+LabelRenderNode::LabelRenderNode(QQuickWindow* window) : WindowRenderNode(window) {}
 
 bool LabelRenderNode::setContent(const QList<QGlyphRun>& runs, QPointF origin, const QColor& color,
                                  const QRectF& bounds)
@@ -20,20 +18,10 @@ bool LabelRenderNode::setContent(const QList<QGlyphRun>& runs, QPointF origin, c
 
 void LabelRenderNode::render(const RenderState* state)
 {
-    auto* painter = static_cast<QPainter*>(m_window->rendererInterface()->getResource(
-        m_window, QSGRendererInterface::PainterResource));
+    QPainter* painter = beginPaint(state);
     if (!painter)
         return;
-    // The software renderer hands over the part of the node to draw again,
-    // in window coordinates (set before the transform); a node scrolled out
-    // of view gets none and draws nothing.
-    const QRegion* clip = state->clipRegion();
-    if (clip && clip->isEmpty())
-        return;
-    if (clip)
-        painter->setClipRegion(*clip, Qt::ReplaceClip);
     painter->setTransform(matrix()->toTransform());
-    painter->setOpacity(inheritedOpacity());
     paint(painter, m_runs, m_origin, m_color);
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "WindowRenderNode.h"
+
 #include <QColor>
 #include <QGlyphRun>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
-#include <QSGRenderNode>
 
 class QPainter;
-class QQuickWindow;
 
 // A line of text drawn by the software renderer straight into the window:
 // glyph runs laid out beforehand, painted with the window's painter. Only a
 // node marked dirty is drawn again.
-class LabelRenderNode : public QSGRenderNode
+class LabelRenderNode : public WindowRenderNode
 {
 public:
     explicit LabelRenderNode(QQuickWindow* window);
@@ -23,7 +23,6 @@ public:
                     const QRectF& bounds);
 
     void render(const RenderState* state) override;
-    StateFlags changedStates() const override { return {}; }
     RenderingFlags flags() const override { return BoundedRectRendering; }
     QRectF rect() const override { return m_bounds; }
 
@@ -32,7 +31,6 @@ public:
                       const QColor& color);
 
 private:
-    QQuickWindow* m_window;
     QList<QGlyphRun> m_runs;
     QPointF m_origin;
     QColor m_color;

@@ -2,6 +2,7 @@
 // socket's dump and /proc/net/dev) feed: which names count, how they are
 // kept and how entries of one name add up.
 
+#include "CountersText.h"
 #include "InterfaceCounterTable.h"
 
 #include <QTest>
@@ -15,21 +16,6 @@ struct Entry
     quint64 tx = 0;
     bool physical = false;
 };
-
-// "name rx tx" per interface, "physical" added for those with a device,
-// sorted, for readable comparisons.
-QStringList describe(const InterfaceCounters& counters)
-{
-    QStringList out;
-    for (auto it = counters.cbegin(); it != counters.cend(); ++it)
-        out << QStringLiteral("%1 %2 %3%4")
-                   .arg(it.key())
-                   .arg(it.value().rx)
-                   .arg(it.value().tx)
-                   .arg(it.value().physical ? QStringLiteral(" physical") : QString());
-    out.sort();
-    return out;
-}
 
 } // namespace
 
@@ -87,17 +73,17 @@ void tst_InterfaceCounterTable::gathersEntriesByName()
     InterfaceCounterTable table;
     for (const Entry& e : entries)
         table.add(e.name, e.rx, e.tx, e.physical);
-    QCOMPARE(describe(table.take()), expected);
+    QCOMPARE(CountersText::describe(table.take()), expected);
 }
 
 void tst_InterfaceCounterTable::takeEmptiesTheTable()
 {
     InterfaceCounterTable table;
     table.add("eth0", 10, 20, true);
-    QCOMPARE(describe(table.take()), QStringList{"eth0 10 20 physical"});
+    QCOMPARE(CountersText::describe(table.take()), QStringList{"eth0 10 20 physical"});
     QVERIFY(table.take().isEmpty());
     table.add("eth0", 1, 2, false);
-    QCOMPARE(describe(table.take()), QStringList{"eth0 1 2"});
+    QCOMPARE(CountersText::describe(table.take()), QStringList{"eth0 1 2"});
 }
 
 QTEST_APPLESS_MAIN(tst_InterfaceCounterTable)

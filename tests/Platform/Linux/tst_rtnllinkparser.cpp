@@ -4,6 +4,7 @@
 // links without 64-bit statistics, stale replies, and every way a reply can
 // be cut short or malformed.
 
+#include "CountersText.h"
 #include "Fixture.h"
 #include "RtnlLinkParser.h"
 #include "RtnlMessages.h"
@@ -19,21 +20,6 @@ using M = RtnlMessages;
 // The sequence number of the request the replies answer; the captured ones
 // answered the first request of their socket.
 constexpr quint32 sequence = 1;
-
-// "name rx tx" per interface, "physical" added for those with a device,
-// sorted, for readable comparisons.
-QStringList describe(const InterfaceCounters& counters)
-{
-    QStringList out;
-    for (auto it = counters.cbegin(); it != counters.cend(); ++it)
-        out << QStringLiteral("%1 %2 %3%4")
-                   .arg(it.key())
-                   .arg(it.value().rx)
-                   .arg(it.value().tx)
-                   .arg(it.value().physical ? QStringLiteral(" physical") : QString());
-    out.sort();
-    return out;
-}
 
 // The messages of a reply one by one: each a datagram of its own.
 QList<QByteArray> messagesOf(const QByteArray& reply)
@@ -166,7 +152,7 @@ void tst_RtnlLinkParser::readsTheLinks()
 
     const auto counters = RtnlLinkParser::parse(reply, sequence);
     QVERIFY(counters);
-    QCOMPARE(describe(*counters), expected);
+    QCOMPARE(CountersText::describe(*counters), expected);
 }
 
 void tst_RtnlLinkParser::refusesBrokenReplies_data()
@@ -248,7 +234,8 @@ void tst_RtnlLinkParser::takesTheReplyDatagramByDatagram()
     QCOMPARE(parser.add(messages.last()), RtnlLinkParser::Progress::Done);
     // Once done, more is ignored.
     QCOMPARE(parser.add(QByteArray(7, 'x')), RtnlLinkParser::Progress::Done);
-    QCOMPARE(describe(parser.take()), describe(*RtnlLinkParser::parse(captured, sequence)));
+    QCOMPARE(CountersText::describe(parser.take()),
+             CountersText::describe(*RtnlLinkParser::parse(captured, sequence)));
 
     // A failure sticks, and what was gathered goes.
     RtnlLinkParser broken(sequence);
