@@ -27,6 +27,7 @@ Item {
         visible: probe.graph.shownIndex >= 0
         delay: 0
         timeout: -1
+        font: Theme.font
         closePolicy: Popup.NoAutoClose
         x: probe.graph.shownBar.x + (probe.graph.shownBar.width - width) / 2
         y: -height - 3

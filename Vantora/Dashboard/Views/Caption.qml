@@ -4,7 +4,10 @@ import Vantora
 // A line of figures under a section title.
 FigureLabel {
     leftPadding: 8
-    font.pixelSize: 11
+    font: Qt.font({
+        family: Theme.font.family,
+        pixelSize: Theme.size(11)
+    })
     // Read when a screen reader comes to it; never announced by itself as
     // it changes.
     Accessible.role: Accessible.StaticText

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
+import Vantora
 
 // A menu of one choice among fixed entries and a list of named ones: the
 // fixed entries first (say "All interfaces"), then, under a separator, one
@@ -9,11 +10,14 @@ import QtQuick.Controls.Basic
 // says so through fixedPicked or namePicked, and the owner changes the
 // choice.
 //
-// The named entries are made as the menu opens, and again while it is open
-// when the names change: until it is opened there are none to make or
-// update.
+// The entries are rows of a list that makes only the rows in sight, while
+// the menu is open: a thousand names cost as little to open as ten, and
+// nothing while closed. The menu opens on the current choice, highlighted
+// and focused, so that the keyboard and a screen reader start from it;
+// the arrows, Home, End and the page keys move through the entries, and
+// each entry tells a screen reader where it stands ("3 of 12").
 Menu {
-    id: menu
+    id: choices
 
     // The fixed entries' texts, in order.
     property list<string> fixedTexts
@@ -27,87 +31,208 @@ Menu {
     signal fixedPicked(int index)
     signal namePicked(string name)
 
+    // True while the rows are to be worked out anew for the next opening.
     property bool stale: true
-
-    // As wide as its widest entry.
-    width: {
-        let widest = 0;
-        for (let i = 0; i < count; ++i)
-            widest = Math.max(widest, itemAt(i).implicitWidth);
-        return Math.max(implicitWidth, widest + leftPadding + rightPadding);
+    // The row count: the fixed entries, then the named ones.
+    readonly property int rowCount: fixedTexts.length + names.length
+    // Whether a separator divides the two kinds, drawn above the first
+    // named entry.
+    readonly property int separatorRows: fixedTexts.length > 0 && names.length > 0 ? 1 : 0
+    // The row of the current choice; -1 when it is not listed.
+    readonly property int currentRow: {
+        if (currentFixed >= 0)
+            return currentFixed < fixedTexts.length ? currentFixed : -1;
+        const at = names.indexOf(currentName);
+        return at < 0 ? -1 : fixedTexts.length + at;
     }
+    // The list of rows.
+    readonly property alias rows: list
 
-    onFixedTextsChanged: stale = true
+    // Set between opening and closing: the rows exist only then.
+    property bool shown: false
+    // The width of the widest entry, measured as the menu opens and when
+    // the entries change while it is open.
+    property real widest: 0
+
+    font: Theme.font
+    topPadding: 4
+    bottomPadding: 4
+    width: {
+        const room = parent && parent.Window.window ? parent.Window.window.width - 8 : Infinity;
+        return Math.min(room, Math.max(120, widest + leftPadding + rightPadding));
+    }
+    implicitHeight: list.contentHeight + topPadding + bottomPadding
+
+    onFixedTextsChanged: entriesChanged()
     onNamesChanged: entriesChanged()
     onTextsChanged: entriesChanged()
     onAboutToShow: {
-        if (stale)
-            list();
+        measure();
+        stale = false;
+        shown = true;
+        // Laid out now, so that the menu opens at its height.
+        list.forceLayout();
+        list.currentIndex = currentRow >= 0 ? currentRow : clamped(0);
+        list.positionViewAtIndex(list.currentIndex, ListView.Center);
     }
+    onOpened: list.focusCurrent()
+    onClosed: shown = false
 
     function entriesChanged() {
         stale = true;
-        if (visible)
+        if (shown && !relist.running) {
             relist.restart();
-    }
-
-    // Makes the entries anew: the fixed ones, a separator, the named ones.
-    function list() {
-        stale = false;
-        while (count > 0)
-            removeItem(itemAt(0));
-        for (let i = 0; i < fixedTexts.length; ++i)
-            addItem(fixedEntry.createObject(menu.contentItem, {
-                index: i,
-                text: fixedTexts[i]
-            }));
-        if (names.length > 0 && fixedTexts.length > 0)
-            addItem(separator.createObject(menu.contentItem));
-        for (let i = 0; i < names.length; ++i)
-            addItem(namedEntry.createObject(menu.contentItem, {
-                name: names[i],
-                text: i < texts.length ? texts[i] : names[i]
-            }));
-        // Laid out now: a menu list with entries waiting for their layout
-        // makes an entry of its own current when one is pressed, and the
-        // two fight over the current entry.
-        (contentItem as ListView).forceLayout();
-    }
-
-    Component {
-        id: separator
-
-        MenuSeparator {}
-    }
-
-    Component {
-        id: fixedEntry
-
-        ChoiceItem {
-            required property int index
-
-            chosen: menu.currentFixed === index
-            onTriggered: menu.fixedPicked(index)
         }
     }
 
-    Component {
-        id: namedEntry
+    // The text of a row.
+    function rowText(row) {
+        if (row < fixedTexts.length)
+            return fixedTexts[row];
+        const at = row - fixedTexts.length;
+        return at < texts.length ? texts[at] : names[at];
+    }
+    // The row, held to the list; -1 when there are none.
+    function clamped(row) {
+        return rowCount === 0 ? -1 : Math.max(0, Math.min(rowCount - 1, row));
+    }
+    function pick(row) {
+        if (row < 0)
+            return;
+        if (row < fixedTexts.length)
+            fixedPicked(row);
+        else
+            namePicked(names[row - fixedTexts.length]);
+        close();
+    }
+    function measure() {
+        let w = 0;
+        for (let i = 0; i < fixedTexts.length; ++i)
+            w = Math.max(w, metrics.advanceWidth(fixedTexts[i]));
+        const named = texts.length === names.length ? texts : names;
+        for (let i = 0; i < named.length; ++i)
+            w = Math.max(w, metrics.advanceWidth(named[i]));
+        // The check mark's room and the entry's padding.
+        widest = Math.ceil(w + Math.ceil(font.pixelSize * 1.1) + 6 + 6 + 12 + 2);
+    }
 
-        ChoiceItem {
-            property string name
+    FontMetrics {
+        id: metrics
 
-            chosen: menu.currentFixed < 0 && menu.currentName === name
-            onTriggered: menu.namePicked(name)
+        font: choices.font
+    }
+
+    contentItem: ListView {
+        id: list
+
+        objectName: "choiceList"
+        implicitHeight: contentHeight
+        model: choices.shown ? choices.rowCount : 0
+        clip: true
+        focus: true
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        highlightFollowsCurrentItem: false
+        // Past the menu's height the rows scroll, with a bar that says so.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "choiceScrollBar"
+            policy: list.contentHeight > list.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        // The text of the entry that has the keyboard's place, to keep it
+        // there when the entries change.
+        property string placeText
+
+        function focusCurrent() {
+            if (currentIndex < 0)
+                return;
+            placeText = choices.rowText(currentIndex);
+            positionViewAtIndex(currentIndex, ListView.Contain);
+            if (currentItem && choices.opened)
+                currentItem.forceActiveFocus(Qt.TabFocusReason);
+        }
+        function step(to) {
+            if (to < 0)
+                return;
+            currentIndex = to;
+            focusCurrent();
+        }
+        // The rows a page holds, for Page Up and Page Down.
+        readonly property int pageRows: Math.max(1, Math.floor(height / Math.max(1, currentItem ? currentItem.height : 20)) - 1)
+
+        Keys.onPressed: event => {
+            const at = currentIndex;
+            switch (event.key) {
+            case Qt.Key_Down:
+                step(choices.clamped(at + 1));
+                break;
+            case Qt.Key_Up:
+                step(at < 0 ? choices.clamped(choices.rowCount - 1) : choices.clamped(at - 1));
+                break;
+            case Qt.Key_Home:
+                step(choices.clamped(0));
+                break;
+            case Qt.Key_End:
+                step(choices.clamped(choices.rowCount - 1));
+                break;
+            case Qt.Key_PageDown:
+                step(choices.clamped(Math.max(at, 0) + pageRows));
+                break;
+            case Qt.Key_PageUp:
+                step(choices.clamped(at - pageRows));
+                break;
+            case Qt.Key_Return:
+            case Qt.Key_Enter:
+            case Qt.Key_Space:
+                choices.pick(at);
+                break;
+            default:
+                return;
+            }
+            event.accepted = true;
+        }
+
+        delegate: ChoiceItem {
+            required property int index
+            // The entry's place among the entries, for a screen reader.
+            readonly property int place: index + 1
+
+            objectName: "choiceEntry"
+            width: ListView.view.width
+            text: choices.rowText(index)
+            separatorAbove: choices.separatorRows > 0 && index === choices.fixedTexts.length
+            chosen: index === choices.currentRow
+            highlighted: list.currentIndex === index
+            focusPolicy: Qt.NoFocus
+            Accessible.description: place + " of " + choices.rowCount
+            onTriggered: choices.pick(index)
+            onHoveredChanged: {
+                if (hovered && list.currentIndex !== index) {
+                    list.currentIndex = index;
+                    list.focusCurrent();
+                }
+            }
         }
     }
 
     // Lists the entries anew once back in the event loop, not while the
-    // entry whose click changed them is still handling it.
+    // entry whose click changed them is still handling it; the keyboard's
+    // place stays on the entry it was on.
     Timer {
         id: relist
 
         interval: 0
-        onTriggered: menu.list()
+        onTriggered: {
+            choices.stale = false;
+            choices.measure();
+            list.forceLayout();
+            let row = -1;
+            for (let r = 0; r < choices.rowCount && row < 0; ++r) {
+                if (choices.rowText(r) === list.placeText)
+                    row = r;
+            }
+            list.currentIndex = row >= 0 ? row : choices.clamped(choices.currentRow >= 0 ? choices.currentRow : 0);
+            list.focusCurrent();
+        }
     }
 }

@@ -32,9 +32,27 @@ Item {
     // The one size of the three summary lines: the largest, up to 11
     // pixels, at which each of them fits its box.
     readonly property int summaryPixelSize: FixedFont.fittingPixelSize(
-        [view.cpuUsageText, view.memoryText, view.diskText], 340 - 8, 11, 7)
+        [view.cpuUsageText, view.memoryText, view.diskText], 340 - 8, Theme.size(11), 7)
 
     implicitWidth: page.width
+    // The desktop's colours for the controls and their popups (the menus,
+    // the tooltips), which the style would otherwise draw in its own light
+    // ones.
+    palette.window: Theme.palette.window
+    palette.windowText: Theme.palette.windowText
+    palette.base: Theme.palette.base
+    palette.text: Theme.palette.text
+    palette.button: Theme.palette.button
+    palette.buttonText: Theme.palette.buttonText
+    palette.highlight: Theme.palette.highlight
+    palette.highlightedText: Theme.palette.highlightedText
+    palette.light: Theme.palette.light
+    palette.midlight: Theme.palette.midlight
+    palette.mid: Theme.palette.mid
+    palette.dark: Theme.frame
+    palette.shadow: Theme.palette.shadow
+    palette.toolTipBase: Theme.palette.window
+    palette.toolTipText: Theme.palette.windowText
     implicitHeight: stack.height + 8
 
     onOnScreenChanged: sampling.sync()

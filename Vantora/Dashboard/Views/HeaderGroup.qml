@@ -18,12 +18,25 @@ Item {
     // alike.
     readonly property real overflow: Math.max(0, (naturalHeight - frameHeight) / 2)
     default property alias content: holder.data
+    // Controls on the title row, at its trailing end (a menu button, say).
+    // They come before the content in the tab order, as they do on screen.
+    property alias titleTools: tools.data
 
     implicitWidth: holder.childrenRect.width
     height: frameHeight
 
     Accessible.role: Accessible.Grouping
     Accessible.name: title
+
+    // The title's line of text, for the title row's controls to centre on.
+    Item {
+        id: tools
+
+        x: 0
+        y: box.y + titleText.topPadding
+        width: group.width - 8
+        height: titleText.height - titleText.topPadding
+    }
 
     Item {
         id: box
@@ -49,13 +62,16 @@ Item {
             spacing: 4
 
             Text {
+                id: titleText
+
                 objectName: "title"
                 text: group.title
                 textFormat: Text.PlainText
                 topPadding: 15
                 leftPadding: 8
                 font.bold: true
-                font.pixelSize: 13
+                font.family: Theme.font.family
+                font.pixelSize: Theme.size(13)
                 color: Theme.palette.windowText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text

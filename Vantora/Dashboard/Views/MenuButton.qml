@@ -6,6 +6,11 @@ import Vantora
 // edge: the sections' choices and the window's menu all open from one.
 // Focus goes back to the button when the menu closes, as a keyboard user
 // expects.
+//
+// The menu opens below the button, or above it when there is more room
+// there, never over it, and no taller than the room on that side: past
+// that its entries scroll. A text longer than maximumWidth allows is
+// elided in the middle, and shown whole in the button's tooltip.
 ToolButton {
     id: button
 
@@ -14,12 +19,23 @@ ToolButton {
     // Whether the button showed the keyboard focus when the menu opened,
     // to show it again when focus goes back there.
     property bool fromKeyboard: false
+    // The widest the button grows to hold its text.
+    property real maximumWidth: Infinity
+    // Whether the text is elided to fit maximumWidth.
+    readonly property bool elided: label.truncated
+    // The space kept between the menu and the window's edges.
+    readonly property real windowMargin: 4
 
-    height: 22
+    height: Math.max(22, Math.ceil(label.implicitHeight) + 8)
+    width: Math.min(implicitWidth, maximumWidth)
+    implicitWidth: Math.ceil(label.implicitWidth) + leftPadding + rightPadding
     padding: 4
     leftPadding: 8
     rightPadding: 8
-    font.pixelSize: 11
+    font: Qt.font({
+        family: Theme.font.family,
+        pixelSize: Theme.size(11)
+    })
     focusPolicy: Qt.StrongFocus
     // The desktop's colours, as everywhere else in the dashboard.
     palette.button: Theme.palette.button
@@ -29,13 +45,41 @@ ToolButton {
     down: pressed || (menu !== null && menu.opened)
     Accessible.role: Accessible.ButtonMenu
 
+    ToolTip.visible: elided && (hovered || visualFocus) && !(menu !== null && menu.visible)
+    ToolTip.text: text
+    ToolTip.delay: 500
+
+    contentItem: Text {
+        id: label
+
+        text: button.text
+        textFormat: Text.PlainText
+        font: button.font
+        elide: Text.ElideMiddle
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: Theme.palette.buttonText
+    }
+
     function openMenu() {
         if (!menu)
             return;
         fromKeyboard = visualFocus;
         menu.parent = button;
-        menu.y = button.height;
         menu.x = Qt.binding(() => button.width - menu.width);
+        const window = button.Window.window;
+        if (window) {
+            const top = button.mapToItem(null, 0, 0).y;
+            const below = window.height - top - button.height - windowMargin;
+            const above = top - windowMargin;
+            // Below, unless it fits only above, or neither and above has
+            // more room; worked out again as the menu lays out its entries.
+            const downward = () => menu.implicitHeight <= below || below >= above;
+            menu.height = Qt.binding(() => Math.min(menu.implicitHeight, Math.max(0, downward() ? below : above)));
+            menu.y = Qt.binding(() => downward() ? button.height : -menu.height);
+        } else {
+            menu.y = button.height;
+        }
         menu.open();
     }
 

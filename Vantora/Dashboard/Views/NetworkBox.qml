@@ -57,7 +57,8 @@ HeaderGroup {
             anchors.leftMargin: 6
             anchors.top: graph.top
             textFormat: Text.PlainText
-            font.pixelSize: 10
+            font.family: Theme.font.family
+            font.pixelSize: Theme.size(10)
             color: Theme.secondaryText
         }
     }
@@ -97,18 +98,17 @@ HeaderGroup {
         }
     }
 
-    // On the title row, at its trailing end. HeaderGroup centres its
-    // outline on the frame and sets the title 15 below the outline's top;
-    // the button sits on the title's line.
-    MenuButton {
+    // On the title row, at its trailing end.
+    titleTools: MenuButton {
         id: chooser
 
         objectName: "interfaceButton"
-        parent: box
         visible: box.interfaceChoice !== null
-        x: box.width - width - 8
-        y: (box.height - box.naturalHeight) / 2 + 15 + (titleLine.height - height) / 2
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         text: (box.interfaceChoice ? box.interfaceChoice.summary : "") + "  \u25BE"
+        // Clear of the title, whatever the length of a chosen name.
+        maximumWidth: Math.max(60, box.width - 16 - 16 - titleLine.advanceWidth(box.title))
         Accessible.name: "Interfaces counted: " + (box.interfaceChoice ? box.interfaceChoice.summary : "")
         menu: ChoiceMenu {
             objectName: "interfaceMenu"
@@ -140,7 +140,8 @@ HeaderGroup {
         FontMetrics {
             id: titleLine
 
-            font.pixelSize: 13
+            font.family: Theme.font.family
+            font.pixelSize: Theme.size(13)
             font.bold: true
         }
     }

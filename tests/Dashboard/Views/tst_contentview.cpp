@@ -52,17 +52,19 @@ QQuickItem* graphIn(const DashboardWindow& w, const char* name)
     return owner ? w.one(QStringLiteral("graph"), owner) : nullptr;
 }
 
-// The entries of the interface menu, top to bottom, without its separator.
+// The entries of the interface menu that are made now (those in sight),
+// top to bottom.
 QList<QQuickItem*> menuEntries(QObject* menu)
 {
     QList<QQuickItem*> out;
-    const int count = menu ? menu->property("count").toInt() : 0;
-    for (int i = 0; i < count; ++i) {
-        QQuickItem* item = nullptr;
-        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
-        if (item && item->property("checkable").toBool())
+    auto* list = menu ? menu->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!list)
+        return out;
+    auto* rows = list->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* item : rows ? rows->childItems() : QList<QQuickItem*>())
+        if (item->objectName() == QLatin1String("choiceEntry") && item->isVisible())
             out.append(item);
-    }
+    std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
     return out;
 }
 
@@ -532,6 +534,10 @@ void tst_ContentView::theInterfaceMenuPicksWhatIsCounted()
         QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(pick.rx) + "/s");
         QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(pick.tx) + "/s");
         QCOMPARE(barsOf(w, graphIn(w, "downloadGraph")).size(), 1);
+        // The entries exist while the menu is open.
+        QVERIFY(menuTexts(menu).isEmpty());
+        click(w, button);
+        QTRY_VERIFY(isOpen(menu));
         QVERIFY(menuTexts(menu).contains(pick.checked));
         QCOMPARE(menuTexts(menu).filter(QStringLiteral("*")).size(), 1);
     }
@@ -552,10 +558,15 @@ void tst_ContentView::theInterfaceMenuWorksFromTheKeyboard()
         QTest::keyClick(&w.view, Qt::Key_Tab);
     QVERIFY(button->hasActiveFocus());
 
-    // Space opens; the arrows walk down to the third entry, Return picks it.
+    // Space opens on the current choice, highlighted and focused; the
+    // arrows walk down to the third entry, Return picks it.
     QTest::keyClick(&w.view, Qt::Key_Space);
     QTRY_VERIFY(isOpen(menu));
-    for (int i = 0; i < 3; ++i)
+    QTRY_VERIFY(menuEntry(menu, QStringLiteral("All interfaces")));
+    QQuickItem* first = menuEntry(menu, QStringLiteral("All interfaces"));
+    QVERIFY(first->property("highlighted").toBool());
+    QTRY_VERIFY(first->hasActiveFocus());
+    for (int i = 0; i < 2; ++i)
         QTest::keyClick(&w.view, Qt::Key_Down);
     QTest::keyClick(&w.view, Qt::Key_Return);
     QTRY_VERIFY(!isOpen(menu));
