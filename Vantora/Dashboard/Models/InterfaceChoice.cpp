@@ -1,5 +1,6 @@
 #include "InterfaceChoice.h"
 
+#include <QCollator>
 #include <QSettings>
 
 #include <algorithm>
@@ -23,7 +24,34 @@ QString goneMark()
     return QStringLiteral(" (gone)");
 }
 
+// Names in the order people count them: the digits in a name compare as
+// numbers (eth2 before eth10, h2i9 before h2i10); names the collation
+// calls equal fall back to their code points, so the order is total.
+class NameOrder
+{
+public:
+    NameOrder() : m_collator(QLocale(QLocale::English, QLocale::UnitedStates))
+    {
+        m_collator.setNumericMode(true);
+        m_collator.setCaseSensitivity(Qt::CaseSensitive);
+    }
+    bool operator()(const QString& a, const QString& b) const
+    {
+        const int order = m_collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    }
+
+private:
+    QCollator m_collator;
+};
+
 } // namespace
+
+QStringList InterfaceChoice::inNameOrder(QStringList names)
+{
+    std::sort(names.begin(), names.end(), NameOrder());
+    return names;
+}
 
 InterfaceChoice::InterfaceChoice(QObject* parent) : QObject(parent)
 {
@@ -39,7 +67,11 @@ void InterfaceChoice::setInterfaces(const QStringList& listed, const QStringList
         m_physical.remove(name);
     for (const QString& name : physical)
         m_physical.insert(name);
-    m_listed = listed;
+    // Sorted only when the listing changes, not on every pass.
+    if (listed != m_given) {
+        m_given = listed;
+        m_listed = inNameOrder(listed);
+    }
     refresh();
 }
 
@@ -118,7 +150,8 @@ void InterfaceChoice::refresh()
     QStringList texts = m_listed;
     if (m_kind == OneInterface && !m_listed.contains(m_interfaceName)) {
         const auto at =
-            std::lower_bound(names.cbegin(), names.cend(), m_interfaceName) - names.cbegin();
+            std::lower_bound(names.cbegin(), names.cend(), m_interfaceName, NameOrder()) -
+            names.cbegin();
         names.insert(at, m_interfaceName);
         texts.insert(at, m_interfaceName + goneMark());
     }

@@ -12,8 +12,8 @@
 // The user's choice of the interfaces that the download and upload totals
 // count: all of them (the default), those with a device behind them, or
 // one by name. It also gives the menu's entries for single interfaces: one
-// per interface listed now, in name order, and the chosen one while it is
-// gone.
+// per interface listed now, in name order (digits counted as numbers:
+// eth2 before eth10), and the chosen one while it is gone.
 //
 // The choice is read from the settings when the object is made and written
 // there only when the user changes it.
@@ -66,6 +66,9 @@ public:
     // holds a history of.
     void keepOnlyWithHistory(const Vantora::NetworkHistory& history);
 
+    // Interface names in the menu's order: digits compare as numbers.
+    static QStringList inNameOrder(QStringList names);
+
     Q_INVOKABLE void chooseAll();
     Q_INVOKABLE void choosePhysical();
     Q_INVOKABLE void chooseInterface(const QString& interfaceName);
@@ -88,6 +91,8 @@ private:
 
     Kind m_kind = AllInterfaces;
     QString m_interfaceName;
+    // The interfaces as last given, and the same in name order.
+    QStringList m_given;
     QStringList m_listed;
     // Listed now with a device behind them, or gone but had one.
     QSet<QString> m_physical;

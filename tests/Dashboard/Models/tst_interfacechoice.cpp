@@ -80,6 +80,8 @@ public:
 private slots:
     void init();
     void cleanup();
+    void namesSortAsPeopleCount_data();
+    void namesSortAsPeopleCount();
     void whatEachChoiceCounts_data();
     void whatEachChoiceCounts();
     void aPhysicalInterfaceThatGoesCountsUntilItsHistoryGoes();
@@ -100,6 +102,42 @@ void tst_InterfaceChoice::init()
 void tst_InterfaceChoice::cleanup()
 {
     QFile::remove(settingsFile());
+}
+
+void tst_InterfaceChoice::namesSortAsPeopleCount_data()
+{
+    QTest::addColumn<Names>("listed");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("numbers in names")
+        << Names{"eth10", "eth2", "eth1", "lo"} << QString()
+        << QStringList{"eth1", "eth2", "eth10", "lo"};
+    QTest::newRow("several numbers in a name")
+        << Names{"h2i10", "h10i1", "h2i9", "h1i100"} << QString()
+        << QStringList{"h1i100", "h2i9", "h2i10", "h10i1"};
+    QTest::newRow("leading zeros and case still give one order")
+        << Names{"veth01", "veth1", "Veth1", "veth001"} << QString()
+        << QStringList{"veth001", "veth01", "veth1", "Veth1"};
+    QTest::newRow("a gone interface takes its place among them")
+        << Names{"eth10", "eth2"} << "eth9" << QStringList{"eth2", "eth9 (gone)*", "eth10"};
+}
+
+void tst_InterfaceChoice::namesSortAsPeopleCount()
+{
+    QFETCH(Names, listed);
+    QFETCH(QString, gone);
+    QFETCH(QStringList, entries);
+
+    InterfaceChoice choice;
+    if (!gone.isEmpty())
+        choice.chooseInterface(gone);
+    choice.setInterfaces(listed, {});
+    QCOMPARE(entriesOf(choice), entries);
+    // The same order whatever order the names come in.
+    std::reverse(listed.begin(), listed.end());
+    choice.setInterfaces(listed, {});
+    QCOMPARE(entriesOf(choice), entries);
 }
 
 void tst_InterfaceChoice::whatEachChoiceCounts_data()
