@@ -226,7 +226,10 @@ Item {
 
                 NetworkBox {
                     objectName: "networkBox"
-                    width: stack.width
+                    // As wide as its graphs and their scales, which follow
+                    // the view: on a page wider than the view (narrow
+                    // windows) it ends with them, not at the page's end.
+                    width: root.networkGraphWidth + 92
                     graphWidth: root.networkGraphWidth
                     downloadText: view.downloadText
                     uploadText: view.uploadText

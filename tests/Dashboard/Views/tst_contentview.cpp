@@ -159,6 +159,9 @@ private slots:
     void eachNetworkGraphShowsItsScale();
     void theInterfaceMenuPicksWhatIsCounted();
     void theInterfaceMenuWorksFromTheKeyboard();
+    void theMenuStaysInTheWindowClearOfItsButton_data();
+    void theMenuStaysInTheWindowClearOfItsButton();
+    void aLongNameIsElidedInTheButton();
     void aChosenInterfaceThatGoesStaysChosen();
     void physicalOnlyWithoutDevicesSaysItCountsAll();
     void samplesOnlyWhileTheWindowIsShown();
@@ -412,6 +415,9 @@ void tst_ContentView::smallWindowsScrollToEverySection()
             outline->mapRectToItem(page, QRectF(0, 0, outline->width(), outline->height()));
         QVERIFY2(pageRect.contains(r), name);
     }
+    // The network box ends with its graphs' scales, not at the page's end.
+    QQuickItem* network = w.one(QStringLiteral("networkBox"));
+    QCOMPARE(network->width(), graphIn(w, "downloadGraph")->width() + 92);
 }
 
 void tst_ContentView::aNewInterfaceIsDrawnAtTheNewestEnd()
@@ -592,6 +598,97 @@ void tst_ContentView::theInterfaceMenuWorksFromTheKeyboard()
     QTest::keyClick(&w.view, Qt::Key_Return);
     QTRY_VERIFY(!isOpen(menu));
     QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1000) + "/s");
+}
+
+void tst_ContentView::theMenuStaysInTheWindowClearOfItsButton_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("interfaces");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("a few, below the button") << QSize(1100, 730) << 3 << false;
+    QTest::newRow("more than the room below") << QSize(1100, 730) << 40 << true;
+    QTest::newRow("a thousand in a small window") << QSize(640, 480) << 1000 << true;
+}
+
+void tst_ContentView::theMenuStaysInTheWindowClearOfItsButton()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, interfaces);
+    QFETCH(bool, scrolls);
+    FakeMachine m;
+    for (int i = 0; i < interfaces; ++i)
+        m.addTraffic(QStringLiteral("veth%1").arg(i), 0, 0);
+    DashboardWindow w(m.monitor.get(), size);
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+
+    // Scrolled so that the button is in sight, as a user would have it.
+    QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
+    auto* scroller = w.one(QStringLiteral("scroller"));
+    const double buttonTop = button->mapToItem(scroller->property("contentItem").value<QQuickItem*>(),
+                                               QPointF(0, 0)).y();
+    scroller->setProperty("contentY", std::max(0.0, buttonTop - size.height() / 2.0));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("interfaceMenu"));
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+
+    auto* list = menu->property("contentItem").value<QQuickItem*>();
+    QQuickItem* popup = list->parentItem();
+    QTRY_VERIFY(popup->height() > 0);
+    const QRectF menuRect = w.rect(popup);
+    const QRectF buttonRect = w.rect(button);
+    const QRectF window(QPointF(0, 0), QSizeF(size));
+    QVERIFY2(window.contains(menuRect), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(menuRect.x())
+                                                       .arg(menuRect.y())
+                                                       .arg(menuRect.width())
+                                                       .arg(menuRect.height())));
+    QVERIFY(!menuRect.intersects(buttonRect.adjusted(0, 0.5, 0, -0.5)));
+    // Past the room it has, the entries scroll, and a bar says so.
+    QQuickItem* bar = nullptr;
+    for (QQuickItem* child : list->childItems())
+        if (child->objectName() == QLatin1String("choiceScrollBar"))
+            bar = child;
+    QVERIFY(bar);
+    QCOMPARE(bar->isVisible(), scrolls);
+    // Only the rows in sight are made.
+    const auto made = menuEntries(menu).size();
+    QVERIFY(made >= std::min(interfaces + 2, 5));
+    QVERIFY2(made <= int(menuRect.height() / 16) + 4, qPrintable(QString::number(made)));
+
+    // The keyboard reaches the last entry, which scrolls into sight.
+    QTest::keyClick(&w.view, Qt::Key_End);
+    const QString last = QStringLiteral("veth%1").arg(interfaces - 1);
+    QTRY_VERIFY(menuEntry(menu, last));
+    QQuickItem* lastEntry = menuEntry(menu, last);
+    QTRY_VERIFY(lastEntry->hasActiveFocus());
+    QVERIFY(menuRect.contains(w.rect(lastEntry).center()));
+}
+
+void tst_ContentView::aLongNameIsElidedInTheButton()
+{
+    // A saved choice of a name far too long for the box.
+    const QString name(5000, QLatin1Char('x'));
+    QSettings().setValue(QStringLiteral("network/count"), QStringLiteral("interface"));
+    QSettings().setValue(QStringLiteral("network/interface"), name);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+
+    QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
+    QQuickItem* network = w.one(QStringLiteral("networkBox"));
+    const QRectF title = w.rect(w.one(QStringLiteral("title"), network));
+    QVERIFY(button->property("elided").toBool());
+    QVERIFY(w.rect(button).left() > title.left() + 100);
+    QVERIFY(w.rect(button).right() <= w.rect(network).right());
+    // The whole name in its tooltip and its menu entry.
+    QVERIFY(button->property("text").toString().contains(name));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("interfaceMenu"));
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QTRY_VERIFY(menuEntry(menu, name + QStringLiteral(" (gone)")));
 }
 
 void tst_ContentView::aChosenInterfaceThatGoesStaysChosen()
