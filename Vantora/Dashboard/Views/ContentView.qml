@@ -104,11 +104,19 @@ Item {
 
         objectName: "scroller"
         // The scroll bars take room of their own beside and under the
-        // page rather than lie over it. Either one showing can make the
-        // other needed, so both are worked out here from the page's own
-        // size.
+        // page rather than lie over it, as a desktop window's do: the
+        // page's scroll range runs past them, and each lies on a strip of
+        // the window's ground that covers what would be under it. Either
+        // one showing can make the other needed, so both are worked out
+        // here from the page's own size.
         readonly property real barRoom: 10
-        readonly property real pageWidth: summaryRow.width + 8
+        // When the summaries alone are wider than the window, the page
+        // scrolls sideways and the processors' columns lie on it in full,
+        // so that one scroll bar, the window's, moves both; else the page
+        // fits the view and the strip scrolls alone.
+        readonly property bool pageScrolls: summaryRow.width + 8 > width
+        readonly property real pageWidth: (pageScrolls ? Math.max(summaryRow.width, coreStrip.fullWidth)
+                                                       : summaryRow.width) + 8
         readonly property real pageHeight: stack.height + 8
         readonly property bool needsHorizontal: pageWidth > width
                                                 || (pageHeight > height && pageWidth > width - barRoom)
@@ -127,13 +135,25 @@ Item {
 
         ScrollBar.vertical: ScrollBar {
             objectName: "verticalScrollBar"
+            parent: root
+            x: scroller.viewWidth
+            width: scroller.barRoom
+            height: scroller.viewHeight
+            visible: scroller.needsVertical
             policy: scroller.needsVertical ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             Accessible.name: "Dashboard"
+            z: 2
         }
         ScrollBar.horizontal: ScrollBar {
             objectName: "horizontalScrollBar"
+            parent: root
+            y: scroller.viewHeight
+            width: scroller.viewWidth
+            height: scroller.barRoom
+            visible: scroller.needsHorizontal
             policy: scroller.needsHorizontal ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             Accessible.name: "Dashboard"
+            z: 2
         }
 
         Item {
@@ -145,7 +165,7 @@ Item {
             Column {
                 id: stack
 
-                width: Math.max(scroller.viewWidth - 8, summaryRow.width)
+                width: Math.max(scroller.viewWidth, scroller.pageWidth) - 8
                 spacing: 5
 
                 Item {
@@ -246,5 +266,26 @@ Item {
                 }
             }
         }
+    }
+
+    // The window's ground under the scroll bars, and in the corner where
+    // both meet.
+    Rectangle {
+        objectName: "verticalBarGround"
+        x: scroller.viewWidth
+        width: scroller.barRoom
+        height: root.height
+        visible: scroller.needsVertical
+        color: Theme.palette.window
+        z: 1
+    }
+    Rectangle {
+        objectName: "horizontalBarGround"
+        y: scroller.viewHeight
+        width: root.width
+        height: scroller.barRoom
+        visible: scroller.needsHorizontal
+        color: Theme.palette.window
+        z: 1
     }
 }
