@@ -136,6 +136,8 @@ Menu {
         // Past the menu's height the rows scroll, with a bar that says so.
         ScrollBar.vertical: ScrollBar {
             objectName: "choiceScrollBar"
+            // Long enough to see among a thousand entries.
+            minimumSize: 0.08
             policy: list.contentHeight > list.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
