@@ -9,10 +9,11 @@ import Vantora
 // bars are one painted item: a new series repaints it and makes no items.
 //
 // Pointing at a bar, or picking one with the keyboard (Tab to the graph,
-// then Left, Right, Home and End), shows its value and age in a tooltip.
+// then Left, Right, Home and End), shows its value and age in a tooltip; a
+// screen reader hears each step (StepVoice).
 // The tooltip and the focus frame exist only while the graph is pointed
 // at or has the focus; an idle graph costs nothing more than its bars.
-Item {
+FocusScope {
     id: graph
 
     // The values to draw, in drawing order.
@@ -75,6 +76,25 @@ Item {
             return;
         }
         event.accepted = true;
+        if (stepVoice.item) {
+            const index = count - 1 - graph.pickedAge;
+            (stepVoice.item as StepVoice).say(FigureText.barDescription(graph.name, graph.samples,
+                                                                         graph.direction, index),
+                                              bars.bars[index] ?? Qt.rect(0, 0, 0, 0));
+        }
+    }
+
+    // Each step said once to a screen reader, as the focus moving to the
+    // bar stepped to (screen readers speak a focus change; Orca speaks no
+    // change of a name or description as this Qt sends them). Made while
+    // the graph has the focus and a screen reader listens.
+    Loader {
+        id: stepVoice
+
+        anchors.fill: parent
+        active: AccessibilityState.active && graph.activeFocus
+        source: "StepVoice.qml"
+        onLoaded: (item as StepVoice).graph = graph
     }
 
     BarPainter {

@@ -8,8 +8,13 @@ FigureLabel {
         family: Theme.font.family,
         pixelSize: Theme.size(11)
     })
+    // What a screen reader reads: the text, unless it needs more words to
+    // be read at all (screen readers pass over the shortest lines in a
+    // section as labels of something else).
+    property string spokenText: text
+
     // Read when a screen reader comes to it; never announced by itself as
     // it changes.
     Accessible.role: Accessible.StaticText
-    Accessible.name: AccessibilityState.active ? text : ""
+    Accessible.name: AccessibilityState.active ? spokenText : ""
 }

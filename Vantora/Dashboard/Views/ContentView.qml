@@ -191,6 +191,9 @@ Item {
                             pixelSize: root.summaryPixelSize
                             title: "Overall CPU Usage"
                             text: view.cpuUsageText
+                            // "Usage: 3.96%" alone is too short for a screen
+                            // reader to read out with the section.
+                            spokenText: "CPU " + view.cpuUsageText
                             samples: view.cpuValues
                             color: Theme.green
                         }

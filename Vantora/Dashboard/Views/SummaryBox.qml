@@ -6,6 +6,8 @@ HeaderGroup {
     id: box
 
     property alias text: line.text
+    // The line as a screen reader reads it.
+    property alias spokenText: line.spokenText
     property alias samples: graph.samples
     property alias color: graph.color
     // The size of the line's font: the dashboard gives all three boxes

@@ -118,7 +118,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     const QList<Expected> expected{
         {QAccessible::Grouping, cpu, {}, {}},
         {QAccessible::Heading, cpu, {}, cpu},
-        {QAccessible::StaticText, "Usage: 15.00%", {}, cpu},
+        {QAccessible::StaticText, "CPU Usage: 15.00%", {}, cpu},
         {QAccessible::Chart, cpu, "Overall CPU Usage, last 2 readings, now 15.00 %, peak 15.00 %",
          cpu},
         {QAccessible::Grouping, "Memory", {}, {}},
@@ -165,7 +165,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     m.setLoads({20, 20, 20, 20});
     QVERIFY(m.tick());
     const QList<Node> after = tree(&w.view);
-    QVERIFY(find(after, QAccessible::StaticText, QStringLiteral("Usage: 20.00%")));
+    QVERIFY(find(after, QAccessible::StaticText, QStringLiteral("CPU Usage: 20.00%")));
     QVERIFY(find(after, QAccessible::Grouping, QStringLiteral("Processor 3: 20.00 %")));
     w.view.close();
     QAccessible::setActive(false);

@@ -175,6 +175,11 @@ void tst_BarTips::keysStepThroughGraphsAndBars()
         QTest::keyClick(&w->view, step.key);
         QTRY_COMPARE(tipText(cpu), step.tip);
         QCOMPARE(description(), step.description);
+        // Said as the focus moving to the bar, which screen readers speak.
+        QAccessibleInterface* focused =
+            QAccessible::queryAccessibleInterface(QGuiApplication::focusObject());
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), step.description);
     }
 
     // On to the next graph: the frame and tooltip go with the focus.
