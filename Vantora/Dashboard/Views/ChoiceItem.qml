@@ -28,6 +28,10 @@ MenuItem {
     spacing: 6
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     font: Theme.font
+    // Read as a checkable menu entry, checked or not.
+    Accessible.role: Accessible.MenuItem
+    Accessible.checkable: true
+    Accessible.checked: checked
 
     indicator: Text {
         x: entry.leftPadding

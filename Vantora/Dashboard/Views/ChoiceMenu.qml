@@ -126,6 +126,10 @@ Menu {
         id: list
 
         objectName: "choiceList"
+        // A screen reader hears the menu opening as the focus comes into
+        // it: the menu, by its title, then the current entry.
+        Accessible.role: Accessible.PopupMenu
+        Accessible.name: choices.title
         implicitHeight: contentHeight
         model: choices.shown ? choices.rowCount : 0
         clip: true
@@ -165,11 +169,13 @@ Menu {
         Keys.onPressed: event => {
             const at = currentIndex;
             switch (event.key) {
+            // Past either end the arrows go round to the other, as in the
+            // desktop's menus.
             case Qt.Key_Down:
-                step(choices.clamped(at + 1));
+                step(at < 0 || at >= choices.rowCount - 1 ? choices.clamped(0) : at + 1);
                 break;
             case Qt.Key_Up:
-                step(at < 0 ? choices.clamped(choices.rowCount - 1) : choices.clamped(at - 1));
+                step(at <= 0 ? choices.clamped(choices.rowCount - 1) : at - 1);
                 break;
             case Qt.Key_Home:
                 step(choices.clamped(0));

@@ -112,6 +112,7 @@ HeaderGroup {
         Accessible.name: "Interfaces counted: " + (box.interfaceChoice ? box.interfaceChoice.summary : "")
         menu: ChoiceMenu {
             objectName: "interfaceMenu"
+            title: "Interfaces counted"
             fixedTexts: ["All interfaces", box.interfaceChoice ? box.interfaceChoice.physicalText : ""]
             names: box.interfaceChoice ? box.interfaceChoice.entryNames : []
             texts: box.interfaceChoice ? box.interfaceChoice.entryTexts : []

@@ -591,10 +591,14 @@ void tst_ContentView::theInterfaceMenuWorksFromTheKeyboard()
     QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(500) + "/s");
     QTRY_VERIFY(button->hasActiveFocus());
 
+    // Opened on docker0, the third entry: Down past the last goes round
+    // to the first, Up from there back round to the last.
     QTest::keyClick(&w.view, Qt::Key_Space);
     QTRY_VERIFY(isOpen(menu));
     QTest::keyClick(&w.view, Qt::Key_Down);
     QTest::keyClick(&w.view, Qt::Key_Down);
+    QTRY_VERIFY(menuEntry(menu, QStringLiteral("All interfaces"))->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Up);
     QTest::keyClick(&w.view, Qt::Key_Return);
     QTRY_VERIFY(!isOpen(menu));
     QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1000) + "/s");
