@@ -54,8 +54,13 @@ QString FigureText::barText(double value, const QString& direction, int age)
 }
 
 QString FigureText::graphDescription(const QString& name, const QList<double>& values,
-                                     const QString& direction)
+                                     const QString& direction, int readSeconds)
 {
+    const bool quiet = std::all_of(values.cbegin(), values.cend(), [](double v) { return !(v > 0); });
+    const auto span = std::max<qsizetype>(values.size(), readSeconds);
+    if (!direction.isEmpty() && quiet && span > 0)
+        return name + (span == 1 ? QStringLiteral(", no traffic in the last second")
+                                 : QStringLiteral(", no traffic in the last %1 seconds").arg(span));
     if (values.isEmpty())
         return name + QStringLiteral(", no readings yet");
     const double peak = *std::max_element(values.cbegin(), values.cend());

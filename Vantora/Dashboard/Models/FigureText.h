@@ -36,9 +36,12 @@ public:
     // A bar's tooltip: "47.50 % · 12 s ago".
     Q_INVOKABLE static QString barText(double value, const QString& direction, int age);
     // What a screen reader says of a graph: "Overall CPU Usage, last 30
-    // readings, now 12.50 %, peak 47.50 %"; "Memory, no readings yet".
+    // readings, now 12.50 %, peak 47.50 %"; "Memory, no readings yet". A
+    // graph of rates with nothing to draw says why: "Download, no traffic
+    // in the last 45 seconds", the span being the values' or, with none,
+    // `readSeconds`, how long the monitor has been reading.
     Q_INVOKABLE static QString graphDescription(const QString& name, const QList<double>& values,
-                                                const QString& direction);
+                                                const QString& direction, int readSeconds = 0);
     // The same for one bar picked in the graph: "Overall CPU Usage, 47.50 %
     // · 12 s ago, reading 19 of 30".
     Q_INVOKABLE static QString barDescription(const QString& name, const QList<double>& values,

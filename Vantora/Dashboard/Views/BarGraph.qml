@@ -27,6 +27,9 @@ FocusScope {
     // For a graph of byte rates, the direction named after each rate
     // ("download"); empty for a graph of percentages.
     property string direction
+    // How long the monitor has been reading, in seconds, for a graph of
+    // rates with nothing to draw to say so.
+    property int readSeconds: 0
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
     // for the one before; -1 until an arrow key picks one.
     property int pickedAge: -1
@@ -49,7 +52,7 @@ FocusScope {
                             ? (pickedAge >= 0 && activeFocus
                                ? FigureText.barDescription(name, samples, direction,
                                                            samples.length - 1 - pickedAge)
-                               : FigureText.graphDescription(name, samples, direction))
+                               : FigureText.graphDescription(name, samples, direction, readSeconds))
                             : ""
 
     onActiveFocusChanged: pickedAge = -1

@@ -261,6 +261,8 @@ Item {
                     downloadScaleText: view.downloadScaleText
                     uploadScaleText: view.uploadScaleText
                     interfaceChoice: view.interfaceChoice
+                    // One reading a second, as many as the CPU graph holds.
+                    readSeconds: view.cpuValues.length
                 }
 
                 Item {

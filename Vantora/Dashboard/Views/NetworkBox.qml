@@ -21,6 +21,9 @@ HeaderGroup {
     property InterfaceChoice interfaceChoice
     // The width of both graphs.
     property real graphWidth
+    // How long the monitor has been reading, in seconds, up to a graph's
+    // span.
+    property int readSeconds: 0
 
     title: "Network Traffic"
     // Grown to hold its content: at 185 the box would cover the
@@ -33,6 +36,7 @@ HeaderGroup {
         property alias scaleText: scale.text
         property alias name: graph.name
         property alias direction: graph.direction
+        property alias readSeconds: graph.readSeconds
 
         height: 10 + graph.height
 
@@ -79,6 +83,7 @@ HeaderGroup {
             width: box.graphWidth
             name: "Download"
             direction: "download"
+            readSeconds: box.readSeconds
         }
         Caption {
             id: uploadLine
@@ -93,6 +98,7 @@ HeaderGroup {
             width: box.graphWidth
             name: "Upload"
             direction: "upload"
+            readSeconds: box.readSeconds
             // The box's bottom outline runs behind this graph's bottom.
             lineEdges: Qt.LeftEdge | Qt.BottomEdge
         }

@@ -76,6 +76,21 @@ void tst_FigureText::texts_data()
     QTest::newRow("graph, rates")
         << FigureText::graphDescription(QStringLiteral("Download"), {2048, 1024}, down)
         << "Download, last 2 readings, now 1.00 KiB/s download, peak 2.00 KiB/s download";
+    QTest::newRow("graph, rates all none")
+        << FigureText::graphDescription(QStringLiteral("Download"), {0, 0, 0}, down)
+        << "Download, no traffic in the last 3 seconds";
+    QTest::newRow("graph, rates, none counted while the monitor reads")
+        << FigureText::graphDescription(QStringLiteral("Upload"), {}, QStringLiteral("upload"), 45)
+        << "Upload, no traffic in the last 45 seconds";
+    QTest::newRow("graph, rates, one quiet second")
+        << FigureText::graphDescription(QStringLiteral("Upload"), {0}, QStringLiteral("upload"))
+        << "Upload, no traffic in the last second";
+    QTest::newRow("graph, rates, before the first reading")
+        << FigureText::graphDescription(QStringLiteral("Download"), {}, down)
+        << "Download, no readings yet";
+    QTest::newRow("graph, percentages all zero still read as readings")
+        << FigureText::graphDescription(cpu, {0, 0}, none)
+        << "Overall CPU Usage, last 2 readings, now 0.00 %, peak 0.00 %";
     QTest::newRow("picked bar") << FigureText::barDescription(cpu, {47.5, 3, 12.5}, none, 0)
                                 << "Overall CPU Usage, 47.50 % · 2 s ago, reading 1 of 3";
     QTest::newRow("picked bar, past the end")
