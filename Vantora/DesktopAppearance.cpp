@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -145,6 +147,19 @@ std::optional<QFont> DesktopAppearance::fontFrom(const QString& gnomeFontName)
     return font;
 }
 
+QFont DesktopAppearance::fontFor(const Settings& settings, const QFont& startFont)
+{
+    QFont font = fontFrom(settings.fontName).value_or(startFont);
+    const double scale = std::clamp(settings.textScale, 0.5, 3.0);
+    if (scale != 1.0) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * scale);
+        else if (font.pixelSize() > 0)
+            font.setPixelSize(qRound(font.pixelSize() * scale));
+    }
+    return font;
+}
+
 QPalette DesktopAppearance::darkPalette()
 {
     const QColor text(0xf0, 0xf0, 0xf0), window(0x32, 0x32, 0x32), disabled(0x82, 0x82, 0x82);
@@ -199,6 +214,7 @@ void DesktopAppearance::follow(const QProcessEnvironment& environment)
     ask(appearanceGroup, QStringLiteral("color-scheme"));
     ask(gnomeGroup, QStringLiteral("gtk-theme"));
     ask(gnomeGroup, QStringLiteral("font-name"));
+    ask(gnomeGroup, QStringLiteral("text-scaling-factor"));
 }
 
 void DesktopAppearance::ask(const QString& group, const QString& key)
@@ -257,6 +273,10 @@ void DesktopAppearance::settingChanged(const QString& group, const QString& key,
         next.gtkTheme = v.toString();
     } else if (group == gnomeGroup && key == QLatin1String("font-name")) {
         next.fontName = v.toString();
+    } else if (group == gnomeGroup && key == QLatin1String("text-scaling-factor")) {
+        bool ok = false;
+        const double scale = v.toDouble(&ok);
+        next.textScale = ok && scale > 0 ? scale : 1.0;
     } else {
         return;
     }
@@ -266,12 +286,13 @@ void DesktopAppearance::settingChanged(const QString& group, const QString& key,
 void DesktopAppearance::apply(const Settings& settings)
 {
     const bool darkBefore = prefersDark(m_settings);
-    const bool fontChanged = m_settings.fontName != settings.fontName;
+    const bool fontChanged =
+        m_settings.fontName != settings.fontName || m_settings.textScale != settings.textScale;
     const bool first = !m_applied;
     m_settings = settings;
     if (first || prefersDark(settings) != darkBefore)
         QGuiApplication::setPalette(prefersDark(settings) ? darkPalette() : QPalette());
     if (first || fontChanged)
-        QGuiApplication::setFont(fontFrom(settings.fontName).value_or(m_defaultFont));
+        QGuiApplication::setFont(fontFor(settings, m_defaultFont));
     m_applied = true;
 }

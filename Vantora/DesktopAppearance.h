@@ -19,7 +19,8 @@ class QDBusPendingCallWatcher;
 // for a palette and a font. On such a desktop the app asks Qt for its own
 // GNOME theme, and reads the rest from the freedesktop settings portal over
 // the session bus: org.freedesktop.appearance color-scheme, and GNOME's
-// gtk-theme and font-name, following them as they change. Any theme the
+// gtk-theme, font-name and text-scaling-factor, following them as they
+// change. Any theme the
 // user names (QT_QPA_PLATFORMTHEME: qt6ct, gtk3, kde...) is left alone; so
 // are desktops whose theme Qt takes from elsewhere (KDE). Without a session
 // bus it stays light, and starts none.
@@ -35,6 +36,9 @@ public:
         std::optional<uint> colorScheme;
         QString gtkTheme;
         QString fontName;
+        // GNOME's text-scaling-factor: how much larger than the font's own
+        // size text is drawn ("Large Text" makes it 1.25).
+        double textScale = 1.0;
     };
 
     explicit DesktopAppearance(QObject* parent = nullptr);
@@ -56,6 +60,9 @@ public:
     static bool prefersDark(const Settings& settings);
     // A GNOME font name ("Cantarell 11", "Noto Sans Bold 10.5") as a font.
     static std::optional<QFont> fontFrom(const QString& gnomeFontName);
+    // The application's font for the settings: the named font, else the
+    // one it started with, grown by the text scaling (held to 0.5-3).
+    static QFont fontFor(const Settings& settings, const QFont& startFont);
     // The palette of dark windows, as Qt's gtk3 theme gives it.
     static QPalette darkPalette();
 

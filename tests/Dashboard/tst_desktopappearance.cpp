@@ -167,7 +167,8 @@ void tst_DesktopAppearance::followsThePortal()
     FakePortal portal;
     portal.values = {{"org.freedesktop.appearance/color-scheme", QVariant::fromValue(1u)},
                      {"org.gnome.desktop.interface/gtk-theme", QStringLiteral("Adwaita")},
-                     {"org.gnome.desktop.interface/font-name", QStringLiteral("Serif Bold 13")}};
+                     {"org.gnome.desktop.interface/font-name", QStringLiteral("Serif Bold 13")},
+                     {"org.gnome.desktop.interface/text-scaling-factor", 1.5}};
     portal.moveToThread(&portalThread);
     portalThread.start();
     const auto stop = qScopeGuard([&] {
@@ -192,8 +193,18 @@ void tst_DesktopAppearance::followsThePortal()
         QCOMPARE(QGuiApplication::palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
         QCOMPARE(QGuiApplication::palette().color(QPalette::WindowText), QColor(0xf0, 0xf0, 0xf0));
         QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Serif"));
-        QCOMPARE(QGuiApplication::font().pointSizeF(), 13.0);
+        // Large text: 13 points drawn at one and a half times.
+        QCOMPARE(QGuiApplication::font().pointSizeF(), 19.5);
         QCOMPARE(QGuiApplication::font().weight(), QFont::Bold);
+
+        // The scaling goes back to none: the font's own size, live.
+        QDBusMessage scaled = QDBusMessage::createSignal(portalPath, settingsInterface,
+                                                         QStringLiteral("SettingChanged"));
+        scaled << QStringLiteral("org.gnome.desktop.interface")
+               << QStringLiteral("text-scaling-factor")
+               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(1.0)));
+        QVERIFY(portalBus.send(scaled));
+        QTRY_COMPARE(QGuiApplication::font().pointSizeF(), 13.0);
 
         // The desktop turns light: the window follows.
         QDBusMessage changed = QDBusMessage::createSignal(portalPath, settingsInterface,

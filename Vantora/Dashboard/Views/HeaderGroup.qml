@@ -32,6 +32,14 @@ Item {
     Item {
         id: tools
 
+        // The tallest control's height.
+        readonly property real tallest: {
+            let most = 0;
+            for (let i = 0; i < children.length; ++i)
+                most = Math.max(most, children[i].visible ? children[i].height : 0);
+            return most;
+        }
+
         x: 0
         y: box.y + titleText.topPadding
         width: group.width - 8
@@ -67,6 +75,12 @@ Item {
                 objectName: "title"
                 text: group.title
                 textFormat: Text.PlainText
+                // The row is as tall as the title, or as its controls less
+                // the room they may take from the spacing around the title
+                // (4 above the rule under it, as much into the padding
+                // above), the title centred on it.
+                height: Math.max(implicitHeight, topPadding + tools.tallest - 8)
+                verticalAlignment: Text.AlignVCenter
                 topPadding: 15
                 leftPadding: 8
                 font.bold: true

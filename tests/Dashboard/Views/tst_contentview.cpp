@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
@@ -153,6 +154,8 @@ private slots:
     void oneColumnPerProcessor();
     void sectionsKeepTheirSizesAndDoNotOverlap();
     void wideningWidensOnlyTheNetworkGraphs();
+    void textFollowsTheDesktopFont_data();
+    void textFollowsTheDesktopFont();
     void smallWindowsScrollToEverySection_data();
     void smallWindowsScrollToEverySection();
     void aNewInterfaceIsDrawnAtTheNewestEnd();
@@ -380,6 +383,72 @@ void tst_ContentView::wideningWidensOnlyTheNetworkGraphs()
             expected.setWidth(expected.width() + 50);
         QCOMPARE(w.rect(it.key()), expected);
     }
+}
+
+void tst_ContentView::textFollowsTheDesktopFont_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("default size") << 1.0;
+    QTest::newRow("a quarter larger") << 1.25;
+    QTest::newRow("half as large again") << 1.5;
+}
+
+void tst_ContentView::textFollowsTheDesktopFont()
+{
+    QFETCH(double, scale);
+    const QFont before = QGuiApplication::font();
+    const auto restore = qScopeGuard([&] { QGuiApplication::setFont(before); });
+    FakeMachine m;
+    m.setLoads({40, 60});
+    m.addTraffic(QStringLiteral("eth0"), 0, 0);
+    DashboardWindow w(m.monitor.get(), QSize(1100, 900));
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+
+    // The desktop's font changes while the window shows.
+    QFont font = before;
+    font.setPointSizeF(9 * scale);
+    QGuiApplication::setFont(font);
+    QVERIFY(m.tick());
+
+    QQuickItem* network = w.one(QStringLiteral("networkBox"));
+    QQuickItem* title = w.one(QStringLiteral("title"), network);
+    QTRY_COMPARE(title->property("font").value<QFont>().pixelSize(), qRound(13 * scale));
+    QCOMPARE(w.one(QStringLiteral("downloadText"))->property("font").value<QFont>().pixelSize(),
+             qRound(11 * scale));
+
+    // The graphs keep their sizes; each outline holds its text whole, and
+    // the outlines keep clear of each other.
+    QList<QRectF> outlines;
+    for (const char* name : {"cpuBox", "memoryBox", "diskBox", "coresBox", "networkBox"}) {
+        QQuickItem* section = w.one(QString::fromLatin1(name));
+        const QRectF outline = w.rect(w.one(QStringLiteral("box"), section));
+        for (QQuickItem* graph : w.all(QStringLiteral("graph"), section)) {
+            QVERIFY2(outline.contains(w.rect(graph)), name);
+            if (section != w.one(QStringLiteral("coresBox")))
+                QCOMPARE(graph->height(), section == network ? 80.0 : 140.0);
+        }
+        QList<QQuickItem*> texts = w.all(QStringLiteral("title"), section) +
+                                   w.all(QStringLiteral("text"), section) +
+                                   w.all(QStringLiteral("downloadText"), section) +
+                                   w.all(QStringLiteral("uploadText"), section);
+        for (QQuickItem* text : texts) {
+            const QRectF r = w.rect(text);
+            QVERIFY2(outline.contains(QRectF(r.topLeft(), QSizeF(std::min(r.width(), outline.width()),
+                                                                 text->property("implicitHeight").toDouble()))),
+                     name);
+        }
+        for (const QRectF& other : outlines)
+            QVERIFY2(!outline.intersects(other), name);
+        outlines.append(outline);
+    }
+    // The menu's button on the title's row, clear of the title's text.
+    QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
+    const QRectF at = w.rect(button);
+    QVERIFY(outlines.last().contains(at));
+    QVERIFY(at.left() > title->mapToItem(w.root(), QPointF(title->property("contentWidth").toDouble()
+                                                           + title->property("leftPadding").toDouble(), 0)).x());
+    QVERIFY(at.bottom() <= w.rect(w.one(QStringLiteral("divider"), network)).top());
 }
 
 void tst_ContentView::smallWindowsScrollToEverySection_data()
