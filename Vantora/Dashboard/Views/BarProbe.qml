@@ -28,6 +28,10 @@ Item {
         delay: 0
         timeout: -1
         font: Theme.font
+        // In the window's colours, light or dark, with an outline.
+        palette.toolTipBase: Theme.palette.window
+        palette.toolTipText: Theme.palette.windowText
+        palette.dark: Theme.frame
         closePolicy: Popup.NoAutoClose
         x: probe.graph.shownBar.x + (probe.graph.shownBar.width - width) / 2
         y: -height - 3

@@ -116,6 +116,19 @@ Menu {
         widest = Math.ceil(w + Math.ceil(font.pixelSize * 1.1) + 6 + 6 + 12 + 2);
     }
 
+    // In the window's colours, light or dark: a popup takes the style's own
+    // palette, not the window's.
+    palette.window: Theme.palette.window
+    palette.windowText: Theme.palette.windowText
+    palette.dark: Theme.frame
+    palette.mid: Theme.palette.mid
+    palette.button: Theme.palette.button
+    background: Rectangle {
+        implicitWidth: 120
+        color: Theme.palette.window
+        border.color: Theme.frame
+    }
+
     FontMetrics {
         id: metrics
 

@@ -45,9 +45,6 @@ ToolButton {
     down: pressed || (menu !== null && menu.opened)
     Accessible.role: Accessible.ButtonMenu
 
-    ToolTip.visible: elided && (hovered || visualFocus) && !(menu !== null && menu.visible)
-    ToolTip.text: text
-    ToolTip.delay: 500
 
     contentItem: Text {
         id: label
@@ -93,6 +90,21 @@ ToolButton {
         function onClosed() {
             button.forceActiveFocus(button.fromKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason);
         }
+    }
+
+    // The whole text, when it is elided, in the window's font and colours.
+    ToolTip {
+        objectName: "fullText"
+        visible: button.elided && (button.hovered || button.visualFocus)
+                 && !(button.menu !== null && button.menu.visible)
+        text: button.text
+        delay: 500
+        font: Theme.font
+        palette.toolTipBase: Theme.palette.window
+        palette.toolTipText: Theme.palette.windowText
+        palette.dark: Theme.frame
+        // Wrapped within the window.
+        width: Math.min(implicitWidth, button.Window.window ? button.Window.window.width - 16 : implicitWidth)
     }
 
     // The keyboard focus, drawn over the style's own background.
