@@ -2,10 +2,13 @@
 // item by item, how it follows the window (sampling only while shown) and
 // that closing or destroying it while a pass is in flight is safe.
 
+#include "Contrast.h"
 #include "DashboardWindow.h"
+#include "DesktopAppearance.h"
 #include "FakeMachine.h"
 #include "VantoraApp.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
@@ -165,6 +168,8 @@ private slots:
     void theMenuStaysInTheWindowClearOfItsButton_data();
     void theMenuStaysInTheWindowClearOfItsButton();
     void aLongNameIsElidedInTheButton();
+    void theMenuTakesTheWindowsColours_data();
+    void theMenuTakesTheWindowsColours();
     void aChosenInterfaceThatGoesStaysChosen();
     void physicalOnlyWithoutDevicesSaysItCountsAll();
     void samplesOnlyWhileTheWindowIsShown();
@@ -632,6 +637,12 @@ void tst_ContentView::theInterfaceMenuWorksFromTheKeyboard()
     for (int i = 0; i < 20 && !button->hasActiveFocus(); ++i)
         QTest::keyClick(&w.view, Qt::Key_Tab);
     QVERIFY(button->hasActiveFocus());
+    // In the tab order where it is drawn: on the title row, before the
+    // graphs under it.
+    QTest::keyClick(&w.view, Qt::Key_Tab);
+    QTRY_VERIFY(graphIn(w, "downloadGraph")->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Backtab);
+    QTRY_VERIFY(button->hasActiveFocus());
 
     // Space opens on the current choice, highlighted and focused; the
     // arrows walk down to the third entry, Return picks it.
@@ -641,6 +652,20 @@ void tst_ContentView::theInterfaceMenuWorksFromTheKeyboard()
     QQuickItem* first = menuEntry(menu, QStringLiteral("All interfaces"));
     QVERIFY(first->property("highlighted").toBool());
     QTRY_VERIFY(first->hasActiveFocus());
+    // A screen reader hears the menu by its title, then the entry with its
+    // role, state and place.
+    QAccessible::setActive(true);
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(first);
+    QVERIFY(entry);
+    QCOMPARE(entry->role(), QAccessible::MenuItem);
+    QVERIFY(entry->state().checked);
+    QCOMPARE(entry->text(QAccessible::Description), QStringLiteral("1 of 4"));
+    QAccessibleInterface* owner = entry->parent();
+    while (owner && owner->role() != QAccessible::PopupMenu)
+        owner = owner->parent();
+    QVERIFY(owner);
+    QCOMPARE(owner->text(QAccessible::Name), QStringLiteral("Interfaces counted"));
+    QAccessible::setActive(false);
     for (int i = 0; i < 2; ++i)
         QTest::keyClick(&w.view, Qt::Key_Down);
     QTest::keyClick(&w.view, Qt::Key_Return);
@@ -737,6 +762,59 @@ void tst_ContentView::theMenuStaysInTheWindowClearOfItsButton()
     QQuickItem* lastEntry = menuEntry(menu, last);
     QTRY_VERIFY(lastEntry->hasActiveFocus());
     QVERIFY(menuRect.contains(w.rect(lastEntry).center()));
+}
+
+void tst_ContentView::theMenuTakesTheWindowsColours_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void tst_ContentView::theMenuTakesTheWindowsColours()
+{
+    QFETCH(bool, dark);
+    const auto restore = qScopeGuard([] { QGuiApplication::setPalette(QPalette()); });
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    // The desktop turns dark while the window shows.
+    if (dark)
+        QGuiApplication::setPalette(DesktopAppearance::darkPalette());
+    const QPalette palette = QGuiApplication::palette();
+
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("interfaceMenu"));
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&w.view, Qt::Key_Return);
+    QTRY_VERIFY(isOpen(menu));
+    auto* background = menu->property("background").value<QQuickItem*>();
+    QVERIFY(background);
+    const QColor ground = background->property("color").value<QColor>();
+    QCOMPARE(ground, palette.color(QPalette::Window));
+
+    // Opened from the keyboard on the current choice, highlighted at 3:1 or
+    // more against the menu, its text readable on the highlight.
+    QTRY_VERIFY(menuEntry(menu, QStringLiteral("All interfaces")));
+    QQuickItem* current = menuEntry(menu, QStringLiteral("All interfaces"));
+    QVERIFY(current->property("highlighted").toBool());
+    const QColor highlight = current->property("background")
+                                 .value<QQuickItem*>()
+                                 ->property("color")
+                                 .value<QColor>();
+    QVERIFY2(Contrast::ratio(highlight, ground) >= 3.0,
+             qPrintable(QString::number(Contrast::ratio(highlight, ground))));
+    const QColor text = current->property("contentItem")
+                            .value<QQuickItem*>()
+                            ->property("color")
+                            .value<QColor>();
+    QVERIFY(Contrast::ratio(text, highlight) >= 3.0);
+    // The others on the menu's ground in the window's text colour.
+    QQuickItem* other = menuEntry(menu, QStringLiteral("docker0"));
+    QCOMPARE(other->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(),
+             palette.color(QPalette::WindowText));
 }
 
 void tst_ContentView::aLongNameIsElidedInTheButton()
