@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_netdev)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats fuzz_netdev)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
 JOBS=${JOBS:-$(nproc)}
@@ -50,6 +50,10 @@ seed() {
         done ;;
     fuzz_rtnllink)
         for f in "$fixtures"/rtnl-link-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_rtnlstats)
+        for f in "$fixtures"/rtnl-stats-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
     fuzz_netdev)
