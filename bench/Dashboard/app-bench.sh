@@ -48,6 +48,7 @@
 #   APP=path/to/vantora FLOOR=path/to/bare_window PROBE=path/to/monitor_probe \
 #       bench/Dashboard/app-bench.sh
 #   BENCH_DISPLAY_FROM=150 ...   # use displays :150, :151, ... (else free ones)
+#   COMPARE_APP=path/to/another/vantora ...  # that build too, beside the others
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/packages.sh
@@ -252,7 +253,7 @@ have_gsm=0 have_conky=0
 [ "${BENCH_PEERS:-1}" != 0 ] || { have_gsm=0; have_conky=0; }
 
 declare -A NAME=([floor]="bare window (floor)" [vantora]="Vantora, default theme"
-    [gnome]="Vantora, GNOME desktop" [engine]="engine alone" [gsm]="gnome-system-monitor"
+    [gnome]="Vantora, GNOME desktop" [compare]="Vantora, COMPARE_APP" [engine]="engine alone" [gsm]="gnome-system-monitor"
     [conky]="conky")
 declare -A RATE XRATE
 status=0
@@ -261,6 +262,7 @@ status=0
 run_round() {
     local round=$1 label
     runs=(floor vantora gnome engine)
+    [ -z "${COMPARE_APP:-}" ] || runs+=(compare)
     [ "$have_gsm" = 0 ] || runs+=(gsm)
     [ "$have_conky" = 0 ] || runs+=(conky)
     [ "$round" != loaded ] || start_load
@@ -270,6 +272,7 @@ run_round() {
     launch floor -- "$FLOOR"
     launch vantora -- "$APP"
     launch gnome XDG_CURRENT_DESKTOP=GNOME -- "$APP"
+    [ -z "${COMPARE_APP:-}" ] || launch compare -- "$COMPARE_APP"
     LAUNCHED[engine]=$(now_us)
     "$PROBE" $((warmup + seconds + 60)) >/dev/null 2>&1 &
     PID[engine]=$!
@@ -281,7 +284,7 @@ run_round() {
     if [ "$have_conky" = 1 ]; then
         launch conky -- conky -c "$SCRATCH/conky.conf"
     fi
-    for label in floor vantora gnome; do
+    for label in floor vantora gnome ${COMPARE_APP:+compare}; do
         await_first_frame "$label" || status=1
     done
     for label in gsm conky; do
@@ -356,7 +359,7 @@ run_round() {
         local r=${RATE[$round-$label]:-} x=${XRATE[$round-$label]:-}
         [ "$label" != engine ] || x=$r
         printf '%-24s %9s %9s %8s %7s %7s %11s %8s %9s %7s %7s %5s %5s\n' "${NAME[$label]}" "${r:--}" \
-            "$([ -n "${XVFB_USED[$label]:-}" ] || [ "$label" = engine ] && echo "${x:--}" || echo "${x:--}")" \
+            "${x:--}" \
             "$(ratio "$x" "${FLOOR_X[$round]}")" "$(ratio "$x" "${XRATE[$round-gsm]:-0}")" \
             "$(ratio "$x" "${XRATE[$round-conky]:-0}")" \
             "$(cpu_s "${START_TICKS[$label]:-}")" "$(cpu_s "${WARM_TICKS[$label]:-}")" \
