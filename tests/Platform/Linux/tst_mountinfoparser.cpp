@@ -67,6 +67,9 @@ void tst_MountInfoParser::listsDataFileSystems_data()
         << QStringList{"/data"};
     QTest::newRow("UTF-8 mount point")
         << mount("8:1", "/media/Пётр/Фото", "vfat") << QStringList{"/media/Пётр/Фото"};
+    QTest::newRow("a mount point that is not UTF-8 is left out")
+        << mount("8:1", "/mnt/caf\xe9", "ext4") + mount("8:2", "/mnt/caf\xe8", "ext4")
+        << QStringList{};
     QTest::newRow("nothing mounted that holds data")
         << mount("0:5", "/proc", "proc") + mount("0:6", "/tmp", "tmpfs") << QStringList{};
 }
