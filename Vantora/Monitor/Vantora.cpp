@@ -313,3 +313,12 @@ void Vantora::notify(void (Vantora::*signal)())
     emit(this->*signal)();
     emit changed();
 }
+
+void Vantora::setDiskMountPoint(const QString& mountPoint)
+{
+    if (mountPoint == m_diskMountPoint)
+        return;
+    write(m_diskMountPoint, mountPoint, &Vantora::diskMountPointChanged);
+    m_diskHistory.clear();
+    notify(&Vantora::diskHistoryChanged);
+}
