@@ -16,9 +16,8 @@ QString percentText(double percent)
 } // namespace
 
 MonitorViewModel::MonitorViewModel(QObject* parent)
-    : QObject(parent),
-      m_fileSystemChoice(QStringLiteral("disk/fileSystem"), QStringLiteral("/"), QString(),
-                         QStringLiteral(" (not mounted)")),
+    : QObject(parent), m_fileSystemChoice(QStringLiteral("disk/fileSystem"), QStringLiteral("/"),
+                                          QString(), QStringLiteral(" (not mounted)")),
       m_diskActivityChoice(QStringLiteral("diskActivity/disk"), QString(),
                            QStringLiteral("All disks"), QStringLiteral(" (gone)"))
 {

@@ -54,10 +54,8 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(QString diskActivityText READ diskActivityText NOTIFY diskActivityTextChanged)
     Q_PROPERTY(QList<double> diskReadValues READ diskReadValues NOTIFY diskReadValuesChanged)
     Q_PROPERTY(QList<double> diskWriteValues READ diskWriteValues NOTIFY diskWriteValuesChanged)
-    Q_PROPERTY(
-        QString diskReadScaleText READ diskReadScaleText NOTIFY diskReadScaleTextChanged)
-    Q_PROPERTY(
-        QString diskWriteScaleText READ diskWriteScaleText NOTIFY diskWriteScaleTextChanged)
+    Q_PROPERTY(QString diskReadScaleText READ diskReadScaleText NOTIFY diskReadScaleTextChanged)
+    Q_PROPERTY(QString diskWriteScaleText READ diskWriteScaleText NOTIFY diskWriteScaleTextChanged)
     // The disk whose activity is shown: none in particular (all disks) unless
     // the user chose one.
     Q_PROPERTY(NamedChoice* diskActivityChoice READ diskActivityChoice CONSTANT)
@@ -68,8 +66,7 @@ class MonitorViewModel : public QObject
         QList<double> cpuPressureValues READ cpuPressureValues NOTIFY cpuPressureValuesChanged)
     Q_PROPERTY(QList<double> memoryPressureValues READ memoryPressureValues NOTIFY
                    memoryPressureValuesChanged)
-    Q_PROPERTY(
-        QList<double> ioPressureValues READ ioPressureValues NOTIFY ioPressureValuesChanged)
+    Q_PROPERTY(QList<double> ioPressureValues READ ioPressureValues NOTIFY ioPressureValuesChanged)
 
 public:
     explicit MonitorViewModel(QObject* parent = nullptr);

@@ -2,8 +2,8 @@
 
 #include <QSettings>
 
-NamedChoice::NamedChoice(QString key, QString defaultName, QString defaultSummary,
-                         QString goneMark, QObject* parent)
+NamedChoice::NamedChoice(QString key, QString defaultName, QString defaultSummary, QString goneMark,
+                         QObject* parent)
     : QObject(parent), m_key(std::move(key)), m_defaultName(std::move(defaultName)),
       m_defaultSummary(std::move(defaultSummary)), m_goneMark(std::move(goneMark))
 {

@@ -30,6 +30,8 @@ Item {
     readonly property real fullHeight: stack.height + 8 - coreStrip.barRoom
     // What a narrower view adds to that height: the processors' scroll bar.
     readonly property real stripBarHeight: coreStrip.scrollBarHeight
+    // The width that the page's vertical scroll bar takes beside it.
+    readonly property real pageBarWidth: scroller.barRoom
     // The one size of the three summary lines: the largest, up to 11
     // pixels, at which each of them fits its box.
     readonly property int summaryPixelSize: FixedFont.fittingPixelSize(

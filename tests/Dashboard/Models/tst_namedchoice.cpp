@@ -86,13 +86,12 @@ void tst_NamedChoice::entriesAndSummary_data()
     QTest::newRow("a gone disk stays listed, after the others")
         << allOf << "sdb" << disks << QStringList{"nvme0n1", "sda", "sdb (gone)*"} << "sdb (gone)"
         << true;
-    QTest::newRow("no disk at all") << allOf << QString() << QStringList() << QStringList()
-                                    << "All disks" << false;
+    QTest::newRow("no disk at all")
+        << allOf << QString() << QStringList() << QStringList() << "All disks" << false;
     QTest::newRow("the root file system")
         << rootFirst << "/" << mounts << QStringList{"/*", "/boot", "/home"} << "/" << false;
-    QTest::newRow("another file system")
-        << rootFirst << "/home" << mounts << QStringList{"/", "/boot", "/home*"} << "/home"
-        << false;
+    QTest::newRow("another file system") << rootFirst << "/home" << mounts
+                                         << QStringList{"/", "/boot", "/home*"} << "/home" << false;
     QTest::newRow("an unmounted file system")
         << rootFirst << "/mnt/usb" << mounts
         << QStringList{"/", "/boot", "/home", "/mnt/usb (gone)*"} << "/mnt/usb (gone)" << true;

@@ -194,8 +194,15 @@ void tst_ContentView::beforeTheFirstPassEverythingReadsZero()
     QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(0) + "/s");
     QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(0) + "/s");
     QVERIFY(w.all(QStringLiteral("coreColumn")).isEmpty());
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("swapBox"))), zeros);
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskActivityBox"))),
+             "Read: " + H(0) + "/s  Write: " + H(0) + "/s");
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("pressureBox"))),
+             QStringLiteral("CPU: 0%  Memory: 0%  I/O: 0%"));
+    // Five in the first sections, one for swap, two for the disks' rates
+    // and three for pressure.
     const QList<QQuickItem*> graphs = w.all(QStringLiteral("graph"));
-    QCOMPARE(graphs.size(), 5);
+    QCOMPARE(graphs.size(), 11);
     for (QQuickItem* graph : graphs)
         QCOMPARE(barCount(w, graph), 0);
 }
@@ -298,13 +305,13 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
     FakeMachine m;
     m.setLoads({0, 0});
     // The size the window opens at with two processors on a 1280 x 800
-    // screen.
-    DashboardWindow w(m.monitor.get(), QSize(1100, 747));
+    // screen: the first five sections show whole, as wide as ever beside
+    // the scroll bar, and the second row scrolls.
+    DashboardWindow w(m.monitor.get(), QSize(1110, 730));
     QVERIFY(w.show());
     QVERIFY(m.published(1));
     m.setLoads({40, 60});
     QVERIFY(m.tick());
-    QVERIFY(w.root()->property("fullHeight").toDouble() <= 747.0);
 
     const QStringList summaries{"cpuBox", "memoryBox", "diskBox"};
     for (qsizetype i = 0; i < summaries.size(); ++i) {
@@ -318,6 +325,32 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
     QCOMPARE(w.rect(network).top(), w.rect(cores).bottom() + 40);
     for (const char* name : {"downloadGraph", "uploadGraph"})
         QCOMPARE(graphIn(w, name)->size(), QSizeF(1000, 80));
+    QVERIFY(w.rect(network).bottom() <= 730);
+    auto* scroller = w.one(QStringLiteral("scroller"));
+    QVERIFY(scroller->property("needsVertical").toBool());
+    QVERIFY(!scroller->property("needsHorizontal").toBool());
+
+    // The second row: boxes of the first row's size, side by side in the
+    // same columns; the disks' two graphs and pressure's three share the
+    // height of one summary graph.
+    const QStringList secondRow{"swapBox", "diskActivityBox", "pressureBox"};
+    const double rowTop = w.rect(w.one(QStringLiteral("swapBox"))).top();
+    for (qsizetype i = 0; i < secondRow.size(); ++i)
+        QCOMPARE(w.rect(w.one(secondRow[i])), QRectF(i * 348.0, rowTop, 340, 150));
+    QCOMPARE(graphIn(w, "swapBox")->size(), QSizeF(340, 140));
+    QQuickItem* read = graphIn(w, "readGraph");
+    QQuickItem* write = graphIn(w, "writeGraph");
+    QCOMPARE(read->height(), 68.0);
+    QCOMPARE(write->height(), 68.0);
+    QCOMPARE(w.rect(write).top(), w.rect(read).bottom() + 4);
+    QCOMPARE(w.rect(write).bottom(), w.rect(graphIn(w, "swapBox")).bottom());
+    const QList<QQuickItem*> shares = {graphIn(w, "cpuPressureGraph"),
+                                       graphIn(w, "memoryPressureGraph"),
+                                       graphIn(w, "ioPressureGraph")};
+    for (qsizetype i = 0; i < shares.size(); ++i) {
+        QCOMPARE(shares[i]->height(), 44.0);
+        QCOMPARE(w.rect(shares[i]).top(), w.rect(read).top() + i * 48.0);
+    }
 
     // The outlined boxes reach past their frames; the gaps between them
     // stay alike all the same.
@@ -326,16 +359,16 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
     };
     const double underSummaries = outline("coresBox").top() - outline("cpuBox").bottom();
     const double underCores = outline("networkBox").top() - outline("coresBox").bottom();
-    for (double gap : {underSummaries, underCores})
+    const double underNetwork = outline("swapBox").top() - outline("networkBox").bottom();
+    for (double gap : {underSummaries, underCores, underNetwork})
         QVERIFY2(gap >= 30 && gap <= 40, qPrintable(QString::number(gap)));
 
     // Each outline holds all of its section, stays on the page and keeps
     // clear of the others.
-    auto* scroller = w.one(QStringLiteral("scroller"));
     const QRectF page(0, 0, scroller->property("contentWidth").toDouble(),
                       scroller->property("contentHeight").toDouble());
     QList<QRectF> outlines;
-    for (const QString& name : summaries + QStringList{"coresBox", "networkBox"}) {
+    for (const QString& name : summaries + QStringList{"coresBox", "networkBox"} + secondRow) {
         QQuickItem* section = w.one(name);
         const QRectF outline = w.rect(w.one(QStringLiteral("box"), section));
         QVERIFY2(page.contains(outline), qPrintable(name));
@@ -346,9 +379,15 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
         outlines.append(outline);
     }
 
-    // The default window shows it all without scrolling.
-    QVERIFY(page.width() <= scroller->width());
-    QVERIFY(page.height() <= scroller->height());
+    // A window of the height the page asks for shows it all without
+    // scrolling.
+    const double fullHeight = w.root()->property("fullHeight").toDouble();
+    QVERIFY2(fullHeight > 747 && fullHeight < 1000, qPrintable(QString::number(fullHeight)));
+    w.view.resize(1100, static_cast<int>(std::ceil(fullHeight)));
+    QTRY_COMPARE(scroller->height(), std::ceil(fullHeight));
+    QVERIFY(scroller->property("contentWidth").toDouble() <= scroller->width());
+    QVERIFY(scroller->property("contentHeight").toDouble() <= scroller->height());
+    QVERIFY(!scroller->property("needsVertical").toBool());
 }
 
 void tst_ContentView::wideningWidensOnlyTheNetworkGraphs()
@@ -362,7 +401,7 @@ void tst_ContentView::wideningWidensOnlyTheNetworkGraphs()
     QHash<QQuickItem*, QRectF> before;
     for (QQuickItem* graph : w.all(QStringLiteral("graph")))
         before.insert(graph, w.rect(graph));
-    QCOMPARE(before.size(), 8);
+    QCOMPARE(before.size(), 14);
 
     w.view.resize(w.view.width() + 50, w.view.height());
     QTRY_COMPARE(w.root()->width(), 1150.0);
@@ -404,7 +443,8 @@ void tst_ContentView::smallWindowsScrollToEverySection()
     // Every section lies on the scrollable page, so scrolling reaches all.
     auto* page = scroller->property("contentItem").value<QQuickItem*>();
     const QRectF pageRect(0, 0, contentWidth, contentHeight);
-    for (const char* name : {"cpuBox", "memoryBox", "diskBox", "coresBox", "networkBox"}) {
+    for (const char* name : {"cpuBox", "memoryBox", "diskBox", "coresBox", "networkBox", "swapBox",
+                             "diskActivityBox", "pressureBox"}) {
         QQuickItem* outline = w.one(QStringLiteral("box"), w.one(QString::fromLatin1(name)));
         const QRectF r =
             outline->mapRectToItem(page, QRectF(0, 0, outline->width(), outline->height()));
