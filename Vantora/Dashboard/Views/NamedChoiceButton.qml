@@ -28,6 +28,7 @@ MenuButton {
     text: caption + "  \u25BE"
     Accessible.name: label + ": " + (choice ? choice.summary : "")
     menu: ChoiceMenu {
+        objectName: button.objectName + "Menu"
         fixedTexts: button.defaultText !== "" ? [button.defaultText] : []
         names: button.choice ? button.choice.entryNames : []
         texts: button.choice ? button.choice.entryTexts : []
