@@ -181,10 +181,41 @@ signals:
 private:
     void updateMetrics();
     void publishCPU(const CpuLoad& load);
-    std::optional<SpaceUse> readMemory() const;
+    // Memory, and the swap figures from the same reading.
+    std::optional<SpaceUse> readMemory(std::optional<SpaceUse>& swap) const;
     void publishMemory(const SpaceUse& memory);
-    std::optional<SpaceUse> readDisk() const;
+    std::optional<SpaceUse> readDisk(const QString& mountPoint) const;
     void publishDisk(const SpaceUse& disk);
+
+    struct PressureShares
+    {
+        double cpu = 0.0;
+        double memory = 0.0;
+        double io = 0.0;
+    };
+    // What a pass reads besides the processors, memory, the chosen file
+    // system and the network, worked out on the main thread as it reads.
+    struct MoreReadings
+    {
+        std::optional<SpaceUse> swap;
+        std::optional<QList<DiskIOStat>> diskActivity;
+        QStringList disks; // their names, sorted
+        bool pressureAvailable = false;
+        std::optional<PressureShares> pressure;
+        std::optional<QStringList> fileSystems;
+        QString mountPoint; // the file system chosen when reading
+        bool mounted = false;
+    };
+    // Rates since the last reading, one a disk in name order, and the names.
+    std::optional<QList<DiskIOStat>> takeDiskRates(QStringList& names);
+    // Shares of the time since the last reading; available tells whether
+    // the system gave a reading at all.
+    std::optional<PressureShares> takePressureShares(bool& available);
+    static bool isMounted(const QString& mountPoint, const std::optional<QStringList>& listing);
+    // chosen: the readings were made for the file system still chosen.
+    void publishMore(const MoreReadings& more, bool chosen);
+    void publishDiskActivity(const QList<DiskIOStat>& list, const QStringList& names);
+    void publishPressure(const PressureShares& shares);
     void updateNetwork();
     InterfaceCounters getNetworkCounters() const;
 
@@ -244,6 +275,15 @@ private:
     // item at a time.
     InterfaceCounters m_previousNetworkCounters;
     Clock::SteadyTimePoint m_lastNetworkUpdate;
+
+    // Touched only by the main-thread readings of a pass.
+    DiskCounters m_previousDiskCounters;
+    Clock::SteadyTimePoint m_lastDiskUpdate;
+    std::optional<PressureReading> m_previousPressure;
+    Clock::SteadyTimePoint m_lastPressureUpdate;
+    bool m_pressureFailureSaid = false;
+    // The last mount listing that worked, for the chosen file system.
+    std::optional<QStringList> m_mountListing;
 
     // Last member: destroyed first, so background work has ended before the
     // fields it uses go away.
