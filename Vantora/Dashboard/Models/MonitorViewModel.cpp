@@ -86,6 +86,7 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readPressure);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readSwap);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readPressure);
+        follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
         // The file system the user chose, from the start.
         monitor->setDiskMountPoint(m_fileSystemChoice.name());
         // A monitor destroyed under us reads as no monitor.
@@ -164,7 +165,10 @@ void MonitorViewModel::readMemoryHistory()
 
 void MonitorViewModel::readDisk()
 {
-    const bool mounted = !m_monitor || m_monitor->diskMounted();
+    // Not known to be unmounted before the file systems are first listed
+    // (the root is always among them).
+    const bool mounted =
+        !m_monitor || m_monitor->diskMounted() || m_monitor->fileSystems().isEmpty();
     update(m_diskText,
            !m_monitor ? FigureText::capacityText(0, 0, 0)
            : mounted  ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),

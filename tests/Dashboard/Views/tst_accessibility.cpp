@@ -95,7 +95,8 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     m.addTraffic(QStringLiteral("eth0"), 0, 0);
     m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
     m.addPressure(0, 0, 0);
-    DashboardWindow w(m.monitor.get());
+    // Tall enough for the second row.
+    DashboardWindow w(m.monitor.get(), QSize(1100, 1000));
     QVERIFY(w.show());
     QVERIFY(m.published(1));
     // A screen reader starts listening.
@@ -152,7 +153,6 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
          "Swap"},
         {QAccessible::Chart, "Swap", "Swap, last 2 readings, now 25.00 %, peak 25.00 %", "Swap"},
         {QAccessible::Grouping, "Disk Activity", {}, {}},
-        {QAccessible::ButtonMenu, "Disks counted: All disks", {}, "Disk Activity"},
         {QAccessible::StaticText,
          "Read: " + H(4096) + "/s  Write: " + H(512) + "/s",
          {},
@@ -166,8 +166,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         {QAccessible::Chart, "CPU pressure", {}, "Pressure"},
         {QAccessible::Chart, "Memory pressure", {}, "Pressure"},
         {QAccessible::Chart, "I/O pressure",
-         "I/O pressure, last 2 readings, now 12.00 %, peak 12.00 %", "Pressure"},
-        {QAccessible::ButtonMenu, "File system shown: /", {}, "Disk"},
+         "I/O pressure, last reading, now 12.00 %, peak 12.00 %", "Pressure"},
     };
     for (const Expected& e : expected) {
         const Node* node = find(nodes, e.role, e.name);
@@ -176,6 +175,15 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
             QCOMPARE(node->description, e.description);
         if (!e.section.isEmpty())
             QVERIFY2(node->path.contains(e.section), qPrintable(e.name + all));
+    }
+    // The menu buttons at the titles' ends, named by what they choose.
+    const std::pair<QString, QString> buttons[]{{"File system shown: /", "Disk"},
+                                                {"Disks counted: All disks", "Disk Activity"}};
+    for (const auto& [name, section] : buttons) {
+        const Node* node = find(nodes, QAccessible::ButtonMenu, name);
+        if (!node)
+            node = find(nodes, QAccessible::PushButton, name);
+        QVERIFY2(node && node->path.contains(section), qPrintable(name + all));
     }
     // Every graph and processor column is there, each with its description.
     int charts = 0;

@@ -744,13 +744,12 @@ void tst_ContentView::theNewRowFollowsTheReadings()
     const QList<QRectF> writeBars = barsOf(w, graphIn(w, "writeGraph"));
     QVERIFY(readBars.size() >= 2 && writeBars.size() >= 2);
     QCOMPARE(readBars[readBars.size() - 2].height(), 68.0);
-    QCOMPARE(readBars.constLast().height(), 68.0 * 1500 / 4000);
+    // Bars stand on whole pixels.
+    QVERIFY(std::abs(readBars.constLast().height() - 68.0 * 1500 / 4000) <= 1);
     QCOMPARE(writeBars[writeBars.size() - 2].height(), 34.0);
     QCOMPARE(writeBars.constLast().height(), 68.0);
-    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("readGraph"))),
-             H(4000) + "/s");
-    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("writeGraph"))),
-             H(600) + "/s");
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("readGraph"))), H(4000) + "/s");
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("writeGraph"))), H(600) + "/s");
     // Pressure's three graphs stand for 0 to 100 each.
     const std::pair<const char*, double> shares[]{
         {"cpuPressureGraph", 22.0}, {"memoryPressureGraph", 11.0}, {"ioPressureGraph", 44.0}};
@@ -766,8 +765,12 @@ void tst_ContentView::menuButtonsSitAtTheirTitlesEnd_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("text");
-    QTest::newRow("file systems") << "fileSystemButton" << "diskBox" << "File systems";
-    QTest::newRow("disks") << "diskActivityButton" << "diskActivityBox" << "All disks";
+    QTest::newRow("file systems") << "fileSystemButton"
+                                  << "diskBox"
+                                  << "File systems";
+    QTest::newRow("disks") << "diskActivityButton"
+                           << "diskActivityBox"
+                           << "All disks";
 }
 
 void tst_ContentView::menuButtonsSitAtTheirTitlesEnd()
@@ -905,11 +908,13 @@ void tst_ContentView::theNewMenusWorkFromTheKeyboard()
     QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskActivityBox"))),
              "Read: " + H(1000) + "/s  Write: " + H(0) + "/s");
     QTRY_VERIFY(button->hasActiveFocus());
-    // Tab goes on to the disks' graphs, then to pressure's.
-    QTest::keyClick(&w.view, Qt::Key_Tab);
+    // The disks' graphs come just before the button, pressure's after it.
+    QTest::keyClick(&w.view, Qt::Key_Backtab);
+    QTRY_VERIFY(graphIn(w, "writeGraph")->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Backtab);
     QTRY_VERIFY(graphIn(w, "readGraph")->hasActiveFocus());
-    QTest::keyClick(&w.view, Qt::Key_Tab);
-    QTest::keyClick(&w.view, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&w.view, Qt::Key_Tab);
     QTRY_VERIFY(graphIn(w, "cpuPressureGraph")->hasActiveFocus());
 }
 

@@ -127,9 +127,8 @@ void tst_Screenshots::render_data()
         << "dashboard-1280x800-scrolled.png" << false << QSize(1110, 730) << 8 << "scroll";
     QTest::newRow("disk activity menu")
         << "dashboard-disk-menu.png" << false << QSize(1100, 974) << 8 << "diskActivityButton";
-    QTest::newRow("file system menu, dark")
-        << "dashboard-filesystem-menu-dark.png" << true << QSize(1100, 974) << 8
-        << "fileSystemButton";
+    QTest::newRow("file system menu, dark") << "dashboard-filesystem-menu-dark.png" << true
+                                            << QSize(1100, 974) << 8 << "fileSystemButton";
 }
 
 void tst_Screenshots::render()
