@@ -4,7 +4,7 @@ import Vantora
 // The disks' read and write rates: the line of figures over two graphs of
 // half the summary boxes' height, read above write, each scaled to its own
 // largest bar with that bar's value beside the graph's top edge and its
-// direction beside its bottom. A summary box in size and make.
+// direction under that. A summary box in size and make.
 HeaderGroup {
     id: box
 
@@ -57,7 +57,7 @@ HeaderGroup {
 
             anchors.left: graph.right
             anchors.leftMargin: 6
-            anchors.bottom: graph.bottom
+            anchors.top: scale.bottom
             textFormat: Text.PlainText
             font.pixelSize: 10
             color: Theme.secondaryText

@@ -104,8 +104,8 @@ void tst_Screenshots::render_data()
     // three bars back ("focus"), "scroll" to the page's bottom, or open the
     // disk activity's or the Disk box's menu.
     QTest::addColumn<QString>("action");
-    QTest::newRow("light") << "dashboard.png" << false << QSize(1100, 747) << 8 << QString();
-    QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1100, 747) << 8 << QString();
+    QTest::newRow("light") << "dashboard.png" << false << QSize(1110, 730) << 8 << QString();
+    QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1110, 730) << 8 << QString();
     QTest::newRow("small window, scrolled")
         << "dashboard-small.png" << false << QSize(700, 420) << 8 << QString();
     QTest::newRow("800 x 600") << "dashboard-800x600.png" << false << QSize(800, 600) << 8
@@ -114,10 +114,10 @@ void tst_Screenshots::render_data()
         << "dashboard-1920-15.png" << false << QSize(1920, 1080) << 15 << QString();
     QTest::newRow("2560 wide, 15 processors, dark")
         << "dashboard-2560-15-dark.png" << true << QSize(1940, 745) << 15 << QString();
-    QTest::newRow("tooltip") << "dashboard-tooltip.png" << false << QSize(1100, 747) << 8
+    QTest::newRow("tooltip") << "dashboard-tooltip.png" << false << QSize(1110, 730) << 8
                              << "point";
     QTest::newRow("focused graph, dark")
-        << "dashboard-focus-dark.png" << true << QSize(1100, 747) << 8 << "focus";
+        << "dashboard-focus-dark.png" << true << QSize(1110, 730) << 8 << "focus";
     // The whole page with its second row, and its menus.
     QTest::newRow("whole page") << "dashboard-full.png" << false << QSize(1100, 974) << 8
                                 << QString();
