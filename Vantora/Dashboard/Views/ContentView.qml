@@ -176,11 +176,14 @@ Item {
                             objectName: "diskBox"
                             pixelSize: root.summaryPixelSize
                             title: view.diskTitle
+                            titleRoom: fileSystemButton.width + 16
                             text: view.diskText
                             samples: view.diskValues
                             color: Theme.pink
 
                             NamedChoiceButton {
+                                id: fileSystemButton
+
                                 objectName: "fileSystemButton"
                                 box: diskBox
                                 choice: view.fileSystemChoice

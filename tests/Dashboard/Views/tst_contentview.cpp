@@ -765,12 +765,14 @@ void tst_ContentView::menuButtonsSitAtTheirTitlesEnd_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("text");
-    QTest::newRow("file systems") << "fileSystemButton"
-                                  << "diskBox"
-                                  << "File systems";
-    QTest::newRow("disks") << "diskActivityButton"
-                           << "diskActivityBox"
-                           << "All disks";
+    // A file system saved from an earlier run, by name.
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("file systems") << "fileSystemButton" << "diskBox" << "File systems" << QString();
+    QTest::newRow("file systems, a long mount point not mounted")
+        << "fileSystemButton" << "diskBox" << "File systems"
+        << "/media/someone/A rather long name for a disk, 2 TB";
+    QTest::newRow("disks") << "diskActivityButton" << "diskActivityBox" << "All disks"
+                           << QString();
 }
 
 void tst_ContentView::menuButtonsSitAtTheirTitlesEnd()
@@ -778,6 +780,9 @@ void tst_ContentView::menuButtonsSitAtTheirTitlesEnd()
     QFETCH(QString, button);
     QFETCH(QString, section);
     QFETCH(QString, text);
+    QFETCH(QString, saved);
+    if (!saved.isEmpty())
+        QSettings().setValue(QStringLiteral("disk/fileSystem"), saved);
     FakeMachine m;
     DashboardWindow w(m.monitor.get());
     runMachineWithDisks(m, w);
@@ -793,9 +798,13 @@ void tst_ContentView::menuButtonsSitAtTheirTitlesEnd()
     QVERIFY(at.top() >= outline.top());
     QVERIFY(at.bottom() <= divider.top());
     QCOMPARE(at.right(), outline.right() - 8);
-    QVERIFY(at.left() > title.right());
+    // Clear of the title, which is shortened when it is too long.
+    QVERIFY2(at.left() > title.right(),
+             qPrintable(QStringLiteral("%1 vs %2").arg(at.left()).arg(title.right())));
     const double titleLine = (title.top() + 15 + title.bottom()) / 2;
     QVERIFY(std::abs(at.center().y() - titleLine) <= 1.0);
+    if (!saved.isEmpty())
+        QVERIFY(w.one(QStringLiteral("title"), box)->property("truncated").toBool());
 }
 
 void tst_ContentView::theDiskActivityMenuPicksTheDisk()
