@@ -767,12 +767,17 @@ void tst_ContentView::menuButtonsSitAtTheirTitlesEnd_data()
     QTest::addColumn<QString>("text");
     // A file system saved from an earlier run, by name.
     QTest::addColumn<QString>("saved");
-    QTest::newRow("file systems") << "fileSystemButton" << "diskBox" << "File systems" << QString();
+    QTest::newRow("file systems") << "fileSystemButton"
+                                  << "diskBox"
+                                  << "File systems" << QString();
     QTest::newRow("file systems, a long mount point not mounted")
-        << "fileSystemButton" << "diskBox" << "File systems"
+        << "fileSystemButton"
+        << "diskBox"
+        << "File systems"
         << "/media/someone/A rather long name for a disk, 2 TB";
-    QTest::newRow("disks") << "diskActivityButton" << "diskActivityBox" << "All disks"
-                           << QString();
+    QTest::newRow("disks") << "diskActivityButton"
+                           << "diskActivityBox"
+                           << "All disks" << QString();
 }
 
 void tst_ContentView::menuButtonsSitAtTheirTitlesEnd()
