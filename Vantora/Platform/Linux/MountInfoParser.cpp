@@ -135,10 +135,15 @@ std::optional<QStringList> MountInfoParser::dataFileSystems(QByteArrayView text)
     points.reserve(byDevice.size());
     bool root = false;
     for (auto it = byDevice.cbegin(); it != byDevice.cend(); ++it) {
-        if (it.value() == "/")
+        if (it.value() == "/") {
             root = true;
-        else
-            points.append(QFile::decodeName(it.value()));
+            continue;
+        }
+        // A name that the file-name encoding can't carry both ways could
+        // be neither shown as it is nor asked about again.
+        QString point = QFile::decodeName(it.value());
+        if (QFile::encodeName(point) == it.value())
+            points.append(std::move(point));
     }
     points.sort();
     if (root)

@@ -15,7 +15,8 @@
 // cgroup and the like), read-only image layers (squashfs snaps, erofs),
 // overlays (a container's layers) except the one at "/", the desktop's
 // FUSE helpers (gvfs, the document portal, lxcfs, snapfuse), and mounts
-// hidden under a later mount at the same point. Each device (major:minor)
+// hidden under a later mount at the same point, and mount points that are
+// not valid in the file-name encoding (UTF-8). Each device (major:minor)
 // is listed once, at its shortest mount point, so bind mounts and further
 // subvolumes of one file system don't repeat it.
 class MountInfoParser

@@ -547,7 +547,8 @@ void tst_ContentView::theInterfaceMenuPicksWhatIsCounted()
     FakeMachine m;
     DashboardWindow w(m.monitor.get());
     runHostWithContainer(m, w);
-    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1500) + "/s");
+    // Physical interfaces only by default: the container's bytes count once.
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1000) + "/s");
 
     QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
     QVERIFY(button);
@@ -573,7 +574,7 @@ void tst_ContentView::theInterfaceMenuPicksWhatIsCounted()
     click(w, button);
     QTRY_VERIFY(isOpen(menu));
     QCOMPARE(menuTexts(menu),
-             (QStringList{"All interfaces*", "Physical interfaces only", "docker0", "enp3s0"}));
+             (QStringList{"All interfaces", "Physical interfaces only*", "docker0", "enp3s0"}));
 
     struct Pick
     {
@@ -582,9 +583,9 @@ void tst_ContentView::theInterfaceMenuPicksWhatIsCounted()
         QString checked;
     };
     const QList<Pick> picks{
-        {"Physical interfaces only", 1000, 100, "Physical interfaces only*"},
-        {"docker0", 500, 50, "docker0*"},
         {"All interfaces", 1500, 150, "All interfaces*"},
+        {"docker0", 500, 50, "docker0*"},
+        {"Physical interfaces only", 1000, 100, "Physical interfaces only*"},
     };
     for (const Pick& pick : picks) {
         if (!isOpen(menu)) {
