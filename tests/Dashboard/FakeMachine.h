@@ -40,11 +40,13 @@ public:
     }
     void setDisk(quint64 total, quint64 free) { reader->setDisk(DiskReading::sizes(total, free)); }
     // Adds to the cumulative byte counts: over one second these are the rates.
-    void addTraffic(const QString& interfaceName, quint64 rx, quint64 tx)
+    // `physical`: whether a device is behind the interface.
+    void addTraffic(const QString& interfaceName, quint64 rx, quint64 tx, bool physical = false)
     {
         ByteCounters& c = m_counters[interfaceName];
         c.rx += rx;
         c.tx += tx;
+        c.physical = physical;
         reader->setNetwork(m_counters);
     }
 

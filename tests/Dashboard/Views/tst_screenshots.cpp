@@ -20,7 +20,7 @@ constexpr quint64 GiB = 1024ull * 1024 * 1024;
 constexpr quint64 MiB = 1024ull * 1024;
 
 // Processors with different loads (8 unless told), 16 GiB of memory, a 512 GiB disk and
-// two interfaces, one busy and one quiet, 4 GiB of swap partly in use, two
+// two network cards, one busy and one quiet, 4 GiB of swap partly in use, two
 // disks at work, some pressure and three file systems, over 31 passes (30
 // of history after the first, which reads no load). The first pass is the
 // one that showing the window starts.
@@ -37,8 +37,9 @@ void runBusyMachine(FakeMachine& machine, DashboardWindow& window, int processor
         machine.setMemory(16 * GiB, static_cast<quint64>((6.2 + std::sin(0.2 * pass)) * GiB));
         machine.setDisk(512 * GiB, static_cast<quint64>(187.4 * GiB) - pass * 40 * MiB);
         const auto burst = static_cast<quint64>((1.0 + std::sin(0.6 * pass)) * 1.8 * MiB);
-        machine.addTraffic(QStringLiteral("enp3s0"), burst + 120 * 1024, burst / 12 + 20 * 1024);
-        machine.addTraffic(QStringLiteral("wlp2s0"), 6 * 1024 + pass * 300, 2 * 1024);
+        machine.addTraffic(QStringLiteral("enp3s0"), burst + 120 * 1024, burst / 12 + 20 * 1024,
+                           true);
+        machine.addTraffic(QStringLiteral("wlp2s0"), 6 * 1024 + pass * 300, 2 * 1024, true);
         machine.setSwap(4 * GiB, static_cast<quint64>((2.9 - 0.02 * pass) * GiB));
         const double wave = std::sin(0.5 * pass);
         machine.addDiskTraffic(QStringLiteral("nvme0n1"),
