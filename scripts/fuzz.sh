@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+source scripts/generator.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 
 seconds=60
@@ -24,10 +25,12 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_netdev)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats fuzz_netdev
+    fuzz_diskstats fuzz_pressure fuzz_mountinfo)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
 JOBS=${JOBS:-$(nproc)}
+vantora_use_ninja "$BUILD_DIR"
 cmake --preset fuzz -B "$BUILD_DIR" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${targets[@]}"
 
@@ -50,8 +53,24 @@ seed() {
         for f in "$fixtures"/rtnl-link-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
+    fuzz_rtnlstats)
+        for f in "$fixtures"/rtnl-stats-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
     fuzz_netdev)
         for f in "$fixtures"/net-dev-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_diskstats)
+        for f in "$fixtures"/diskstats-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_pressure)
+        for f in "$fixtures"/pressure-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_mountinfo)
+        for f in "$fixtures"/mountinfo-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
     esac

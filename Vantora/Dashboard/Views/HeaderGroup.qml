@@ -10,6 +10,9 @@ Item {
     id: group
 
     property string title
+    // Room kept free at the title row's trailing end (for a button there);
+    // a title too long for the rest is shortened in its middle.
+    property real titleRoom: 0
     // The height the box takes in the layout.
     property real frameHeight: naturalHeight
     // The height that title, rule and content need.
@@ -21,6 +24,8 @@ Item {
     // Controls on the title row, at its trailing end (a menu button, say).
     // They come before the content in the tab order, as they do on screen.
     property alias titleTools: tools.data
+    // The title row's item, for a control to place itself on.
+    readonly property alias titleRow: tools
 
     implicitWidth: holder.childrenRect.width
     height: frameHeight
@@ -74,6 +79,9 @@ Item {
 
                 objectName: "title"
                 text: group.title
+                width: group.titleRoom > 0 ? Math.min(implicitWidth, group.width - group.titleRoom)
+                                           : implicitWidth
+                elide: Text.ElideMiddle
                 textFormat: Text.PlainText
                 // The row is as tall as the title, or as its controls less
                 // the room they may take from the spacing around the title

@@ -91,14 +91,20 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     m.setLoads({0, 0, 0, 0});
     m.setMemory(16 * GiB, 6 * GiB);
     m.setDisk(512 * GiB, 212 * GiB);
+    m.setSwap(4 * GiB, 3 * GiB);
     m.addTraffic(QStringLiteral("eth0"), 0, 0);
-    DashboardWindow w(m.monitor.get());
+    m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
+    m.addPressure(0, 0, 0);
+    // Tall enough for the second row.
+    DashboardWindow w(m.monitor.get(), QSize(1100, 1000));
     QVERIFY(w.show());
     QVERIFY(m.published(1));
     // A screen reader starts listening.
     QAccessible::setActive(true);
     m.setLoads({10, 2.5, 0, 47.5});
     m.addTraffic(QStringLiteral("eth0"), 2048, 300);
+    m.addDiskTraffic(QStringLiteral("sda"), 4096, 512);
+    m.addPressure(3, 0, 12);
     QVERIFY(m.tick());
 
     const QList<Node> nodes = tree(&w.view);
@@ -127,12 +133,10 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         {QAccessible::Grouping, "Disk", {}, {}},
         {QAccessible::Chart, "Disk", {}, "Disk"},
         {QAccessible::Grouping, "CPU Per Core", {}, {}},
-        {QAccessible::Grouping, "Processor 0: 10.00 %", {}, "CPU Per Core"},
-        {QAccessible::StaticText, "0 - 10.00%", {}, "Processor 0: 10.00 %"},
-        {QAccessible::Chart, "Processor 0",
-         "Processor 0, last 2 readings, now 10.00 %, peak 10.00 %", "Processor 0: 10.00 %"},
-        {QAccessible::Grouping, "Processor 3: 47.50 %", {}, "CPU Per Core"},
-        {QAccessible::Chart, "Processor 3", {}, "Processor 3: 47.50 %"},
+        // A processor is read once: its number and value, then its history.
+        {QAccessible::Chart, "Processor 0: 10.00 %",
+         "Processor 0, last 2 readings, now 10.00 %, peak 10.00 %", "CPU Per Core"},
+        {QAccessible::Chart, "Processor 3: 47.50 %", {}, "CPU Per Core"},
         {QAccessible::Grouping, net, {}, {}},
         {QAccessible::StaticText, "Download: " + H(2048) + "/s", {}, net},
         {QAccessible::Chart, "Download",
@@ -140,6 +144,27 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
          net},
         {QAccessible::StaticText, "Upload: " + H(300) + "/s", {}, net},
         {QAccessible::Chart, "Upload", {}, net},
+        {QAccessible::Grouping, "Swap", {}, {}},
+        {QAccessible::StaticText,
+         "Used: " + H(GiB) + "  Free: " + H(3 * GiB) + "  Total: " + H(4 * GiB),
+         {},
+         "Swap"},
+        {QAccessible::Chart, "Swap", "Swap, last 2 readings, now 25.00 %, peak 25.00 %", "Swap"},
+        {QAccessible::Grouping, "Disk Activity", {}, {}},
+        {QAccessible::StaticText,
+         "Read: " + H(4096) + "/s  Write: " + H(512) + "/s",
+         {},
+         "Disk Activity"},
+        {QAccessible::Chart, "Disk read",
+         "Disk read, last 2 readings, now " + H(4096) + "/s read, peak " + H(4096) + "/s read",
+         "Disk Activity"},
+        {QAccessible::Chart, "Disk write", {}, "Disk Activity"},
+        {QAccessible::Grouping, "Pressure", {}, {}},
+        {QAccessible::StaticText, "CPU: 3%  Memory: 0%  I/O: 12%", {}, "Pressure"},
+        {QAccessible::Chart, "CPU pressure", {}, "Pressure"},
+        {QAccessible::Chart, "Memory pressure", {}, "Pressure"},
+        {QAccessible::Chart, "I/O pressure",
+         "I/O pressure, last reading, now 12.00 %, peak 12.00 %", "Pressure"},
     };
     for (const Expected& e : expected) {
         const Node* node = find(nodes, e.role, e.name);
@@ -149,24 +174,38 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         if (!e.section.isEmpty())
             QVERIFY2(node->path.contains(e.section), qPrintable(e.name + all));
     }
+    // The menu buttons at the titles' ends, named by what they choose.
+    const std::pair<QString, QString> buttons[]{{"File system shown: /", "Disk"},
+                                                {"Disks counted: All disks", "Disk Activity"}};
+    for (const auto& [name, section] : buttons) {
+        const Node* node = find(nodes, QAccessible::ButtonMenu, name);
+        if (!node)
+            node = find(nodes, QAccessible::PushButton, name);
+        QVERIFY2(node && node->path.contains(section), qPrintable(name + all));
+    }
     // Every graph and processor column is there, each with its description.
     int charts = 0;
     for (const Node& n : nodes) {
         if (n.role == QAccessible::Chart) {
             ++charts;
-            QVERIFY2(n.description.startsWith(n.name + ", last 2 readings, now ") ||
-                         n.description.startsWith(n.name + ", last reading, now "),
+            // A processor's name carries its value after the graph's name.
+            const QString graph = n.name.section(QLatin1Char(':'), 0, 0);
+            QVERIFY2(n.description.startsWith(graph + ", last 2 readings, now ") ||
+                         n.description.startsWith(graph + ", last reading, now "),
                      qPrintable(n.description));
         }
+        // The processors' labels say what their graphs' names say.
+        QVERIFY2(!(n.role == QAccessible::StaticText && n.name.contains(QStringLiteral(" - "))),
+                 qPrintable(n.name));
     }
-    QCOMPARE(charts, 5 + 4);
+    QCOMPARE(charts, 5 + 4 + 6);
 
     // A new reading is read when the reader comes back to it.
     m.setLoads({20, 20, 20, 20});
     QVERIFY(m.tick());
     const QList<Node> after = tree(&w.view);
     QVERIFY(find(after, QAccessible::StaticText, QStringLiteral("CPU Usage: 20.00%")));
-    QVERIFY(find(after, QAccessible::Grouping, QStringLiteral("Processor 3: 20.00 %")));
+    QVERIFY(find(after, QAccessible::Chart, QStringLiteral("Processor 3: 20.00 %")));
     w.view.close();
     QAccessible::setActive(false);
 }
