@@ -9,7 +9,8 @@
 #
 # The keys are ORCA_KEYS, words for xdotool key separated by spaces; by
 # default a round of Tab through the window, then steps through the CPU
-# graph's bars, then a round through the interface menu. "Tab*N" repeats.
+# graph's bars, then a round through the interface menu (for the sections
+# as laid out now). "Tab*N" repeats a key N times.
 #
 #   bench/Dashboard/app-orca.sh
 #   ORCA_KEYS="Tab Tab Left Left Home" bench/Dashboard/app-orca.sh
@@ -24,14 +25,15 @@ source bench/Reliability/xvfb-session.sh
 build_app
 
 processors=$(grep -c '^cpu[0-9]' /proc/stat)
-# Tab from the window's start: the three summary graphs, one stop a
-# processor, the interface menu's button, the two network graphs, and round
-# to the first again.
-default_keys="Tab*$((processors + 7))"
-# The CPU graph's bars, then the menu: opened with Space, walked with the
-# arrows, closed with Escape, opened again with Return and Up.
-default_keys+=" shift+Tab*$((processors + 6)) Left Left Right Home End"
-default_keys+=" Tab*$((processors + 3)) space Down Down Down Up Escape Return Up Escape"
+# A Tab round from the window's start back to the CPU graph: the summary
+# graphs (and the Disk box's menu button), one stop a processor, the
+# network box's menu button and graphs, the second row's, and round.
+default_keys="Tab*$((processors + 16))"
+# The CPU graph's bars; then on to the interface menu's button, and the
+# menu: opened with Space, walked with the arrows, closed with Escape,
+# opened again with Return, End and Home, closed.
+default_keys+=" Left Left Right Home End"
+default_keys+=" Tab*$((processors + 4)) space Down Down Up Up Up Escape Return End Home Escape"
 keys=${ORCA_KEYS:-$default_keys}
 pause=${ORCA_PAUSE:-1.5}
 
