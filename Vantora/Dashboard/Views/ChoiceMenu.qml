@@ -45,8 +45,6 @@ Menu {
         const at = names.indexOf(currentName);
         return at < 0 ? -1 : fixedTexts.length + at;
     }
-    // The list of rows.
-    readonly property alias rows: list
 
     // Set between opening and closing: the rows exist only then.
     property bool shown: false
@@ -135,7 +133,10 @@ Menu {
         font: choices.font
     }
 
-    contentItem: ListView {
+    contentItem: list
+
+    // The list of rows.
+    readonly property ListView rows: ListView {
         id: list
 
         objectName: "choiceList"

@@ -46,7 +46,10 @@ ToolButton {
     Accessible.role: Accessible.ButtonMenu
 
 
-    contentItem: Text {
+    contentItem: label
+
+    // The text, elided in the middle when it is too long.
+    readonly property Text label: Text {
         id: label
 
         text: button.text

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import Vantora
 
 // What a screen reader hears as the keyboard steps through a graph's bars:
 // each step moves the focus to one of two stand-ins for the bar, taking
