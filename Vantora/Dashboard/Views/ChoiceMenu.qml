@@ -103,13 +103,26 @@ Menu {
             namePicked(names[row - fixedTexts.length]);
         close();
     }
+    // The entries are measured by their longest texts only: a text a few
+    // characters shorter is hardly wider, and a thousand measures a change
+    // would cost more than the rest of the menu. A text wider than
+    // measured still shows whole, wrapped.
     function measure() {
-        let w = 0;
-        for (let i = 0; i < fixedTexts.length; ++i)
-            w = Math.max(w, metrics.advanceWidth(fixedTexts[i]));
         const named = texts.length === names.length ? texts : names;
+        let longest = 0;
+        for (let i = 0; i < fixedTexts.length; ++i)
+            longest = Math.max(longest, fixedTexts[i].length);
         for (let i = 0; i < named.length; ++i)
-            w = Math.max(w, metrics.advanceWidth(named[i]));
+            longest = Math.max(longest, named[i].length);
+        let w = 0;
+        for (let i = 0; i < fixedTexts.length; ++i) {
+            if (fixedTexts[i].length + 4 >= longest)
+                w = Math.max(w, metrics.advanceWidth(fixedTexts[i]));
+        }
+        for (let i = 0; i < named.length; ++i) {
+            if (named[i].length + 4 >= longest)
+                w = Math.max(w, metrics.advanceWidth(named[i]));
+        }
         // The check mark's room and the entry's padding.
         widest = Math.ceil(w + Math.ceil(font.pixelSize * 1.1) + 6 + 6 + 12 + 2);
     }
@@ -159,14 +172,16 @@ Menu {
             policy: list.contentHeight > list.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
-        // The text of the entry that has the keyboard's place, to keep it
-        // there when the entries change.
-        property string placeText
+        // The entry that has the keyboard's place, to keep it there when
+        // the entries change: a fixed entry's index, or -1 and a name.
+        property int placeFixed: -1
+        property string placeName
 
         function focusCurrent() {
             if (currentIndex < 0)
                 return;
-            placeText = choices.rowText(currentIndex);
+            placeFixed = currentIndex < choices.fixedTexts.length ? currentIndex : -1;
+            placeName = placeFixed < 0 ? choices.names[currentIndex - choices.fixedTexts.length] : "";
             positionViewAtIndex(currentIndex, ListView.Contain);
             if (currentItem && choices.opened)
                 currentItem.forceActiveFocus(Qt.TabFocusReason);
@@ -248,11 +263,9 @@ Menu {
             choices.stale = false;
             choices.measure();
             list.forceLayout();
-            let row = -1;
-            for (let r = 0; r < choices.rowCount && row < 0; ++r) {
-                if (choices.rowText(r) === list.placeText)
-                    row = r;
-            }
+            const named = choices.names.indexOf(list.placeName);
+            const row = list.placeFixed >= 0 ? list.placeFixed
+                      : named >= 0 ? choices.fixedTexts.length + named : -1;
             list.currentIndex = row >= 0 ? row : choices.clamped(choices.currentRow >= 0 ? choices.currentRow : 0);
             list.focusCurrent();
         }
