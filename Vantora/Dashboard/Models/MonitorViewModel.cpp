@@ -49,6 +49,16 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
     emit monitorChanged();
 }
 
+void MonitorViewModel::setBitsPerSecond(bool bits)
+{
+    if (bits == m_bitsPerSecond)
+        return;
+    m_bitsPerSecond = bits;
+    readNetworkStats();
+    readScaleTexts();
+    emit bitsPerSecondChanged();
+}
+
 void MonitorViewModel::detach()
 {
     for (const QMetaObject::Connection& c : m_connections)
@@ -125,11 +135,13 @@ void MonitorViewModel::readNetworkStats()
     const NetworkFilter& counted = m_interfaceChoice.filter();
     update(m_downloadText,
            FigureText::rateText(QStringLiteral("Download: "),
-                                SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted)),
+                                SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted),
+                                m_bitsPerSecond),
            &MonitorViewModel::downloadTextChanged);
     update(m_uploadText,
            FigureText::rateText(QStringLiteral("Upload: "),
-                                SeriesMath::totalRate(&NetworkStat::txBps, stats, counted)),
+                                SeriesMath::totalRate(&NetworkStat::txBps, stats, counted),
+                                m_bitsPerSecond),
            &MonitorViewModel::uploadTextChanged);
 }
 
@@ -147,6 +159,11 @@ void MonitorViewModel::readNetworkHistory()
     update(m_uploadValues,
            SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history, counted),
            &MonitorViewModel::uploadValuesChanged);
+    readScaleTexts();
+}
+
+void MonitorViewModel::readScaleTexts()
+{
     update(m_downloadScaleText, scaleText(m_downloadValues),
            &MonitorViewModel::downloadScaleTextChanged);
     update(m_uploadScaleText, scaleText(m_uploadValues), &MonitorViewModel::uploadScaleTextChanged);
@@ -158,11 +175,12 @@ void MonitorViewModel::readInterfaces()
                                     m_monitor ? m_monitor->physicalInterfaces() : QStringList());
 }
 
-QString MonitorViewModel::scaleText(const QList<double>& values)
+QString MonitorViewModel::scaleText(const QList<double>& values) const
 {
     // The graphs scale to their largest bar (to 1 when there is none).
     return values.isEmpty() ? QString()
-                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt));
+                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt),
+                                                    m_bitsPerSecond);
 }
 
 template <typename T>

@@ -38,6 +38,10 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(ProcessorListModel* processors READ processors CONSTANT)
     // Which interfaces the download and upload texts and graphs count.
     Q_PROPERTY(InterfaceChoice* interfaceChoice READ interfaceChoice CONSTANT)
+    // Whether the rate texts read in bits per second (multiples of 1000)
+    // rather than bytes per second (multiples of 1024, the default).
+    Q_PROPERTY(
+        bool bitsPerSecond READ bitsPerSecond WRITE setBitsPerSecond NOTIFY bitsPerSecondChanged)
 
 public:
     explicit MonitorViewModel(QObject* parent = nullptr);
@@ -59,6 +63,8 @@ public:
     const QString& uploadScaleText() const { return m_uploadScaleText; }
     ProcessorListModel* processors() { return &m_processors; }
     InterfaceChoice* interfaceChoice() { return &m_interfaceChoice; }
+    bool bitsPerSecond() const { return m_bitsPerSecond; }
+    void setBitsPerSecond(bool bits);
 
 signals:
     void monitorChanged();
@@ -74,6 +80,7 @@ signals:
     void uploadValuesChanged();
     void downloadScaleTextChanged();
     void uploadScaleTextChanged();
+    void bitsPerSecondChanged();
 
 private:
     void detach();
@@ -87,9 +94,10 @@ private:
     void readDiskHistory();
     void readNetworkStats();
     void readNetworkHistory();
+    void readScaleTexts();
     void readInterfaces();
 
-    static QString scaleText(const QList<double>& values);
+    QString scaleText(const QList<double>& values) const;
 
     template <typename T> void update(T& field, T value, void (MonitorViewModel::*signal)());
 
@@ -110,4 +118,5 @@ private:
     QString m_uploadScaleText;
     ProcessorListModel m_processors;
     InterfaceChoice m_interfaceChoice;
+    bool m_bitsPerSecond = false;
 };

@@ -26,6 +26,8 @@ Item {
     // For a graph of byte rates, the direction named after each rate
     // ("download"); empty for a graph of percentages.
     property string direction
+    // Whether the byte rates read in bits per second.
+    property bool bitsPerSecond: false
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
     // for the one before; -1 until an arrow key picks one.
     property int pickedAge: -1
@@ -47,8 +49,10 @@ Item {
     Accessible.description: AccessibilityState.active
                             ? (pickedAge >= 0 && activeFocus
                                ? FigureText.barDescription(name, samples, direction,
-                                                           samples.length - 1 - pickedAge)
-                               : FigureText.graphDescription(name, samples, direction))
+                                                           samples.length - 1 - pickedAge,
+                                                           bitsPerSecond)
+                               : FigureText.graphDescription(name, samples, direction,
+                                                             bitsPerSecond))
                             : ""
 
     onActiveFocusChanged: pickedAge = -1
