@@ -2,15 +2,19 @@
 // what each choice counts, on its own and through the view model on a
 // monitor with fake readings; the fallback when no interface has a device
 // behind it; a chosen interface that goes; and that the choice is kept in
-// the settings, which are written only when the user changes it.
+// the settings, which are written only when the user changes it, and still
+// counts when it cannot be saved.
 
 #include "InterfaceChoice.h"
 #include "MonitorRig.h"
 #include "MonitorViewModel.h"
+#include "StderrCapture.h"
+#include "UnsavableSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -90,6 +94,7 @@ private slots:
     void settingsAreWrittenOnlyWhenTheChoiceChanges();
     void unreadableSettingsCountAll_data();
     void unreadableSettingsCountAll();
+    void aChoiceThatCannotBeSavedStillCounts();
 };
 
 void tst_InterfaceChoice::init()
@@ -361,6 +366,36 @@ void tst_InterfaceChoice::unreadableSettingsCountAll()
     InterfaceChoice choice;
     QCOMPARE(choice.kind(), InterfaceChoice::AllInterfaces);
     QVERIFY(choice.filter().countsAll());
+}
+
+void tst_InterfaceChoice::aChoiceThatCannotBeSavedStillCounts()
+{
+    UnsavableSettings place(UnsavableSettings::FolderForTheFile);
+    const QString error = "Not saved: " + settingsFile() + " is a folder";
+    StderrCapture err;
+    QVERIFY(err.capturing());
+
+    InterfaceChoice choice;
+    QSignalSpy errors(&choice, &InterfaceChoice::saveErrorChanged);
+    choice.setInterfaces({"eth0", "wlan0"}, {"eth0"});
+    choice.choosePhysical();
+    QCOMPARE(choice.kind(), InterfaceChoice::PhysicalInterfaces);
+    QCOMPARE(countedBy(choice.filter(), {"eth0", "wlan0"}),
+             std::optional<QStringList>(QStringList{"eth0"}));
+    QCOMPARE(choice.saveError(), error);
+    choice.chooseInterface(QStringLiteral("wlan0"));
+    QCOMPARE(choice.interfaceName(), QStringLiteral("wlan0"));
+    QCOMPARE(choice.saveError(), error);
+    QCOMPARE(errors.count(), 1);
+    const QString printed = QString::fromLocal8Bit(err.text());
+    QCOMPARE(printed.count(QLatin1Char('\n')), 1);
+    QVERIFY2(printed.contains(settingsFile() + ": " + settingsFile() + " is a folder"),
+             qPrintable(printed));
+
+    place.clear();
+    choice.chooseAll();
+    QCOMPARE(choice.saveError(), QString());
+    QCOMPARE(errors.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_InterfaceChoice)
