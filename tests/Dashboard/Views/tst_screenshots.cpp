@@ -133,8 +133,9 @@ void tst_Screenshots::render()
     } else if (action == QLatin1String("focus")) {
         window.view.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&window.view));
-        QTest::keyClick(&window.view, Qt::Key_Tab);
-        QTest::keyClick(&window.view, Qt::Key_Tab);
+        // Past the window menu's button and the CPU graph.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&window.view, Qt::Key_Tab);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(&window.view, Qt::Key_Left);
         QTest::qWait(50);
