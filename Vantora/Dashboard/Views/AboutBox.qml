@@ -11,13 +11,15 @@ Dialog {
     // Where the focus goes back to when the box closes.
     property Item returnFocus: null
 
-    function show() {
-        returnFocus = Window.window ? Window.window.activeFocusItem : null;
+    // Opens the box; the focus goes back to `from` when it closes.
+    function show(from: Item) {
+        returnFocus = from;
         open();
     }
 
     anchors.centerIn: parent
     modal: true
+    focus: true
     title: "About Vantora"
     standardButtons: Dialog.Close
     palette.window: Theme.palette.window

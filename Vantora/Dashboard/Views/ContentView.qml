@@ -124,7 +124,7 @@ Item {
         choices: choices
         // One note for all of the app's choices: they share one file.
         saveError: choices.saveError !== "" ? choices.saveError : view.interfaceChoice.saveError
-        onAboutRequested: about.show()
+        onAboutRequested: about.show(root.Window.activeFocusItem)
     }
 
     AboutBox {

@@ -18,7 +18,26 @@ Menu {
     // Why a choice was not saved ("Not saved: ..."); empty when all were.
     property string saveError
 
+    // The About box is asked for once the menu has closed and the focus
+    // has gone back where it was, so that the box can give it back there.
     signal aboutRequested
+
+    property bool aboutPending: false
+
+    onClosed: {
+        if (aboutPending)
+            askForAbout.start();
+    }
+
+    Timer {
+        id: askForAbout
+
+        interval: 0
+        onTriggered: {
+            menu.aboutPending = false;
+            menu.aboutRequested();
+        }
+    }
 
     // The entry of the span chosen now: where the keyboard starts.
     readonly property int chosenSpanIndex: choices.span
@@ -36,7 +55,7 @@ Menu {
         let widest = 0;
         for (let i = 0; i < count; ++i) {
             const item = itemAt(i);
-            if (item && item !== note)
+            if (item && item !== noteRow)
                 widest = Math.max(widest, item.implicitWidth);
         }
         return Math.max(implicitWidth, widest + leftPadding + rightPadding);
@@ -93,24 +112,30 @@ Menu {
 
     // Under the choices, while one could not be saved. Not an entry: the
     // keyboard passes over it.
-    Text {
-        id: note
+    Item {
+        id: noteRow
 
-        objectName: "saveNote"
-        visible: text !== ""
         width: menu.availableWidth
-        height: visible ? implicitHeight : 0
-        leftPadding: 12
-        rightPadding: 12
-        topPadding: 2
-        bottomPadding: 4
-        text: menu.saveError
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font.pixelSize: 11
-        color: Theme.secondaryText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        height: note.text !== "" ? note.height : 0
+        visible: height > 0
+
+        Text {
+            id: note
+
+            objectName: "saveNote"
+            width: parent.width
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 2
+            bottomPadding: 4
+            text: menu.saveError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 11
+            color: Theme.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
     }
 
     MenuSeparator {}
@@ -119,7 +144,7 @@ Menu {
     ChoiceItem {
         text: "About Vantora"
         checkable: false
-        onTriggered: menu.aboutRequested()
+        onTriggered: menu.aboutPending = true
     }
     ChoiceItem {
         id: quit
