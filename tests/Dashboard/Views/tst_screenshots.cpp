@@ -3,13 +3,17 @@
 // person to look at. Nothing here compares pixels.
 
 #include "DashboardWindow.h"
+#include "DisplayChoices.h"
 #include "FakeMachine.h"
 #include "VantoraApp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQuickItem>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -73,9 +77,15 @@ public:
     static void initMain()
     {
         VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
+        // The window menu's choices, made here for the pictures, go to a
+        // test folder, never the user's own settings.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
     }
 
 private slots:
+    void init() { QFile::remove(QSettings().fileName()); }
+    void cleanup() { QFile::remove(QSettings().fileName()); }
     void render_data();
     void render();
 };
@@ -87,7 +97,8 @@ void tst_Screenshots::render_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("processors");
     // "point" at the CPU graph's middle, or Tab to the memory graph and step
-    // three bars back.
+    // three bars back; "bits" shows the rates in bits per second, "menu"
+    // opens the window menu (on rates in bits), "about" the About box.
     QTest::addColumn<QString>("action");
     QTest::newRow("light") << "dashboard.png" << false << QSize(1100, 747) << 8 << QString();
     QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1100, 747) << 8 << QString();
@@ -103,6 +114,12 @@ void tst_Screenshots::render_data()
                              << "point";
     QTest::newRow("focused graph, dark")
         << "dashboard-focus-dark.png" << true << QSize(1100, 747) << 8 << "focus";
+    QTest::newRow("rates in bits per second")
+        << "dashboard-bits.png" << false << QSize(1100, 747) << 8 << "bits";
+    QTest::newRow("window menu") << "window-menu.png" << false << QSize(1100, 747) << 8 << "menu";
+    QTest::newRow("window menu, dark")
+        << "window-menu-dark.png" << true << QSize(1100, 747) << 8 << "menu";
+    QTest::newRow("about") << "about.png" << false << QSize(1100, 747) << 8 << "about";
 }
 
 void tst_Screenshots::render()
@@ -120,6 +137,11 @@ void tst_Screenshots::render()
     FakeMachine machine;
     DashboardWindow window(machine.monitor.get(), size);
     QVERIFY(window.root());
+    if (action == QLatin1String("bits") || action == QLatin1String("menu")) {
+        auto* choices = window.root()->findChild<DisplayChoices*>();
+        QVERIFY(choices);
+        choices->setBitsPerSecond(true);
+    }
     window.view.setColor(QGuiApplication::palette().color(QPalette::Window));
     runBusyMachine(machine, window, processors);
     if (QTest::currentTestFailed())
@@ -138,6 +160,27 @@ void tst_Screenshots::render()
             QTest::keyClick(&window.view, Qt::Key_Tab);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(&window.view, Qt::Key_Left);
+        QTest::qWait(50);
+    } else if (action == QLatin1String("menu") || action == QLatin1String("about")) {
+        QQuickItem* button = window.one(QStringLiteral("windowMenuButton"));
+        QVERIFY(button);
+        const QPoint centre =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(&window.view, Qt::LeftButton, {}, centre);
+        auto* menu = window.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+        QTRY_VERIFY(menu && menu->property("opened").toBool());
+        if (action == QLatin1String("about")) {
+            QMetaObject::invokeMethod(menu, "close");
+            QMetaObject::invokeMethod(
+                window.root()->findChild<QObject*>(QStringLiteral("aboutBox")), "open");
+            QTRY_VERIFY(window.root()
+                            ->findChild<QObject*>(QStringLiteral("aboutBox"))
+                            ->property("opened")
+                            .toBool());
+        } else {
+            // The pointer over an entry, as when choosing one.
+            QTest::mouseMove(&window.view, centre + QPoint(-80, 100));
+        }
         QTest::qWait(50);
     }
 
