@@ -105,6 +105,7 @@ Item {
         id: windowMenuOpener
 
         property Item returnFocus: null
+        property AboutBox about: null
     }
 
     Connections {
@@ -124,13 +125,21 @@ Item {
         choices: choices
         // One note for all of the app's choices: they share one file.
         saveError: choices.saveError !== "" ? choices.saveError : view.interfaceChoice.saveError
-        onAboutRequested: about.show(root.Window.activeFocusItem)
+        onAboutRequested: {
+            const from = root.Window.activeFocusItem;
+            if (!windowMenuOpener.about)
+                windowMenuOpener.about = aboutBox.createObject(root);
+            windowMenuOpener.about.show(from);
+        }
     }
 
-    AboutBox {
-        id: about
+    // The About box, made the first time it is asked for.
+    Component {
+        id: aboutBox
 
-        objectName: "aboutBox"
+        AboutBox {
+            objectName: "aboutBox"
+        }
     }
 
     Shortcut {

@@ -921,14 +921,17 @@ void tst_ContentView::aboutAndQuit()
     QVERIFY(m.published(1));
     QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
     auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
-    auto* about = w.root()->findChild<QObject*>(QStringLiteral("aboutBox"));
-    QVERIFY(button && menu && about);
+    QVERIFY(button && menu);
+    // Made only when asked for.
+    QVERIFY(!w.root()->findChild<QObject*>(QStringLiteral("aboutBox")));
     w.view.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&w.view));
 
     click(w, button);
     QTRY_VERIFY(isOpen(menu));
     click(w, entryOf(menu, QStringLiteral("About Vantora")));
+    QObject* about = nullptr;
+    QTRY_VERIFY((about = w.root()->findChild<QObject*>(QStringLiteral("aboutBox"))));
     QTRY_VERIFY(isOpen(about));
     const auto textOf = [&](const char* name) {
         auto* item = about->findChild<QQuickItem*>(QString::fromLatin1(name));

@@ -171,8 +171,8 @@ void tst_Screenshots::render()
         QTRY_VERIFY(menu && menu->property("opened").toBool());
         if (action == QLatin1String("about")) {
             QMetaObject::invokeMethod(menu, "close");
-            QMetaObject::invokeMethod(
-                window.root()->findChild<QObject*>(QStringLiteral("aboutBox")), "open");
+            QMetaObject::invokeMethod(menu, "aboutRequested");
+            QTRY_VERIFY(window.root()->findChild<QObject*>(QStringLiteral("aboutBox")));
             QTRY_VERIFY(window.root()
                             ->findChild<QObject*>(QStringLiteral("aboutBox"))
                             ->property("opened")
