@@ -18,29 +18,14 @@ Menu {
     // Why a choice was not saved ("Not saved: ..."); empty when all were.
     property string saveError
 
+    // The entry of the span chosen now: where the keyboard starts.
+    readonly property int chosenSpanIndex: choices.span
+    // Set when About was picked, until the menu has closed.
+    property bool aboutPending: false
+
     // The About box is asked for once the menu has closed and the focus
     // has gone back where it was, so that the box can give it back there.
     signal aboutRequested
-
-    property bool aboutPending: false
-
-    onClosed: {
-        if (aboutPending)
-            askForAbout.start();
-    }
-
-    Timer {
-        id: askForAbout
-
-        interval: 0
-        onTriggered: {
-            menu.aboutPending = false;
-            menu.aboutRequested();
-        }
-    }
-
-    // The entry of the span chosen now: where the keyboard starts.
-    readonly property int chosenSpanIndex: choices.span
 
     // The desktop's colours, as everywhere else in the dashboard.
     palette.window: Theme.palette.window
@@ -59,6 +44,21 @@ Menu {
                 widest = Math.max(widest, item.implicitWidth);
         }
         return Math.max(implicitWidth, widest + leftPadding + rightPadding);
+    }
+
+    onClosed: {
+        if (aboutPending)
+            askForAbout.start();
+    }
+
+    Timer {
+        id: askForAbout
+
+        interval: 0
+        onTriggered: {
+            menu.aboutPending = false;
+            menu.aboutRequested();
+        }
     }
 
     component SpanEntry: ChoiceItem {
