@@ -143,7 +143,7 @@ void tst_Screenshots::render_data()
     QTest::newRow("file system menu, dark") << "dashboard-filesystem-menu-dark.png" << true
                                             << QSize(1100, 974) << 8 << "fileSystemButton";
     QTest::newRow("rates in bits per second")
-        << "dashboard-bits.png" << false << QSize(1110, 730) << 8 << "bits";
+        << "dashboard-bits.png" << false << QSize(1100, 974) << 8 << "bits";
     QTest::newRow("window menu") << "window-menu.png" << false << QSize(1110, 730) << 8 << "menu";
     QTest::newRow("window menu, dark")
         << "window-menu-dark.png" << true << QSize(1110, 730) << 8 << "menu";
