@@ -148,10 +148,16 @@ void Vantora::publishCPU(const CpuLoad& load)
     BoundedHistory::append(m_cpuHistory, Sample(now, load.overall), maxHistory);
     notify(&Vantora::cpuHistoryChanged);
     write(m_cpuCoreUsages, load.perCore, &Vantora::cpuCoreUsagesChanged);
-    if (m_cpuCoreHistory.size() != load.perCore.size())
-        m_cpuCoreHistory = QList<QList<Sample>>(load.perCore.size());
-    for (qsizetype i = 0; i < load.perCore.size(); ++i)
-        BoundedHistory::append(m_cpuCoreHistory[i], Sample(now, load.perCore[i]), maxHistory);
+    if (m_cpuCoreOnline != load.online)
+        write(m_cpuCoreOnline, load.online, &Vantora::cpuCoreOnlineChanged);
+    // Processors keep their series by number; one without a load this pass
+    // (offline) keeps its series as it was.
+    if (m_cpuCoreHistory.size() < load.perCore.size())
+        m_cpuCoreHistory.resize(load.perCore.size());
+    for (qsizetype i = 0; i < load.perCore.size(); ++i) {
+        if (!std::isnan(load.perCore[i]))
+            BoundedHistory::append(m_cpuCoreHistory[i], Sample(now, load.perCore[i]), maxHistory);
+    }
     notify(&Vantora::cpuCoreHistoryChanged);
 }
 

@@ -33,6 +33,10 @@ class Vantora : public QObject
     Q_PROPERTY(QList<Sample> cpuHistory READ cpuHistory NOTIFY cpuHistoryChanged)
     Q_PROPERTY(QList<double> cpuCoreUsages READ cpuCoreUsages NOTIFY cpuCoreUsagesChanged)
     Q_PROPERTY(QList<QList<Sample>> cpuCoreHistory READ cpuCoreHistory NOTIFY cpuCoreHistoryChanged)
+    // Which processors are online, processor n at index n. An offline one
+    // keeps its place and its history, which gains nothing while it is
+    // offline; its entry in cpuCoreUsages is NaN.
+    Q_PROPERTY(QList<bool> cpuCoreOnline READ cpuCoreOnline NOTIFY cpuCoreOnlineChanged)
     Q_PROPERTY(quint64 memoryUsed READ memoryUsed NOTIFY memoryUsedChanged)
     Q_PROPERTY(quint64 memoryFree READ memoryFree NOTIFY memoryFreeChanged)
     Q_PROPERTY(quint64 memoryTotal READ memoryTotal NOTIFY memoryTotalChanged)
@@ -66,6 +70,7 @@ public:
     const QList<Sample>& cpuHistory() const { return m_cpuHistory; }
     const QList<double>& cpuCoreUsages() const { return m_cpuCoreUsages; }
     const QList<QList<Sample>>& cpuCoreHistory() const { return m_cpuCoreHistory; }
+    const QList<bool>& cpuCoreOnline() const { return m_cpuCoreOnline; }
     quint64 memoryUsed() const { return m_memoryUsed; }
     quint64 memoryFree() const { return m_memoryFree; }
     quint64 memoryTotal() const { return m_memoryTotal; }
@@ -95,6 +100,7 @@ signals:
     void cpuHistoryChanged();
     void cpuCoreUsagesChanged();
     void cpuCoreHistoryChanged();
+    void cpuCoreOnlineChanged();
     void memoryUsedChanged();
     void memoryFreeChanged();
     void memoryTotalChanged();
@@ -129,6 +135,7 @@ private:
     QList<Sample> m_cpuHistory;
     QList<double> m_cpuCoreUsages;
     QList<QList<Sample>> m_cpuCoreHistory;
+    QList<bool> m_cpuCoreOnline;
     quint64 m_memoryUsed = 0;
     quint64 m_memoryFree = 0;
     quint64 m_memoryTotal = 0;

@@ -4,7 +4,9 @@
 // time passes evenly, and values at the ends of their ranges. Driven through the public face with
 // fake readings and a fake clock.
 
+#include "Fixture.h"
 #include "MonitorRig.h"
+#include "ProcStatParser.h"
 #include "Vantora.h"
 
 #include <QSet>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -118,7 +121,9 @@ private slots:
     void diskErrorPrintsOneLinePerFailedPass();
     void interfacesComingAndGoingByTheThousand();
     void goneInterfacesAreLetGoOnceTheirSeriesIsEmpty();
-    void processorCountChangeStartsFreshSeries();
+    void processorsGoingOfflineKeepTheirPlaces_data();
+    void processorsGoingOfflineKeepTheirPlaces();
+    void processorOfflineAndBackFromCapturedProcStat();
     void tickCountersWrappingPast2To32_data();
     void tickCountersWrappingPast2To32();
     void interfaceCounterThatWentDownCountsFromTheNewValue();
@@ -370,43 +375,109 @@ void tst_Faults::goneInterfacesAreLetGoOnceTheirSeriesIsEmpty()
     QCOMPARE(m.networkHistory().keys(), keys);
 }
 
-void tst_Faults::processorCountChangeStartsFreshSeries()
+void tst_Faults::processorsGoingOfflineKeepTheirPlaces_data()
+{
+    // Each pass: the processors listed, as user ticks since the previous
+    // pass out of 100 (-1: not listed, offline).
+    QTest::addColumn<QList<QList<int>>>("passes");
+
+    QTest::newRow("one in the middle")
+        << QList<QList<int>>{{0, 0, 0, 0},     {10, 20, 30, 40}, {10, 20, -1, 40},
+                             {10, 20, -1, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}};
+    QTest::newRow("the last one, whose line goes missing")
+        << QList<QList<int>>{{0, 0, 0}, {10, 20, 30}, {10, 20}, {10, 20, 30}, {10, 20, 30}};
+    QTest::newRow("the first two") << QList<QList<int>>{{0, 0, 0},    {10, 20, 30}, {-1, -1, 30},
+                                                        {10, -1, 30}, {10, 20, 30}, {10, 20, 30}};
+}
+
+void tst_Faults::processorsGoingOfflineKeepTheirPlaces()
+{
+    QFETCH(QList<QList<int>>, passes);
+
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    const qsizetype processors = passes.first().size();
+    // Cumulative ticks; an offline processor's counters stand still.
+    std::vector<ProcessorTicks> totals(static_cast<std::size_t>(processors));
+    QList<qsizetype> lengths(processors, 0);
+    QList<int> previous = passes.first();
+    for (qsizetype p = 0; p < passes.size(); ++p) {
+        std::vector<ProcessorTicks> ticks;
+        for (qsizetype i = 0; i < passes[p].size(); ++i) {
+            ProcessorTicks& t = totals[std::size_t(i)];
+            if (passes[p][i] >= 0) {
+                t.user += passes[p][i];
+                t.idle += 100 - passes[p][i];
+            }
+            ticks.push_back(passes[p][i] >= 0 ? t : ProcessorTicks{.online = false});
+        }
+        rig.reader->setProcessorTicks(ticks);
+        QVERIFY(p == 0 ? rig.start() : rig.tick());
+
+        // Every processor keeps its place; one has a load when it was
+        // listed at both ends of the interval, and only then grows its
+        // series. The overall load is the mean over those.
+        QCOMPARE(m.cpuCoreHistory().size(), processors);
+        QCOMPARE(m.cpuCoreUsages().size(), processors);
+        QCOMPARE(m.cpuCoreOnline().size(), processors);
+        double sum = 0;
+        int counted = 0;
+        for (qsizetype i = 0; i < processors; ++i) {
+            const bool online = i < passes[p].size() && passes[p][i] >= 0;
+            const bool wasOnline = i < previous.size() && previous[i] >= 0;
+            QCOMPARE(m.cpuCoreOnline()[i], online);
+            if (online && (wasOnline || p == 0)) {
+                const double expected = p == 0 ? 0.0 : double(passes[p][i]);
+                QCOMPARE(m.cpuCoreUsages()[i], expected);
+                QCOMPARE(m.cpuCoreHistory()[i].last().value(), expected);
+                ++lengths[i];
+                sum += expected;
+                ++counted;
+            } else {
+                QVERIFY(std::isnan(m.cpuCoreUsages()[i]));
+            }
+            QCOMPARE(m.cpuCoreHistory()[i].size(), lengths[i]);
+        }
+        QCOMPARE(m.cpuUsage(), counted > 0 ? sum / counted : 0.0);
+        QCOMPARE(m.cpuHistory().size(), p + 1);
+        previous = passes[p];
+    }
+}
+
+void tst_Faults::processorOfflineAndBackFromCapturedProcStat()
 {
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
-    // Every processor busy a quarter of its ticks, pass after pass.
-    auto feed = [&](int processors, int pass) {
-        rig.reader->setProcessorTicks(std::vector<ProcessorTicks>(
-            std::size_t(processors), ProcessorTicks{.user = 25 * pass, .idle = 75 * pass}));
-    };
-    feed(4, 1);
-    QVERIFY(rig.start());
-    feed(4, 2);
-    QVERIFY(rig.tick());
-    QCOMPARE(m.cpuCoreUsages(), QList<double>(4, 25.0));
-    QCOMPARE(m.cpuCoreHistory().size(), 4);
-
-    // Processor 3 goes offline, then comes back.
-    for (const int processors : {3, 4}) {
-        const int pass = int(m.cpuHistory().size()) + 1;
-        feed(processors, pass);
-        QVERIFY(rig.tick());
-        QCOMPARE(m.cpuCoreUsages(), QList<double>(processors, 0.0));
-        QCOMPARE(m.cpuUsage(), 0.0);
-        QCOMPARE(m.cpuCoreHistory().size(), processors);
-        for (const QList<Sample>& core : m.cpuCoreHistory()) {
-            QCOMPARE(core.size(), 1);
-            QCOMPARE(core.first().value(), 0.0);
+    // This machine's 15 processors, read a second apart: all online, then
+    // processor 13 offline for two readings, then back for two.
+    QList<QList<double>> loads;
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray text =
+            Fixture::read(QStringLiteral("proc-stat-hotplug-%1-captured").arg(i));
+        QVERIFY(!text.isEmpty());
+        rig.reader->setProcessorTicks(ProcStatParser::parse(text));
+        QVERIFY(i == 1 ? rig.start() : rig.tick());
+        QCOMPARE(m.cpuCoreHistory().size(), 15);
+        QCOMPARE(m.cpuCoreOnline()[13], i != 2 && i != 3);
+        loads.append(m.cpuCoreUsages());
+    }
+    // Processor 13 has readings of the first pass and of the last only;
+    // processor 14 stays 14 and keeps every reading.
+    QCOMPARE(m.cpuCoreHistory()[13].size(), 2);
+    QCOMPARE(m.cpuCoreHistory()[14].size(), 5);
+    for (int pass = 1; pass < 5; ++pass) {
+        QCOMPARE(std::isnan(loads[pass][13]), pass != 4);
+        // No pass reads 0 for the others: the machine was busy throughout.
+        double sum = 0;
+        int counted = 0;
+        for (qsizetype i = 0; i < 15; ++i) {
+            if (i == 13 && pass != 4)
+                continue;
+            QVERIFY2(loads[pass][i] > 0, qPrintable(QStringLiteral("processor %1").arg(i)));
+            sum += loads[pass][i];
+            ++counted;
         }
-        // The overall series goes on.
-        QCOMPARE(m.cpuHistory().size(), pass);
-        QCOMPARE(m.cpuHistory().last().value(), 0.0);
-
-        feed(processors, pass + 1);
-        QVERIFY(rig.tick());
-        QCOMPARE(m.cpuCoreUsages(), QList<double>(processors, 25.0));
-        for (const QList<Sample>& core : m.cpuCoreHistory())
-            QCOMPARE(core.size(), 2);
+        QCOMPARE(m.cpuHistory()[pass].value(), sum / counted);
     }
 }
 

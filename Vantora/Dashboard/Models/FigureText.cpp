@@ -25,6 +25,11 @@ QString FigureText::processorLabel(qsizetype index, double percent)
     return QStringLiteral("%1 - %2%").arg(index).arg(percent, 0, 'f', 2);
 }
 
+QString FigureText::offlineLabel(qsizetype index)
+{
+    return QStringLiteral("%1 - offline").arg(index);
+}
+
 QString FigureText::rateText(const QString& prefix, quint64 bytesPerSecond)
 {
     return prefix + Vantora::humanReadableBytes(bytesPerSecond) + QStringLiteral("/s");
@@ -80,6 +85,11 @@ QString FigureText::barDescription(const QString& name, const QList<double>& val
 QString FigureText::processorName(int index, double percent)
 {
     return QStringLiteral("Processor %1: %2").arg(index).arg(readingText(percent, QString()));
+}
+
+QString FigureText::offlineProcessorName(int index)
+{
+    return QStringLiteral("Processor %1: offline").arg(index);
 }
 
 QString FigureText::scaleText(double bytesPerSecond)

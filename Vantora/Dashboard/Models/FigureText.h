@@ -24,6 +24,8 @@ public:
     static QString capacityText(quint64 used, quint64 free, quint64 total);
     // "3 - 47.50%"
     static QString processorLabel(qsizetype index, double percent);
+    // "13 - offline"
+    static QString offlineLabel(qsizetype index);
     // "<prefix><rate>/s", e.g. "Download: 300 bytes/s".
     static QString rateText(const QString& prefix, quint64 bytesPerSecond);
 
@@ -45,6 +47,8 @@ public:
                                               const QString& direction, int index);
     // A processor's column for a screen reader: "Processor 3: 47.50 %".
     Q_INVOKABLE static QString processorName(int index, double percent);
+    // The same for a processor that is offline: "Processor 13: offline".
+    Q_INVOKABLE static QString offlineProcessorName(int index);
     // The rate that an auto-scaled graph's top edge stands for, "51.45 MiB/s";
     // empty when nothing above zero is drawn. Rates past the 64-bit range
     // read as its top.

@@ -26,6 +26,7 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuUsageChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readCpuHistory);
         follow(&Vantora::cpuCoreHistoryChanged, &MonitorViewModel::readCoreHistory);
+        follow(&Vantora::cpuCoreOnlineChanged, &MonitorViewModel::readCoreHistory);
         follow(&Vantora::memoryUsedChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryFreeChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
@@ -85,7 +86,10 @@ void MonitorViewModel::readCpuHistory()
 
 void MonitorViewModel::readCoreHistory()
 {
-    m_processors.setHistory(m_monitor ? m_monitor->cpuCoreHistory() : QList<QList<Sample>>());
+    if (m_monitor)
+        m_processors.setHistory(m_monitor->cpuCoreHistory(), m_monitor->cpuCoreOnline());
+    else
+        m_processors.setHistory({});
 }
 
 void MonitorViewModel::readMemory()

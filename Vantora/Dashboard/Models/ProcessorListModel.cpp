@@ -5,8 +5,17 @@
 
 ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
+ProcessorListModel::Row ProcessorListModel::makeRow(qsizetype index, const QList<Sample>& history,
+                                                    bool online)
 {
+    return Row{online ? FigureText::processorLabel(index, SeriesMath::latestValue(history))
+                      : FigureText::offlineLabel(index),
+               SeriesMath::values(history), online};
+}
+
+void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const QList<bool>& online)
+{
+    const auto isOnline = [&online](qsizetype i) { return i >= online.size() || online[i]; };
     const qsizetype oldCount = m_rows.size();
     const qsizetype newCount = history.size();
 
@@ -19,9 +28,8 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     // Rows that stay: change their data in place.
     qsizetype firstChanged = -1, lastChanged = -1;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
-        Row row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
-                SeriesMath::values(history[i])};
-        if (row.label == m_rows[i].label && row.values == m_rows[i].values)
+        Row row = makeRow(i, history[i], isOnline(i));
+        if (row == m_rows[i])
             continue;
         m_rows[i] = std::move(row);
         if (firstChanged < 0)
@@ -35,8 +43,7 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
         for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(Row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
-                              SeriesMath::values(history[i])});
+            m_rows.append(makeRow(i, history[i], isOnline(i)));
         endInsertRows();
     }
 
@@ -60,6 +67,8 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
         return row.label;
     case ValuesRole:
         return QVariant::fromValue(row.values);
+    case OnlineRole:
+        return row.online;
     default:
         return {};
     }
@@ -67,5 +76,5 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ProcessorListModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {ValuesRole, "values"}};
+    return {{LabelRole, "label"}, {ValuesRole, "values"}, {OnlineRole, "online"}};
 }

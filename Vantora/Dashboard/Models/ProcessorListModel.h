@@ -8,7 +8,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // One row per processor, in the monitor's processor order: its label
-// ("3 - 47.50%") and the values of its history. Rows are inserted and
+// ("3 - 47.50%", "13 - offline"), whether it is online and the values of
+// its history. Rows are inserted and
 // removed only when the processor count changes; otherwise a new reading
 // only changes the data of existing rows, so the views on them stay put.
 class ProcessorListModel : public QAbstractListModel
@@ -22,14 +23,16 @@ public:
     enum Role
     {
         LabelRole = Qt::UserRole + 1,
-        ValuesRole
+        ValuesRole,
+        OnlineRole
     };
 
     explicit ProcessorListModel(QObject* parent = nullptr);
 
     int count() const { return static_cast<int>(m_rows.size()); }
-    // Takes the monitor's per-processor histories.
-    void setHistory(const QList<QList<Sample>>& history);
+    // Takes the monitor's per-processor histories and which processors are
+    // online; a processor missing from `online` counts as online.
+    void setHistory(const QList<QList<Sample>>& history, const QList<bool>& online = {});
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -43,6 +46,10 @@ private:
     {
         QString label;
         QList<double> values;
+        bool online = true;
+
+        friend bool operator==(const Row&, const Row&) = default;
     };
+    static Row makeRow(qsizetype index, const QList<Sample>& history, bool online);
     QList<Row> m_rows;
 };

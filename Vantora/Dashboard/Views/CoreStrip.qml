@@ -107,6 +107,7 @@ Flickable {
                 required property int index
                 required property string label
                 required property list<real> values
+                required property bool online
 
                 objectName: "coreColumn"
                 width: strip.shownCoreWidth + 4
@@ -114,8 +115,9 @@ Flickable {
 
                 Accessible.role: Accessible.Grouping
                 Accessible.name: AccessibilityState.active
-                                 ? FigureText.processorName(index,
-                                                            values.length > 0 ? values[values.length - 1] : 0)
+                                 ? (online ? FigureText.processorName(index,
+                                                                      values.length > 0 ? values[values.length - 1] : 0)
+                                           : FigureText.offlineProcessorName(index))
                                  : ""
 
                 FigureLabel {
@@ -140,8 +142,9 @@ Flickable {
                     height: strip.shownCoreWidth
                     samples: core.values
                     fixedMax: 100
-                    color: Theme.purple
-                    name: "Processor " + core.index
+                    // An offline processor's history, in a neutral gray.
+                    color: core.online ? Theme.purple : Theme.gray
+                    name: "Processor " + core.index + (core.online ? "" : ", offline")
                     onActiveFocusChanged: {
                         if (activeFocus)
                             strip.reveal(coreRow.x + core.x, core.width);
