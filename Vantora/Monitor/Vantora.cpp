@@ -127,17 +127,36 @@ void Vantora::updateMetrics()
     std::optional<CpuLoad> load = m_cpuHelper.updateUsage(m_reader->processorTicks());
     const std::optional<SpaceUse> memory = readMemory();
     const std::optional<SpaceUse> disk = readDisk();
-    if (load || memory || disk) {
-        m_mainQueue.post([this, load = std::move(load), memory, disk] {
+    const bool cpuStands = m_cpuRecord.take(load.has_value());
+    const bool memoryStands = m_memoryRecord.take(memory.has_value());
+    const bool diskStands = m_diskRecord.take(disk.has_value());
+    m_mainQueue.post(
+        [this, load = std::move(load), memory, disk, cpuStands, memoryStands, diskStands] {
             if (load)
                 publishCPU(*load);
             if (memory)
                 publishMemory(*memory);
             if (disk)
                 publishDisk(*disk);
+            if (m_cpuAvailable != cpuStands)
+                write(m_cpuAvailable, cpuStands, &Vantora::cpuAvailableChanged);
+            if (m_memoryAvailable != memoryStands)
+                write(m_memoryAvailable, memoryStands, &Vantora::memoryAvailableChanged);
+            if (m_diskAvailable != diskStands)
+                write(m_diskAvailable, diskStands, &Vantora::diskAvailableChanged);
         });
-    }
     updateNetwork();
+}
+
+bool Vantora::ReadingRecord::take(bool succeeded)
+{
+    if (succeeded) {
+        read = true;
+        failedInARow = 0;
+    } else if (failedInARow < failuresToUnavailable) {
+        ++failedInARow;
+    }
+    return read && failedInARow < failuresToUnavailable;
 }
 
 void Vantora::publishCPU(const CpuLoad& load)
@@ -164,11 +183,15 @@ void Vantora::publishCPU(const CpuLoad& load)
 std::optional<SpaceUse> Vantora::readMemory() const
 {
     const auto reading = m_reader->memory();
-    if (!reading)
+    // A machine without memory is a reading gone wrong.
+    if (!reading || reading->physicalBytes == 0)
         return std::nullopt;
     SpaceUse use;
     use.total = reading->physicalBytes;
-    use.free = freeBytes(reading->freePages, reading->reclaimablePages, reading->pageSize);
+    // More available than there is (a kernel's rounding, a garbled file)
+    // reads as all of it free.
+    use.free = std::min(freeBytes(reading->freePages, reading->reclaimablePages, reading->pageSize),
+                        use.total);
     use.used = usedBytes(use.total, use.free);
     use.percent = usedPercent(use.used, use.total);
     return use;
@@ -200,7 +223,7 @@ std::optional<SpaceUse> Vantora::readDisk() const
     SpaceUse use;
     use.total = *reading.sizeBytes;
     use.used = usedBytes(use.total, *reading.freeBytes);
-    use.free = *reading.availableBytes;
+    use.free = std::min(*reading.availableBytes, use.total);
     use.percent = shareInUse(use.used, use.free);
     return use;
 }

@@ -47,6 +47,12 @@ class Vantora : public QObject
     Q_PROPERTY(QList<Sample> diskHistory READ diskHistory NOTIFY diskHistoryChanged)
     Q_PROPERTY(QList<NetworkStat> networkStats READ networkStats NOTIFY networkStatsChanged)
     Q_PROPERTY(NetworkHistory networkHistory READ networkHistory NOTIFY networkHistoryChanged)
+    // Whether each section's figures stand for a reading: false until one
+    // has succeeded, and again once it has failed failuresToUnavailable
+    // passes in a row. The figures and histories keep their last values.
+    Q_PROPERTY(bool cpuAvailable READ cpuAvailable NOTIFY cpuAvailableChanged)
+    Q_PROPERTY(bool memoryAvailable READ memoryAvailable NOTIFY memoryAvailableChanged)
+    Q_PROPERTY(bool diskAvailable READ diskAvailable NOTIFY diskAvailableChanged)
     // The interfaces that the last network pass listed, by name, sorted, and
     // those of them with a device behind them.
     Q_PROPERTY(QStringList interfaces READ interfaces NOTIFY interfacesChanged)
@@ -58,6 +64,7 @@ public:
 
     static constexpr qsizetype maxHistory = 30;
     static constexpr std::chrono::milliseconds interval{1000};
+    static constexpr int failuresToUnavailable = 3;
 
     // Samples the real machine.
     explicit Vantora(QObject* parent = nullptr);
@@ -81,6 +88,9 @@ public:
     const QList<Sample>& diskHistory() const { return m_diskHistory; }
     const QList<NetworkStat>& networkStats() const { return m_networkStats; }
     const NetworkHistory& networkHistory() const { return m_networkHistory; }
+    bool cpuAvailable() const { return m_cpuAvailable; }
+    bool memoryAvailable() const { return m_memoryAvailable; }
+    bool diskAvailable() const { return m_diskAvailable; }
     const QStringList& interfaces() const { return m_interfaces; }
     const QStringList& physicalInterfaces() const { return m_physicalInterfaces; }
 
@@ -111,6 +121,9 @@ signals:
     void diskHistoryChanged();
     void networkStatsChanged();
     void networkHistoryChanged();
+    void cpuAvailableChanged();
+    void memoryAvailableChanged();
+    void diskAvailableChanged();
     void interfacesChanged();
     void physicalInterfacesChanged();
 
@@ -146,6 +159,9 @@ private:
     QList<Sample> m_diskHistory;
     QList<NetworkStat> m_networkStats;
     NetworkHistory m_networkHistory;
+    bool m_cpuAvailable = false;
+    bool m_memoryAvailable = false;
+    bool m_diskAvailable = false;
     QStringList m_interfaces;
     QStringList m_physicalInterfaces;
 
@@ -159,6 +175,19 @@ private:
     // Timers replaced by a second start without a stop; they keep firing.
     std::vector<std::unique_ptr<RepeatingTimer>> m_replacedTimers;
     CPUUsageHelper m_cpuHelper;
+    // Whether a section has read once, and its failed passes since its last
+    // reading; on the owner's thread, where the readings are taken.
+    struct ReadingRecord
+    {
+        bool read = false;
+        int failedInARow = 0;
+
+        // Takes one pass's outcome; returns whether the figures stand.
+        bool take(bool succeeded);
+    };
+    ReadingRecord m_cpuRecord;
+    ReadingRecord m_memoryRecord;
+    ReadingRecord m_diskRecord;
 
     // Touched only by network work on the background queue, which runs one
     // item at a time.

@@ -118,6 +118,8 @@ class tst_Faults : public QObject
 private slots:
     void failingReadingsSkipOnlyTheirSection_data();
     void failingReadingsSkipOnlyTheirSection();
+    void sectionsAreAvailableOnlyWhileTheirReadingsStand_data();
+    void sectionsAreAvailableOnlyWhileTheirReadingsStand();
     void diskErrorPrintsOneLinePerFailedPass();
     void interfacesComingAndGoingByTheThousand();
     void goneInterfacesAreLetGoOnceTheirSeriesIsEmpty();
@@ -247,6 +249,54 @@ void tst_Faults::failingReadingsSkipOnlyTheirSection()
     QCOMPARE(out.text(), failing & Disk
                              ? QByteArray("Error retrieving disk info: Input/output error\n")
                              : QByteArray());
+}
+
+void tst_Faults::sectionsAreAvailableOnlyWhileTheirReadingsStand_data()
+{
+    QTest::addColumn<int>("failing");
+    // Pass by pass: "s" the section's reading succeeds, "f" it fails; and
+    // whether the section is available after each.
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<QString>("available");
+
+    for (const auto& [name, section] : {std::pair{"processor ticks", Cpu},
+                                        std::pair{"memory", Memory}, std::pair{"disk", Disk}}) {
+        QTest::addRow("%s: failing from the start", name) << int(section) << "fffffs"
+                                                          << "nnnnny";
+        QTest::addRow("%s: two failures are let pass, the third is not", name)
+            << int(section) << "sffsfffs"
+            << "yyyyyyny";
+        QTest::addRow("%s: failing on and on", name) << int(section) << "sffffff"
+                                                     << "yyynnnn";
+    }
+}
+
+void tst_Faults::sectionsAreAvailableOnlyWhileTheirReadingsStand()
+{
+    QFETCH(int, failing);
+    QFETCH(QString, readings);
+    QFETCH(QString, available);
+
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    QVERIFY(!m.cpuAvailable() && !m.memoryAvailable() && !m.diskAvailable());
+    StdoutCapture out; // the disk's error lines
+    for (qsizetype p = 0; p < readings.size(); ++p) {
+        const bool fails = readings[p] == u'f';
+        const std::vector<ProcessorTicks> ticks{ProcessorTicks{.user = int(p), .idle = 100}};
+        rig.reader->setProcessorTicks(fails && failing == Cpu ? std::nullopt
+                                                              : std::optional(ticks));
+        rig.reader->setMemory(fails && failing == Memory
+                                  ? std::nullopt
+                                  : std::optional(MemoryReading{1000, 10, 0, 1}));
+        rig.reader->setDisk(fails && failing == Disk ? DiskReading::failure(QStringLiteral("EIO"))
+                                                     : DiskReading::sizes(1000, 20));
+        QVERIFY(p == 0 ? rig.start() : rig.tick());
+        const bool expected = available[p] == u'y';
+        QCOMPARE(m.cpuAvailable(), failing == Cpu ? expected : true);
+        QCOMPARE(m.memoryAvailable(), failing == Memory ? expected : true);
+        QCOMPARE(m.diskAvailable(), failing == Disk ? expected : true);
+    }
 }
 
 void tst_Faults::diskErrorPrintsOneLinePerFailedPass()
@@ -654,28 +704,33 @@ void tst_Faults::hugeFiguresPublishWithoutOverflow_data()
     QTest::addColumn<DiskReading>("disk");
     QTest::addColumn<quint64>("diskUsed");
     QTest::addColumn<double>("diskPercent");
+    // Free space as published: what is available, never more than the size.
+    QTest::addColumn<quint64>("diskFree");
 
     QTest::newRow("everything at 2^64 - 1, all of it free")
         << MemoryReading{u64max, u64max, 0, 1} << 0ull << DiskReading::sizes(u64max, u64max) << 0ull
-        << 0.0;
-    QTest::newRow("nothing free at 2^64 - 1") << MemoryReading{u64max, 0, 0, 4096} << u64max
-                                              << DiskReading::sizes(u64max, 0) << u64max << 100.0;
+        << 0.0 << u64max;
+    QTest::newRow("nothing free at 2^64 - 1")
+        << MemoryReading{u64max, 0, 0, 4096} << u64max << DiskReading::sizes(u64max, 0) << u64max
+        << 100.0 << 0ull;
     QTest::newRow("more free than there is, around 2^63")
         << MemoryReading{two63, two62, two62 + 1, 1} << 0ull << DiskReading::sizes(two63, u64max)
-        << 0ull << 0.0;
-    QTest::newRow("half of 2^63 used") << MemoryReading{two63, two62, 0, 1} << two62
-                                       << DiskReading::sizes(two63, two62) << two62 << 50.0;
+        << 0ull << 0.0 << two63;
+    QTest::newRow("half of 2^63 used")
+        << MemoryReading{two63, two62, 0, 1} << two62 << DiskReading::sizes(two63, two62) << two62
+        << 50.0 << two62;
     // Used and available add up past 2^64: the share is still a half.
     QTest::newRow("used and available each 2^64 - 1")
         << MemoryReading{u64max, 0, 0, 1} << u64max << DiskReading::sizes(u64max, 0, u64max)
-        << u64max << 50.0;
+        << u64max << 50.0 << u64max;
     // Free and reclaimable pages whose byte count would not fit in 64 bits
     // are more than any total: nothing is used.
     QTest::newRow("page counts times page size past 2^64")
         << MemoryReading{two63, two62, two62, 4096} << 0ull << DiskReading::sizes(1, 1) << 0ull
-        << 0.0;
+        << 0.0 << 1ull;
     QTest::newRow("free plus reclaimable pages past 2^64")
-        << MemoryReading{two63, two63, two63, 1} << 0ull << DiskReading::sizes(1, 1) << 0ull << 0.0;
+        << MemoryReading{two63, two63, two63, 1} << 0ull << DiskReading::sizes(1, 1) << 0ull << 0.0
+        << 1ull;
 }
 
 void tst_Faults::hugeFiguresPublishWithoutOverflow()
@@ -685,6 +740,7 @@ void tst_Faults::hugeFiguresPublishWithoutOverflow()
     QFETCH(DiskReading, disk);
     QFETCH(quint64, diskUsed);
     QFETCH(double, diskPercent);
+    QFETCH(quint64, diskFree);
 
     MonitorRig rig;
     rig.reader->setMemory(memory);
@@ -699,7 +755,7 @@ void tst_Faults::hugeFiguresPublishWithoutOverflow()
     if (memoryUsed == 0)
         QCOMPARE(memoryPercent, 0.0);
     QCOMPARE(m.diskTotal(), *disk.sizeBytes);
-    QCOMPARE(m.diskFree(), *disk.availableBytes);
+    QCOMPARE(m.diskFree(), diskFree);
     QCOMPARE(m.diskUsed(), diskUsed);
     QCOMPARE(m.diskHistory().last().value(), diskPercent);
     // The formatter takes whatever was published.

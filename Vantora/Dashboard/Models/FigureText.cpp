@@ -8,6 +8,11 @@
 
 FigureText::FigureText(QObject* parent) : QObject(parent) {}
 
+QString FigureText::notAvailable()
+{
+    return QStringLiteral("Not available");
+}
+
 QString FigureText::usageText(double percent)
 {
     return QStringLiteral("Usage: %1%").arg(percent, 0, 'f', 2);

@@ -18,6 +18,8 @@ class FigureText : public QObject
 public:
     explicit FigureText(QObject* parent = nullptr);
 
+    // A figure line while its reading fails: "Not available".
+    static QString notAvailable();
     // "Usage: 12.50%"
     static QString usageText(double percent);
     // "Used: <used>  Free: <free>  Total: <total>", each as humanReadableBytes.

@@ -27,6 +27,9 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readCpuHistory);
         follow(&Vantora::cpuCoreHistoryChanged, &MonitorViewModel::readCoreHistory);
         follow(&Vantora::cpuCoreOnlineChanged, &MonitorViewModel::readCoreHistory);
+        follow(&Vantora::cpuAvailableChanged, &MonitorViewModel::readCpuUsage);
+        follow(&Vantora::memoryAvailableChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::diskAvailableChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::memoryUsedChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryFreeChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
@@ -74,7 +77,9 @@ void MonitorViewModel::readAll()
 
 void MonitorViewModel::readCpuUsage()
 {
-    update(m_cpuUsageText, FigureText::usageText(m_monitor ? m_monitor->cpuUsage() : 0.0),
+    update(m_cpuUsageText,
+           m_monitor && m_monitor->cpuAvailable() ? FigureText::usageText(m_monitor->cpuUsage())
+                                                  : FigureText::notAvailable(),
            &MonitorViewModel::cpuUsageTextChanged);
 }
 
@@ -95,9 +100,10 @@ void MonitorViewModel::readCoreHistory()
 void MonitorViewModel::readMemory()
 {
     update(m_memoryText,
-           m_monitor ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
-                                                m_monitor->memoryTotal())
-                     : FigureText::capacityText(0, 0, 0),
+           m_monitor && m_monitor->memoryAvailable()
+               ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
+                                          m_monitor->memoryTotal())
+               : FigureText::notAvailable(),
            &MonitorViewModel::memoryTextChanged);
 }
 
@@ -111,9 +117,10 @@ void MonitorViewModel::readMemoryHistory()
 void MonitorViewModel::readDisk()
 {
     update(m_diskText,
-           m_monitor ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
-                                                m_monitor->diskTotal())
-                     : FigureText::capacityText(0, 0, 0),
+           m_monitor && m_monitor->diskAvailable()
+               ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                          m_monitor->diskTotal())
+               : FigureText::notAvailable(),
            &MonitorViewModel::diskTextChanged);
 }
 

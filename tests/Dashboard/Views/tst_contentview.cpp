@@ -4,6 +4,9 @@
 
 #include "DashboardWindow.h"
 #include "FakeMachine.h"
+#include "Fixture.h"
+#include "MemInfoParser.h"
+#include "ProcStatParser.h"
 #include "VantoraApp.h"
 
 #include <QFile>
@@ -145,8 +148,10 @@ private slots:
     void init() { QFile::remove(QSettings().fileName()); }
     void cleanup() { QFile::remove(QSettings().fileName()); }
     void makesItsOwnMonitorWhenGivenNone();
-    void beforeTheFirstPassEverythingReadsZero();
+    void beforeTheFirstPassNothingIsAvailable();
     void textsAndGraphsFollowTheReadings();
+    void failingReadingsReadAsNotAvailable_data();
+    void failingReadingsReadAsNotAvailable();
     void oneColumnPerProcessor_data();
     void oneColumnPerProcessor();
     void sectionsKeepTheirSizesAndDoNotOverlap();
@@ -173,7 +178,7 @@ void tst_ContentView::makesItsOwnMonitorWhenGivenNone()
     QCOMPARE(monitor->parent(), w.root());
 }
 
-void tst_ContentView::beforeTheFirstPassEverythingReadsZero()
+void tst_ContentView::beforeTheFirstPassNothingIsAvailable()
 {
     FakeMachine m;
     m.setLoads({10, 20});
@@ -186,11 +191,10 @@ void tst_ContentView::beforeTheFirstPassEverythingReadsZero()
     QCoreApplication::processEvents();
     QCOMPARE(m.reader->readCount(), 0);
 
-    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("cpuBox"))),
-             QStringLiteral("Usage: 0.00%"));
-    const QString zeros = "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0);
-    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("memoryBox"))), zeros);
-    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskBox"))), zeros);
+    // Nothing read yet is not zero.
+    for (const char* box : {"cpuBox", "memoryBox", "diskBox"})
+        QCOMPARE(w.text(QStringLiteral("text"), w.one(QLatin1String(box))),
+                 QStringLiteral("Not available"));
     QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(0) + "/s");
     QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(0) + "/s");
     QVERIFY(w.all(QStringLiteral("coreColumn")).isEmpty());
@@ -240,6 +244,76 @@ void tst_ContentView::textsAndGraphsFollowTheReadings()
     QCOMPARE(rxBars[0].height(), 80.0);
     QCOMPARE(barCount(w, graphIn(w, "memoryBox")), 2);
     QCOMPARE(barCount(w, graphIn(w, "uploadGraph")), 1);
+}
+
+void tst_ContentView::failingReadingsReadAsNotAvailable_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("working");
+    // What the section's reading gets while it fails: the kernel's text as
+    // the machine gave it, or a failed query.
+    QTest::addColumn<QByteArray>("broken");
+
+    const QString cpu = "Usage: 25.00%";
+    const QString memory =
+        "Used: " + H(6 * GiB) + "  Free: " + H(2 * GiB) + "  Total: " + H(8 * GiB);
+    const QString disk =
+        "Used: " + H(60 * GiB) + "  Free: " + H(40 * GiB) + "  Total: " + H(100 * GiB);
+    QTest::newRow("/proc/stat empty") << "cpuBox" << cpu << QByteArray("");
+    QTest::newRow("/proc/stat cut short")
+        << "cpuBox" << cpu << Fixture::read(QStringLiteral("proc-stat-truncated"));
+    QTest::newRow("/proc/meminfo garbage")
+        << "memoryBox" << memory << Fixture::read(QStringLiteral("meminfo-non-number"));
+    QTest::newRow("/proc/meminfo without MemTotal")
+        << "memoryBox" << memory << Fixture::read(QStringLiteral("meminfo-no-memtotal"));
+    QTest::newRow("statvfs failing") << "diskBox" << disk << QByteArray("Input/output error");
+}
+
+void tst_ContentView::failingReadingsReadAsNotAvailable()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, working);
+    QFETCH(QByteArray, broken);
+
+    FakeMachine m;
+    m.setLoads({25, 25});
+    m.setMemory(8 * GiB, 2 * GiB);
+    m.setDisk(100 * GiB, 40 * GiB);
+    const auto breakIt = [&] {
+        if (box == "cpuBox")
+            m.reader->setProcessorTicks(ProcStatParser::parse(broken));
+        else if (box == "memoryBox")
+            m.reader->setMemory(MemInfoParser::parse(broken, 4096));
+        else
+            m.reader->setDisk(DiskReading::failure(QString::fromLatin1(broken)));
+    };
+    const auto mendIt = [&] {
+        m.setLoads({25, 25});
+        m.setMemory(8 * GiB, 2 * GiB);
+        m.setDisk(100 * GiB, 40 * GiB);
+    };
+    DashboardWindow w(m.monitor.get());
+    const auto text = [&] { return w.text(QStringLiteral("text"), w.one(box)); };
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    mendIt();
+    QVERIFY(m.tick());
+    QCOMPARE(text(), working);
+    const int bars = barCount(w, graphIn(w, box.toLatin1().constData()));
+
+    // Two failed passes keep the last figures; the third says so; the
+    // graph stays as it was all along.
+    breakIt();
+    for (int pass = 1; pass <= 4; ++pass) {
+        QVERIFY(m.tick());
+        QCOMPARE(text(), pass < 3 ? working : QStringLiteral("Not available"));
+        QCOMPARE(barCount(w, graphIn(w, box.toLatin1().constData())), bars);
+    }
+    // One good reading brings the figures back.
+    mendIt();
+    QVERIFY(m.tick());
+    QCOMPARE(text(), working);
+    QCOMPARE(barCount(w, graphIn(w, box.toLatin1().constData())), bars + 1);
 }
 
 void tst_ContentView::oneColumnPerProcessor_data()
