@@ -43,7 +43,7 @@ QString FigureText::rateText(const QString& prefix, quint64 bytesPerSecond)
 QString FigureText::readingText(double value, const QString& direction)
 {
     if (direction.isEmpty())
-        return QStringLiteral("%1 %").arg(value, 0, 'f', 2);
+        return QStringLiteral("%1%").arg(value, 0, 'f', 2);
     // The rates come as whole bytes per second; anything else (NaN, a
     // negative) reads as none.
     constexpr double largest = static_cast<double>(std::numeric_limits<quint64>::max());

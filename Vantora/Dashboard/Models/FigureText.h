@@ -31,23 +31,23 @@ public:
     // "<prefix><rate>/s", e.g. "Download: 300 bytes/s".
     static QString rateText(const QString& prefix, quint64 bytesPerSecond);
 
-    // One reading of a graph: "47.50 %" for a percentage (no direction),
+    // One reading of a graph: "47.50%" for a percentage (no direction),
     // "1.20 MiB/s download" for a byte rate in the given direction.
     Q_INVOKABLE static QString readingText(double value, const QString& direction);
     // How long ago a reading was taken, `age` readings (seconds) before the
     // newest: "now", "1 s ago", "12 s ago".
     Q_INVOKABLE static QString ageText(int age);
-    // A bar's tooltip: "47.50 % · 12 s ago".
+    // A bar's tooltip: "47.50% · 12 s ago".
     Q_INVOKABLE static QString barText(double value, const QString& direction, int age);
     // What a screen reader says of a graph: "Overall CPU Usage, last 30
-    // readings, now 12.50 %, peak 47.50 %"; "Memory, no readings yet".
+    // readings, now 12.50%, peak 47.50%"; "Memory, no readings yet".
     Q_INVOKABLE static QString graphDescription(const QString& name, const QList<double>& values,
                                                 const QString& direction);
-    // The same for one bar picked in the graph: "Overall CPU Usage, 47.50 %
+    // The same for one bar picked in the graph: "Overall CPU Usage, 47.50%
     // · 12 s ago, reading 19 of 30".
     Q_INVOKABLE static QString barDescription(const QString& name, const QList<double>& values,
                                               const QString& direction, int index);
-    // A processor's column for a screen reader: "Processor 3: 47.50 %".
+    // A processor's column for a screen reader: "Processor 3: 47.50%".
     Q_INVOKABLE static QString processorName(int index, double percent);
     // The same for a processor that is offline: "Processor 13: offline".
     Q_INVOKABLE static QString offlineProcessorName(int index);

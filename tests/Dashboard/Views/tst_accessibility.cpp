@@ -119,7 +119,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         {QAccessible::Grouping, cpu, {}, {}},
         {QAccessible::Heading, cpu, {}, cpu},
         {QAccessible::StaticText, "Usage: 15.00%", {}, cpu},
-        {QAccessible::Chart, cpu, "Overall CPU Usage, last 2 readings, now 15.00 %, peak 15.00 %",
+        {QAccessible::Chart, cpu, "Overall CPU Usage, last 2 readings, now 15.00%, peak 15.00%",
          cpu},
         {QAccessible::Grouping, "Memory", {}, {}},
         {QAccessible::StaticText, used, {}, "Memory"},
@@ -127,12 +127,12 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         {QAccessible::Grouping, "Disk", {}, {}},
         {QAccessible::Chart, "Disk", {}, "Disk"},
         {QAccessible::Grouping, "CPU Per Core", {}, {}},
-        {QAccessible::Grouping, "Processor 0: 10.00 %", {}, "CPU Per Core"},
-        {QAccessible::StaticText, "0 - 10.00%", {}, "Processor 0: 10.00 %"},
-        {QAccessible::Chart, "Processor 0",
-         "Processor 0, last 2 readings, now 10.00 %, peak 10.00 %", "Processor 0: 10.00 %"},
-        {QAccessible::Grouping, "Processor 3: 47.50 %", {}, "CPU Per Core"},
-        {QAccessible::Chart, "Processor 3", {}, "Processor 3: 47.50 %"},
+        {QAccessible::Grouping, "Processor 0: 10.00%", {}, "CPU Per Core"},
+        {QAccessible::StaticText, "0 - 10.00%", {}, "Processor 0: 10.00%"},
+        {QAccessible::Chart, "Processor 0", "Processor 0, last 2 readings, now 10.00%, peak 10.00%",
+         "Processor 0: 10.00%"},
+        {QAccessible::Grouping, "Processor 3: 47.50%", {}, "CPU Per Core"},
+        {QAccessible::Chart, "Processor 3", {}, "Processor 3: 47.50%"},
         {QAccessible::Grouping, net, {}, {}},
         {QAccessible::StaticText, "Download: " + H(2048) + "/s", {}, net},
         {QAccessible::Chart, "Download",
@@ -166,7 +166,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     QVERIFY(m.tick());
     const QList<Node> after = tree(&w.view);
     QVERIFY(find(after, QAccessible::StaticText, QStringLiteral("Usage: 20.00%")));
-    QVERIFY(find(after, QAccessible::Grouping, QStringLiteral("Processor 3: 20.00 %")));
+    QVERIFY(find(after, QAccessible::Grouping, QStringLiteral("Processor 3: 20.00%")));
     w.view.close();
     QAccessible::setActive(false);
 }
