@@ -16,6 +16,7 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString gnomeGroup = QStringLiteral("org.gnome.desktop.interface");
+const QString gnomeAccessibilityGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
 constexpr int answerTimeoutMs = 200;
 
 // The portal wraps a setting's value in one variant or, in its older Read
@@ -199,6 +200,8 @@ void DesktopAppearance::follow(const QProcessEnvironment& environment)
     ask(appearanceGroup, QStringLiteral("color-scheme"));
     ask(gnomeGroup, QStringLiteral("gtk-theme"));
     ask(gnomeGroup, QStringLiteral("font-name"));
+    ask(appearanceGroup, QStringLiteral("contrast"));
+    ask(gnomeAccessibilityGroup, QStringLiteral("high-contrast"));
 }
 
 void DesktopAppearance::ask(const QString& group, const QString& key)
@@ -257,6 +260,12 @@ void DesktopAppearance::settingChanged(const QString& group, const QString& key,
         next.gtkTheme = v.toString();
     } else if (group == gnomeGroup && key == QLatin1String("font-name")) {
         next.fontName = v.toString();
+    } else if (group == appearanceGroup && key == QLatin1String("contrast")) {
+        bool ok = false;
+        const uint contrast = v.toUInt(&ok);
+        next.contrast = ok ? std::optional<uint>(contrast) : std::nullopt;
+    } else if (group == gnomeAccessibilityGroup && key == QLatin1String("high-contrast")) {
+        next.gnomeHighContrast = v.toBool();
     } else {
         return;
     }
@@ -266,6 +275,7 @@ void DesktopAppearance::settingChanged(const QString& group, const QString& key,
 void DesktopAppearance::apply(const Settings& settings)
 {
     const bool darkBefore = prefersDark(m_settings);
+    const bool highBefore = prefersHighContrast(m_settings);
     const bool fontChanged = m_settings.fontName != settings.fontName;
     const bool first = !m_applied;
     m_settings = settings;
@@ -274,4 +284,12 @@ void DesktopAppearance::apply(const Settings& settings)
     if (first || fontChanged)
         QGuiApplication::setFont(fontFrom(settings.fontName).value_or(m_defaultFont));
     m_applied = true;
+    if (first || prefersHighContrast(settings) != highBefore)
+        emit highContrastChanged(prefersHighContrast(settings));
+}
+
+bool DesktopAppearance::prefersHighContrast(const Settings& settings)
+{
+    return settings.contrast == 1u || settings.gnomeHighContrast ||
+           settings.gtkTheme.startsWith(QLatin1String("HighContrast"), Qt::CaseInsensitive);
 }

@@ -35,6 +35,10 @@ public:
         std::optional<uint> colorScheme;
         QString gtkTheme;
         QString fontName;
+        // org.freedesktop.appearance contrast: 0 no preference, 1 higher.
+        std::optional<uint> contrast;
+        // GNOME's own high-contrast switch.
+        bool gnomeHighContrast = false;
     };
 
     explicit DesktopAppearance(QObject* parent = nullptr);
@@ -54,6 +58,11 @@ public:
     // Whether the desktop wants dark windows: its colour scheme, or, with
     // no preference stated, a GTK theme named dark ("Adwaita-dark").
     static bool prefersDark(const Settings& settings);
+    // Whether the desktop asks for high contrast: the portal's contrast,
+    // GNOME's switch, or a high-contrast GTK theme ("HighContrast").
+    static bool prefersHighContrast(const Settings& settings);
+    // The same for the settings applied last.
+    bool highContrast() const { return prefersHighContrast(m_settings); }
     // A GNOME font name ("Cantarell 11", "Noto Sans Bold 10.5") as a font.
     static std::optional<QFont> fontFrom(const QString& gnomeFontName);
     // The palette of dark windows, as Qt's gtk3 theme gives it.
@@ -70,6 +79,11 @@ public:
     void awaitSettings();
     // Applies settings to the application's palette and font.
     void apply(const Settings& settings);
+
+signals:
+    // The desktop's wish for high contrast, on applying the first settings
+    // and whenever it changes.
+    void highContrastChanged(bool high);
 
 private slots:
     // The portal's SettingChanged signal.

@@ -1,6 +1,7 @@
 #include "VantoraApp.h"
 
 #include "DesktopAppearance.h"
+#include "DesktopContrast.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QShortcut>
 #include <QThreadPool>
 #include <QUrl>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <chrono>
@@ -78,12 +80,25 @@ int VantoraApp::run()
     if (m_engine->rootObjects().isEmpty())
         return 1;
     addShortcuts(qobject_cast<QWindow*>(m_engine->rootObjects().constFirst()));
+    if (m_appearance)
+        followContrast();
     // The window opens in the desktop's colours, not light and then dark.
     if (m_appearance)
         m_appearance->awaitSettings();
     if (qgetenv("VANTORA_REPORT_FIRST_FRAME") == "1")
         reportFirstFrame();
     return QGuiApplication::exec();
+}
+
+void VantoraApp::followContrast()
+{
+    auto* contrast = m_engine->singletonInstance<DesktopContrast*>(
+        qmlTypeId("Vantora", 1, 0, "DesktopContrast"));
+    if (!contrast)
+        return;
+    contrast->setHigh(m_appearance->highContrast());
+    QObject::connect(m_appearance.get(), &DesktopAppearance::highContrastChanged, contrast,
+                     &DesktopContrast::setHigh);
 }
 
 bool VantoraApp::prefersSoftwareRenderer(const QProcessEnvironment& environment)

@@ -56,6 +56,8 @@ private:
     // On a GTK-based desktop, its colours and font from the settings portal
     // (see DesktopAppearance).
     void followDesktopAppearance(const QProcessEnvironment& environment);
+    // Passes the desktop's wish for high contrast on to the dashboard.
+    void followContrast();
 
     QElapsedTimer m_sinceStart;
     int m_argc = 1;

@@ -170,7 +170,7 @@ void BarPicture::paintMark(QPainter* painter)
 
 void BarPicture::paintOutline(QPainter* painter)
 {
-    if (!outlineColor.isValid())
+    if (!outlineColor.isValid() || outlineColor.alpha() == 0)
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);

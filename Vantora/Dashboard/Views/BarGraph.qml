@@ -91,6 +91,7 @@ Item {
         // The bar that the keyboard shows, while the pointer is elsewhere.
         markedIndex: graph.activeFocus && !hover.hovered ? probe.index : -1
         markColor: Theme.palette.highlight
+        outlineColor: Theme.graphOutline
 
         onMovedOn: {
             if (graph.pickedAge >= 0)

@@ -2,7 +2,9 @@
 // item by item, how it follows the window (sampling only while shown) and
 // that closing or destroying it while a pass is in flight is safe.
 
+#include "Contrast.h"
 #include "DashboardWindow.h"
+#include "DesktopContrast.h"
 #include "FakeMachine.h"
 #include "Fixture.h"
 #include "MemInfoParser.h"
@@ -12,12 +14,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtQml/qqml.h>
 
 #include <thread>
 
@@ -150,6 +155,8 @@ private slots:
     void makesItsOwnMonitorWhenGivenNone();
     void beforeTheFirstPassNothingIsAvailable();
     void textsAndGraphsFollowTheReadings();
+    void highContrastStrengthensEveryGraph_data();
+    void highContrastStrengthensEveryGraph();
     void failingReadingsReadAsNotAvailable_data();
     void failingReadingsReadAsNotAvailable();
     void oneColumnPerProcessor_data();
@@ -244,6 +251,57 @@ void tst_ContentView::textsAndGraphsFollowTheReadings()
     QCOMPARE(rxBars[0].height(), 80.0);
     QCOMPARE(barCount(w, graphIn(w, "memoryBox")), 2);
     QCOMPARE(barCount(w, graphIn(w, "uploadGraph")), 1);
+}
+
+void tst_ContentView::highContrastStrengthensEveryGraph_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor("#efefef") << QColor(Qt::black);
+    QTest::newRow("dark") << QColor("#323232") << QColor("#f0f0f0");
+}
+
+void tst_ContentView::highContrastStrengthensEveryGraph()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    const QPalette original = QGuiApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    QGuiApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(original); });
+
+    FakeMachine m;
+    m.setLoads({10, 20});
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    auto* contrast = w.view.engine()->singletonInstance<DesktopContrast*>(
+        qmlTypeId("Vantora", 1, 0, "DesktopContrast"));
+    QVERIFY(contrast);
+
+    const QColor ground =
+        Contrast::over(QColor::fromRgbF(0x8e / 255.0, 0x8e / 255.0, 0x93 / 255.0, 0.2), window);
+    QList<QQuickItem*> painters = w.all(QStringLiteral("bars"));
+    QCOMPARE(painters.size(), 7); // three boxes, two processors, two network graphs
+    QList<QColor> normal;
+    for (QQuickItem* bars : painters) {
+        normal.append(bars->property("color").value<QColor>());
+        QCOMPARE(bars->property("outlineColor").value<QColor>().alpha(), 0);
+    }
+    contrast->setHigh(true);
+    for (qsizetype i = 0; i < painters.size(); ++i) {
+        const QColor strong = painters[i]->property("color").value<QColor>();
+        QVERIFY2(Contrast::ratio(strong, ground) >= 3.0, qPrintable(strong.name()));
+        QVERIFY(qAbs(strong.hsvHueF() - normal[i].hsvHueF()) < 0.01);
+        const QColor outline = painters[i]->property("outlineColor").value<QColor>();
+        QVERIFY2(Contrast::ratio(outline, window) >= 3.0, qPrintable(outline.name()));
+    }
+    // And back, live.
+    contrast->setHigh(false);
+    for (qsizetype i = 0; i < painters.size(); ++i)
+        QCOMPARE(painters[i]->property("color").value<QColor>(), normal[i]);
 }
 
 void tst_ContentView::failingReadingsReadAsNotAvailable_data()

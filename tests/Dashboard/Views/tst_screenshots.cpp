@@ -3,14 +3,17 @@
 // person to look at. Nothing here compares pixels.
 
 #include "DashboardWindow.h"
+#include "DesktopContrast.h"
 #include "FakeMachine.h"
 #include "VantoraApp.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
+#include <QtQml/qqml.h>
 
 #include <cmath>
 
@@ -127,6 +130,10 @@ void tst_Screenshots::render_data()
     QTest::newRow("keyboard, last processor's newest bar marked, dark")
         << "marked-core-newest-dark.png" << true << QSize(1920, 1080) << 15
         << "key:lastCore:newest";
+    QTest::newRow("high contrast")
+        << "high-contrast.png" << false << QSize(1100, 747) << 8 << "contrast";
+    QTest::newRow("high contrast, dark")
+        << "high-contrast-dark.png" << true << QSize(1100, 747) << 8 << "contrast";
     QTest::newRow("keyboard, a disk bar marked, dark")
         << "marked-disk-dark.png" << true << QSize(1100, 747) << 8 << "key:diskBox:back";
 }
@@ -188,6 +195,11 @@ void tst_Screenshots::render()
             }
         }
         QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
+        QTest::qWait(50);
+    } else if (action == QLatin1String("contrast")) {
+        window.view.engine()
+            ->singletonInstance<DesktopContrast*>(qmlTypeId("Vantora", 1, 0, "DesktopContrast"))
+            ->setHigh(true);
         QTest::qWait(50);
     } else if (action == QLatin1String("focus")) {
         window.view.requestActivate();
