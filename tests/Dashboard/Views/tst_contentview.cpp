@@ -11,6 +11,7 @@
 #include "ProcStatParser.h"
 #include "VantoraApp.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
@@ -155,6 +156,7 @@ private slots:
     void makesItsOwnMonitorWhenGivenNone();
     void beforeTheFirstPassNothingIsAvailable();
     void textsAndGraphsFollowTheReadings();
+    void aProcessorOfflineKeepsItsColumn();
     void highContrastStrengthensEveryGraph_data();
     void highContrastStrengthensEveryGraph();
     void failingReadingsReadAsNotAvailable_data();
@@ -251,6 +253,54 @@ void tst_ContentView::textsAndGraphsFollowTheReadings()
     QCOMPARE(rxBars[0].height(), 80.0);
     QCOMPARE(barCount(w, graphIn(w, "memoryBox")), 2);
     QCOMPARE(barCount(w, graphIn(w, "uploadGraph")), 1);
+}
+
+void tst_ContentView::aProcessorOfflineKeepsItsColumn()
+{
+    FakeMachine m;
+    // Three processors, each busy a quarter of every pass's 100 ticks;
+    // processor 1 is offline in passes 3 and 4.
+    const auto feed = [&](int pass, bool offline) {
+        std::vector<ProcessorTicks> ticks;
+        for (int i = 0; i < 3; ++i)
+            ticks.push_back(i == 1 && offline
+                                ? ProcessorTicks{.online = false}
+                                : ProcessorTicks{.user = 25 * pass, .idle = 75 * pass});
+        m.reader->setProcessorTicks(ticks);
+    };
+    feed(1, false);
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    // A screen reader listens.
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    for (int pass = 2; pass <= 3; ++pass) {
+        feed(pass, pass == 3);
+        QVERIFY(m.tick());
+    }
+    QCOMPARE(labels(w), (QStringList{"0 - 25.00%", "1 - offline", "2 - 25.00%"}));
+    const QList<QQuickItem*> columns = w.leftToRight(QStringLiteral("coreColumn"));
+    const auto graphOf = [&](int i) { return w.one(QStringLiteral("graph"), columns[i]); };
+    // Its history stays, in the neutral gray, and a screen reader says why.
+    QCOMPARE(barCount(w, graphOf(1)), 2);
+    QCOMPARE(barCount(w, graphOf(0)), 3);
+    const QColor gray("#8e8e93");
+    QCOMPARE(w.one(QStringLiteral("bars"), graphOf(1))->property("color").value<QColor>(), gray);
+    QVERIFY(w.one(QStringLiteral("bars"), graphOf(0))->property("color").value<QColor>() != gray);
+    QCOMPARE(QAccessible::queryAccessibleInterface(columns[1])->text(QAccessible::Name),
+             QStringLiteral("Processor 1: offline"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(graphOf(1))->text(QAccessible::Name),
+             QStringLiteral("Processor 1, offline"));
+
+    // Back: its history goes on from where it stopped.
+    for (int pass = 4; pass <= 6; ++pass) {
+        feed(pass, pass == 4);
+        QVERIFY(m.tick());
+    }
+    QCOMPARE(labels(w), (QStringList{"0 - 25.00%", "1 - 25.00%", "2 - 25.00%"}));
+    QCOMPARE(barCount(w, graphOf(1)), 3);
+    QCOMPARE(barCount(w, graphOf(0)), 6);
 }
 
 void tst_ContentView::highContrastStrengthensEveryGraph_data()
