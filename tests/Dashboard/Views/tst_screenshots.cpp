@@ -130,6 +130,8 @@ void tst_Screenshots::render_data()
     QTest::newRow("keyboard, last processor's newest bar marked, dark")
         << "marked-core-newest-dark.png" << true << QSize(1920, 1080) << 15
         << "key:lastCore:newest";
+    QTest::newRow("memory and disk readings failing")
+        << "not-available.png" << false << QSize(1100, 747) << 8 << "fail";
     QTest::newRow("high contrast")
         << "high-contrast.png" << false << QSize(1100, 747) << 8 << "contrast";
     QTest::newRow("high contrast, dark")
@@ -196,6 +198,14 @@ void tst_Screenshots::render()
         }
         QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
         QTest::qWait(50);
+    } else if (action == QLatin1String("fail")) {
+        // Three failed passes in a row: the lines say so, the graphs stay.
+        for (int pass = 0; pass < 3; ++pass) {
+            machine.setLoads(QList<double>(processors, 40.0));
+            machine.reader->setMemory(std::nullopt);
+            machine.reader->setDisk(DiskReading::failure(QStringLiteral("Input/output error")));
+            QVERIFY(machine.tick());
+        }
     } else if (action == QLatin1String("contrast")) {
         window.view.engine()
             ->singletonInstance<DesktopContrast*>(qmlTypeId("Vantora", 1, 0, "DesktopContrast"))
