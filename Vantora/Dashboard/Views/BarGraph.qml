@@ -105,6 +105,9 @@ Item {
 
     // Where the tooltip points: the bar shown, in the graph's coordinates.
     readonly property alias shownBar: probe.bar
+    // Where the pointer is over the graph, in its coordinates; NaN while
+    // it is elsewhere.
+    readonly property real pointerX: hover.hovered ? hover.point.position.x : NaN
     // How many bars there are while the tooltip shows; 0 otherwise.
     readonly property alias shownCount: probe.count
 

@@ -28,11 +28,13 @@ Item {
         delay: 0
         timeout: -1
         closePolicy: Popup.NoAutoClose
-        // Centred over the bar shown, above the graph, and moved only as far
-        // as it takes to stay inside the window: it never leaves that bar's
-        // side of the graph.
+        // Above the graph, centred on the pointer, or on the bar picked with
+        // the keyboard, and moved only as far as it takes to stay inside the
+        // window: it never leaves that side of the graph.
         x: {
-            const wanted = probe.graph.shownBar.x + (probe.graph.shownBar.width - width) / 2;
+            const pointer = probe.graph.pointerX;
+            const wanted = (isNaN(pointer) ? probe.graph.shownBar.x + probe.graph.shownBar.width / 2
+                                           : pointer) - width / 2;
             const window = probe.Window.window;
             if (!window)
                 return wanted;

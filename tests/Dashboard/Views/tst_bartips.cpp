@@ -78,6 +78,7 @@ private slots:
     void tipStaysBesideItsBarInsideTheWindow_data();
     void tipStaysBesideItsBarInsideTheWindow();
     void theKeyboardsPickIsMarkedAndFollowsItsReading();
+    void tipFollowsThePointerAcrossAWideBar();
 
 private:
     std::unique_ptr<FakeMachine> m;
@@ -324,6 +325,26 @@ void tst_BarTips::theKeyboardsPickIsMarkedAndFollowsItsReading()
     QTest::mouseMove(&w->view, barCentre(*w, cpu, 29));
     QTRY_COMPARE(tipText(cpu), QStringLiteral("60.00% · now"));
     QCOMPARE(markedIndex(*w, cpu), -1);
+}
+
+void tst_BarTips::tipFollowsThePointerAcrossAWideBar()
+{
+    // Three readings of traffic: bars hundreds of pixels wide.
+    QQuickItem* down = graphIn(*w, "downloadGraph");
+    QQuickItem* painter = w->one(QStringLiteral("bars"), down);
+    const QRectF bar = painter->property("bars").value<QList<QRectF>>().at(1);
+    QVERIFY(bar.width() > 200);
+    for (const qreal along : {0.1, 0.5, 0.9}) {
+        const QPointF at =
+            painter->mapToScene(QPointF(bar.left() + along * bar.width(), bar.center().y()));
+        QTest::mouseMove(&w->view, at.toPoint());
+        QTRY_VERIFY(tipRect(down).width() > 20);
+        QTRY_VERIFY2(qAbs(tipRect(down).center().x() - at.x()) <= 1,
+                     qPrintable(QStringLiteral("pointer at %1, tooltip %2-%3")
+                                    .arg(at.x())
+                                    .arg(tipRect(down).left())
+                                    .arg(tipRect(down).right())));
+    }
 }
 
 QTEST_MAIN(tst_BarTips)
