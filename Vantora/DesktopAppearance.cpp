@@ -30,9 +30,21 @@ QVariant unwrapped(QVariant value)
 
 } // namespace
 
-DesktopAppearance::DesktopAppearance(QObject* parent)
-    : QObject(parent), m_defaultFont(QGuiApplication::font())
+DesktopAppearance::DesktopAppearance(QObject* parent) : DesktopAppearance(Scope::Everything, parent)
 {}
+
+DesktopAppearance::DesktopAppearance(Scope scope, QObject* parent)
+    : QObject(parent), m_defaultFont(QGuiApplication::font()), m_scope(scope)
+{}
+
+DesktopAppearance::~DesktopAppearance()
+{
+    // Answers still on their way are dropped with their watchers.
+    qDeleteAll(m_pending);
+    m_pending.clear();
+    if (!m_connectionName.isEmpty())
+        QDBusConnection::disconnectFromBus(m_connectionName);
+}
 
 QString DesktopAppearance::themeInsteadOfGtk(const QProcessEnvironment& environment)
 {
@@ -197,9 +209,11 @@ void DesktopAppearance::follow(const QProcessEnvironment& environment)
         return;
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                 this, SLOT(portalSignal(QDBusMessage)));
-    ask(appearanceGroup, QStringLiteral("color-scheme"));
-    ask(gnomeGroup, QStringLiteral("gtk-theme"));
-    ask(gnomeGroup, QStringLiteral("font-name"));
+    if (m_scope == Scope::Everything) {
+        ask(appearanceGroup, QStringLiteral("color-scheme"));
+        ask(gnomeGroup, QStringLiteral("gtk-theme"));
+        ask(gnomeGroup, QStringLiteral("font-name"));
+    }
     ask(appearanceGroup, QStringLiteral("contrast"));
     ask(gnomeAccessibilityGroup, QStringLiteral("high-contrast"));
 }
@@ -279,9 +293,10 @@ void DesktopAppearance::apply(const Settings& settings)
     const bool fontChanged = m_settings.fontName != settings.fontName;
     const bool first = !m_applied;
     m_settings = settings;
-    if (first || prefersDark(settings) != darkBefore)
+    const bool everything = m_scope == Scope::Everything;
+    if (everything && (first || prefersDark(settings) != darkBefore))
         QGuiApplication::setPalette(prefersDark(settings) ? darkPalette() : QPalette());
-    if (first || fontChanged)
+    if (everything && (first || fontChanged))
         QGuiApplication::setFont(fontFrom(settings.fontName).value_or(m_defaultFont));
     m_applied = true;
     if (first || prefersHighContrast(settings) != highBefore)

@@ -21,7 +21,8 @@ class QDBusPendingCallWatcher;
 // the session bus: org.freedesktop.appearance color-scheme, and GNOME's
 // gtk-theme and font-name, following them as they change. Any theme the
 // user names (QT_QPA_PLATFORMTHEME: qt6ct, gtk3, kde...) is left alone; so
-// are desktops whose theme Qt takes from elsewhere (KDE). Without a session
+// are desktops whose theme Qt takes from elsewhere (KDE): there only the
+// portal's contrast is followed (Scope::ContrastOnly). Without a session
 // bus it stays light, and starts none.
 class DesktopAppearance : public QObject
 {
@@ -41,7 +42,19 @@ public:
         bool gnomeHighContrast = false;
     };
 
+    // What to take from the desktop: everything above, or, under a Qt theme
+    // that gives the palette and font itself, only the wish for high
+    // contrast, which no Qt theme passes on.
+    enum class Scope
+    {
+        Everything,
+        ContrastOnly
+    };
+
     explicit DesktopAppearance(QObject* parent = nullptr);
+    explicit DesktopAppearance(Scope scope, QObject* parent = nullptr);
+    // Lets go of its bus connection.
+    ~DesktopAppearance() override;
 
     // The platform theme to ask Qt for before the application object
     // exists: "gnome" on a GTK-based desktop when no theme is named, else
@@ -100,4 +113,5 @@ private:
     Settings m_settings;
     bool m_applied = false;
     QFont m_defaultFont;
+    Scope m_scope = Scope::Everything;
 };

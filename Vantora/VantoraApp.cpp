@@ -54,13 +54,13 @@ VantoraApp::VantoraApp(int argc, char** argv)
     // the dashboard used a quarter less CPU time, and a dozen fewer threads.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     setIcon();
-    if (followDesktop)
-        followDesktopAppearance(environment);
+    followDesktopAppearance(environment, followDesktop);
 }
 
-void VantoraApp::followDesktopAppearance(const QProcessEnvironment& environment)
+void VantoraApp::followDesktopAppearance(const QProcessEnvironment& environment, bool everything)
 {
-    m_appearance = std::make_unique<DesktopAppearance>();
+    m_appearance = std::make_unique<DesktopAppearance>(
+        everything ? DesktopAppearance::Scope::Everything : DesktopAppearance::Scope::ContrastOnly);
     m_appearance->follow(environment);
 }
 

@@ -64,6 +64,7 @@ private slots:
     void prefersHighContrast();
     void fontFrom_data();
     void fontFrom();
+    void followsThePortal_data();
     void followsThePortal();
     void noBusNoPortal();
 };
@@ -178,8 +179,18 @@ void tst_DesktopAppearance::fontFrom()
     QCOMPARE(font->italic(), italic);
 }
 
+void tst_DesktopAppearance::followsThePortal_data()
+{
+    QTest::addColumn<bool>("contrastOnly");
+    QTest::newRow("a GTK desktop: everything") << false;
+    // A Qt theme gives the palette and the font; only the wish for high
+    // contrast comes from the portal.
+    QTest::newRow("a Qt theme named: the contrast alone") << true;
+}
+
 void tst_DesktopAppearance::followsThePortal()
 {
+    QFETCH(bool, contrastOnly);
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty())
         QSKIP("dbus-daemon is not installed");
@@ -217,13 +228,26 @@ void tst_DesktopAppearance::followsThePortal()
     QVERIFY(portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots));
 
     {
-        DesktopAppearance appearance;
+        DesktopAppearance appearance(contrastOnly ? DesktopAppearance::Scope::ContrastOnly
+                                                  : DesktopAppearance::Scope::Everything);
         QSignalSpy contrast(&appearance, &DesktopAppearance::highContrastChanged);
         appearance.follow(environmentOf({"DBUS_SESSION_BUS_ADDRESS=" + address}));
         appearance.awaitSettings();
         QVERIFY(appearance.highContrast());
         QVERIFY(!contrast.isEmpty());
         QCOMPARE(contrast.constLast().at(0).toBool(), true);
+        if (contrastOnly) {
+            QCOMPARE(QGuiApplication::palette(), lightPalette);
+            QCOMPARE(QGuiApplication::font(), startFont);
+            QDBusMessage plain = QDBusMessage::createSignal(portalPath, settingsInterface,
+                                                            QStringLiteral("SettingChanged"));
+            plain << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("contrast")
+                  << QVariant::fromValue(QDBusVariant(QVariant::fromValue(0u)));
+            QVERIFY(portalBus.send(plain));
+            QTRY_VERIFY(!appearance.highContrast());
+            QCOMPARE(QGuiApplication::palette(), lightPalette);
+            return;
+        }
         QCOMPARE(QGuiApplication::palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
         QCOMPARE(QGuiApplication::palette().color(QPalette::WindowText), QColor(0xf0, 0xf0, 0xf0));
         QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Serif"));
