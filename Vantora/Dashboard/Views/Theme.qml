@@ -18,6 +18,9 @@ QtObject {
     readonly property color pink: strong("#ff375f")
     readonly property color purple: strong("#af52de")
     readonly property color blue: strong("#0a84ff")
+    readonly property color teal: strong("#30b0c7")
+    readonly property color indigo: strong("#7d7aff")
+    readonly property color brown: strong("#a2845e")
     readonly property color gray: "#8e8e93"
     // The graphs' ground: the gray at a fifth of its strength.
     readonly property color graphGround: Qt.rgba(gray.r, gray.g, gray.b, 0.2)
