@@ -155,6 +155,17 @@ QList<double> loads(int processors)
 
 } // namespace
 
+namespace {
+
+void forgetSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+} // namespace
+
 class tst_ContentView : public QObject
 {
     Q_OBJECT
@@ -169,8 +180,11 @@ public:
     }
 
 private slots:
-    void init() { QFile::remove(QSettings().fileName()); }
-    void cleanup() { QFile::remove(QSettings().fileName()); }
+    // Through QSettings, whose cache of the file is shared by every
+    // QSettings of the process: deleting the file under it could leave a
+    // choice of the last test in that cache, or bring one back.
+    void init() { forgetSettings(); }
+    void cleanup() { forgetSettings(); }
     void makesItsOwnMonitorWhenGivenNone();
     void beforeTheFirstPassNothingIsAvailable();
     void textsAndGraphsFollowTheReadings();
