@@ -3,15 +3,9 @@
 #include "FigureText.h"
 #include "SeriesMath.h"
 
-ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
+#include <algorithm>
 
-ProcessorListModel::Row ProcessorListModel::makeRow(qsizetype index, const QList<Sample>& history,
-                                                    bool online)
-{
-    return Row{online ? FigureText::processorLabel(index, SeriesMath::latestValue(history))
-                      : FigureText::offlineLabel(index),
-               SeriesMath::values(history), online};
-}
+ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const QList<bool>& online)
 {
@@ -25,30 +19,41 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
         endRemoveRows();
     }
 
-    // Rows that stay: change their data in place.
+    // Rows that stay: change their data in place, and tell of the span that
+    // changed in one signal that names the roles, so that a view reads
+    // again only what it shows.
     qsizetype firstChanged = -1, lastChanged = -1;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
-        Row row = makeRow(i, history[i], isOnline(i));
-        if (row == m_rows[i])
+        Row& row = m_rows[i];
+        const bool same = sameValues(row.history, history[i]) && row.online == isOnline(i);
+        row.history = history[i];
+        row.online = isOnline(i);
+        if (same)
             continue;
-        m_rows[i] = std::move(row);
         if (firstChanged < 0)
             firstChanged = i;
         lastChanged = i;
     }
     if (firstChanged >= 0)
         emit dataChanged(index(static_cast<int>(firstChanged)),
-                         index(static_cast<int>(lastChanged)));
+                         index(static_cast<int>(lastChanged)), {LabelRole, ValuesRole, OnlineRole});
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
         for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(makeRow(i, history[i], isOnline(i)));
+            m_rows.append(Row{static_cast<int>(i), history[i], isOnline(i)});
         endInsertRows();
     }
 
     if (newCount != oldCount)
         emit countChanged();
+}
+
+bool ProcessorListModel::sameValues(const QList<Sample>& a, const QList<Sample>& b)
+{
+    return a.isSharedWith(b) ||
+           std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const Sample& x, const Sample& y) { return x.value() == y.value(); });
 }
 
 int ProcessorListModel::rowCount(const QModelIndex& parent) const
@@ -64,9 +69,13 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case LabelRole:
     case Qt::DisplayRole:
-        return row.label;
+        return row.online
+                   ? FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history))
+                   : FigureText::offlineLabel(row.number);
     case ValuesRole:
-        return QVariant::fromValue(row.values);
+        return QVariant::fromValue(SeriesMath::values(row.history));
+    case NumberRole:
+        return row.number;
     case OnlineRole:
         return row.online;
     default:
@@ -76,5 +85,8 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ProcessorListModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {ValuesRole, "values"}, {OnlineRole, "online"}};
+    return {{LabelRole, "label"},
+            {ValuesRole, "values"},
+            {NumberRole, "number"},
+            {OnlineRole, "online"}};
 }

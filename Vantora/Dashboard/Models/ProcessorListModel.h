@@ -7,11 +7,15 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// One row per processor, in the monitor's processor order: its label
-// ("3 - 47.50%", "13 - offline"), whether it is online and the values of
-// its history. Rows are inserted and
+// One row per processor, in the monitor's processor order: its number, its
+// label ("3 - 47.50%", "13 - offline"), whether it is online and the values
+// of its history. Rows are inserted and
 // removed only when the processor count changes; otherwise a new reading
 // only changes the data of existing rows, so the views on them stay put.
+//
+// A row keeps the monitor's history as it is (shared, not copied) and
+// works out its label and values only when a view asks for them, so a pass
+// costs a view only the rows it shows, however many processors there are.
 class ProcessorListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -24,6 +28,7 @@ public:
     {
         LabelRole = Qt::UserRole + 1,
         ValuesRole,
+        NumberRole,
         OnlineRole
     };
 
@@ -44,12 +49,11 @@ signals:
 private:
     struct Row
     {
-        QString label;
-        QList<double> values;
+        int number = 0;
+        QList<Sample> history;
         bool online = true;
-
-        friend bool operator==(const Row&, const Row&) = default;
     };
-    static Row makeRow(qsizetype index, const QList<Sample>& history, bool online);
+    static bool sameValues(const QList<Sample>& a, const QList<Sample>& b);
+
     QList<Row> m_rows;
 };

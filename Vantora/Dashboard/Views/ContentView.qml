@@ -216,6 +216,7 @@ Item {
                         objectName: "coreStrip"
                         width: stack.width
                         coreWidth: root.coreWidth
+                        pageScrolls: scroller.needsVertical
                         model: view.processors
                     }
                 }
