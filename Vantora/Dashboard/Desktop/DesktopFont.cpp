@@ -16,7 +16,7 @@ double DesktopFont::scaleOf(const QFont& font)
 {
     // A font set by its pixel size has no point size: a point is 4/3 of a
     // pixel at the 96 dots per inch that Qt counts logical pixels in.
-    const double points = font.pointSizeF() > 0 ? font.pointSizeF()
+    const double points = font.pointSizeF() > 0  ? font.pointSizeF()
                           : font.pixelSize() > 0 ? font.pixelSize() * 0.75
                                                  : referencePoints;
     return std::clamp(points / referencePoints, 0.75, 3.0);

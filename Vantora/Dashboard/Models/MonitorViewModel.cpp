@@ -51,6 +51,10 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuUsageChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readCpuHistory);
         follow(&Vantora::cpuCoreHistoryChanged, &MonitorViewModel::readCoreHistory);
+        follow(&Vantora::cpuCoreOnlineChanged, &MonitorViewModel::readCoreHistory);
+        follow(&Vantora::cpuAvailableChanged, &MonitorViewModel::readCpuUsage);
+        follow(&Vantora::memoryAvailableChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::diskAvailableChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::memoryUsedChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryFreeChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
@@ -100,6 +104,18 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
     emit monitorChanged();
 }
 
+void MonitorViewModel::setBitsPerSecond(bool bits)
+{
+    if (bits == m_bitsPerSecond)
+        return;
+    m_bitsPerSecond = bits;
+    readNetworkStats();
+    readNetworkScaleTexts();
+    readDiskActivity();
+    readDiskScaleTexts();
+    emit bitsPerSecondChanged();
+}
+
 void MonitorViewModel::detach()
 {
     for (const QMetaObject::Connection& c : m_connections)
@@ -132,7 +148,9 @@ void MonitorViewModel::readAll()
 
 void MonitorViewModel::readCpuUsage()
 {
-    update(m_cpuUsageText, FigureText::usageText(m_monitor ? m_monitor->cpuUsage() : 0.0),
+    update(m_cpuUsageText,
+           m_monitor && m_monitor->cpuAvailable() ? FigureText::usageText(m_monitor->cpuUsage())
+                                                  : FigureText::notAvailable(),
            &MonitorViewModel::cpuUsageTextChanged);
 }
 
@@ -144,15 +162,19 @@ void MonitorViewModel::readCpuHistory()
 
 void MonitorViewModel::readCoreHistory()
 {
-    m_processors.setHistory(m_monitor ? m_monitor->cpuCoreHistory() : QList<QList<Sample>>());
+    if (m_monitor)
+        m_processors.setHistory(m_monitor->cpuCoreHistory(), m_monitor->cpuCoreOnline());
+    else
+        m_processors.setHistory({});
 }
 
 void MonitorViewModel::readMemory()
 {
     update(m_memoryText,
-           m_monitor ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
-                                                m_monitor->memoryTotal())
-                     : FigureText::capacityText(0, 0, 0),
+           m_monitor && m_monitor->memoryAvailable()
+               ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
+                                          m_monitor->memoryTotal())
+               : FigureText::notAvailable(),
            &MonitorViewModel::memoryTextChanged);
 }
 
@@ -170,10 +192,10 @@ void MonitorViewModel::readDisk()
     const bool mounted =
         !m_monitor || m_monitor->diskMounted() || m_monitor->fileSystems().isEmpty();
     update(m_diskText,
-           !m_monitor ? FigureText::capacityText(0, 0, 0)
-           : mounted  ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
-                                                 m_monitor->diskTotal())
-                      : QStringLiteral("Not available"),
+           m_monitor && mounted && m_monitor->diskAvailable()
+               ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                          m_monitor->diskTotal())
+               : FigureText::notAvailable(),
            &MonitorViewModel::diskTextChanged);
     const QString mountPoint = m_monitor ? m_monitor->diskMountPoint() : QStringLiteral("/");
     QString title = mountPoint == QLatin1String("/") ? QStringLiteral("Disk") : mountPoint;
@@ -194,11 +216,13 @@ void MonitorViewModel::readNetworkStats()
     const NetworkFilter& counted = m_interfaceChoice.filter();
     update(m_downloadText,
            FigureText::rateText(QStringLiteral("Download: "),
-                                SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted)),
+                                SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted),
+                                m_bitsPerSecond),
            &MonitorViewModel::downloadTextChanged);
     update(m_uploadText,
            FigureText::rateText(QStringLiteral("Upload: "),
-                                SeriesMath::totalRate(&NetworkStat::txBps, stats, counted)),
+                                SeriesMath::totalRate(&NetworkStat::txBps, stats, counted),
+                                m_bitsPerSecond),
            &MonitorViewModel::uploadTextChanged);
 }
 
@@ -216,6 +240,11 @@ void MonitorViewModel::readNetworkHistory()
     update(m_uploadValues,
            SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history, counted),
            &MonitorViewModel::uploadValuesChanged);
+    readNetworkScaleTexts();
+}
+
+void MonitorViewModel::readNetworkScaleTexts()
+{
     update(m_downloadScaleText, scaleText(m_downloadValues),
            &MonitorViewModel::downloadScaleTextChanged);
     update(m_uploadScaleText, scaleText(m_uploadValues), &MonitorViewModel::uploadScaleTextChanged);
@@ -268,8 +297,8 @@ void MonitorViewModel::readDiskActivity()
     const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, stats, disk);
     const quint64 write = SeriesMath::totalDiskRate(&DiskIOStat::writeBps, stats, disk);
     update(m_diskActivityText,
-           FigureText::rateText(QStringLiteral("Read: "), read) +
-               FigureText::rateText(QStringLiteral("  Write: "), write),
+           FigureText::rateText(QStringLiteral("Read: "), read, m_bitsPerSecond) +
+               FigureText::rateText(QStringLiteral("  Write: "), write, m_bitsPerSecond),
            &MonitorViewModel::diskActivityTextChanged);
 }
 
@@ -283,6 +312,11 @@ void MonitorViewModel::readDiskActivityHistory()
     update(m_diskWriteValues,
            SeriesMath::aggregateDiskHistory(&DiskIOStat::writeBps, history, disk),
            &MonitorViewModel::diskWriteValuesChanged);
+    readDiskScaleTexts();
+}
+
+void MonitorViewModel::readDiskScaleTexts()
+{
     update(m_diskReadScaleText, scaleText(m_diskReadValues),
            &MonitorViewModel::diskReadScaleTextChanged);
     update(m_diskWriteScaleText, scaleText(m_diskWriteValues),
@@ -315,11 +349,12 @@ void MonitorViewModel::readPressureHistory()
            &MonitorViewModel::ioPressureValuesChanged);
 }
 
-QString MonitorViewModel::scaleText(const QList<double>& values)
+QString MonitorViewModel::scaleText(const QList<double>& values) const
 {
     // The graphs scale to their largest bar (to 1 when there is none).
     return values.isEmpty() ? QString()
-                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt));
+                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt),
+                                                    m_bitsPerSecond);
 }
 
 template <typename T>

@@ -30,8 +30,13 @@ FocusScope {
     // How long the monitor has been reading, in seconds, for a graph of
     // rates with nothing to draw to say so.
     property int readSeconds: 0
+    // Whether the byte rates read in bits per second.
+    property bool bitsPerSecond: false
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
-    // for the one before; -1 until an arrow key picks one.
+    // for the one before; -1 until an arrow key picks one. The pick stays
+    // on its reading as new ones arrive (its age grows, the bar moves
+    // left) until that reading leaves the graph, and then the oldest bar
+    // is picked.
     property int pickedAge: -1
     // The bar the tooltip shows: the one pointed at, else the picked one
     // (the newest while none is picked) while the graph has the focus; -1
@@ -51,8 +56,10 @@ FocusScope {
     Accessible.description: AccessibilityState.active
                             ? (pickedAge >= 0 && activeFocus
                                ? FigureText.barDescription(name, samples, direction,
-                                                           samples.length - 1 - pickedAge)
-                               : FigureText.graphDescription(name, samples, direction, readSeconds))
+                                                           samples.length - 1 - pickedAge,
+                                                           bitsPerSecond)
+                               : FigureText.graphDescription(name, samples, direction,
+                                                             bitsPerSecond, readSeconds))
                             : ""
 
     onActiveFocusChanged: pickedAge = -1
@@ -83,7 +90,8 @@ FocusScope {
         if (stepVoice.item) {
             const index = count - 1 - graph.pickedAge;
             (stepVoice.item as StepVoice).say(FigureText.barDescription(graph.name, graph.samples,
-                                                                         graph.direction, index),
+                                                                         graph.direction, index,
+                                                                         graph.bitsPerSecond),
                                               bars.bars[index] ?? Qt.rect(0, 0, 0, 0));
         }
     }
@@ -109,6 +117,15 @@ FocusScope {
         trackColor: Theme.graphGround
         // Painted into the corners, which makes the graph opaque.
         backColor: Theme.palette.window
+        // The bar that the keyboard shows, while the pointer is elsewhere.
+        markedIndex: graph.activeFocus && !hover.hovered ? probe.index : -1
+        markColor: Theme.palette.highlight
+        outlineColor: Theme.graphOutline
+
+        onMovedOn: {
+            if (graph.pickedAge >= 0)
+                graph.pickedAge = Math.min(graph.pickedAge + 1, graph.samples.length - 1);
+        }
     }
 
     HoverHandler {
@@ -117,6 +134,9 @@ FocusScope {
 
     // Where the tooltip points: the bar shown, in the graph's coordinates.
     readonly property alias shownBar: probe.bar
+    // Where the pointer is over the graph, in its coordinates; NaN while
+    // it is elsewhere.
+    readonly property real pointerX: hover.hovered ? hover.point.position.x : NaN
     // How many bars there are while the tooltip shows; 0 otherwise.
     readonly property alias shownCount: probe.count
 

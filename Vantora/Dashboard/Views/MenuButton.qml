@@ -25,6 +25,10 @@ ToolButton {
     readonly property bool elided: label.truncated
     // The space kept between the menu and the window's edges.
     readonly property real windowMargin: 4
+    // Whether the menu open now was opened here: a menu may open from
+    // elsewhere too (the window menu on a right-click), and then the focus
+    // goes back there rather than here.
+    property bool openedHere: false
 
     height: Math.max(22, Math.ceil(label.implicitHeight) + 8)
     width: Math.min(implicitWidth, maximumWidth)
@@ -67,6 +71,7 @@ ToolButton {
         fromKeyboard = visualFocus;
         menu.parent = button;
         menu.x = Qt.binding(() => button.width - menu.width);
+        openedHere = true;
         const window = button.Window.window;
         if (window) {
             const top = button.mapToItem(null, 0, 0).y;
@@ -91,6 +96,9 @@ ToolButton {
         target: button.menu
 
         function onClosed() {
+            if (!button.openedHere)
+                return;
+            button.openedHere = false;
             button.forceActiveFocus(button.fromKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason);
         }
     }

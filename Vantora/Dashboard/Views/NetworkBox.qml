@@ -24,6 +24,8 @@ HeaderGroup {
     // How long the monitor has been reading, in seconds, up to a graph's
     // span.
     property int readSeconds: 0
+    // Whether the graphs' tooltips and descriptions give bits per second.
+    property bool bitsPerSecond: false
 
     title: "Network Traffic"
     // Grown to hold its content: at 185 the box would cover the
@@ -37,6 +39,7 @@ HeaderGroup {
         property alias name: graph.name
         property alias direction: graph.direction
         property alias readSeconds: graph.readSeconds
+        property alias bitsPerSecond: graph.bitsPerSecond
 
         height: 10 + graph.height
 
@@ -84,6 +87,7 @@ HeaderGroup {
             name: "Download"
             direction: "download"
             readSeconds: box.readSeconds
+            bitsPerSecond: box.bitsPerSecond
         }
         Caption {
             id: uploadLine
@@ -99,6 +103,7 @@ HeaderGroup {
             name: "Upload"
             direction: "upload"
             readSeconds: box.readSeconds
+            bitsPerSecond: box.bitsPerSecond
             // The box's bottom outline runs behind this graph's bottom.
             lineEdges: Qt.LeftEdge | Qt.BottomEdge
         }
