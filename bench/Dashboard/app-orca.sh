@@ -25,10 +25,11 @@ source bench/Reliability/xvfb-session.sh
 build_app
 
 processors=$(grep -c '^cpu[0-9]' /proc/stat)
-# A Tab round from the window's start back to the CPU graph: the summary
-# graphs (and the Disk box's menu button), one stop a processor, the
-# network box's menu button and graphs, the second row's, and round.
-default_keys="Tab*$((processors + 16))"
+# A Tab round from the window's start back to the CPU graph: the window
+# menu's button, the summary graphs (and the Disk box's menu button), one
+# stop a processor, the network box's menu button and graphs, the second
+# row's, and round.
+default_keys="Tab*$((processors + 17))"
 # The CPU graph's bars; then on to the interface menu's button, and the
 # menu: opened with Space, walked with the arrows, closed with Escape,
 # opened again with Return, End and Home, closed.
