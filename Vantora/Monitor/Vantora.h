@@ -157,6 +157,7 @@ private:
     // item at a time.
     InterfaceCounters m_previousNetworkCounters;
     Clock::SteadyTimePoint m_lastNetworkUpdate;
+    QList<NetworkStat> m_lastNetworkRates;
 
     // Last member: destroyed first, so background work has ended before the
     // fields it uses go away.

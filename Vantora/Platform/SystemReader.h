@@ -4,6 +4,7 @@
 #include "DiskReading.h"
 #include "MemoryReading.h"
 #include "ProcessorTicks.h"
+#include "TimedInterfaceCounters.h"
 
 #include <memory>
 #include <optional>
@@ -31,4 +32,9 @@ public:
     virtual DiskReading rootFileSystem() = 0;
     // Cumulative byte counters per interface; empty when they can't be listed.
     virtual InterfaceCounters networkCounters() = 0;
+    // The same with the time they were taken at, when that is not the time
+    // of the call. Rates are worked out over the time between two takings;
+    // counters taken at the same time as the previous ones are no new
+    // reading. Same thread as networkCounters().
+    virtual TimedInterfaceCounters timedNetworkCounters() { return {networkCounters(), {}}; }
 };

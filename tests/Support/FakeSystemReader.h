@@ -35,6 +35,13 @@ public:
         QMutexLocker lock(&m_mutex);
         m_network = std::move(counters);
     }
+    // The time the network counters say they were taken at; none: during
+    // the call, as this machine's are.
+    void setNetworkTakenAt(std::optional<std::chrono::steady_clock::time_point> takenAt)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_networkTakenAt = takenAt;
+    }
     void setOnNetworkRead(std::function<void()> hook)
     {
         QMutexLocker lock(&m_mutex);
@@ -77,6 +84,12 @@ public:
         ++m_networkReads;
         return counters;
     }
+    TimedInterfaceCounters timedNetworkCounters() override
+    {
+        InterfaceCounters counters = networkCounters();
+        QMutexLocker lock(&m_mutex);
+        return {std::move(counters), m_networkTakenAt};
+    }
 
 private:
     mutable QMutex m_mutex;
@@ -84,6 +97,7 @@ private:
     std::optional<MemoryReading> m_memory;
     DiskReading m_disk;
     InterfaceCounters m_network;
+    std::optional<std::chrono::steady_clock::time_point> m_networkTakenAt;
     std::function<void()> m_onNetworkRead;
     std::atomic<int> m_reads{0};
     std::atomic<int> m_networkReads{0};
