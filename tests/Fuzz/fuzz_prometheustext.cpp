@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (first.memory->pageSize != 1 ||
          first.memory->freePages + first.memory->reclaimablePages < first.memory->freePages))
         std::abort();
-    if (first.rootFileSystem.error.has_value() == first.rootFileSystem.sizeBytes.has_value())
+    if (first.rootFileSystem.error)
         std::abort();
     for (auto it = first.network.cbegin(); it != first.network.cend(); ++it)
         if (it.key().isEmpty() || it.key() == u"lo")

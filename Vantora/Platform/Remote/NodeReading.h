@@ -49,7 +49,8 @@ struct NodeReading
     std::optional<MemoryReading> memory;
     std::optional<quint64> swapTotalBytes;
     std::optional<quint64> swapFreeBytes;
-    DiskReading rootFileSystem = DiskReading::failure(QStringLiteral("no figures for \"/\""));
+    // No figures and no error when the reply has none for "/".
+    DiskReading rootFileSystem;
     // By interface name, loopback left out. node_exporter does not say
     // which links have a device behind them, so every one counts as such.
     InterfaceCounters network;

@@ -332,7 +332,8 @@ void tst_PrometheusTextParser::tellsOtherPagesApart()
     const NodeReading r = PrometheusTextParser::parse(text);
     QCOMPARE(r.fromNodeExporter, fromNodeExporter);
     QVERIFY(!r.processors);
-    QVERIFY(r.rootFileSystem.error);
+    QVERIFY(!r.rootFileSystem.error);
+    QVERIFY(!r.rootFileSystem.sizeBytes);
 }
 
 void tst_PrometheusTextParser::ignoresTheLocale()

@@ -1,0 +1,258 @@
+// RemoteSystemReader against a small HTTP server of the test's own on
+// 127.0.0.1 (metrics_server.py): replies that work, hosts that fail in the
+// ways a network does, and replies whose counters misbehave, read through a
+// monitor whose passes the test runs one by one.
+
+#include "FakeClock.h"
+#include "RemoteSystemReader.h"
+#include "Vantora.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+class tst_RemoteSystemReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void answersAndFailures_data();
+    void answersAndFailures();
+    void servesEachReplyOnceAndKeepsItThroughFailures();
+    void networkReadingBesideReplies();
+    void countersThatMisbehave();
+
+private:
+    QUrl url(const QString& path, int port = 0) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port ? port : m_port).arg(path));
+    }
+    // Runs one request and waits for its end: true when the host answered
+    // with node_exporter's metrics.
+    static bool fetchOnce(RemoteSystemReader& reader)
+    {
+        QSignalSpy answered(&reader, &RemoteSystemReader::answeredChanged);
+        QSignalSpy ended(&reader, &RemoteSystemReader::fetchEnded);
+        reader.fetch();
+        // Bounded: every request ends within the 2 s timeout.
+        if (!QTest::qWaitFor([&] { return ended.count() > 0; }, 20000))
+            qFatal("a request did not end");
+        return answered.count() > 0;
+    }
+
+    QProcess m_server;
+    int m_port = 0;
+    int m_otherPort = 0;
+    int m_closedPort = 0;
+};
+
+void tst_RemoteSystemReader::initTestCase()
+{
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start(QStringLiteral("python3"),
+                   {QStringLiteral(VANTORA_SOURCE_DIR "/metrics_server.py"),
+                    QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/node-exporter-1.5-captured")});
+    QVERIFY(m_server.waitForStarted(10000));
+    QVERIFY(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 20000));
+    const QList<QByteArray> words = m_server.readLine().trimmed().split(' ');
+    QCOMPARE(words.size(), 4);
+    QCOMPARE(words[0], "ports");
+    m_port = words[1].toInt();
+    m_otherPort = words[2].toInt();
+    m_closedPort = words[3].toInt();
+    QVERIFY(m_port > 0 && m_otherPort > 0 && m_closedPort > 0);
+}
+
+void tst_RemoteSystemReader::cleanupTestCase()
+{
+    m_server.kill();
+    m_server.waitForFinished(10000);
+}
+
+void tst_RemoteSystemReader::answersAndFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("port");        // 0: the server's, -1: one where nothing listens
+    QTest::addColumn<QString>("problem"); // empty: answers
+    QTest::addColumn<bool>("redirected");
+
+    QTest::newRow("node_exporter") << "/metrics" << 0 << QString() << false;
+    QTest::newRow("gzip") << "/gzip" << 0 << QString() << false;
+    QTest::newRow("redirect to another host, same scheme")
+        << "/redirect-other" << 0 << QString() << true;
+    QTest::newRow("connection refused") << "/metrics" << -1 << "connection refused" << false;
+    QTest::newRow("accepts and never answers") << "/silent" << 0 << "no answer within 2 s" << false;
+    QTest::newRow("a byte a second") << "/trickle" << 0 << "no answer within 2 s" << false;
+    QTest::newRow("100 MiB") << "/huge" << 0 << "reply over 16 MiB" << false;
+    QTest::newRow("HTML page") << "/html" << 0 << "not node_exporter's metrics" << false;
+    QTest::newRow("not found") << "/nothing" << 0 << "the server answered HTTP 404" << false;
+    QTest::newRow("redirect to https")
+        << "/redirect-https" << 0
+        << QStringLiteral(
+               "redirected to https://127.0.0.1:%1/metrics, not followed: another scheme")
+        << false;
+}
+
+void tst_RemoteSystemReader::answersAndFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(int, port);
+    QFETCH(QString, problem);
+    QFETCH(bool, redirected);
+    problem = problem.contains(u'%') ? problem.arg(m_otherPort) : problem;
+
+    RemoteSystemReader reader(url(path, port == -1 ? m_closedPort : port));
+    QSignalSpy redirects(&reader.fetcher(), &MetricsFetcher::redirected);
+    const bool answered = fetchOnce(reader);
+    QCOMPARE(reader.problem(), problem);
+    QCOMPARE(answered, problem.isEmpty());
+    QCOMPARE(reader.lastAnswer().isValid(), answered);
+    QCOMPARE(redirects.count(), redirected ? 1 : 0);
+    if (redirected)
+        QCOMPARE(redirects.first().first().toUrl(), url("/metrics", m_otherPort));
+
+    // The figures of the captured reply, or none at all.
+    const auto processors = reader.processorTicks();
+    QCOMPARE(processors ? processors->size() : 0u, answered ? 15u : 0u);
+    QCOMPARE(reader.memory().has_value(), answered);
+    QCOMPARE(reader.rootFileSystem().sizeBytes.has_value(), answered);
+    QCOMPARE(reader.networkCounters().size(), answered ? 3 : 0);
+}
+
+void tst_RemoteSystemReader::servesEachReplyOnceAndKeepsItThroughFailures()
+{
+    RemoteSystemReader reader(url("/metrics"));
+    QVERIFY(fetchOnce(reader));
+    const TimedInterfaceCounters first = reader.timedNetworkCounters();
+    QVERIFY(first.takenAt);
+    QVERIFY(reader.processorTicks());
+    QVERIFY(reader.memory());
+    QVERIFY(reader.rootFileSystem().sizeBytes);
+    // The same reply again is no new reading, and no failure either.
+    QVERIFY(!reader.processorTicks());
+    QVERIFY(!reader.memory());
+    const DiskReading disk = reader.rootFileSystem();
+    QVERIFY(!disk.sizeBytes && !disk.error);
+    QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
+
+    // The host stops answering: nothing new, the last counters with their
+    // time, and the problem said.
+    reader.fetcher().setTimeout(200ms);
+    QSignalSpy problems(&reader, &RemoteSystemReader::problemChanged);
+    const QUrl silent = url("/silent");
+    RemoteSystemReader stalled(silent);
+    stalled.fetcher().setTimeout(200ms);
+    QVERIFY(!fetchOnce(stalled));
+    QCOMPARE(stalled.problem(), QStringLiteral("no answer within 0.2 s"));
+    QVERIFY(!stalled.timedNetworkCounters().takenAt);
+
+    // A second reply is served once more, with a later time.
+    QVERIFY(fetchOnce(reader));
+    QVERIFY(reader.processorTicks());
+    const TimedInterfaceCounters second = reader.timedNetworkCounters();
+    QVERIFY(second.takenAt && *second.takenAt > *first.takenAt);
+    QCOMPARE(problems.count(), 0);
+}
+
+void tst_RemoteSystemReader::networkReadingBesideReplies()
+{
+    // The monitor reads the network from its background thread while
+    // replies land on this one.
+    RemoteSystemReader reader(url("/metrics"));
+    std::atomic<bool> done{false};
+    std::thread background([&] {
+        while (!done.load())
+            (void)reader.timedNetworkCounters();
+    });
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(fetchOnce(reader));
+    done = true;
+    background.join();
+    QCOMPARE(reader.networkCounters().size(), 3);
+}
+
+void tst_RemoteSystemReader::countersThatMisbehave()
+{
+    // The monitor's passes run on a fake clock, one per reply: a pass
+    // serves the reply that the pass before asked for.
+    struct Rig
+    {
+        std::shared_ptr<RemoteSystemReader> reader;
+        std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+        std::unique_ptr<Vantora> monitor;
+        std::unique_ptr<QSignalSpy> networkPasses;
+
+        explicit Rig(const QUrl& url)
+            : reader(std::make_shared<RemoteSystemReader>(url)),
+              monitor(std::make_unique<Vantora>(reader, clock)),
+              networkPasses(
+                  std::make_unique<QSignalSpy>(monitor.get(), &Vantora::networkStatsChanged))
+        {}
+        // One pass after its reply came, published in full.
+        bool pass()
+        {
+            if (!QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000))
+                return false;
+            const auto before = networkPasses->count();
+            if (monitor->cpuHistory().isEmpty() && before == 0)
+                monitor->startMonitoring();
+            else
+                clock->advance(1000ms);
+            return QTest::qWaitFor([&] { return networkPasses->count() > before; }, 20000);
+        }
+    };
+
+    {
+        // Counters that start again from near zero: no traffic and no load
+        // for that pass, not a spike.
+        Rig rig(url("/seq/reboot"));
+        QVERIFY(rig.pass()); // asks for the first reply
+        QVERIFY(rig.pass()); // the first reply
+        QVERIFY(rig.pass()); // the second: 1 MB more each way, 50 % busy
+        QCOMPARE(rig.monitor->cpuUsage(), 50.0);
+        QCOMPARE(rig.monitor->networkStats().size(), 1);
+        QVERIFY(rig.monitor->networkStats().first().rxBps() > 0);
+        QVERIFY(rig.pass()); // rebooted
+        QVERIFY(rig.monitor->networkStats().isEmpty());
+        QCOMPARE(rig.monitor->cpuUsage(), 0.0);
+    }
+    {
+        // A processor comes online: the loads start again for three.
+        Rig rig(url("/seq/cpus"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(rig.pass());
+        QCOMPARE(rig.monitor->cpuCoreUsages(), (QList<double>{100.0, 100.0}));
+        QVERIFY(rig.pass());
+        QCOMPARE(rig.monitor->cpuCoreUsages(), (QList<double>{0.0, 0.0, 0.0}));
+    }
+    {
+        // No processor metric at all: no CPU figures, the rest as usual.
+        Rig rig(url("/seq/nocpu"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(rig.pass());
+        QVERIFY(rig.monitor->cpuHistory().isEmpty());
+        QCOMPARE(rig.monitor->memoryTotal(), 8000000000ull);
+        QCOMPARE(rig.monitor->memoryHistory().size(), 2);
+    }
+    {
+        // NaN, +Inf, a negative counter, "/" given two sizes: all absent.
+        Rig rig(url("/seq/badvalues"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(rig.pass());
+        QVERIFY(rig.monitor->cpuHistory().isEmpty());
+        QVERIFY(rig.monitor->memoryHistory().isEmpty());
+        QVERIFY(rig.monitor->diskHistory().isEmpty());
+        QVERIFY(rig.monitor->interfaces().isEmpty());
+        QVERIFY(rig.reader->problem().isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_RemoteSystemReader)
+#include "tst_remotesystemreader.moc"
