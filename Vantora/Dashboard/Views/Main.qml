@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Vantora
 
 // The application's window: the dashboard, sized to show all of it, every
@@ -14,7 +15,7 @@ Window {
     property bool settling: false
     readonly property bool untouched: width === placed.width && height === placed.height
 
-    title: "Vantora"
+    title: machines.title
     width: 1100
     height: 730
     visible: true
@@ -31,11 +32,19 @@ Window {
 
     Component.onCompleted: place()
 
+    // This computer and the other machines the user added; the one shown.
+    MachineList {
+        id: machines
+    }
+
     ContentView {
         id: dashboard
 
         objectName: "dashboard"
         anchors.fill: parent
+        monitor: machines.monitor
+        // A machine that stopped answering keeps its last figures, dimmed.
+        opacity: machines.stale ? 0.45 : 1
 
         // The processor count comes with the first reading, just after the
         // window opens; the window then takes their columns' width, unless
@@ -53,5 +62,57 @@ Window {
                 window.place();
             window.settling = false;
         }
+    }
+
+    // Over the dashboard's top row, undimmed: the line that says a machine
+    // stopped answering, and the menu of machines.
+    Label {
+        objectName: "machineStatus"
+        x: 8
+        y: 5
+        width: machinesButton.x - x - 8
+        visible: machines.stale
+        text: machines.statusText
+        elide: Text.ElideRight
+        font.pixelSize: 11
+        color: Theme.palette.windowText
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+
+    MenuButton {
+        id: machinesButton
+
+        objectName: "machinesButton"
+        x: window.width - width - 8
+        y: 2
+        text: (machines.current === "" ? "This computer" : machines.currentName) + "  \u25BE"
+        Accessible.name: "Machine shown: " + (machines.current === "" ? "this computer" : machines.currentName)
+        menu: ChoiceMenu {
+            objectName: "machinesMenu"
+            fixedTexts: ["This computer"]
+            names: machines.addresses
+            texts: machines.names
+            currentFixed: machines.current === "" ? 0 : -1
+            currentName: machines.current
+            actionTexts: machines.current === "" ? ["Add a machine\u2026"]
+                                                 : ["Add a machine\u2026", "Remove " + machines.currentName]
+            onFixedPicked: machines.pick("")
+            onNamePicked: name => machines.pick(name)
+            onActionPicked: index => {
+                if (index === 0)
+                    addDialog.open();
+                else
+                    machines.remove(machines.current);
+            }
+        }
+    }
+
+    AddMachineDialog {
+        id: addDialog
+
+        objectName: "addMachineDialog"
+        parent: window.contentItem
+        machines: machines
     }
 }
