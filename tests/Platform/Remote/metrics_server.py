@@ -117,6 +117,15 @@ class Handler(BaseHTTPRequestHandler):
             self.redirect("http://127.0.0.1:%d/metrics" % Handler.other_port)
         elif path == "/redirect-https":
             self.redirect("https://127.0.0.1:%d/metrics" % Handler.other_port)
+        elif path == "/flaky":
+            # Answers twice, then fails twice, then answers again.
+            with lock:
+                i = served.get(path, 0)
+                served[path] = i + 1
+            if i in (2, 3):
+                self.send_error(503)
+            else:
+                self.reply(FIXTURE)
         elif path.startswith("/seq/") and path[5:] in SEQUENCES:
             name = path[5:]
             with lock:
