@@ -26,7 +26,7 @@ Window {
         const size = WindowSize.initialSizeFor(window, dashboard.fullWidth, dashboard.compactWidth,
                                                dashboard.fullHeight, dashboard.stripBarHeight);
         width = size.width;
-        height = size.height;
+        height = size.height + machineBar.height;
         placed = Qt.size(width, height);
     }
 
@@ -41,7 +41,10 @@ Window {
         id: dashboard
 
         objectName: "dashboard"
-        anchors.fill: parent
+        anchors.top: machineBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         monitor: machines.monitor
         // A machine that stopped answering keeps its last figures, dimmed.
         opacity: machines.stale ? 0.45 : 1
@@ -64,12 +67,19 @@ Window {
         }
     }
 
-    // Over the dashboard's top row, undimmed: the line that says a machine
-    // stopped answering, and the menu of machines.
+    // Above the dashboard, undimmed: the line that says a machine stopped
+    // answering, and the menu of machines.
+    Item {
+        id: machineBar
+
+        width: window.width
+        height: 28
+    }
+
     Label {
         objectName: "machineStatus"
         x: 8
-        y: 5
+        y: 7
         width: machinesButton.x - x - 8
         visible: machines.stale
         text: machines.statusText
@@ -85,10 +95,14 @@ Window {
 
         objectName: "machinesButton"
         x: window.width - width - 8
-        y: 2
+        y: 4
         text: (machines.current === "" ? "This computer" : machines.currentName) + "  \u25BE"
         Accessible.name: "Machine shown: " + (machines.current === "" ? "this computer" : machines.currentName)
         menu: ChoiceMenu {
+            // The add dialog opens once the menu has closed and given the
+            // focus back, so that the dialog keeps it.
+            property bool addPending: false
+
             objectName: "machinesMenu"
             fixedTexts: ["This computer"]
             names: machines.addresses
@@ -101,9 +115,15 @@ Window {
             onNamePicked: name => machines.pick(name)
             onActionPicked: index => {
                 if (index === 0)
-                    addDialog.open();
+                    addPending = true;
                 else
                     machines.remove(machines.current);
+            }
+            onClosed: {
+                if (addPending) {
+                    addPending = false;
+                    Qt.callLater(addDialog.open);
+                }
             }
         }
     }
