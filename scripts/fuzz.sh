@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_netdev fuzz_prometheustext)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_netdev fuzz_prometheustext fuzz_prometheusvector)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
 JOBS=${JOBS:-$(nproc)}
@@ -58,6 +58,10 @@ seed() {
         done ;;
     fuzz_prometheustext)
         for f in tests/Platform/Remote/fixtures/node-exporter-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_prometheusvector)
+        for f in tests/Platform/Remote/fixtures/prometheus-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
     esac

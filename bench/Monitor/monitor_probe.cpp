@@ -2,10 +2,11 @@
 // publishes after every pass, one line per pass, to compare with free, df
 // and /proc by hand:
 //
-//   monitor_probe [seconds] [--source URL]
+//   monitor_probe [seconds] [--source URL [--instance NAME]]
 //
 // reads this machine, or with --source another one through its
-// node_exporter (any address the "Add a machine" dialog takes). Each line
+// node_exporter (any address the "Add a machine" dialog takes), or with
+// --instance too the instance NAME through the Prometheus server at URL. Each line
 // starts with the monotonic clock's time (CLOCK_MONOTONIC, in seconds) when
 // the pass was published, for scripts that line the passes up with their
 // own readings.
@@ -58,10 +59,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int seconds = 5;
     QString source;
+    QString instance;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--source") && i + 1 < args.size())
             source = args[++i];
+        else if (args[i] == QLatin1String("--instance") && i + 1 < args.size())
+            instance = args[++i];
         else
             seconds = args[i].toInt();
     }
@@ -70,12 +74,13 @@ int main(int argc, char** argv)
         reader = SystemReader::forThisSystem();
     else {
         QString error;
-        const std::optional<QUrl> url = MetricsAddress::fromUserText(source, &error);
-        if (!url) {
+        std::optional<QUrl> url = instance.isEmpty() ? MetricsAddress::fromUserText(source, &error)
+                                                     : std::optional<QUrl>(QUrl(source));
+        if (!url || !url->isValid()) {
             std::fprintf(stderr, "monitor_probe: %s\n", qPrintable(error));
             return 2;
         }
-        reader = std::make_shared<RemoteSystemReader>(*url);
+        reader = std::make_shared<RemoteSystemReader>(*url, instance);
     }
     Vantora monitor(reader, std::make_shared<SystemClock>());
     QObject::connect(&monitor, &Vantora::networkStatsChanged, &monitor,

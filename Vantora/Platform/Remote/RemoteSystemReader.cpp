@@ -1,14 +1,16 @@
 #include "RemoteSystemReader.h"
 
 #include "MetricsAddress.h"
+#include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
 
 #include <QThread>
 
 #include <cstdio>
 
-RemoteSystemReader::RemoteSystemReader(const QUrl& url, QObject* parent)
-    : QObject(parent), m_fetcher(url, this)
+RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance, QObject* parent)
+    : QObject(parent), m_url(url), m_instance(instance),
+      m_fetcher(instance.isEmpty() ? url : PrometheusQuery::instantQueryUrl(url, instance), this)
 {
     connect(&m_fetcher, &MetricsFetcher::fetched, this, &RemoteSystemReader::take);
     connect(&m_fetcher, &MetricsFetcher::failed, this, &RemoteSystemReader::fail);
@@ -24,15 +26,40 @@ void RemoteSystemReader::fetch()
 
 void RemoteSystemReader::take(const QByteArray& body)
 {
-    NodeReading reading = PrometheusTextParser::parse(body);
-    if (!reading.fromNodeExporter) {
-        fail(QStringLiteral("not node_exporter's metrics"));
-        return;
+    auto readAt = std::chrono::steady_clock::now();
+    NodeReading reading;
+    bool fresh = true;
+    if (m_instance.isEmpty()) {
+        reading = PrometheusTextParser::parse(body);
+        if (!reading.fromNodeExporter) {
+            fail(QStringLiteral("not node_exporter's metrics"));
+            return;
+        }
+    } else {
+        const std::optional<PrometheusQuery::Answer> answer = PrometheusQuery::parseVector(body);
+        if (!answer) {
+            fail(QStringLiteral("not a Prometheus server's answer"));
+            return;
+        }
+        reading = PrometheusTextParser::parse(answer->text);
+        if (!reading.fromNodeExporter || !answer->newestSample) {
+            fail(QStringLiteral("the server has no node_exporter figures for %1").arg(m_instance));
+            return;
+        }
+        // The same scrape as last time is no new reading; a new one was
+        // taken when the server says, not when it answered.
+        fresh = answer->newestSample != m_lastSample;
+        m_lastSample = answer->newestSample;
+        const double age = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 -
+                           *answer->newestSample;
+        if (age > 0.0)
+            readAt -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(age));
     }
-    {
+    if (fresh) {
         const std::lock_guard lock(m_mutex);
         m_reading = std::move(reading);
-        m_readAt = std::chrono::steady_clock::now();
+        m_readAt = readAt;
         ++m_serial;
     }
     m_lastAnswer = QDateTime::currentDateTime();
@@ -49,8 +76,8 @@ void RemoteSystemReader::fail(const QString& problem)
 {
     if (problem != m_reportedProblem) {
         m_reportedProblem = problem;
-        const QByteArray line = "Vantora: " + MetricsAddress::displayName(url()).toUtf8() + ": " +
-                                problem.toUtf8() + '\n';
+        const QString name = m_instance.isEmpty() ? MetricsAddress::displayName(url()) : m_instance;
+        const QByteArray line = "Vantora: " + name.toUtf8() + ": " + problem.toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     }
     if (problem != m_problem) {

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <mutex>
 
-// The readings of another machine, from its node_exporter. Each pass of the
+// The readings of another machine, from its node_exporter, or from a
+// Prometheus server that scrapes it (an instant query of the same series for
+// the instance; a pass finds a new reading only once the server has scraped
+// again, and rates go over the samples' own times). Each pass of the
 // monitor asks for one reply (fetch(), started by the first reading of the
 // pass unless one is still on its way) and reads the last reply that came:
 // a pass shows what the host said one pass before, and a host that answers
@@ -37,9 +40,12 @@ class RemoteSystemReader : public QObject, public SystemReader
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
 
 public:
-    explicit RemoteSystemReader(const QUrl& url, QObject* parent = nullptr);
+    // url: node_exporter's metrics, or with an instance a Prometheus server.
+    explicit RemoteSystemReader(const QUrl& url, const QString& instance = {},
+                                QObject* parent = nullptr);
 
-    const QUrl& url() const { return m_fetcher.url(); }
+    const QUrl& url() const { return m_url; }
+    const QString& instance() const { return m_instance; }
     MetricsFetcher& fetcher() { return m_fetcher; }
     QDateTime lastAnswer() const { return m_lastAnswer; }
     const QString& problem() const { return m_problem; }
@@ -65,7 +71,12 @@ private:
     // The last reply's number, or 0 before the first; under m_mutex.
     std::uint64_t serial() const;
 
+    QUrl m_url;
+    QString m_instance;
     MetricsFetcher m_fetcher;
+    // The newest sample of the server's last answer, in seconds since the
+    // epoch; Prometheus only.
+    std::optional<double> m_lastSample;
     QDateTime m_lastAnswer;
     QString m_problem;
     // The problem last written to stderr, so that one lasting many passes

@@ -2,7 +2,7 @@
 """A small HTTP server on 127.0.0.1 that answers the way a host's metrics
 endpoint may, well or badly, for the remote reader's tests.
 
-    metrics_server.py FIXTURE
+    metrics_server.py FIXTURE [QUERY_ANSWER]
 
 Prints one line, "ports MAIN OTHER CLOSED", and serves until killed: MAIN
 answers by path (below), OTHER is a second server (another origin) that
@@ -19,6 +19,8 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 FIXTURE = open(sys.argv[1], "rb").read()
+# A Prometheus server's answer to the instant query, served under /prom.
+QUERY_ANSWER = open(sys.argv[2], "rb").read() if len(sys.argv) > 2 else b"{}"
 
 
 def cpu(n, user, idle="100"):
@@ -117,6 +119,8 @@ class Handler(BaseHTTPRequestHandler):
             self.redirect("http://127.0.0.1:%d/metrics" % Handler.other_port)
         elif path == "/redirect-https":
             self.redirect("https://127.0.0.1:%d/metrics" % Handler.other_port)
+        elif path.startswith("/prom/api/v1/query?query="):
+            self.reply(QUERY_ANSWER, "application/json")
         elif path == "/flaky":
             # Answers twice, then fails twice, then answers again.
             with lock:

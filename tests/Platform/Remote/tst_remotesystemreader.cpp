@@ -27,6 +27,7 @@ private slots:
     void answersAndFailures();
     void servesEachReplyOnceAndKeepsItThroughFailures();
     void networkReadingBesideReplies();
+    void throughPrometheusEachScrapeOnce();
     void countersThatMisbehave();
 
 private:
@@ -58,7 +59,8 @@ void tst_RemoteSystemReader::initTestCase()
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(QStringLiteral("python3"),
                    {QStringLiteral(VANTORA_SOURCE_DIR "/metrics_server.py"),
-                    QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/node-exporter-1.5-captured")});
+                    QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/node-exporter-1.5-captured"),
+                    QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/prometheus-2.42-query-captured")});
     QVERIFY(m_server.waitForStarted(10000));
     QVERIFY(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 20000));
     const QList<QByteArray> words = m_server.readLine().trimmed().split(' ');
@@ -176,6 +178,32 @@ void tst_RemoteSystemReader::networkReadingBesideReplies()
     done = true;
     background.join();
     QCOMPARE(reader.networkCounters().size(), 3);
+}
+
+void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
+{
+    // The captured answer, at every request: one scrape, however often the
+    // server is asked.
+    RemoteSystemReader reader(url("/prom"), QStringLiteral("127.0.0.1:38871"));
+    QVERIFY(fetchOnce(reader));
+    QVERIFY(reader.problem().isEmpty());
+    const auto processors = reader.processorTicks();
+    QVERIFY(processors);
+    QCOMPARE(processors->size(), 15u);
+    const TimedInterfaceCounters first = reader.timedNetworkCounters();
+    QVERIFY(first.takenAt && first.counters.contains(QStringLiteral("eth0")));
+    // Taken when the server scraped, long before it answered.
+    QVERIFY(*first.takenAt < std::chrono::steady_clock::now() - std::chrono::minutes(1));
+
+    QVERIFY(fetchOnce(reader));
+    QVERIFY(!reader.processorTicks());
+    QVERIFY(!reader.memory());
+    QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
+
+    // Another instance than the server scrapes: said plainly.
+    RemoteSystemReader elsewhere(url("/metrics"), QStringLiteral("db-1:9100"));
+    QVERIFY(!fetchOnce(elsewhere));
+    QCOMPARE(elsewhere.problem(), QStringLiteral("not a Prometheus server's answer"));
 }
 
 void tst_RemoteSystemReader::countersThatMisbehave()
