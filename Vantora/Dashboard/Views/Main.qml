@@ -72,6 +72,7 @@ Window {
     Item {
         id: machineBar
 
+        objectName: "machineBar"
         width: window.width
         height: 28
     }

@@ -190,6 +190,7 @@ void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
     const auto processors = reader.processorTicks();
     QVERIFY(processors);
     QCOMPARE(processors->size(), 15u);
+    QVERIFY(reader.memory());
     const TimedInterfaceCounters first = reader.timedNetworkCounters();
     QVERIFY(first.takenAt && first.counters.contains(QStringLiteral("eth0")));
     // Taken when the server scraped, long before it answered.
@@ -200,10 +201,10 @@ void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
     QVERIFY(!reader.memory());
     QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
 
-    // Another instance than the server scrapes: said plainly.
+    // An address with no Prometheus server behind it: said plainly.
     RemoteSystemReader elsewhere(url("/metrics"), QStringLiteral("db-1:9100"));
     QVERIFY(!fetchOnce(elsewhere));
-    QCOMPARE(elsewhere.problem(), QStringLiteral("not a Prometheus server's answer"));
+    QCOMPARE(elsewhere.problem(), QStringLiteral("the server answered HTTP 404"));
 }
 
 void tst_RemoteSystemReader::countersThatMisbehave()
