@@ -1,18 +1,63 @@
 #include "MachineList.h"
 
 #include "MetricsAddress.h"
+#include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
 #include "SystemClock.h"
 
+#include <QRegularExpression>
 #include <QSettings>
+#include <QUrlQuery>
 
 namespace {
 
 const QString settingsKey = QStringLiteral("machines/addresses");
 
+// A machine as the list keeps it: node_exporter's URL, or a Prometheus
+// server's with the instance and its host name in the fragment.
+struct Entry
+{
+    QUrl url;
+    QString instance;
+    QString nodename;
+};
+
+Entry entryOf(const QString& address)
+{
+    const QUrl url(address);
+    if (!url.hasFragment())
+        return {url, {}, {}};
+    const QUrlQuery fragment(url.fragment(QUrl::FullyEncoded));
+    return {url.adjusted(QUrl::RemoveFragment),
+            fragment.queryItemValue(QStringLiteral("instance"), QUrl::FullyDecoded),
+            fragment.queryItemValue(QStringLiteral("nodename"), QUrl::FullyDecoded)};
+}
+
+QString addressOf(const QUrl& server, const QString& instance, const QString& nodename)
+{
+    QUrlQuery fragment;
+    fragment.addQueryItem(QStringLiteral("instance"),
+                          QString::fromLatin1(QUrl::toPercentEncoding(instance)));
+    fragment.addQueryItem(QStringLiteral("nodename"),
+                          QString::fromLatin1(QUrl::toPercentEncoding(nodename)));
+    QUrl url = server;
+    url.setFragment(fragment.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+bool readable(const Entry& entry)
+{
+    const QString scheme = entry.url.scheme();
+    return entry.url.isValid() && !entry.url.host().isEmpty() && entry.url.userInfo().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 QString nameOf(const QString& address)
 {
-    return MetricsAddress::displayName(QUrl(address));
+    const Entry entry = entryOf(address);
+    if (entry.instance.isEmpty())
+        return MetricsAddress::displayName(entry.url);
+    return QStringLiteral("%1 (via %2)").arg(entry.nodename, entry.url.host());
 }
 
 } // namespace
@@ -22,7 +67,7 @@ MachineList::MachineList(QObject* parent) : QObject(parent), m_local(new Vantora
     const QSettings settings;
     for (const QString& address : settings.value(settingsKey).toStringList()) {
         // Only what this program wrote; anything else is passed over.
-        if (MetricsAddress::fromUserText(address, nullptr) && !m_addresses.contains(address))
+        if (readable(entryOf(address)) && !m_addresses.contains(address))
             m_addresses.append(address);
     }
     m_monitor = m_local;
@@ -61,7 +106,8 @@ void MachineList::pick(const QString& address)
         m_reader.reset();
         m_monitor = m_local;
     } else {
-        m_reader = std::make_shared<RemoteSystemReader>(QUrl(m_current));
+        const Entry entry = entryOf(m_current);
+        m_reader = std::make_shared<RemoteSystemReader>(entry.url, entry.instance);
         connect(m_reader.get(), &RemoteSystemReader::fetchEnded, this, &MachineList::updateStatus);
         m_monitor = new Vantora(m_reader, std::make_shared<SystemClock>(), this);
     }
@@ -103,26 +149,91 @@ void MachineList::tryAdd(const QString& text)
         emit checkChanged();
         return;
     }
-    m_checkProblem.clear();
+    // The same host as a Prometheus server, should it be one: at the port
+    // typed, or Prometheus' own, and under the path typed, if any.
+    QUrl server = *url;
+    if (server.path() == QLatin1String("/metrics"))
+        server.setPath(QString());
+    if (!text.contains(QRegularExpression(QStringLiteral(":\\d+(/|$)"))))
+        server.setPort(9090);
+
     m_check = new MetricsFetcher(*url, this);
     const QString address = url->toString();
-    connect(m_check, &MetricsFetcher::failed, this, &MachineList::endCheck);
-    connect(m_check, &MetricsFetcher::fetched, this, [this, address](const QByteArray& body) {
-        if (!PrometheusTextParser::parse(body).fromNodeExporter) {
-            endCheck(QStringLiteral("not node_exporter's metrics"));
-            return;
-        }
-        endCheck(QString());
-        if (!m_addresses.contains(address)) {
-            m_addresses.append(address);
-            save();
-            emit machinesChanged();
-        }
-        pick(address);
-        emit added(address);
-    });
+    connect(m_check, &MetricsFetcher::failed, this,
+            [this, server](const QString& problem) { askPrometheus(server, problem); });
+    connect(m_check, &MetricsFetcher::fetched, this,
+            [this, address, server](const QByteArray& body) {
+                if (!PrometheusTextParser::parse(body).fromNodeExporter) {
+                    askPrometheus(server, QStringLiteral("not node_exporter's metrics"));
+                    return;
+                }
+                endCheck(QString());
+                add({address});
+            });
     m_check->fetch();
     emit checkChanged();
+}
+
+void MachineList::askPrometheus(const QUrl& server, const QString& firstProblem)
+{
+    if (m_check) {
+        m_check->disconnect(this);
+        m_check->deleteLater();
+    }
+    m_check = new MetricsFetcher(PrometheusQuery::instancesUrl(server), this);
+    connect(m_check, &MetricsFetcher::failed, this,
+            [this, firstProblem](const QString&) { endCheck(firstProblem); });
+    connect(m_check, &MetricsFetcher::fetched, this,
+            [this, server, firstProblem](const QByteArray& body) {
+                const auto instances = PrometheusQuery::parseInstances(body);
+                if (!instances) {
+                    endCheck(firstProblem);
+                    return;
+                }
+                if (instances->isEmpty()) {
+                    endCheck(QStringLiteral("the Prometheus server at %1 scrapes no node_exporter")
+                                 .arg(MetricsAddress::displayName(server)));
+                    return;
+                }
+                endCheck(QString());
+                m_offeredServer = server;
+                for (const PrometheusQuery::Instance& i : *instances) {
+                    m_offeredInstances.append(i.instance);
+                    m_offeredNames.append(i.nodename);
+                }
+                emit checkChanged();
+            });
+    m_check->fetch();
+}
+
+void MachineList::addOffered(const QList<QString>& instances)
+{
+    QStringList addresses;
+    for (const QString& instance : instances) {
+        const qsizetype i = m_offeredInstances.indexOf(instance);
+        if (i >= 0)
+            addresses.append(addressOf(m_offeredServer, instance, m_offeredNames[i]));
+    }
+    cancelCheck();
+    if (!addresses.isEmpty())
+        add(addresses);
+}
+
+void MachineList::add(const QStringList& addresses)
+{
+    bool grew = false;
+    for (const QString& address : addresses) {
+        if (!m_addresses.contains(address)) {
+            m_addresses.append(address);
+            grew = true;
+        }
+    }
+    if (grew) {
+        save();
+        emit machinesChanged();
+    }
+    pick(addresses.first());
+    emit added(addresses.first());
 }
 
 void MachineList::endCheck(const QString& problem)
@@ -133,12 +244,15 @@ void MachineList::endCheck(const QString& problem)
         m_check = nullptr;
     }
     m_checkProblem = problem;
+    m_offeredServer.clear();
+    m_offeredInstances.clear();
+    m_offeredNames.clear();
     emit checkChanged();
 }
 
 void MachineList::cancelCheck()
 {
-    if (!m_check && m_checkProblem.isEmpty())
+    if (!m_check && m_checkProblem.isEmpty() && m_offeredInstances.isEmpty())
         return;
     endCheck(QString());
 }

@@ -13,8 +13,8 @@
 #include <memory>
 
 // The machines that the window can show: this computer, always there, and
-// the other machines the user added by their node_exporter's address, with
-// the monitor of the one shown.
+// the other machines the user added by their node_exporter's address or as
+// instances of a Prometheus server, with the monitor of the one shown.
 //
 // This computer's monitor lasts as long as the list, so its histories are
 // there again the moment it is picked; another machine gets a monitor of
@@ -43,6 +43,11 @@ class MachineList : public QObject
     // wrong with the last one.
     Q_PROPERTY(bool checking READ checking NOTIFY checkChanged)
     Q_PROPERTY(QString checkProblem READ checkProblem NOTIFY checkChanged)
+    // When the checked address was a Prometheus server's: the instances it
+    // scrapes with node_exporter's metrics, and their host names, offered
+    // to be added.
+    Q_PROPERTY(QList<QString> offeredInstances READ offeredInstances NOTIFY checkChanged)
+    Q_PROPERTY(QList<QString> offeredNames READ offeredNames NOTIFY checkChanged)
 
 public:
     explicit MachineList(QObject* parent = nullptr);
@@ -58,14 +63,20 @@ public:
     const QString& statusText() const { return m_statusText; }
     bool checking() const { return m_check != nullptr; }
     const QString& checkProblem() const { return m_checkProblem; }
+    const QStringList& offeredInstances() const { return m_offeredInstances; }
+    const QStringList& offeredNames() const { return m_offeredNames; }
 
     // Shows the machine at that address, or this computer for an empty one
     // or one not in the list.
     Q_INVOKABLE void pick(const QString& address);
     // Checks what the user typed by fetching it once; when that gives
-    // node_exporter's metrics, adds the machine, picks it and says added(),
-    // else says what went wrong in checkProblem and saves nothing.
+    // node_exporter's metrics, adds the machine, picks it and says added().
+    // Otherwise it asks the same host (port 9090 unless one was typed) as a
+    // Prometheus server, and offers the instances that it scrapes; failing
+    // that too, it says what went wrong in checkProblem and saves nothing.
     Q_INVOKABLE void tryAdd(const QString& text);
+    // Adds the offered instances named, picks the first and says added().
+    Q_INVOKABLE void addOffered(const QList<QString>& instances);
     Q_INVOKABLE void cancelCheck();
     // Forgets a machine; this computer is shown if it was.
     Q_INVOKABLE void remove(const QString& address);
@@ -81,6 +92,8 @@ private:
     void updateStatus();
     void save() const;
     void endCheck(const QString& problem);
+    void askPrometheus(const QUrl& server, const QString& firstProblem);
+    void add(const QStringList& addresses);
 
     QStringList m_addresses;
     QString m_current;
@@ -91,4 +104,7 @@ private:
     QString m_statusText;
     MetricsFetcher* m_check = nullptr;
     QString m_checkProblem;
+    QUrl m_offeredServer;
+    QStringList m_offeredInstances;
+    QStringList m_offeredNames;
 };

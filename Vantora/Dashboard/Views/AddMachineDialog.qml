@@ -1,9 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Vantora
 
 // Asks for another machine's address, checks it by fetching it once and
-// adds the machine only when that gave node_exporter's metrics; otherwise
+// adds the machine only when that gave node_exporter's metrics. A Prometheus
+// server's address lists the machines it scrapes, to pick from. Otherwise
 // it says what went wrong and keeps the dialog open.
 Dialog {
     id: dialog
@@ -56,6 +59,8 @@ Dialog {
             placeholderText: "db-1:9100"
             enabled: !dialog.machines.checking
             selectByMouse: true
+            // Another address: the machines offered were another server's.
+            onTextEdited: dialog.machines.cancelCheck()
             Accessible.name: "Address"
             onAccepted: addButton.clicked()
         }
@@ -74,6 +79,38 @@ Dialog {
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
+        Label {
+            width: parent.width
+            visible: offered.count > 0
+            text: "A Prometheus server. The machines it watches:"
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+        }
+        Repeater {
+            id: offered
+
+            model: dialog.machines.offeredInstances
+
+            CheckBox {
+                required property int index
+                required property string modelData
+
+                text: dialog.machines.offeredNames[index] + " (" + modelData + ")"
+                checked: true
+                font.pixelSize: 12
+            }
+        }
+    }
+
+    // The offered instances that are ticked, by name.
+    function pickedInstances() {
+        const picked = [];
+        for (let i = 0; i < offered.count; ++i) {
+            const box = offered.itemAt(i) as CheckBox;
+            if (box && box.checked)
+                picked.push(dialog.machines.offeredInstances[i]);
+        }
+        return picked;
     }
 
     footer: Row {
@@ -92,7 +129,12 @@ Dialog {
             objectName: "addMachineButton"
             text: "Add"
             enabled: address.text.trim() !== "" && !dialog.machines.checking
-            onClicked: dialog.machines.tryAdd(address.text)
+            onClicked: {
+                if (offered.count > 0)
+                    dialog.machines.addOffered(dialog.pickedInstances());
+                else
+                    dialog.machines.tryAdd(address.text);
+            }
         }
     }
 }

@@ -123,10 +123,19 @@ Window {
             onClosed: {
                 if (addPending) {
                     addPending = false;
-                    Qt.callLater(addDialog.open);
+                    openAdd.restart();
                 }
             }
         }
+    }
+
+    // Opens the add dialog once back in the event loop, after the menu's
+    // button has taken the focus back.
+    Timer {
+        id: openAdd
+
+        interval: 0
+        onTriggered: addDialog.open()
     }
 
     AddMachineDialog {

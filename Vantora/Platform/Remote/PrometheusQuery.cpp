@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 QString PrometheusQuery::quoted(const QString& text)
@@ -37,13 +38,51 @@ QString PrometheusQuery::selectorFor(const QString& instance)
         .arg(quoted(instance));
 }
 
-QUrl PrometheusQuery::instantQueryUrl(const QUrl& server, const QString& instance)
+namespace {
+
+QUrl apiUrl(const QUrl& server, const QString& endpoint)
 {
     QUrl url = server;
     QString path = url.path();
     while (path.endsWith(u'/'))
         path.chop(1);
-    url.setPath(path + QStringLiteral("/api/v1/query"));
+    url.setPath(path + endpoint);
+    url.setFragment(QString());
+    return url;
+}
+
+} // namespace
+
+QUrl PrometheusQuery::instancesUrl(const QUrl& server)
+{
+    QUrl url = apiUrl(server, QStringLiteral("/api/v1/series"));
+    url.setQuery(QStringLiteral("match%5B%5D=node_uname_info"), QUrl::StrictMode);
+    return url;
+}
+
+std::optional<QList<PrometheusQuery::Instance>> PrometheusQuery::parseInstances(QByteArrayView json)
+{
+    const QJsonObject root = QJsonDocument::fromJson(json.toByteArray()).object();
+    if (root.value(QLatin1String("status")).toString() != QLatin1String("success"))
+        return std::nullopt;
+    QList<Instance> result;
+    for (const QJsonValue& item : root.value(QLatin1String("data")).toArray()) {
+        const QJsonObject labels = item.toObject();
+        const QString instance = labels.value(QLatin1String("instance")).toString();
+        if (instance.isEmpty())
+            continue;
+        if (std::any_of(result.cbegin(), result.cend(),
+                        [&](const Instance& i) { return i.instance == instance; }))
+            continue;
+        QString nodename = labels.value(QLatin1String("nodename")).toString();
+        result.append({instance, nodename.isEmpty() ? instance : nodename});
+    }
+    return result;
+}
+
+QUrl PrometheusQuery::instantQueryUrl(const QUrl& server, const QString& instance)
+{
+    QUrl url = apiUrl(server, QStringLiteral("/api/v1/query"));
     url.setQuery(QStringLiteral("query=") +
                      QString::fromLatin1(QUrl::toPercentEncoding(selectorFor(instance))),
                  QUrl::StrictMode);

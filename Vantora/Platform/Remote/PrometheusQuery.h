@@ -22,6 +22,20 @@ public:
     static QString selectorFor(const QString& instance);
     // The server's instant-query URL for that selector.
     static QUrl instantQueryUrl(const QUrl& server, const QString& instance);
+    // The server's list of the instances it scrapes with node_exporter's
+    // metrics: the series of node_uname_info.
+    static QUrl instancesUrl(const QUrl& server);
+
+    struct Instance
+    {
+        QString instance;
+        QString nodename;
+
+        friend bool operator==(const Instance&, const Instance&) = default;
+    };
+    // Reads /api/v1/series' JSON answer: the instances by name, each once,
+    // in the server's order; nothing unless its status is "success".
+    static std::optional<QList<Instance>> parseInstances(QByteArrayView json);
 
     struct Answer
     {

@@ -31,6 +31,7 @@ private slots:
     void addsOnlyWhatAnswers_data();
     void addsOnlyWhatAnswers();
     void showsAndForgetsMachines();
+    void addsInstancesOfAPrometheusServer();
     void saysWhenTheMachineStopsAnsweringAndComesBack();
 
 private:
@@ -52,9 +53,11 @@ private:
 void tst_MachineList::initTestCase()
 {
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(QStringLiteral("python3"),
-                   {QStringLiteral(VANTORA_REMOTE_TESTS "/metrics_server.py"),
-                    QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/node-exporter-1.5-captured")});
+    m_server.start(
+        QStringLiteral("python3"),
+        {QStringLiteral(VANTORA_REMOTE_TESTS "/metrics_server.py"),
+         QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/node-exporter-1.5-captured"),
+         QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/prometheus-2.42-query-captured")});
     QVERIFY(m_server.waitForStarted(10000));
     QVERIFY(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 20000));
     const QList<QByteArray> words = m_server.readLine().trimmed().split(' ');
@@ -153,6 +156,36 @@ void tst_MachineList::showsAndForgetsMachines()
     QVERIFY(list.addresses().isEmpty());
     QCOMPARE(list.monitor(), local);
     QCOMPARE(QSettings().value(QStringLiteral("machines/addresses")).toStringList(), QStringList());
+}
+
+void tst_MachineList::addsInstancesOfAPrometheusServer()
+{
+    // No node_exporter at the address, but a Prometheus server that
+    // scrapes one.
+    MachineList list;
+    QSignalSpy added(&list, &MachineList::added);
+    list.tryAdd(address("/prom"));
+    QVERIFY(checked(list));
+    QVERIFY(list.checkProblem().isEmpty());
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(list.offeredInstances(), QStringList{QStringLiteral("127.0.0.1:38871")});
+    QCOMPARE(list.offeredNames(), QStringList{QStringLiteral("db-1")});
+
+    list.addOffered({QStringLiteral("127.0.0.1:38871")});
+    QCOMPARE(added.count(), 1);
+    QVERIFY(list.offeredInstances().isEmpty());
+    QCOMPARE(list.names(), QStringList{QStringLiteral("db-1 (via 127.0.0.1)")});
+    QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 db-1 (via 127.0.0.1)"));
+    // Read again from the settings, the same machine.
+    MachineList again;
+    QCOMPARE(again.addresses(), list.addresses());
+    QCOMPARE(again.names(), list.names());
+
+    // Its monitor reads the server's answer.
+    list.monitor()->startMonitoring();
+    QVERIFY(QTest::qWaitFor([&] { return !list.monitor()->cpuCoreUsages().isEmpty(); }, 20000));
+    QCOMPARE(list.monitor()->cpuCoreUsages().size(), 15);
+    list.monitor()->stopMonitoring();
 }
 
 void tst_MachineList::saysWhenTheMachineStopsAnsweringAndComesBack()

@@ -119,6 +119,10 @@ class Handler(BaseHTTPRequestHandler):
             self.redirect("http://127.0.0.1:%d/metrics" % Handler.other_port)
         elif path == "/redirect-https":
             self.redirect("https://127.0.0.1:%d/metrics" % Handler.other_port)
+        elif path == "/prom/api/v1/series?match%5B%5D=node_uname_info":
+            self.reply(b'{"status":"success","data":[{"__name__":"node_uname_info",'
+                       b'"instance":"127.0.0.1:38871","job":"node","nodename":"db-1"}]}',
+                       "application/json")
         elif path.startswith("/prom/api/v1/query?query="):
             self.reply(QUERY_ANSWER, "application/json")
         elif path == "/flaky":
