@@ -61,7 +61,7 @@ void tst_MachineList::initTestCase()
     QVERIFY(m_server.waitForStarted(10000));
     QVERIFY(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 20000));
     const QList<QByteArray> words = m_server.readLine().trimmed().split(' ');
-    QCOMPARE(words.size(), 4);
+    QCOMPARE(words.size(), 5);
     m_port = words[1].toInt();
     m_closedPort = words[3].toInt();
 }

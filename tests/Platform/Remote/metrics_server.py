@@ -4,15 +4,18 @@ endpoint may, well or badly, for the remote reader's tests.
 
     metrics_server.py FIXTURE [QUERY_ANSWER]
 
-Prints one line, "ports MAIN OTHER CLOSED", and serves until killed: MAIN
-answers by path (below), OTHER is a second server (another origin) that
-serves the fixture, and CLOSED is a port held bound but not listening, where
-a connection is refused.
+Prints one line, "ports MAIN OTHER CLOSED TLS", and serves until killed:
+MAIN answers by path (below), OTHER is a second server (another origin)
+that serves the fixture, CLOSED is a port held bound but not listening,
+where a connection is refused, and TLS serves the same as MAIN over https
+with a self-signed certificate (fixtures/test-tls-*.pem, "vantora-test-server")
+that no system trusts.
 """
 
 import gzip
 import os
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -158,14 +161,21 @@ def main():
     other = Server(("127.0.0.1", 0), Handler)
     Handler.other_port = other.server_address[1]
     main_server = Server(("127.0.0.1", 0), Handler)
+    tls = Server(("127.0.0.1", 0), Handler)
+    here = os.path.dirname(os.path.abspath(__file__))
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(os.path.join(here, "fixtures", "test-tls-cert.pem"),
+                            os.path.join(here, "fixtures", "test-tls-key.pem"))
+    tls.socket = context.wrap_socket(tls.socket, server_side=True)
+    threading.Thread(target=tls.serve_forever, daemon=True).start()
     closed = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     closed.bind(("127.0.0.1", 0))
     threading.Thread(target=other.serve_forever, daemon=True).start()
     # Ends with the test that started it, however that ends: its stdin
     # closes.
     threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
-    print("ports %d %d %d" % (main_server.server_address[1], Handler.other_port,
-                              closed.getsockname()[1]), flush=True)
+    print("ports %d %d %d %d" % (main_server.server_address[1], Handler.other_port,
+                                 closed.getsockname()[1], tls.server_address[1]), flush=True)
     main_server.serve_forever()
 
 

@@ -52,6 +52,7 @@ private:
     int m_port = 0;
     int m_otherPort = 0;
     int m_closedPort = 0;
+    int m_tlsPort = 0;
 };
 
 void tst_RemoteSystemReader::initTestCase()
@@ -64,12 +65,13 @@ void tst_RemoteSystemReader::initTestCase()
     QVERIFY(m_server.waitForStarted(10000));
     QVERIFY(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 20000));
     const QList<QByteArray> words = m_server.readLine().trimmed().split(' ');
-    QCOMPARE(words.size(), 4);
+    QCOMPARE(words.size(), 5);
     QCOMPARE(words[0], "ports");
     m_port = words[1].toInt();
     m_otherPort = words[2].toInt();
     m_closedPort = words[3].toInt();
-    QVERIFY(m_port > 0 && m_otherPort > 0 && m_closedPort > 0);
+    m_tlsPort = words[4].toInt();
+    QVERIFY(m_port > 0 && m_otherPort > 0 && m_closedPort > 0 && m_tlsPort > 0);
 }
 
 void tst_RemoteSystemReader::cleanupTestCase()
@@ -95,6 +97,11 @@ void tst_RemoteSystemReader::answersAndFailures_data()
     QTest::newRow("100 MiB") << "/huge" << 0 << "reply over 16 MiB" << false;
     QTest::newRow("HTML page") << "/html" << 0 << "not node_exporter's metrics" << false;
     QTest::newRow("not found") << "/nothing" << 0 << "the server answered HTTP 404" << false;
+    QTest::newRow("certificate no one trusts")
+        << "/metrics" << -2
+        << "TLS error: The certificate is self-signed, and untrusted (certificate of "
+           "\"vantora-test-server\")"
+        << false;
     QTest::newRow("redirect to https")
         << "/redirect-https" << 0
         << QStringLiteral(
@@ -110,7 +117,10 @@ void tst_RemoteSystemReader::answersAndFailures()
     QFETCH(bool, redirected);
     problem = problem.contains(u'%') ? problem.arg(m_otherPort) : problem;
 
-    RemoteSystemReader reader(url(path, port == -1 ? m_closedPort : port));
+    QUrl address = url(path, port == -1 ? m_closedPort : port == -2 ? m_tlsPort : port);
+    if (port == -2)
+        address.setScheme(QStringLiteral("https"));
+    RemoteSystemReader reader(address);
     QSignalSpy redirects(&reader.fetcher(), &MetricsFetcher::redirected);
     const bool answered = fetchOnce(reader);
     QCOMPARE(reader.problem(), problem);
