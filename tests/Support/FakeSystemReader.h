@@ -42,6 +42,28 @@ public:
         QMutexLocker lock(&m_mutex);
         m_networkTakenAt = takenAt;
     }
+    void setDiskCounters(std::optional<DiskCounters> counters)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_diskCounters = std::move(counters);
+    }
+    void setPressure(std::optional<PressureReading> pressure)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pressure = pressure;
+    }
+    void setDataFileSystems(std::optional<QStringList> mountPoints)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_fileSystems = std::move(mountPoints);
+    }
+    // The reading of the file system mounted at mountPoint; "/" reads what
+    // setDisk() set unless given one of its own here.
+    void setFileSystem(const QString& mountPoint, DiskReading disk)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_fileSystemReadings.insert(mountPoint, std::move(disk));
+    }
     void setOnNetworkRead(std::function<void()> hook)
     {
         QMutexLocker lock(&m_mutex);
@@ -50,6 +72,12 @@ public:
 
     int readCount() const { return m_reads.load(); }
     int networkReadCount() const { return m_networkReads.load(); }
+    // The mount points the monitor asked fileSystem() about, in order.
+    QStringList fileSystemQueries() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_fileSystemQueries;
+    }
 
     std::optional<std::vector<ProcessorTicks>> processorTicks() override
     {
@@ -68,6 +96,34 @@ public:
         ++m_reads;
         QMutexLocker lock(&m_mutex);
         return m_disk;
+    }
+    std::optional<DiskCounters> diskCounters() override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        return m_diskCounters;
+    }
+    std::optional<PressureReading> pressure() override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        return m_pressure;
+    }
+    std::optional<QStringList> dataFileSystems() override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        return m_fileSystems;
+    }
+    DiskReading fileSystem(const QString& mountPoint) override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        m_fileSystemQueries.append(mountPoint);
+        const auto found = m_fileSystemReadings.constFind(mountPoint);
+        if (found != m_fileSystemReadings.cend())
+            return found.value();
+        return mountPoint == QStringLiteral("/") ? m_disk : DiskReading{};
     }
     InterfaceCounters networkCounters() override
     {
@@ -98,6 +154,11 @@ private:
     DiskReading m_disk;
     InterfaceCounters m_network;
     std::optional<std::chrono::steady_clock::time_point> m_networkTakenAt;
+    std::optional<DiskCounters> m_diskCounters;
+    std::optional<PressureReading> m_pressure;
+    std::optional<QStringList> m_fileSystems;
+    QHash<QString, DiskReading> m_fileSystemReadings;
+    QStringList m_fileSystemQueries;
     std::function<void()> m_onNetworkRead;
     std::atomic<int> m_reads{0};
     std::atomic<int> m_networkReads{0};

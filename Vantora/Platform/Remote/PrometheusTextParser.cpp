@@ -441,6 +441,9 @@ struct Gathered
         reading.pageSize = 1;
         reading.freePages = *free;
         reading.reclaimablePages = reclaimable - *free;
+        // As /proc/meminfo's: no swap reads as none.
+        reading.swapTotalBytes = bytes(swapTotal).value_or(0);
+        reading.swapFreeBytes = bytes(swapFree).value_or(0);
         return reading;
     }
 };

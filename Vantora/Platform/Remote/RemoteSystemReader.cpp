@@ -6,6 +6,7 @@
 
 #include <QThread>
 
+#include <cmath>
 #include <cstdio>
 
 RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance, QObject* parent)
@@ -120,6 +121,32 @@ DiskReading RemoteSystemReader::rootFileSystem()
         return {};
     m_diskServed = serial();
     return m_reading.rootFileSystem;
+}
+
+std::optional<DiskCounters> RemoteSystemReader::diskCounters()
+{
+    const std::lock_guard lock(m_mutex);
+    if (serial() == m_diskCountersServed || m_reading.disks.isEmpty())
+        return std::nullopt;
+    m_diskCountersServed = serial();
+    DiskCounters counters;
+    for (auto it = m_reading.disks.cbegin(); it != m_reading.disks.cend(); ++it)
+        counters.insert(it.key(), DiskByteCounters{it->read, it->written});
+    return counters;
+}
+
+std::optional<PressureReading> RemoteSystemReader::pressure()
+{
+    const std::lock_guard lock(m_mutex);
+    const PressureSeconds& p = m_reading.pressure;
+    if (serial() == m_pressureServed || !p.cpuWaiting || !p.memoryWaiting || !p.ioWaiting)
+        return std::nullopt;
+    const auto micro = [](double seconds) {
+        const double us = std::round(seconds * 1e6);
+        return us < 9223372036854775808.0 ? static_cast<quint64>(us) : quint64{0};
+    };
+    m_pressureServed = serial();
+    return PressureReading{micro(*p.cpuWaiting), micro(*p.memoryWaiting), micro(*p.ioWaiting)};
 }
 
 InterfaceCounters RemoteSystemReader::networkCounters()

@@ -29,8 +29,7 @@
 // the time between replies.
 //
 // It is a QObject of the thread that made it, where its requests run and
-// its replies land; processorTicks(), memory() and rootFileSystem() may be
-// called from that thread only, networkCounters() from any.
+// its replies land; every reading may be called from any thread.
 class RemoteSystemReader : public QObject, public SystemReader
 {
     Q_OBJECT
@@ -57,6 +56,8 @@ public:
     DiskReading rootFileSystem() override;
     InterfaceCounters networkCounters() override;
     TimedInterfaceCounters timedNetworkCounters() override;
+    std::optional<DiskCounters> diskCounters() override;
+    std::optional<PressureReading> pressure() override;
 
 signals:
     // A reply came and was read (whether or not its figures changed).
@@ -89,8 +90,10 @@ private:
     std::chrono::steady_clock::time_point m_readAt;
     std::uint64_t m_serial = 0;
 
-    // Which reply each reading last served; the owning thread's only.
+    // Which reply each reading last served; under m_mutex.
     std::uint64_t m_processorsServed = 0;
     std::uint64_t m_memoryServed = 0;
     std::uint64_t m_diskServed = 0;
+    std::uint64_t m_diskCountersServed = 0;
+    std::uint64_t m_pressureServed = 0;
 };

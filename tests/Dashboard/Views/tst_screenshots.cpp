@@ -20,9 +20,10 @@ constexpr quint64 GiB = 1024ull * 1024 * 1024;
 constexpr quint64 MiB = 1024ull * 1024;
 
 // Processors with different loads (8 unless told), 16 GiB of memory, a 512 GiB disk and
-// two interfaces, one busy and one quiet, over 31 passes (30 of history
-// after the first, which reads no load). The first pass is the one that
-// showing the window starts.
+// two network cards, one busy and one quiet, 4 GiB of swap partly in use, two
+// disks at work, some pressure and three file systems, over 31 passes (30
+// of history after the first, which reads no load). The first pass is the
+// one that showing the window starts.
 void runBusyMachine(FakeMachine& machine, DashboardWindow& window, int processors)
 {
     const QList<double> baseLoads{72.0, 18.5, 45.0, 5.0, 93.0, 30.0, 60.0, 12.0};
@@ -36,8 +37,22 @@ void runBusyMachine(FakeMachine& machine, DashboardWindow& window, int processor
         machine.setMemory(16 * GiB, static_cast<quint64>((6.2 + std::sin(0.2 * pass)) * GiB));
         machine.setDisk(512 * GiB, static_cast<quint64>(187.4 * GiB) - pass * 40 * MiB);
         const auto burst = static_cast<quint64>((1.0 + std::sin(0.6 * pass)) * 1.8 * MiB);
-        machine.addTraffic(QStringLiteral("enp3s0"), burst + 120 * 1024, burst / 12 + 20 * 1024);
-        machine.addTraffic(QStringLiteral("wlp2s0"), 6 * 1024 + pass * 300, 2 * 1024);
+        machine.addTraffic(QStringLiteral("enp3s0"), burst + 120 * 1024, burst / 12 + 20 * 1024,
+                           true);
+        machine.addTraffic(QStringLiteral("wlp2s0"), 6 * 1024 + pass * 300, 2 * 1024, true);
+        machine.setSwap(4 * GiB, static_cast<quint64>((2.9 - 0.02 * pass) * GiB));
+        const double wave = std::sin(0.5 * pass);
+        machine.addDiskTraffic(QStringLiteral("nvme0n1"),
+                               static_cast<quint64>((1.2 + wave) * 24 * MiB),
+                               static_cast<quint64>((1.0 + std::cos(0.3 * pass)) * 6 * MiB));
+        machine.addDiskTraffic(QStringLiteral("sda"), pass % 7 == 0 ? 3 * MiB : 0, 64 * 1024);
+        machine.addPressure(std::max(0.0, 18 + 14 * wave), pass % 9 == 4 ? 6.0 : 0.0,
+                            std::max(0.0, 9 + 8 * std::sin(0.5 * pass + 1)));
+        if (pass == 0) {
+            machine.reader->setDataFileSystems(QStringList{"/", "/boot/efi", "/home"});
+            machine.reader->setFileSystem(QStringLiteral("/home"),
+                                          DiskReading::sizes(1800 * GiB, 640 * GiB));
+        }
         if (pass == 0) {
             QVERIFY(window.show());
             QVERIFY(machine.published(1));
@@ -86,11 +101,12 @@ void tst_Screenshots::render_data()
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("processors");
-    // "point" at the CPU graph's middle, or Tab to the memory graph and step
-    // three bars back.
+    // "point" at the CPU graph's middle, Tab to the memory graph and step
+    // three bars back ("focus"), "scroll" to the page's bottom, or open the
+    // disk activity's or the Disk box's menu.
     QTest::addColumn<QString>("action");
-    QTest::newRow("light") << "dashboard.png" << false << QSize(1100, 747) << 8 << QString();
-    QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1100, 747) << 8 << QString();
+    QTest::newRow("light") << "dashboard.png" << false << QSize(1110, 730) << 8 << QString();
+    QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1110, 730) << 8 << QString();
     QTest::newRow("small window, scrolled")
         << "dashboard-small.png" << false << QSize(700, 420) << 8 << QString();
     QTest::newRow("800 x 600") << "dashboard-800x600.png" << false << QSize(800, 600) << 8
@@ -99,10 +115,21 @@ void tst_Screenshots::render_data()
         << "dashboard-1920-15.png" << false << QSize(1920, 1080) << 15 << QString();
     QTest::newRow("2560 wide, 15 processors, dark")
         << "dashboard-2560-15-dark.png" << true << QSize(1940, 745) << 15 << QString();
-    QTest::newRow("tooltip") << "dashboard-tooltip.png" << false << QSize(1100, 747) << 8
+    QTest::newRow("tooltip") << "dashboard-tooltip.png" << false << QSize(1110, 730) << 8
                              << "point";
     QTest::newRow("focused graph, dark")
-        << "dashboard-focus-dark.png" << true << QSize(1100, 747) << 8 << "focus";
+        << "dashboard-focus-dark.png" << true << QSize(1110, 730) << 8 << "focus";
+    // The whole page with its second row, and its menus.
+    QTest::newRow("whole page") << "dashboard-full.png" << false << QSize(1100, 974) << 8
+                                << QString();
+    QTest::newRow("whole page, dark")
+        << "dashboard-full-dark.png" << true << QSize(1100, 974) << 8 << QString();
+    QTest::newRow("1280 x 800 screen, scrolled to the second row")
+        << "dashboard-1280x800-scrolled.png" << false << QSize(1110, 730) << 8 << "scroll";
+    QTest::newRow("disk activity menu")
+        << "dashboard-disk-menu.png" << false << QSize(1100, 974) << 8 << "diskActivityButton";
+    QTest::newRow("file system menu, dark") << "dashboard-filesystem-menu-dark.png" << true
+                                            << QSize(1100, 974) << 8 << "fileSystemButton";
 }
 
 void tst_Screenshots::render()
@@ -137,6 +164,19 @@ void tst_Screenshots::render()
         QTest::keyClick(&window.view, Qt::Key_Tab);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(&window.view, Qt::Key_Left);
+        QTest::qWait(50);
+    } else if (action == QLatin1String("scroll")) {
+        QQuickItem* scroller = window.one(QStringLiteral("scroller"));
+        scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() -
+                                              scroller->height() +
+                                              scroller->property("bottomMargin").toDouble());
+        QTest::qWait(50);
+    } else if (!action.isEmpty()) {
+        QQuickItem* button = window.one(action);
+        QVERIFY(button);
+        QMetaObject::invokeMethod(button, "openMenu");
+        auto* menu = window.root()->findChild<QObject*>(action + "Menu");
+        QTRY_VERIFY(menu && menu->property("opened").toBool());
         QTest::qWait(50);
     }
 

@@ -52,7 +52,9 @@ QByteArray processor(int cpu, const QByteArray& user, const QByteArray& idle = "
 
 const QByteArray memory = "node_memory_MemTotal_bytes 8e+09\n"
                           "node_memory_MemFree_bytes 2e+09\n"
-                          "node_memory_MemAvailable_bytes 5e+09\n";
+                          "node_memory_MemAvailable_bytes 5e+09\n"
+                          "node_memory_SwapTotal_bytes 4e+09\n"
+                          "node_memory_SwapFree_bytes 3e+09\n";
 
 } // namespace
 
@@ -96,6 +98,7 @@ void tst_PrometheusTextParser::readsCapturedReply()
     QCOMPARE(r.memory->pageSize, 1ull);
     QCOMPARE(r.memory->freePages, 20477952000ull);
     QCOMPARE(r.memory->reclaimablePages, 22474354688ull - 20477952000ull);
+    QCOMPARE(r.memory->swapTotalBytes, 0ull);
     QCOMPARE(r.swapTotalBytes, std::optional<quint64>(0));
     QCOMPARE(r.swapFreeBytes, std::optional<quint64>(0));
 
@@ -309,6 +312,8 @@ void tst_PrometheusTextParser::splitsMemoryAsMemInfo()
     QCOMPARE(r.memory->physicalBytes, 8000000000ull);
     QCOMPARE(r.memory->freePages, 2000000000ull);
     QCOMPARE(r.memory->reclaimablePages, reclaimable);
+    QCOMPARE(r.memory->swapTotalBytes, text.contains("Swap") ? 4000000000ull : 0ull);
+    QCOMPARE(r.memory->swapFreeBytes, text.contains("Swap") ? 3000000000ull : 0ull);
 }
 
 void tst_PrometheusTextParser::tellsOtherPagesApart_data()

@@ -136,6 +136,16 @@ void tst_RemoteSystemReader::answersAndFailures()
     QCOMPARE(reader.memory().has_value(), answered);
     QCOMPARE(reader.rootFileSystem().sizeBytes.has_value(), answered);
     QCOMPARE(reader.networkCounters().size(), answered ? 3 : 0);
+    const auto disks = reader.diskCounters();
+    QCOMPARE(disks ? disks->size() : 0, answered ? 2 : 0);
+    const auto pressure = reader.pressure();
+    QCOMPARE(pressure.has_value(), answered);
+    if (answered) {
+        QCOMPARE(disks->value(QStringLiteral("vda")),
+                 (DiskByteCounters{1582490624ull, 3804815360ull}));
+        // 10.223059 s, 0 s and 2.801829 s of "some" stall.
+        QCOMPARE(*pressure, (PressureReading{10223059, 0, 2801829}));
+    }
 }
 
 void tst_RemoteSystemReader::servesEachReplyOnceAndKeepsItThroughFailures()
@@ -147,9 +157,13 @@ void tst_RemoteSystemReader::servesEachReplyOnceAndKeepsItThroughFailures()
     QVERIFY(reader.processorTicks());
     QVERIFY(reader.memory());
     QVERIFY(reader.rootFileSystem().sizeBytes);
+    QVERIFY(reader.diskCounters());
+    QVERIFY(reader.pressure());
     // The same reply again is no new reading, and no failure either.
     QVERIFY(!reader.processorTicks());
     QVERIFY(!reader.memory());
+    QVERIFY(!reader.diskCounters());
+    QVERIFY(!reader.pressure());
     const DiskReading disk = reader.rootFileSystem();
     QVERIFY(!disk.sizeBytes && !disk.error);
     QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
