@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the reader of a Prometheus server's instant-query
-// answer, and what it gives to the exposition-text parser. Beyond the
-// sanitizers' own checks: every line it writes ends in a newline and reads
-// back as one sample, and the same answer always gives the same text.
+// Feeds arbitrary bytes to the readers of a Prometheus server's answers (an
+// instant query's, and the list of the instances it scrapes), and what the
+// first gives to the exposition-text parser. Beyond the sanitizers' own
+// checks: the text it writes ends in a newline, the same answer always
+// gives the same text, and an instance listed is named and listed once.
 
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
@@ -13,6 +14,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView json(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (const auto instances = PrometheusQuery::parseInstances(json)) {
+        for (qsizetype i = 0; i < instances->size(); ++i) {
+            if (instances->at(i).instance.isEmpty() || instances->at(i).nodename.isEmpty())
+                std::abort();
+            for (qsizetype j = 0; j < i; ++j)
+                if (instances->at(j).instance == instances->at(i).instance)
+                    std::abort();
+        }
+    }
     const auto first = PrometheusQuery::parseVector(json);
     if (!first)
         return 0;
