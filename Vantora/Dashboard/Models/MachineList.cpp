@@ -5,6 +5,7 @@
 #include "PrometheusTextParser.h"
 #include "SystemClock.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUrlQuery>
@@ -79,8 +80,15 @@ QStringList MachineList::names() const
 {
     QStringList result;
     result.reserve(m_addresses.size());
-    for (const QString& address : m_addresses)
-        result.append(nameOf(address));
+    for (const QString& address : m_addresses) {
+        QString name = nameOf(address);
+        // How often a machine read through Prometheus changes is the
+        // server's scrape interval, known once the one shown has seen two.
+        if (address == m_current && m_reader && m_reader->scrapeInterval() > 0.0)
+            name += QStringLiteral(", updates every %1 s")
+                        .arg(QLocale().toString(m_reader->scrapeInterval(), 'g', 3));
+        result.append(name);
+    }
     return result;
 }
 
@@ -109,6 +117,13 @@ void MachineList::pick(const QString& address)
         const Entry entry = entryOf(m_current);
         m_reader = std::make_shared<RemoteSystemReader>(entry.url, entry.instance);
         connect(m_reader.get(), &RemoteSystemReader::fetchEnded, this, &MachineList::updateStatus);
+        connect(m_reader.get(), &RemoteSystemReader::answeredChanged, this,
+                [this, interval = 0.0]() mutable {
+                    if (m_reader && m_reader->scrapeInterval() != interval) {
+                        interval = m_reader->scrapeInterval();
+                        emit machinesChanged();
+                    }
+                });
         m_monitor = new Vantora(m_reader, std::make_shared<SystemClock>(), this);
     }
     updateStatus();

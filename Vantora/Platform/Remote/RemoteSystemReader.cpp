@@ -19,10 +19,20 @@ RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance,
 
 void RemoteSystemReader::fetch()
 {
-    if (QThread::currentThread() == thread())
-        m_fetcher.fetch();
-    else
-        QMetaObject::invokeMethod(&m_fetcher, &MetricsFetcher::fetch, Qt::QueuedConnection);
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &RemoteSystemReader::fetch, Qt::QueuedConnection);
+        return;
+    }
+    // A server that scrapes every 15 s is asked once a scrape, not once a
+    // pass. Its clock and this one's may differ: a wait longer than one
+    // interval is taken for that, and the server asked anyway.
+    if (m_lastSample && m_scrapeInterval > 0.0 && m_problem.isEmpty()) {
+        const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        const double wait = *m_lastSample + m_scrapeInterval - now;
+        if (wait > 0.0 && wait < m_scrapeInterval)
+            return;
+    }
+    m_fetcher.fetch();
 }
 
 void RemoteSystemReader::take(const QByteArray& body)
@@ -50,6 +60,8 @@ void RemoteSystemReader::take(const QByteArray& body)
         // The same scrape as last time is no new reading; a new one was
         // taken when the server says, not when it answered.
         fresh = answer->newestSample != m_lastSample;
+        if (fresh && m_lastSample && *answer->newestSample > *m_lastSample)
+            m_scrapeInterval = *answer->newestSample - *m_lastSample;
         m_lastSample = answer->newestSample;
         const double age = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 -
                            *answer->newestSample;

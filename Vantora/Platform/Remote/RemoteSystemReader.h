@@ -37,6 +37,9 @@ class RemoteSystemReader : public QObject, public SystemReader
     Q_PROPERTY(QDateTime lastAnswer READ lastAnswer NOTIFY answeredChanged)
     // What went wrong with the last request; empty while the host answers.
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    // Through a Prometheus server: the seconds between its last two scrapes
+    // of the host, 0 until two have been seen (and always for node_exporter).
+    Q_PROPERTY(double scrapeInterval READ scrapeInterval NOTIFY answeredChanged)
 
 public:
     // url: node_exporter's metrics, or with an instance a Prometheus server.
@@ -48,7 +51,9 @@ public:
     MetricsFetcher& fetcher() { return m_fetcher; }
     QDateTime lastAnswer() const { return m_lastAnswer; }
     const QString& problem() const { return m_problem; }
-    // Starts a request unless one is in flight.
+    double scrapeInterval() const { return m_scrapeInterval; }
+    // Starts a request unless one is in flight, or, through a Prometheus
+    // server, unless its next scrape is not due yet.
     void fetch();
 
     std::optional<std::vector<ProcessorTicks>> processorTicks() override;
@@ -78,6 +83,7 @@ private:
     // The newest sample of the server's last answer, in seconds since the
     // epoch; Prometheus only.
     std::optional<double> m_lastSample;
+    double m_scrapeInterval = 0.0;
     QDateTime m_lastAnswer;
     QString m_problem;
     // The problem last written to stderr, so that one lasting many passes

@@ -13,6 +13,7 @@ that no system trusts.
 """
 
 import gzip
+import json
 import os
 import socket
 import ssl
@@ -60,6 +61,20 @@ SEQUENCES = {
                   'node_filesystem_free_bytes{mountpoint="/"} 50\n'
                   'node_filesystem_avail_bytes{mountpoint="/"} 40\n'],
 }
+
+
+def vector(time, user):
+    """A Prometheus instant-query answer of one processor, scraped at time."""
+    modes = {"idle": "100", "nice": "0", "system": "0", "user": user}
+    return json.dumps({"status": "success", "data": {"resultType": "vector", "result": [
+        {"metric": {"__name__": "node_cpu_seconds_total", "cpu": "0", "mode": m,
+                    "instance": "db-1:9100"}, "value": [time, v]}
+        for m, v in modes.items()]}})
+
+
+# A server that scrapes every 15 s, asked three times: two scrapes, the
+# second one twice.
+SEQUENCES["scrapes"] = [vector(1000.0, "10"), vector(1015.0, "20"), vector(1015.0, "20")]
 served = {}
 lock = threading.Lock()
 
@@ -126,6 +141,12 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(b'{"status":"success","data":[{"__name__":"node_uname_info",'
                        b'"instance":"127.0.0.1:38871","job":"node","nodename":"db-1"}]}',
                        "application/json")
+        elif path.startswith("/scrapes/api/v1/query?query="):
+            with lock:
+                i = served.get("scrapes", 0)
+                served["scrapes"] = i + 1
+            bodies = SEQUENCES["scrapes"]
+            self.reply(bodies[min(i, len(bodies) - 1)].encode(), "application/json")
         elif path.startswith("/prom/api/v1/query?query="):
             self.reply(QUERY_ANSWER, "application/json")
         elif path == "/flaky":

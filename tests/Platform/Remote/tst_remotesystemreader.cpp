@@ -225,6 +225,20 @@ void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
     QVERIFY(!reader.memory());
     QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
 
+    // Two scrapes 15 s apart: the interval, and the rates over the
+    // scrapes' own times.
+    RemoteSystemReader scraped(url("/scrapes"), QStringLiteral("db-1:9100"));
+    QVERIFY(fetchOnce(scraped));
+    QCOMPARE(scraped.scrapeInterval(), 0.0);
+    const auto t1 = scraped.timedNetworkCounters().takenAt;
+    QVERIFY(scraped.processorTicks());
+    QVERIFY(fetchOnce(scraped));
+    QCOMPARE(scraped.scrapeInterval(), 15.0);
+    const auto t2 = scraped.timedNetworkCounters().takenAt;
+    QVERIFY(t1 && t2);
+    QVERIFY(std::abs(std::chrono::duration<double>(*t2 - *t1).count() - 15.0) < 1.0);
+    QCOMPARE(scraped.processorTicks()->front().user, 2000);
+
     // An address with no Prometheus server behind it: said plainly.
     RemoteSystemReader elsewhere(url("/metrics"), QStringLiteral("db-1:9100"));
     QVERIFY(!fetchOnce(elsewhere));
