@@ -146,6 +146,11 @@ void MachineList::updateStatus()
                                          m_reader->problem())
                               : QStringLiteral("%1 has not answered (%2)")
                                     .arg(currentName(), m_reader->problem());
+    } else if (m_reader && !m_reader->redirectedTo().isEmpty()) {
+        // Followed, and said: the figures are another address's.
+        text = QStringLiteral("%1 answers from %2 (redirected)")
+                   .arg(currentName(), m_reader->redirectedTo().toDisplayString(
+                                           QUrl::RemoveUserInfo | QUrl::RemoveQuery));
     }
     if (stale == m_stale && text == m_statusText)
         return;

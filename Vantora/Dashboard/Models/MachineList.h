@@ -36,7 +36,8 @@ class MachineList : public QObject
     // The window's title: "Vantora", or "Vantora — db-1".
     Q_PROPERTY(QString title READ title NOTIFY currentChanged)
     // Whether the machine shown has stopped answering, and the line that
-    // says so ("db-1 has not answered since 14:02:11").
+    // says so ("db-1 has not answered since 14:02:11"), or that it answers
+    // from another address it redirects to.
     Q_PROPERTY(bool stale READ stale NOTIFY statusChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
     // The check of an address being added: whether one runs, and what went

@@ -83,7 +83,7 @@ Window {
         x: 8
         y: 7
         width: machinesButton.x - x - 8
-        visible: machines.stale
+        visible: text !== ""
         text: machines.statusText
         elide: Text.ElideRight
         font.pixelSize: 11

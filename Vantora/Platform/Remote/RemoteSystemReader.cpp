@@ -15,6 +15,8 @@ RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance,
 {
     connect(&m_fetcher, &MetricsFetcher::fetched, this, &RemoteSystemReader::take);
     connect(&m_fetcher, &MetricsFetcher::failed, this, &RemoteSystemReader::fail);
+    connect(&m_fetcher, &MetricsFetcher::redirected, this,
+            [this](const QUrl& to) { m_redirectTarget = to; });
 }
 
 void RemoteSystemReader::fetch()
@@ -23,6 +25,8 @@ void RemoteSystemReader::fetch()
         QMetaObject::invokeMethod(this, &RemoteSystemReader::fetch, Qt::QueuedConnection);
         return;
     }
+    if (!m_fetcher.busy())
+        m_redirectTarget.clear();
     // A server that scrapes every 15 s is asked once a scrape, not once a
     // pass. Its clock and this one's may differ: a wait longer than one
     // interval is taken for that, and the server asked anyway.
@@ -76,6 +80,7 @@ void RemoteSystemReader::take(const QByteArray& body)
         ++m_serial;
     }
     m_lastAnswer = QDateTime::currentDateTime();
+    m_redirectedTo = m_redirectTarget;
     if (!m_problem.isEmpty()) {
         m_problem.clear();
         m_reportedProblem.clear();

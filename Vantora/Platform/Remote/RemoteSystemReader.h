@@ -40,6 +40,9 @@ class RemoteSystemReader : public QObject, public SystemReader
     // Through a Prometheus server: the seconds between its last two scrapes
     // of the host, 0 until two have been seen (and always for node_exporter).
     Q_PROPERTY(double scrapeInterval READ scrapeInterval NOTIFY answeredChanged)
+    // Where the last answer came from when a redirect led elsewhere, else
+    // empty.
+    Q_PROPERTY(QUrl redirectedTo READ redirectedTo NOTIFY answeredChanged)
 
 public:
     // url: node_exporter's metrics, or with an instance a Prometheus server.
@@ -52,6 +55,7 @@ public:
     QDateTime lastAnswer() const { return m_lastAnswer; }
     const QString& problem() const { return m_problem; }
     double scrapeInterval() const { return m_scrapeInterval; }
+    const QUrl& redirectedTo() const { return m_redirectedTo; }
     // Starts a request unless one is in flight, or, through a Prometheus
     // server, unless its next scrape is not due yet.
     void fetch();
@@ -84,6 +88,8 @@ private:
     // epoch; Prometheus only.
     std::optional<double> m_lastSample;
     double m_scrapeInterval = 0.0;
+    QUrl m_redirectTarget; // of the request in flight
+    QUrl m_redirectedTo;
     QDateTime m_lastAnswer;
     QString m_problem;
     // The problem last written to stderr, so that one lasting many passes

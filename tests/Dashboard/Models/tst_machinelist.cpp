@@ -33,6 +33,7 @@ private slots:
     void showsAndForgetsMachines();
     void addsInstancesOfAPrometheusServer();
     void saysWhenTheMachineStopsAnsweringAndComesBack();
+    void saysWhereARedirectLed();
 
 private:
     QString address(const QString& path) const
@@ -207,6 +208,22 @@ void tst_MachineList::saysWhenTheMachineStopsAnsweringAndComesBack()
     QVERIFY2(line.match(list.statusText()).hasMatch(), qPrintable(list.statusText()));
     QVERIFY(QTest::qWaitFor([&] { return !list.stale(); }, 20000));
     QVERIFY(list.statusText().isEmpty());
+    list.monitor()->stopMonitoring();
+}
+
+void tst_MachineList::saysWhereARedirectLed()
+{
+    MachineList list;
+    list.tryAdd(address("/redirect-other"));
+    QVERIFY(checked(list));
+    QVERIFY(list.checkProblem().isEmpty());
+    list.monitor()->startMonitoring();
+    QVERIFY(QTest::qWaitFor([&] { return !list.statusText().isEmpty(); }, 20000));
+    QVERIFY(!list.stale());
+    QVERIFY2(list.statusText().startsWith(
+                 QStringLiteral("127.0.0.1:%1 answers from http://127.0.0.1:").arg(m_port)),
+             qPrintable(list.statusText()));
+    QVERIFY(list.statusText().endsWith(QStringLiteral("/metrics (redirected)")));
     list.monitor()->stopMonitoring();
 }
 

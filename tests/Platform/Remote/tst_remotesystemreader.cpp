@@ -129,6 +129,7 @@ void tst_RemoteSystemReader::answersAndFailures()
     QCOMPARE(redirects.count(), redirected ? 1 : 0);
     if (redirected)
         QCOMPARE(redirects.first().first().toUrl(), url("/metrics", m_otherPort));
+    QCOMPARE(reader.redirectedTo(), redirected ? url("/metrics", m_otherPort) : QUrl());
 
     // The figures of the captured reply, or none at all.
     const auto processors = reader.processorTicks();
