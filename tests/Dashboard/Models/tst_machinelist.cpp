@@ -4,9 +4,9 @@
 // monitor and title of the machine shown, and the line of one that stopped
 // answering and came back.
 
+#include "LocalServer.h"
 #include "MachineList.h"
 
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -46,25 +46,22 @@ private:
         return QTest::qWaitFor([&] { return !list.checking(); }, 20000);
     }
 
-    QProcess m_server;
+    std::unique_ptr<LocalServer> m_server;
     int m_port = 0;
     int m_closedPort = 0;
 };
 
 void tst_MachineList::initTestCase()
 {
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(
-        QStringLiteral("python3"),
-        {QStringLiteral(VANTORA_REMOTE_TESTS "/metrics_server.py"),
-         QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/node-exporter-1.5-captured"),
-         QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/prometheus-2.42-query-captured")});
-    QVERIFY(m_server.waitForStarted(10000));
-    QVERIFY(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 20000));
-    const QList<QByteArray> words = m_server.readLine().trimmed().split(' ');
-    QCOMPARE(words.size(), 5);
-    m_port = words[1].toInt();
-    m_closedPort = words[3].toInt();
+    m_server = std::make_unique<LocalServer>(
+        QStringLiteral(VANTORA_REMOTE_TESTS "/metrics_server.py"),
+        QStringList{
+            QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/node-exporter-1.5-captured"),
+            QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/prometheus-2.42-query-captured")});
+    const QList<int> ports = m_server->ports();
+    QCOMPARE(ports.size(), 4);
+    m_port = ports[0];
+    m_closedPort = ports[2];
 }
 
 void tst_MachineList::init()
@@ -74,8 +71,7 @@ void tst_MachineList::init()
 
 void tst_MachineList::cleanupTestCase()
 {
-    m_server.kill();
-    m_server.waitForFinished(10000);
+    m_server.reset();
 }
 
 void tst_MachineList::addsOnlyWhatAnswers_data()

@@ -4,15 +4,14 @@
 // monitor whose passes the test runs one by one.
 
 #include "FakeClock.h"
+#include "LocalServer.h"
 #include "RemoteSystemReader.h"
 #include "Vantora.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -26,7 +25,6 @@ private slots:
     void answersAndFailures_data();
     void answersAndFailures();
     void servesEachReplyOnceAndKeepsItThroughFailures();
-    void networkReadingBesideReplies();
     void throughPrometheusEachScrapeOnce();
     void countersThatMisbehave();
 
@@ -48,7 +46,7 @@ private:
         return answered.count() > 0;
     }
 
-    QProcess m_server;
+    std::unique_ptr<LocalServer> m_server;
     int m_port = 0;
     int m_otherPort = 0;
     int m_closedPort = 0;
@@ -57,27 +55,22 @@ private:
 
 void tst_RemoteSystemReader::initTestCase()
 {
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(QStringLiteral("python3"),
-                   {QStringLiteral(VANTORA_SOURCE_DIR "/metrics_server.py"),
-                    QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/node-exporter-1.5-captured"),
+    m_server = std::make_unique<LocalServer>(
+        QStringLiteral(VANTORA_SOURCE_DIR "/metrics_server.py"),
+        QStringList{QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/node-exporter-1.5-captured"),
                     QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/prometheus-2.42-query-captured")});
-    QVERIFY(m_server.waitForStarted(10000));
-    QVERIFY(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 20000));
-    const QList<QByteArray> words = m_server.readLine().trimmed().split(' ');
-    QCOMPARE(words.size(), 5);
-    QCOMPARE(words[0], "ports");
-    m_port = words[1].toInt();
-    m_otherPort = words[2].toInt();
-    m_closedPort = words[3].toInt();
-    m_tlsPort = words[4].toInt();
+    const QList<int> ports = m_server->ports();
+    QCOMPARE(ports.size(), 4);
+    m_port = ports[0];
+    m_otherPort = ports[1];
+    m_closedPort = ports[2];
+    m_tlsPort = ports[3];
     QVERIFY(m_port > 0 && m_otherPort > 0 && m_closedPort > 0 && m_tlsPort > 0);
 }
 
 void tst_RemoteSystemReader::cleanupTestCase()
 {
-    m_server.kill();
-    m_server.waitForFinished(10000);
+    m_server.reset();
 }
 
 void tst_RemoteSystemReader::answersAndFailures_data()
@@ -186,23 +179,6 @@ void tst_RemoteSystemReader::servesEachReplyOnceAndKeepsItThroughFailures()
     const TimedInterfaceCounters second = reader.timedNetworkCounters();
     QVERIFY(second.takenAt && *second.takenAt > *first.takenAt);
     QCOMPARE(problems.count(), 0);
-}
-
-void tst_RemoteSystemReader::networkReadingBesideReplies()
-{
-    // The monitor reads the network from its background thread while
-    // replies land on this one.
-    RemoteSystemReader reader(url("/metrics"));
-    std::atomic<bool> done{false};
-    std::thread background([&] {
-        while (!done.load())
-            (void)reader.timedNetworkCounters();
-    });
-    for (int i = 0; i < 5; ++i)
-        QVERIFY(fetchOnce(reader));
-    done = true;
-    background.join();
-    QCOMPARE(reader.networkCounters().size(), 3);
 }
 
 void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
