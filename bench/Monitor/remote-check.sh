@@ -108,10 +108,12 @@ if [ -n "${CAPTURE_DIR:-}" ]; then
         >"$CAPTURE_DIR/prometheus-2.42-query-captured"
 fi
 
-# Means over the passes after the first few, when all three have figures:
-# CPU in points, memory and disk used in bytes, the veth's upload in B/s.
-summary() { # file
-    python3 - "$1" <<'PY'
+# Means over 50 passes from the sixth on, when all three have figures: CPU
+# in points, memory and disk used in bytes, the veth's upload in B/s. A pass
+# read through node_exporter shows the reply that the pass before asked
+# for, so its passes are taken one later to cover the same seconds.
+summary() { # file first-pass
+    python3 - "$1" "$2" <<'PY'
 import re, sys
 rows = []
 for line in open(sys.argv[1]):
@@ -121,15 +123,16 @@ for line in open(sys.argv[1]):
     veth = re.search(r" vrc-a:(\d+)/(\d+)", m.group(4))
     rows.append((float(m.group(1)), int(m.group(2)), int(m.group(3)),
                  int(veth.group(2)) if veth else 0))
-rows = [r for r in rows[5:] if r[1] > 0]
+first = int(sys.argv[2])
+rows = rows[first:first + 50]
 n = len(rows)
 mean = lambda i: sum(r[i] for r in rows) / n if n else float("nan")
 print(f"{n} {mean(0):.2f} {mean(1):.0f} {mean(2):.0f} {mean(3):.0f}")
 PY
 }
-read -r ln lcpu lmem ldisk lnet <<<"$(summary "$WORK/local.txt")"
-read -r nn ncpu nmem ndisk nnet <<<"$(summary "$WORK/node.txt")"
-read -r pn pcpu pmem pdisk pnet <<<"$(summary "$WORK/prometheus.txt")"
+read -r ln lcpu lmem ldisk lnet <<<"$(summary "$WORK/local.txt" 5)"
+read -r nn ncpu nmem ndisk nnet <<<"$(summary "$WORK/node.txt" 6)"
+read -r pn pcpu pmem pdisk pnet <<<"$(summary "$WORK/prometheus.txt" 6)"
 printf '%-14s %6s %9s %16s %16s %14s\n' source passes "cpu %" "memory used B" "disk used B" "veth tx B/s"
 printf '%-14s %6s %9s %16s %16s %14s\n' "this computer" "$ln" "$lcpu" "$lmem" "$ldisk" "$lnet"
 printf '%-14s %6s %9s %16s %16s %14s\n' node_exporter "$nn" "$ncpu" "$nmem" "$ndisk" "$nnet"
