@@ -1,5 +1,6 @@
 #include "VantoraApp.h"
 
+#include "AppInfo.h"
 #include "DesktopAppearance.h"
 
 #include <QFileInfo>
@@ -40,6 +41,7 @@ VantoraApp::VantoraApp(int argc, char** argv)
 
     QGuiApplication::setApplicationName(QStringLiteral("Vantora"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantora"));
+    QGuiApplication::setApplicationVersion(AppInfo::version());
     QGuiApplication::setOrganizationName(QStringLiteral("Vantora"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("vantora.github.io"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vantora.Vantora"));

@@ -100,6 +100,18 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
     emit monitorChanged();
 }
 
+void MonitorViewModel::setBitsPerSecond(bool bits)
+{
+    if (bits == m_bitsPerSecond)
+        return;
+    m_bitsPerSecond = bits;
+    readNetworkStats();
+    readNetworkScaleTexts();
+    readDiskActivity();
+    readDiskScaleTexts();
+    emit bitsPerSecondChanged();
+}
+
 void MonitorViewModel::detach()
 {
     for (const QMetaObject::Connection& c : m_connections)
@@ -194,11 +206,13 @@ void MonitorViewModel::readNetworkStats()
     const NetworkFilter& counted = m_interfaceChoice.filter();
     update(m_downloadText,
            FigureText::rateText(QStringLiteral("Download: "),
-                                SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted)),
+                                SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted),
+                                m_bitsPerSecond),
            &MonitorViewModel::downloadTextChanged);
     update(m_uploadText,
            FigureText::rateText(QStringLiteral("Upload: "),
-                                SeriesMath::totalRate(&NetworkStat::txBps, stats, counted)),
+                                SeriesMath::totalRate(&NetworkStat::txBps, stats, counted),
+                                m_bitsPerSecond),
            &MonitorViewModel::uploadTextChanged);
 }
 
@@ -216,6 +230,11 @@ void MonitorViewModel::readNetworkHistory()
     update(m_uploadValues,
            SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history, counted),
            &MonitorViewModel::uploadValuesChanged);
+    readNetworkScaleTexts();
+}
+
+void MonitorViewModel::readNetworkScaleTexts()
+{
     update(m_downloadScaleText, scaleText(m_downloadValues),
            &MonitorViewModel::downloadScaleTextChanged);
     update(m_uploadScaleText, scaleText(m_uploadValues), &MonitorViewModel::uploadScaleTextChanged);
@@ -268,8 +287,8 @@ void MonitorViewModel::readDiskActivity()
     const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, stats, disk);
     const quint64 write = SeriesMath::totalDiskRate(&DiskIOStat::writeBps, stats, disk);
     update(m_diskActivityText,
-           FigureText::rateText(QStringLiteral("Read: "), read) +
-               FigureText::rateText(QStringLiteral("  Write: "), write),
+           FigureText::rateText(QStringLiteral("Read: "), read, m_bitsPerSecond) +
+               FigureText::rateText(QStringLiteral("  Write: "), write, m_bitsPerSecond),
            &MonitorViewModel::diskActivityTextChanged);
 }
 
@@ -283,6 +302,11 @@ void MonitorViewModel::readDiskActivityHistory()
     update(m_diskWriteValues,
            SeriesMath::aggregateDiskHistory(&DiskIOStat::writeBps, history, disk),
            &MonitorViewModel::diskWriteValuesChanged);
+    readDiskScaleTexts();
+}
+
+void MonitorViewModel::readDiskScaleTexts()
+{
     update(m_diskReadScaleText, scaleText(m_diskReadValues),
            &MonitorViewModel::diskReadScaleTextChanged);
     update(m_diskWriteScaleText, scaleText(m_diskWriteValues),
@@ -315,11 +339,12 @@ void MonitorViewModel::readPressureHistory()
            &MonitorViewModel::ioPressureValuesChanged);
 }
 
-QString MonitorViewModel::scaleText(const QList<double>& values)
+QString MonitorViewModel::scaleText(const QList<double>& values) const
 {
     // The graphs scale to their largest bar (to 1 when there is none).
     return values.isEmpty() ? QString()
-                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt));
+                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt),
+                                                    m_bitsPerSecond);
 }
 
 template <typename T>

@@ -39,6 +39,10 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(ProcessorListModel* processors READ processors CONSTANT)
     // Which interfaces the download and upload texts and graphs count.
     Q_PROPERTY(InterfaceChoice* interfaceChoice READ interfaceChoice CONSTANT)
+    // Whether the rate texts read in bits per second (multiples of 1000)
+    // rather than bytes per second (multiples of 1024, the default).
+    Q_PROPERTY(
+        bool bitsPerSecond READ bitsPerSecond WRITE setBitsPerSecond NOTIFY bitsPerSecondChanged)
 
     // The Disk box's title: "Disk" for the root file system, else the
     // chosen one's mount point, marked while it is not mounted.
@@ -88,6 +92,8 @@ public:
     const QString& uploadScaleText() const { return m_uploadScaleText; }
     ProcessorListModel* processors() { return &m_processors; }
     InterfaceChoice* interfaceChoice() { return &m_interfaceChoice; }
+    bool bitsPerSecond() const { return m_bitsPerSecond; }
+    void setBitsPerSecond(bool bits);
     const QString& diskTitle() const { return m_diskTitle; }
     NamedChoice* fileSystemChoice() { return &m_fileSystemChoice; }
     const QString& swapText() const { return m_swapText; }
@@ -117,6 +123,7 @@ signals:
     void uploadValuesChanged();
     void downloadScaleTextChanged();
     void uploadScaleTextChanged();
+    void bitsPerSecondChanged();
     void diskTitleChanged();
     void swapTextChanged();
     void swapValuesChanged();
@@ -142,6 +149,7 @@ private:
     void readDiskHistory();
     void readNetworkStats();
     void readNetworkHistory();
+    void readNetworkScaleTexts();
     void readInterfaces();
     void readFileSystems();
     void readSwap();
@@ -149,12 +157,13 @@ private:
     void readDisks();
     void readDiskActivity();
     void readDiskActivityHistory();
+    void readDiskScaleTexts();
     void readPressure();
     void readPressureHistory();
     // Whether the monitor has published a reading of the machine yet.
     bool sampled() const;
 
-    static QString scaleText(const QList<double>& values);
+    QString scaleText(const QList<double>& values) const;
 
     template <typename T> void update(T& field, T value, void (MonitorViewModel::*signal)());
 
@@ -175,6 +184,7 @@ private:
     QString m_uploadScaleText;
     ProcessorListModel m_processors;
     InterfaceChoice m_interfaceChoice;
+    bool m_bitsPerSecond = false;
     QString m_diskTitle;
     NamedChoice m_fileSystemChoice;
     QString m_swapText;

@@ -3,6 +3,8 @@
 #include "FigureText.h"
 #include "SeriesMath.h"
 
+#include <algorithm>
+
 ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
@@ -16,32 +18,40 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
         endRemoveRows();
     }
 
-    // Rows that stay: change their data in place.
+    // Rows that stay: change their data in place, and tell of the span that
+    // changed in one signal that names the roles, so that a view reads
+    // again only what it shows.
     qsizetype firstChanged = -1, lastChanged = -1;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
-        Row row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
-                SeriesMath::values(history[i])};
-        if (row.label == m_rows[i].label && row.values == m_rows[i].values)
+        Row& row = m_rows[i];
+        const bool same = sameValues(row.history, history[i]);
+        row.history = history[i];
+        if (same)
             continue;
-        m_rows[i] = std::move(row);
         if (firstChanged < 0)
             firstChanged = i;
         lastChanged = i;
     }
     if (firstChanged >= 0)
         emit dataChanged(index(static_cast<int>(firstChanged)),
-                         index(static_cast<int>(lastChanged)));
+                         index(static_cast<int>(lastChanged)), {LabelRole, ValuesRole});
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
         for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(Row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
-                              SeriesMath::values(history[i])});
+            m_rows.append(Row{static_cast<int>(i), history[i]});
         endInsertRows();
     }
 
     if (newCount != oldCount)
         emit countChanged();
+}
+
+bool ProcessorListModel::sameValues(const QList<Sample>& a, const QList<Sample>& b)
+{
+    return a.isSharedWith(b) ||
+           std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const Sample& x, const Sample& y) { return x.value() == y.value(); });
 }
 
 int ProcessorListModel::rowCount(const QModelIndex& parent) const
@@ -57,9 +67,11 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case LabelRole:
     case Qt::DisplayRole:
-        return row.label;
+        return FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history));
     case ValuesRole:
-        return QVariant::fromValue(row.values);
+        return QVariant::fromValue(SeriesMath::values(row.history));
+    case NumberRole:
+        return row.number;
     default:
         return {};
     }
@@ -67,5 +79,5 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ProcessorListModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {ValuesRole, "values"}};
+    return {{LabelRole, "label"}, {ValuesRole, "values"}, {NumberRole, "number"}};
 }

@@ -7,10 +7,14 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// One row per processor, in the monitor's processor order: its label
-// ("3 - 47.50%") and the values of its history. Rows are inserted and
+// One row per processor, in the monitor's processor order: its number, its
+// label ("3 - 47.50%") and the values of its history. Rows are inserted and
 // removed only when the processor count changes; otherwise a new reading
 // only changes the data of existing rows, so the views on them stay put.
+//
+// A row keeps the monitor's history as it is (shared, not copied) and
+// works out its label and values only when a view asks for them, so a pass
+// costs a view only the rows it shows, however many processors there are.
 class ProcessorListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -22,7 +26,8 @@ public:
     enum Role
     {
         LabelRole = Qt::UserRole + 1,
-        ValuesRole
+        ValuesRole,
+        NumberRole
     };
 
     explicit ProcessorListModel(QObject* parent = nullptr);
@@ -41,8 +46,10 @@ signals:
 private:
     struct Row
     {
-        QString label;
-        QList<double> values;
+        int number = 0;
+        QList<Sample> history;
     };
+    static bool sameValues(const QList<Sample>& a, const QList<Sample>& b);
+
     QList<Row> m_rows;
 };

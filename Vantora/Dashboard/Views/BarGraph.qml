@@ -26,6 +26,8 @@ Item {
     // For a graph of byte rates, the direction named after each rate
     // ("download"); empty for a graph of percentages.
     property string direction
+    // Whether the byte rates read in bits per second.
+    property bool bitsPerSecond: false
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
     // for the one before; -1 until an arrow key picks one.
     property int pickedAge: -1
@@ -47,15 +49,18 @@ Item {
     Accessible.description: AccessibilityState.active
                             ? (pickedAge >= 0 && activeFocus
                                ? FigureText.barDescription(name, samples, direction,
-                                                           samples.length - 1 - pickedAge)
-                               : FigureText.graphDescription(name, samples, direction))
+                                                           samples.length - 1 - pickedAge,
+                                                           bitsPerSecond)
+                               : FigureText.graphDescription(name, samples, direction,
+                                                             bitsPerSecond))
                             : ""
 
     onActiveFocusChanged: pickedAge = -1
 
     Keys.onPressed: event => {
         const count = graph.samples.length;
-        if (count === 0)
+        // Ctrl with an arrow, Home or End is left to what holds the graph.
+        if (count === 0 || (event.modifiers & Qt.ControlModifier) !== 0)
             return;
         const age = graph.pickedAge < 0 ? 0 : Math.min(graph.pickedAge, count - 1);
         switch (event.key) {

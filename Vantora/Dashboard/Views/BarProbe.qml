@@ -32,7 +32,8 @@ Item {
         y: -height - 3
         text: probe.graph.shownIndex >= 0
               ? FigureText.barText(probe.graph.samples[probe.graph.shownIndex], probe.graph.direction,
-                                   probe.graph.shownCount - 1 - probe.graph.shownIndex)
+                                   probe.graph.shownCount - 1 - probe.graph.shownIndex,
+                                   probe.graph.bitsPerSecond)
               : ""
     }
 }

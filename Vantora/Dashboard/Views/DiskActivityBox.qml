@@ -15,6 +15,8 @@ HeaderGroup {
     property alias writeScaleText: writeGraph.scaleText
     // The size of the line's font, as the summary boxes have it.
     property int pixelSize: 11
+    // Whether the graphs' tooltips and descriptions give bits per second.
+    property bool bitsPerSecond: false
 
     width: 340
     frameHeight: 150
@@ -25,6 +27,7 @@ HeaderGroup {
         property alias scaleText: scale.text
         property alias name: graph.name
         property alias direction: graph.direction
+        property alias bitsPerSecond: graph.bitsPerSecond
         property alias label: label.text
         property alias lineEdges: graph.lineEdges
 
@@ -84,6 +87,7 @@ HeaderGroup {
             objectName: "readGraph"
             name: "Disk read"
             direction: "read"
+            bitsPerSecond: box.bitsPerSecond
             label: "Read"
             // The box's outline runs behind the graph's left side.
             lineEdges: Qt.LeftEdge
@@ -94,6 +98,7 @@ HeaderGroup {
             objectName: "writeGraph"
             name: "Disk write"
             direction: "write"
+            bitsPerSecond: box.bitsPerSecond
             label: "Write"
             lineEdges: Qt.LeftEdge | Qt.BottomEdge
         }

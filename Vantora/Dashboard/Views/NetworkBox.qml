@@ -21,6 +21,8 @@ HeaderGroup {
     property InterfaceChoice interfaceChoice
     // The width of both graphs.
     property real graphWidth
+    // Whether the graphs' tooltips and descriptions give bits per second.
+    property bool bitsPerSecond: false
 
     title: "Network Traffic"
     // Grown to hold its content: at 185 the box would cover the
@@ -33,6 +35,7 @@ HeaderGroup {
         property alias scaleText: scale.text
         property alias name: graph.name
         property alias direction: graph.direction
+        property alias bitsPerSecond: graph.bitsPerSecond
 
         height: 10 + graph.height
 
@@ -78,6 +81,7 @@ HeaderGroup {
             width: box.graphWidth
             name: "Download"
             direction: "download"
+            bitsPerSecond: box.bitsPerSecond
         }
         Caption {
             id: uploadLine
@@ -92,6 +96,7 @@ HeaderGroup {
             width: box.graphWidth
             name: "Upload"
             direction: "upload"
+            bitsPerSecond: box.bitsPerSecond
             // The box's bottom outline runs behind this graph's bottom.
             lineEdges: Qt.LeftEdge | Qt.BottomEdge
         }

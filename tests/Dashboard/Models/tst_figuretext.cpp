@@ -16,6 +16,8 @@ private slots:
     void initTestCase();
     void texts_data();
     void texts();
+    void ratesInEitherUnitFollowTheLocale_data();
+    void ratesInEitherUnitFollowTheLocale();
     void numbersIgnoreTheLocaleButByteAmountsFollowIt();
 };
 
@@ -83,6 +85,26 @@ void tst_FigureText::texts_data()
         << "Overall CPU Usage, last reading, now 47.50 %, peak 47.50 %";
     QTest::newRow("processor, for a screen reader")
         << FigureText::processorName(3, 47.5) << "Processor 3: 47.50 %";
+
+    // The same texts with the rates in bits per second.
+    QTest::newRow("download in bits")
+        << FigureText::rateText(QStringLiteral("Download: "), 1258291, true)
+        << "Download: 10.07 Mbit/s";
+    QTest::newRow("scale in bits") << FigureText::scaleText(53949644.8, true) << "431.60 Mbit/s";
+    QTest::newRow("scale in bits of nothing drawn") << FigureText::scaleText(0, true) << "";
+    QTest::newRow("bar, rate in bits")
+        << FigureText::barText(1258291, down, 3, true) << "10.07 Mbit/s download · 3 s ago";
+    QTest::newRow("bar, a rate in bits that is no number")
+        << FigureText::barText(qQNaN(), down, 1, true) << "0 bit/s download · 1 s ago";
+    QTest::newRow("bar, a percentage with bits asked for")
+        << FigureText::barText(47.5, none, 0, true) << "47.50 % · now";
+    QTest::newRow("graph, rates in bits")
+        << FigureText::graphDescription(QStringLiteral("Download"), {125000, 1250}, down, true)
+        << "Download, last 2 readings, now 10.00 kbit/s download, peak 1.00 Mbit/s download";
+    QTest::newRow("picked bar, rate in bits")
+        << FigureText::barDescription(QStringLiteral("Upload"), {100, 125},
+                                      QStringLiteral("upload"), 0, true)
+        << "Upload, 800 bit/s upload · 1 s ago, reading 1 of 2";
 }
 
 void tst_FigureText::texts()
@@ -90,6 +112,57 @@ void tst_FigureText::texts()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(text, expected);
+}
+
+void tst_FigureText::ratesInEitherUnitFollowTheLocale_data()
+{
+    QTest::addColumn<quint64>("bytesPerSecond");
+    QTest::addColumn<bool>("bits");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+
+    constexpr quint64 top = std::numeric_limits<quint64>::max();
+    QTest::newRow("nothing") << quint64(0) << false << "0 bytes/s"
+                             << "0 Bytes/s";
+    QTest::newRow("nothing, bits") << quint64(0) << true << "0 bit/s"
+                                   << "0 bit/s";
+    QTest::newRow("whole bits below a kilobit") << quint64(124) << true << "992 bit/s"
+                                                << "992 bit/s";
+    QTest::newRow("a kilobit") << quint64(125) << true << "1.00 kbit/s"
+                               << "1,00 kbit/s";
+    // Multiples of 1000 for bits where bytes take multiples of 1024.
+    QTest::newRow("1.20 MiB") << quint64(1258291) << false << "1.20 MiB/s"
+                              << "1,20 MiB/s";
+    QTest::newRow("1.20 MiB, bits") << quint64(1258291) << true << "10.07 Mbit/s"
+                                    << "10,07 Mbit/s";
+    QTest::newRow("just under a megabit") << quint64(124999) << true << "999.99 kbit/s"
+                                          << "999,99 kbit/s";
+    // 999.995 Mbit/s rounds to 1000.00, which reads in the next unit.
+    QTest::newRow("rounds up into the next unit") << quint64(124999375) << true << "1.00 Gbit/s"
+                                                  << "1,00 Gbit/s";
+    QTest::newRow("ten gigabit Ethernet") << quint64(1250000000) << true << "10.00 Gbit/s"
+                                          << "10,00 Gbit/s";
+    QTest::newRow("a terabit") << quint64(125000000000) << true << "1.00 Tbit/s"
+                               << "1,00 Tbit/s";
+    QTest::newRow("the 64-bit top, bits") << top << true << "147.57 Ebit/s"
+                                          << "147,57 Ebit/s";
+    QTest::newRow("the 64-bit top") << top << false << "16.00 EiB/s"
+                                    << "16,00 EiB/s";
+}
+
+void tst_FigureText::ratesInEitherUnitFollowTheLocale()
+{
+    QFETCH(quint64, bytesPerSecond);
+    QFETCH(bool, bits);
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+
+    const QLocale before;
+    QCOMPARE(FigureText::rate(bytesPerSecond, bits), english);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString inGerman = FigureText::rate(bytesPerSecond, bits);
+    QLocale::setDefault(before);
+    QCOMPARE(inGerman, german);
 }
 
 void tst_FigureText::numbersIgnoreTheLocaleButByteAmountsFollowIt()

@@ -141,6 +141,9 @@ void tst_BarTips::keysStepThroughGraphsAndBars()
     QQuickItem* memory = graphIn(*w, "memoryBox");
     QVERIFY(!cpu->hasActiveFocus());
 
+    // The window menu's button, above the first row, comes first.
+    QTest::keyClick(&w->view, Qt::Key_Tab);
+    QTRY_VERIFY(w->one(QStringLiteral("windowMenuButton"))->hasActiveFocus());
     QTest::keyClick(&w->view, Qt::Key_Tab);
     QTRY_VERIFY(cpu->hasActiveFocus());
     QQuickItem* frame = w->one(QStringLiteral("focusFrame"), cpu);

@@ -3,13 +3,17 @@
 // person to look at. Nothing here compares pixels.
 
 #include "DashboardWindow.h"
+#include "DisplayChoices.h"
 #include "FakeMachine.h"
 #include "VantoraApp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQuickItem>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -88,9 +92,15 @@ public:
     static void initMain()
     {
         VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
+        // The window menu's choices, made here for the pictures, go to a
+        // test folder, never the user's own settings.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
     }
 
 private slots:
+    void init() { QFile::remove(QSettings().fileName()); }
+    void cleanup() { QFile::remove(QSettings().fileName()); }
     void render_data();
     void render();
 };
@@ -103,7 +113,9 @@ void tst_Screenshots::render_data()
     QTest::addColumn<int>("processors");
     // "point" at the CPU graph's middle, Tab to the memory graph and step
     // three bars back ("focus"), "scroll" to the page's bottom, or open the
-    // disk activity's or the Disk box's menu.
+    // disk activity's or the Disk box's menu; "bits" shows the rates in bits
+    // per second, "menu" opens the window menu (on rates in bits), "about"
+    // the About box.
     QTest::addColumn<QString>("action");
     QTest::newRow("light") << "dashboard.png" << false << QSize(1110, 730) << 8 << QString();
     QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1110, 730) << 8 << QString();
@@ -130,6 +142,12 @@ void tst_Screenshots::render_data()
         << "dashboard-disk-menu.png" << false << QSize(1100, 974) << 8 << "diskActivityButton";
     QTest::newRow("file system menu, dark") << "dashboard-filesystem-menu-dark.png" << true
                                             << QSize(1100, 974) << 8 << "fileSystemButton";
+    QTest::newRow("rates in bits per second")
+        << "dashboard-bits.png" << false << QSize(1100, 974) << 8 << "bits";
+    QTest::newRow("window menu") << "window-menu.png" << false << QSize(1110, 730) << 8 << "menu";
+    QTest::newRow("window menu, dark")
+        << "window-menu-dark.png" << true << QSize(1110, 730) << 8 << "menu";
+    QTest::newRow("about") << "about.png" << false << QSize(1110, 730) << 8 << "about";
 }
 
 void tst_Screenshots::render()
@@ -147,6 +165,11 @@ void tst_Screenshots::render()
     FakeMachine machine;
     DashboardWindow window(machine.monitor.get(), size);
     QVERIFY(window.root());
+    if (action == QLatin1String("bits") || action == QLatin1String("menu")) {
+        auto* choices = window.root()->findChild<DisplayChoices*>();
+        QVERIFY(choices);
+        choices->setBitsPerSecond(true);
+    }
     window.view.setColor(QGuiApplication::palette().color(QPalette::Window));
     runBusyMachine(machine, window, processors);
     if (QTest::currentTestFailed())
@@ -160,10 +183,32 @@ void tst_Screenshots::render()
     } else if (action == QLatin1String("focus")) {
         window.view.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&window.view));
-        QTest::keyClick(&window.view, Qt::Key_Tab);
-        QTest::keyClick(&window.view, Qt::Key_Tab);
+        // Past the window menu's button and the CPU graph.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&window.view, Qt::Key_Tab);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(&window.view, Qt::Key_Left);
+        QTest::qWait(50);
+    } else if (action == QLatin1String("menu") || action == QLatin1String("about")) {
+        QQuickItem* button = window.one(QStringLiteral("windowMenuButton"));
+        QVERIFY(button);
+        const QPoint centre =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(&window.view, Qt::LeftButton, {}, centre);
+        auto* menu = window.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+        QTRY_VERIFY(menu && menu->property("opened").toBool());
+        if (action == QLatin1String("about")) {
+            QMetaObject::invokeMethod(menu, "close");
+            QMetaObject::invokeMethod(menu, "aboutRequested");
+            QTRY_VERIFY(window.root()->findChild<QObject*>(QStringLiteral("aboutBox")));
+            QTRY_VERIFY(window.root()
+                            ->findChild<QObject*>(QStringLiteral("aboutBox"))
+                            ->property("opened")
+                            .toBool());
+        } else {
+            // The pointer over an entry, as when choosing one.
+            QTest::mouseMove(&window.view, centre + QPoint(-80, 100));
+        }
         QTest::qWait(50);
     } else if (action == QLatin1String("scroll")) {
         QQuickItem* scroller = window.one(QStringLiteral("scroller"));
@@ -171,7 +216,7 @@ void tst_Screenshots::render()
                                               scroller->height() +
                                               scroller->property("bottomMargin").toDouble());
         QTest::qWait(50);
-    } else if (!action.isEmpty()) {
+    } else if (!action.isEmpty() && action != QLatin1String("bits")) {
         QQuickItem* button = window.one(action);
         QVERIFY(button);
         QMetaObject::invokeMethod(button, "openMenu");

@@ -64,6 +64,12 @@ void tst_MemInfoParser::readsTotalAndSplitsAvailableIntoPages_data()
     QTest::newRow("this machine, 64 KiB pages")
         << captured << quint64(65536)
         << reading(24678064ull * 1024, 364374, 377187 - 364374, 65536);
+    // A 128 MiB swap file, about half of it in use by a program held to
+    // 32 MiB of memory.
+    QTest::newRow("this machine with swap in use")
+        << Fixture::read("meminfo-swap-in-use-captured") << quint64(4096)
+        << reading(24678072ull * 1024, 11566684 / 4, (20955424 - 11566684) / 4, 4096,
+                   131068ull * 1024, 57376ull * 1024);
     // No MemAvailable before Linux 3.14: Inactive 765728 kB stands in.
     QTest::newRow("Linux 3.2, Inactive instead of MemAvailable")
         << Fixture::read("meminfo-old-kernel-3.2") << quint64(4096)
