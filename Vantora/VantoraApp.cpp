@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "DesktopAppearance.h"
+#include "DesktopContrast.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QShortcut>
 #include <QThreadPool>
 #include <QUrl>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <chrono>
@@ -54,13 +56,13 @@ VantoraApp::VantoraApp(int argc, char** argv)
     // the dashboard used a quarter less CPU time, and a dozen fewer threads.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     setIcon();
-    if (followDesktop)
-        followDesktopAppearance(environment);
+    followDesktopAppearance(environment, followDesktop);
 }
 
-void VantoraApp::followDesktopAppearance(const QProcessEnvironment& environment)
+void VantoraApp::followDesktopAppearance(const QProcessEnvironment& environment, bool everything)
 {
-    m_appearance = std::make_unique<DesktopAppearance>();
+    m_appearance = std::make_unique<DesktopAppearance>(
+        everything ? DesktopAppearance::Scope::Everything : DesktopAppearance::Scope::ContrastOnly);
     m_appearance->follow(environment);
 }
 
@@ -80,12 +82,25 @@ int VantoraApp::run()
     if (m_engine->rootObjects().isEmpty())
         return 1;
     addShortcuts(qobject_cast<QWindow*>(m_engine->rootObjects().constFirst()));
+    if (m_appearance)
+        followContrast();
     // The window opens in the desktop's colours, not light and then dark.
     if (m_appearance)
         m_appearance->awaitSettings();
     if (qgetenv("VANTORA_REPORT_FIRST_FRAME") == "1")
         reportFirstFrame();
     return QGuiApplication::exec();
+}
+
+void VantoraApp::followContrast()
+{
+    auto* contrast = m_engine->singletonInstance<DesktopContrast*>(
+        qmlTypeId("Vantora", 1, 0, "DesktopContrast"));
+    if (!contrast)
+        return;
+    contrast->setHigh(m_appearance->highContrast());
+    QObject::connect(m_appearance.get(), &DesktopAppearance::highContrastChanged, contrast,
+                     &DesktopContrast::setHigh);
 }
 
 bool VantoraApp::prefersSoftwareRenderer(const QProcessEnvironment& environment)

@@ -47,6 +47,11 @@ quint64 wholeRate(double value)
 
 FigureText::FigureText(QObject* parent) : QObject(parent) {}
 
+QString FigureText::notAvailable()
+{
+    return QStringLiteral("Not available");
+}
+
 QString FigureText::usageText(double percent)
 {
     return QStringLiteral("Usage: %1%").arg(percent, 0, 'f', 2);
@@ -64,6 +69,11 @@ QString FigureText::processorLabel(qsizetype index, double percent)
     return QStringLiteral("%1 - %2%").arg(index).arg(percent, 0, 'f', 2);
 }
 
+QString FigureText::offlineLabel(qsizetype index)
+{
+    return QStringLiteral("%1 - offline").arg(index);
+}
+
 QString FigureText::rate(quint64 bytesPerSecond, bool bits)
 {
     return bits ? bitRate(bytesPerSecond)
@@ -78,7 +88,7 @@ QString FigureText::rateText(const QString& prefix, quint64 bytesPerSecond, bool
 QString FigureText::readingText(double value, const QString& direction, bool bits)
 {
     if (direction.isEmpty())
-        return QStringLiteral("%1 %").arg(value, 0, 'f', 2);
+        return QStringLiteral("%1%").arg(value, 0, 'f', 2);
     return rate(wholeRate(value), bits) + QLatin1Char(' ') + direction;
 }
 
@@ -120,6 +130,11 @@ QString FigureText::barDescription(const QString& name, const QList<double>& val
 QString FigureText::processorName(int index, double percent)
 {
     return QStringLiteral("Processor %1: %2").arg(index).arg(readingText(percent, QString()));
+}
+
+QString FigureText::offlineProcessorName(int index)
+{
+    return QStringLiteral("Processor %1: offline").arg(index);
 }
 
 QString FigureText::scaleText(double bytesPerSecond, bool bits)

@@ -21,39 +21,45 @@ class FigureText : public QObject
 public:
     explicit FigureText(QObject* parent = nullptr);
 
+    // A figure line while its reading fails: "Not available".
+    static QString notAvailable();
     // "Usage: 12.50%"
     static QString usageText(double percent);
     // "Used: <used>  Free: <free>  Total: <total>", each as humanReadableBytes.
     static QString capacityText(quint64 used, quint64 free, quint64 total);
     // "3 - 47.50%"
     static QString processorLabel(qsizetype index, double percent);
+    // "13 - offline"
+    static QString offlineLabel(qsizetype index);
     // A rate alone: "300 bytes/s", "1.20 MiB/s"; in bits, "800 bit/s",
     // "10.07 Mbit/s".
     static QString rate(quint64 bytesPerSecond, bool bits = false);
     // "<prefix><rate>", e.g. "Download: 300 bytes/s".
     static QString rateText(const QString& prefix, quint64 bytesPerSecond, bool bits = false);
 
-    // One reading of a graph: "47.50 %" for a percentage (no direction),
+    // One reading of a graph: "47.50%" for a percentage (no direction),
     // "1.20 MiB/s download" for a byte rate in the given direction.
     Q_INVOKABLE static QString readingText(double value, const QString& direction,
                                            bool bits = false);
     // How long ago a reading was taken, `age` readings (seconds) before the
     // newest: "now", "1 s ago", "12 s ago".
     Q_INVOKABLE static QString ageText(int age);
-    // A bar's tooltip: "47.50 % · 12 s ago".
+    // A bar's tooltip: "47.50% · 12 s ago".
     Q_INVOKABLE static QString barText(double value, const QString& direction, int age,
                                        bool bits = false);
     // What a screen reader says of a graph: "Overall CPU Usage, last 30
-    // readings, now 12.50 %, peak 47.50 %"; "Memory, no readings yet".
+    // readings, now 12.50%, peak 47.50%"; "Memory, no readings yet".
     Q_INVOKABLE static QString graphDescription(const QString& name, const QList<double>& values,
                                                 const QString& direction, bool bits = false);
-    // The same for one bar picked in the graph: "Overall CPU Usage, 47.50 %
+    // The same for one bar picked in the graph: "Overall CPU Usage, 47.50%
     // · 12 s ago, reading 19 of 30".
     Q_INVOKABLE static QString barDescription(const QString& name, const QList<double>& values,
                                               const QString& direction, int index,
                                               bool bits = false);
-    // A processor's column for a screen reader: "Processor 3: 47.50 %".
+    // A processor's column for a screen reader: "Processor 3: 47.50%".
     Q_INVOKABLE static QString processorName(int index, double percent);
+    // The same for a processor that is offline: "Processor 13: offline".
+    Q_INVOKABLE static QString offlineProcessorName(int index);
     // The rate that an auto-scaled graph's top edge stands for, "51.45 MiB/s";
     // empty when nothing above zero is drawn. Rates past the 64-bit range
     // read as its top.

@@ -51,6 +51,10 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuUsageChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readCpuHistory);
         follow(&Vantora::cpuCoreHistoryChanged, &MonitorViewModel::readCoreHistory);
+        follow(&Vantora::cpuCoreOnlineChanged, &MonitorViewModel::readCoreHistory);
+        follow(&Vantora::cpuAvailableChanged, &MonitorViewModel::readCpuUsage);
+        follow(&Vantora::memoryAvailableChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::diskAvailableChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::memoryUsedChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryFreeChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
@@ -144,7 +148,9 @@ void MonitorViewModel::readAll()
 
 void MonitorViewModel::readCpuUsage()
 {
-    update(m_cpuUsageText, FigureText::usageText(m_monitor ? m_monitor->cpuUsage() : 0.0),
+    update(m_cpuUsageText,
+           m_monitor && m_monitor->cpuAvailable() ? FigureText::usageText(m_monitor->cpuUsage())
+                                                  : FigureText::notAvailable(),
            &MonitorViewModel::cpuUsageTextChanged);
 }
 
@@ -156,15 +162,19 @@ void MonitorViewModel::readCpuHistory()
 
 void MonitorViewModel::readCoreHistory()
 {
-    m_processors.setHistory(m_monitor ? m_monitor->cpuCoreHistory() : QList<QList<Sample>>());
+    if (m_monitor)
+        m_processors.setHistory(m_monitor->cpuCoreHistory(), m_monitor->cpuCoreOnline());
+    else
+        m_processors.setHistory({});
 }
 
 void MonitorViewModel::readMemory()
 {
     update(m_memoryText,
-           m_monitor ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
-                                                m_monitor->memoryTotal())
-                     : FigureText::capacityText(0, 0, 0),
+           m_monitor && m_monitor->memoryAvailable()
+               ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
+                                          m_monitor->memoryTotal())
+               : FigureText::notAvailable(),
            &MonitorViewModel::memoryTextChanged);
 }
 
@@ -182,10 +192,10 @@ void MonitorViewModel::readDisk()
     const bool mounted =
         !m_monitor || m_monitor->diskMounted() || m_monitor->fileSystems().isEmpty();
     update(m_diskText,
-           !m_monitor ? FigureText::capacityText(0, 0, 0)
-           : mounted  ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
-                                                 m_monitor->diskTotal())
-                      : QStringLiteral("Not available"),
+           m_monitor && mounted && m_monitor->diskAvailable()
+               ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                          m_monitor->diskTotal())
+               : FigureText::notAvailable(),
            &MonitorViewModel::diskTextChanged);
     const QString mountPoint = m_monitor ? m_monitor->diskMountPoint() : QStringLiteral("/");
     QString title = mountPoint == QLatin1String("/") ? QStringLiteral("Disk") : mountPoint;

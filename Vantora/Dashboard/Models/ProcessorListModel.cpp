@@ -7,8 +7,9 @@
 
 ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
+void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const QList<bool>& online)
 {
+    const auto isOnline = [&online](qsizetype i) { return i >= online.size() || online[i]; };
     const qsizetype oldCount = m_rows.size();
     const qsizetype newCount = history.size();
 
@@ -24,8 +25,9 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     qsizetype firstChanged = -1, lastChanged = -1;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
         Row& row = m_rows[i];
-        const bool same = sameValues(row.history, history[i]);
+        const bool same = sameValues(row.history, history[i]) && row.online == isOnline(i);
         row.history = history[i];
+        row.online = isOnline(i);
         if (same)
             continue;
         if (firstChanged < 0)
@@ -34,12 +36,12 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     }
     if (firstChanged >= 0)
         emit dataChanged(index(static_cast<int>(firstChanged)),
-                         index(static_cast<int>(lastChanged)), {LabelRole, ValuesRole});
+                         index(static_cast<int>(lastChanged)), {LabelRole, ValuesRole, OnlineRole});
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
         for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(Row{static_cast<int>(i), history[i]});
+            m_rows.append(Row{static_cast<int>(i), history[i], isOnline(i)});
         endInsertRows();
     }
 
@@ -67,11 +69,15 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case LabelRole:
     case Qt::DisplayRole:
-        return FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history));
+        return row.online
+                   ? FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history))
+                   : FigureText::offlineLabel(row.number);
     case ValuesRole:
         return QVariant::fromValue(SeriesMath::values(row.history));
     case NumberRole:
         return row.number;
+    case OnlineRole:
+        return row.online;
     default:
         return {};
     }
@@ -79,5 +85,8 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ProcessorListModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {ValuesRole, "values"}, {NumberRole, "number"}};
+    return {{LabelRole, "label"},
+            {ValuesRole, "values"},
+            {NumberRole, "number"},
+            {OnlineRole, "online"}};
 }

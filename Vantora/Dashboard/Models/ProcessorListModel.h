@@ -8,7 +8,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // One row per processor, in the monitor's processor order: its number, its
-// label ("3 - 47.50%") and the values of its history. Rows are inserted and
+// label ("3 - 47.50%", "13 - offline"), whether it is online and the values
+// of its history. Rows are inserted and
 // removed only when the processor count changes; otherwise a new reading
 // only changes the data of existing rows, so the views on them stay put.
 //
@@ -27,14 +28,16 @@ public:
     {
         LabelRole = Qt::UserRole + 1,
         ValuesRole,
-        NumberRole
+        NumberRole,
+        OnlineRole
     };
 
     explicit ProcessorListModel(QObject* parent = nullptr);
 
     int count() const { return static_cast<int>(m_rows.size()); }
-    // Takes the monitor's per-processor histories.
-    void setHistory(const QList<QList<Sample>>& history);
+    // Takes the monitor's per-processor histories and which processors are
+    // online; a processor missing from `online` counts as online.
+    void setHistory(const QList<QList<Sample>>& history, const QList<bool>& online = {});
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -48,6 +51,7 @@ private:
     {
         int number = 0;
         QList<Sample> history;
+        bool online = true;
     };
     static bool sameValues(const QList<Sample>& a, const QList<Sample>& b);
 

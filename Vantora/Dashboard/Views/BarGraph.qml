@@ -29,7 +29,10 @@ Item {
     // Whether the byte rates read in bits per second.
     property bool bitsPerSecond: false
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
-    // for the one before; -1 until an arrow key picks one.
+    // for the one before; -1 until an arrow key picks one. The pick stays
+    // on its reading as new ones arrive (its age grows, the bar moves
+    // left) until that reading leaves the graph, and then the oldest bar
+    // is picked.
     property int pickedAge: -1
     // The bar the tooltip shows: the one pointed at, else the picked one
     // (the newest while none is picked) while the graph has the focus; -1
@@ -90,6 +93,15 @@ Item {
         trackColor: Theme.graphGround
         // Painted into the corners, which makes the graph opaque.
         backColor: Theme.palette.window
+        // The bar that the keyboard shows, while the pointer is elsewhere.
+        markedIndex: graph.activeFocus && !hover.hovered ? probe.index : -1
+        markColor: Theme.palette.highlight
+        outlineColor: Theme.graphOutline
+
+        onMovedOn: {
+            if (graph.pickedAge >= 0)
+                graph.pickedAge = Math.min(graph.pickedAge + 1, graph.samples.length - 1);
+        }
     }
 
     HoverHandler {
@@ -98,6 +110,9 @@ Item {
 
     // Where the tooltip points: the bar shown, in the graph's coordinates.
     readonly property alias shownBar: probe.bar
+    // Where the pointer is over the graph, in its coordinates; NaN while
+    // it is elsewhere.
+    readonly property real pointerX: hover.hovered ? hover.point.position.x : NaN
     // How many bars there are while the tooltip shows; 0 otherwise.
     readonly property alias shownCount: probe.count
 

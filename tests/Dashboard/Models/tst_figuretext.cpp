@@ -59,8 +59,8 @@ void tst_FigureText::texts_data()
     // What tooltips and screen readers say of graphs and their bars.
     const QString none;
     const QString down = QStringLiteral("download");
-    QTest::newRow("bar, newest") << FigureText::barText(47.5, none, 0) << "47.50 % · now";
-    QTest::newRow("bar, a second old") << FigureText::barText(0, none, 1) << "0.00 % · 1 s ago";
+    QTest::newRow("bar, newest") << FigureText::barText(47.5, none, 0) << "47.50% · now";
+    QTest::newRow("bar, a second old") << FigureText::barText(0, none, 1) << "0.00% · 1 s ago";
     QTest::newRow("bar, rate") << FigureText::barText(1258291, down, 3)
                                << "1.20 MiB/s download · 3 s ago";
     QTest::newRow("bar, a rate that is no number")
@@ -69,22 +69,21 @@ void tst_FigureText::texts_data()
         << FigureText::barText(1e30, QStringLiteral("upload"), 0) << "16.00 EiB/s upload · now";
     const QString cpu = QStringLiteral("Overall CPU Usage");
     QTest::newRow("graph") << FigureText::graphDescription(cpu, {47.5, 3, 12.5}, none)
-                           << "Overall CPU Usage, last 3 readings, now 12.50 %, peak 47.50 %";
-    QTest::newRow("graph, one reading")
-        << FigureText::graphDescription(cpu, {5}, none)
-        << "Overall CPU Usage, last reading, now 5.00 %, peak 5.00 %";
+                           << "Overall CPU Usage, last 3 readings, now 12.50%, peak 47.50%";
+    QTest::newRow("graph, one reading") << FigureText::graphDescription(cpu, {5}, none)
+                                        << "Overall CPU Usage, last reading, now 5.00%, peak 5.00%";
     QTest::newRow("graph, no readings")
         << FigureText::graphDescription(cpu, {}, none) << "Overall CPU Usage, no readings yet";
     QTest::newRow("graph, rates")
         << FigureText::graphDescription(QStringLiteral("Download"), {2048, 1024}, down)
         << "Download, last 2 readings, now 1.00 KiB/s download, peak 2.00 KiB/s download";
     QTest::newRow("picked bar") << FigureText::barDescription(cpu, {47.5, 3, 12.5}, none, 0)
-                                << "Overall CPU Usage, 47.50 % · 2 s ago, reading 1 of 3";
+                                << "Overall CPU Usage, 47.50% · 2 s ago, reading 1 of 3";
     QTest::newRow("picked bar, past the end")
         << FigureText::barDescription(cpu, {47.5}, none, 1)
-        << "Overall CPU Usage, last reading, now 47.50 %, peak 47.50 %";
+        << "Overall CPU Usage, last reading, now 47.50%, peak 47.50%";
     QTest::newRow("processor, for a screen reader")
-        << FigureText::processorName(3, 47.5) << "Processor 3: 47.50 %";
+        << FigureText::processorName(3, 47.5) << "Processor 3: 47.50%";
 
     // The same texts with the rates in bits per second.
     QTest::newRow("download in bits")
@@ -97,7 +96,7 @@ void tst_FigureText::texts_data()
     QTest::newRow("bar, a rate in bits that is no number")
         << FigureText::barText(qQNaN(), down, 1, true) << "0 bit/s download · 1 s ago";
     QTest::newRow("bar, a percentage with bits asked for")
-        << FigureText::barText(47.5, none, 0, true) << "47.50 % · now";
+        << FigureText::barText(47.5, none, 0, true) << "47.50% · now";
     QTest::newRow("graph, rates in bits")
         << FigureText::graphDescription(QStringLiteral("Download"), {125000, 1250}, down, true)
         << "Download, last 2 readings, now 10.00 kbit/s download, peak 1.00 Mbit/s download";

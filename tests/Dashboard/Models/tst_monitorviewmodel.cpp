@@ -28,6 +28,17 @@ QString rate(quint64 bytesPerSecond)
 
 } // namespace
 
+namespace {
+
+void forgetSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+} // namespace
+
 class tst_MonitorViewModel : public QObject
 {
     Q_OBJECT
@@ -41,8 +52,11 @@ public:
     }
 
 private slots:
-    void init() { QFile::remove(QSettings().fileName()); }
-    void cleanup() { QFile::remove(QSettings().fileName()); }
+    // Through QSettings, whose cache of the file is shared by every
+    // QSettings of the process: deleting the file under it could leave a
+    // choice of the last test in that cache, or bring one back.
+    void init() { forgetSettings(); }
+    void cleanup() { forgetSettings(); }
     void beforeTheFirstPassTheNewRowReadsZero();
     void swap_data();
     void swap();

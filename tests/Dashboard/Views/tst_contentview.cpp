@@ -4,24 +4,32 @@
 // safe.
 
 #include "AppInfo.h"
+#include "Contrast.h"
 #include "DashboardWindow.h"
+#include "DesktopContrast.h"
 #include "DisplayChoices.h"
 #include "FakeMachine.h"
+#include "Fixture.h"
+#include "MemInfoParser.h"
+#include "ProcStatParser.h"
 #include "UnsavableSettings.h"
 #include "VantoraApp.h"
 
 #include <QAccessible>
-
+#include <QAccessibleInterface>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtQml/qqml.h>
 
 #include <thread>
 
@@ -196,6 +204,17 @@ QList<double> loads(int processors)
 
 Q_DECLARE_METATYPE(Opening)
 
+namespace {
+
+void forgetSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+} // namespace
+
 class tst_ContentView : public QObject
 {
     Q_OBJECT
@@ -211,11 +230,19 @@ public:
     }
 
 private slots:
-    void init() { QFile::remove(QSettings().fileName()); }
-    void cleanup() { QFile::remove(QSettings().fileName()); }
+    // Through QSettings, whose cache of the file is shared by every
+    // QSettings of the process: deleting the file under it could leave a
+    // choice of the last test in that cache, or bring one back.
+    void init() { forgetSettings(); }
+    void cleanup() { forgetSettings(); }
     void makesItsOwnMonitorWhenGivenNone();
-    void beforeTheFirstPassEverythingReadsZero();
+    void beforeTheFirstPassNothingIsAvailable();
     void textsAndGraphsFollowTheReadings();
+    void aProcessorOfflineKeepsItsColumn();
+    void highContrastStrengthensEveryGraph_data();
+    void highContrastStrengthensEveryGraph();
+    void failingReadingsReadAsNotAvailable_data();
+    void failingReadingsReadAsNotAvailable();
     void oneColumnPerProcessor_data();
     void oneColumnPerProcessor();
     void sectionsKeepTheirSizesAndDoNotOverlap();
@@ -254,7 +281,7 @@ void tst_ContentView::makesItsOwnMonitorWhenGivenNone()
     QCOMPARE(monitor->parent(), w.root());
 }
 
-void tst_ContentView::beforeTheFirstPassEverythingReadsZero()
+void tst_ContentView::beforeTheFirstPassNothingIsAvailable()
 {
     FakeMachine m;
     m.setLoads({10, 20});
@@ -267,14 +294,14 @@ void tst_ContentView::beforeTheFirstPassEverythingReadsZero()
     QCoreApplication::processEvents();
     QCOMPARE(m.reader->readCount(), 0);
 
-    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("cpuBox"))),
-             QStringLiteral("Usage: 0.00%"));
-    const QString zeros = "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0);
-    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("memoryBox"))), zeros);
-    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskBox"))), zeros);
+    // Nothing read yet is not zero.
+    for (const char* box : {"cpuBox", "memoryBox", "diskBox"})
+        QCOMPARE(w.text(QStringLiteral("text"), w.one(QLatin1String(box))),
+                 QStringLiteral("Not available"));
     QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(0) + "/s");
     QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(0) + "/s");
     QVERIFY(w.all(QStringLiteral("coreColumn")).isEmpty());
+    const QString zeros = "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0);
     QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("swapBox"))), zeros);
     QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskActivityBox"))),
              "Read: " + H(0) + "/s  Write: " + H(0) + "/s");
@@ -328,6 +355,176 @@ void tst_ContentView::textsAndGraphsFollowTheReadings()
     QCOMPARE(rxBars[0].height(), 80.0);
     QCOMPARE(barCount(w, graphIn(w, "memoryBox")), 2);
     QCOMPARE(barCount(w, graphIn(w, "uploadGraph")), 1);
+}
+
+void tst_ContentView::aProcessorOfflineKeepsItsColumn()
+{
+    FakeMachine m;
+    // Three processors, each busy a quarter of every pass's 100 ticks;
+    // processor 1 is offline in passes 3 and 4.
+    const auto feed = [&](int pass, bool offline) {
+        std::vector<ProcessorTicks> ticks;
+        for (int i = 0; i < 3; ++i)
+            ticks.push_back(i == 1 && offline
+                                ? ProcessorTicks{.online = false}
+                                : ProcessorTicks{.user = 25 * pass, .idle = 75 * pass});
+        m.reader->setProcessorTicks(ticks);
+    };
+    feed(1, false);
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    // A screen reader listens.
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    for (int pass = 2; pass <= 3; ++pass) {
+        feed(pass, pass == 3);
+        QVERIFY(m.tick());
+    }
+    QCOMPARE(labels(w), (QStringList{"0 - 25.00%", "1 - offline", "2 - 25.00%"}));
+    const QList<QQuickItem*> columns = w.leftToRight(QStringLiteral("coreColumn"));
+    const auto graphOf = [&](int i) { return w.one(QStringLiteral("graph"), columns[i]); };
+    // Its history stays, in the neutral gray, and a screen reader says why.
+    QCOMPARE(barCount(w, graphOf(1)), 2);
+    QCOMPARE(barCount(w, graphOf(0)), 3);
+    const QColor gray("#8e8e93");
+    QCOMPARE(w.one(QStringLiteral("bars"), graphOf(1))->property("color").value<QColor>(), gray);
+    QVERIFY(w.one(QStringLiteral("bars"), graphOf(0))->property("color").value<QColor>() != gray);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(graphOf(1));
+    QVERIFY(reader);
+    QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Processor 1: offline"));
+
+    // Back: its history goes on from where it stopped.
+    for (int pass = 4; pass <= 6; ++pass) {
+        feed(pass, pass == 4);
+        QVERIFY(m.tick());
+    }
+    QCOMPARE(labels(w), (QStringList{"0 - 25.00%", "1 - 25.00%", "2 - 25.00%"}));
+    QCOMPARE(barCount(w, graphOf(1)), 3);
+    QCOMPARE(barCount(w, graphOf(0)), 6);
+}
+
+void tst_ContentView::highContrastStrengthensEveryGraph_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor("#efefef") << QColor(Qt::black);
+    QTest::newRow("dark") << QColor("#323232") << QColor("#f0f0f0");
+}
+
+void tst_ContentView::highContrastStrengthensEveryGraph()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    const QPalette original = QGuiApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    QGuiApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(original); });
+
+    FakeMachine m;
+    m.setLoads({10, 20});
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    auto* contrast = w.view.engine()->singletonInstance<DesktopContrast*>(
+        qmlTypeId("Vantora", 1, 0, "DesktopContrast"));
+    QVERIFY(contrast);
+
+    const QColor ground =
+        Contrast::over(QColor::fromRgbF(0x8e / 255.0, 0x8e / 255.0, 0x93 / 255.0, 0.2), window);
+    QList<QQuickItem*> painters = w.all(QStringLiteral("bars"));
+    // Every section's graphs: CPU, memory, disk, two processors, swap, two
+    // of disk activity, three of pressure and two of the network.
+    QCOMPARE(painters.size(), 13);
+    QList<QColor> normal;
+    for (QQuickItem* bars : painters) {
+        normal.append(bars->property("color").value<QColor>());
+        QCOMPARE(bars->property("outlineColor").value<QColor>().alpha(), 0);
+    }
+    contrast->setHigh(true);
+    for (qsizetype i = 0; i < painters.size(); ++i) {
+        const QColor strong = painters[i]->property("color").value<QColor>();
+        QVERIFY2(Contrast::ratio(strong, ground) >= 3.0, qPrintable(strong.name()));
+        QVERIFY(qAbs(strong.hsvHueF() - normal[i].hsvHueF()) < 0.01);
+        const QColor outline = painters[i]->property("outlineColor").value<QColor>();
+        QVERIFY2(Contrast::ratio(outline, window) >= 3.0, qPrintable(outline.name()));
+    }
+    // And back, live.
+    contrast->setHigh(false);
+    for (qsizetype i = 0; i < painters.size(); ++i)
+        QCOMPARE(painters[i]->property("color").value<QColor>(), normal[i]);
+}
+
+void tst_ContentView::failingReadingsReadAsNotAvailable_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("working");
+    // What the section's reading gets while it fails: the kernel's text as
+    // the machine gave it, or a failed query.
+    QTest::addColumn<QByteArray>("broken");
+
+    const QString cpu = "Usage: 25.00%";
+    const QString memory =
+        "Used: " + H(6 * GiB) + "  Free: " + H(2 * GiB) + "  Total: " + H(8 * GiB);
+    const QString disk =
+        "Used: " + H(60 * GiB) + "  Free: " + H(40 * GiB) + "  Total: " + H(100 * GiB);
+    QTest::newRow("/proc/stat empty") << "cpuBox" << cpu << QByteArray("");
+    QTest::newRow("/proc/stat cut short")
+        << "cpuBox" << cpu << Fixture::read(QStringLiteral("proc-stat-truncated"));
+    QTest::newRow("/proc/meminfo garbage")
+        << "memoryBox" << memory << Fixture::read(QStringLiteral("meminfo-non-number"));
+    QTest::newRow("/proc/meminfo without MemTotal")
+        << "memoryBox" << memory << Fixture::read(QStringLiteral("meminfo-no-memtotal"));
+    QTest::newRow("statvfs failing") << "diskBox" << disk << QByteArray("Input/output error");
+}
+
+void tst_ContentView::failingReadingsReadAsNotAvailable()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, working);
+    QFETCH(QByteArray, broken);
+
+    FakeMachine m;
+    m.setLoads({25, 25});
+    m.setMemory(8 * GiB, 2 * GiB);
+    m.setDisk(100 * GiB, 40 * GiB);
+    const auto breakIt = [&] {
+        if (box == "cpuBox")
+            m.reader->setProcessorTicks(ProcStatParser::parse(broken));
+        else if (box == "memoryBox")
+            m.reader->setMemory(MemInfoParser::parse(broken, 4096));
+        else
+            m.reader->setDisk(DiskReading::failure(QString::fromLatin1(broken)));
+    };
+    const auto mendIt = [&] {
+        m.setLoads({25, 25});
+        m.setMemory(8 * GiB, 2 * GiB);
+        m.setDisk(100 * GiB, 40 * GiB);
+    };
+    DashboardWindow w(m.monitor.get());
+    const auto text = [&] { return w.text(QStringLiteral("text"), w.one(box)); };
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    mendIt();
+    QVERIFY(m.tick());
+    QCOMPARE(text(), working);
+    const int bars = barCount(w, graphIn(w, box.toLatin1().constData()));
+
+    // Two failed passes keep the last figures; the third says so; the
+    // graph stays as it was all along.
+    breakIt();
+    for (int pass = 1; pass <= 4; ++pass) {
+        QVERIFY(m.tick());
+        QCOMPARE(text(), pass < 3 ? working : QStringLiteral("Not available"));
+        QCOMPARE(barCount(w, graphIn(w, box.toLatin1().constData())), bars);
+    }
+    // One good reading brings the figures back.
+    mendIt();
+    QVERIFY(m.tick());
+    QCOMPARE(text(), working);
+    QCOMPARE(barCount(w, graphIn(w, box.toLatin1().constData())), bars + 1);
 }
 
 void tst_ContentView::oneColumnPerProcessor_data()
@@ -1114,6 +1311,7 @@ void tst_ContentView::theWindowMenuSetsTheChoices()
 void tst_ContentView::ratesInBitsPerSecondEverywhere()
 {
     FakeMachine m;
+    m.setLoads({0});
     DashboardWindow w(m.monitor.get());
     runHostWithContainer(m, w);
     // A screen reader listens.
@@ -1144,10 +1342,11 @@ void tst_ContentView::ratesInBitsPerSecondEverywhere()
     // The next pass follows the unit; the percentages keep theirs.
     m.reader->setNetwork({{"enp3s0", {.rx = 1125, .tx = 100, .physical = true}},
                           {"docker0", {.rx = 500, .tx = 50}}});
+    m.setLoads({12.5});
     QVERIFY(m.tick());
     QCOMPARE(w.text(QStringLiteral("downloadText")), QStringLiteral("Download: 1.00 kbit/s"));
     QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("cpuBox"))),
-             QStringLiteral("Usage: 0.00%"));
+             QStringLiteral("Usage: 12.50%"));
 
     choices->setBitsPerSecond(false);
     QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(125) + "/s");

@@ -3,6 +3,7 @@
 // person to look at. Nothing here compares pixels.
 
 #include "DashboardWindow.h"
+#include "DesktopContrast.h"
 #include "DisplayChoices.h"
 #include "FakeMachine.h"
 #include "VantoraApp.h"
@@ -11,10 +12,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtQml/qqml.h>
 
 #include <cmath>
 
@@ -148,6 +151,38 @@ void tst_Screenshots::render_data()
     QTest::newRow("window menu, dark")
         << "window-menu-dark.png" << true << QSize(1110, 730) << 8 << "menu";
     QTest::newRow("about") << "about.png" << false << QSize(1110, 730) << 8 << "about";
+    // Tooltips at the window's and the graphs' edges, by pointer and by
+    // keyboard ("point:" or "key:", the graph, then its oldest or newest
+    // bar), the keyboard's bar marked.
+    QTest::newRow("tooltip, oldest CPU bar at the window's left edge")
+        << "tooltip-cpu-oldest.png" << false << QSize(1100, 747) << 8 << "point:cpuBox:oldest";
+    QTest::newRow("tooltip, newest CPU bar")
+        << "tooltip-cpu-newest.png" << false << QSize(1100, 747) << 8 << "point:cpuBox:newest";
+    QTest::newRow("tooltip, oldest download bar")
+        << "tooltip-download-oldest.png" << false << QSize(1100, 747) << 8
+        << "point:downloadGraph:oldest";
+    QTest::newRow("tooltip, newest download bar, dark")
+        << "tooltip-download-newest-dark.png" << true << QSize(1100, 747) << 8
+        << "point:downloadGraph:newest";
+    QTest::newRow("tooltip, last processor at the window's right edge")
+        << "tooltip-core-newest.png" << false << QSize(1920, 1080) << 15 << "point:lastCore:newest";
+    QTest::newRow("keyboard, oldest CPU bar marked")
+        << "marked-cpu-oldest.png" << false << QSize(1100, 747) << 8 << "key:cpuBox:oldest";
+    QTest::newRow("keyboard, oldest CPU bar marked, dark")
+        << "marked-cpu-oldest-dark.png" << true << QSize(1100, 747) << 8 << "key:cpuBox:oldest";
+    QTest::newRow("keyboard, last processor's newest bar marked")
+        << "marked-core-newest.png" << false << QSize(1920, 1080) << 15 << "key:lastCore:newest";
+    QTest::newRow("keyboard, last processor's newest bar marked, dark")
+        << "marked-core-newest-dark.png" << true << QSize(1920, 1080) << 15
+        << "key:lastCore:newest";
+    QTest::newRow("memory and disk readings failing")
+        << "not-available.png" << false << QSize(1100, 747) << 8 << "fail";
+    QTest::newRow("high contrast")
+        << "high-contrast.png" << false << QSize(1100, 747) << 8 << "contrast";
+    QTest::newRow("high contrast, dark")
+        << "high-contrast-dark.png" << true << QSize(1100, 747) << 8 << "contrast";
+    QTest::newRow("keyboard, a disk bar marked, dark")
+        << "marked-disk-dark.png" << true << QSize(1100, 747) << 8 << "key:diskBox:back";
 }
 
 void tst_Screenshots::render()
@@ -180,6 +215,52 @@ void tst_Screenshots::render()
         QTest::mouseMove(&window.view,
                          graph->mapToScene(QPointF(graph->width() * 0.6, 100)).toPoint());
         QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
+    } else if (action.startsWith(QLatin1String("point:")) ||
+               action.startsWith(QLatin1String("key:"))) {
+        const QStringList parts = action.split(u':');
+        QQuickItem* graph = parts[1] == QLatin1String("lastCore")
+                                ? window.all(QStringLiteral("coreColumn"))
+                                      .constLast()
+                                      ->findChild<QQuickItem*>(QStringLiteral("graph"))
+                                : (parts[1].endsWith(QLatin1String("Box"))
+                                       ? window.one(QStringLiteral("graph"), window.one(parts[1]))
+                                       : window.one(parts[1]));
+        QVERIFY(graph);
+        QQuickItem* bars = window.one(QStringLiteral("bars"), graph);
+        const auto rects = bars->property("bars").value<QList<QRectF>>();
+        QVERIFY(!rects.isEmpty());
+        if (parts[0] == QLatin1String("point")) {
+            const QRectF bar = parts[2] == QLatin1String("oldest") ? rects.first() : rects.last();
+            QTest::mouseMove(
+                &window.view,
+                bars->mapToScene(QPointF(bar.center().x(), bars->height() / 2)).toPoint());
+        } else {
+            window.view.requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(&window.view));
+            graph->forceActiveFocus();
+            if (parts[2] == QLatin1String("back")) {
+                for (int i = 0; i < 6; ++i)
+                    QTest::keyClick(&window.view, Qt::Key_Left);
+            } else {
+                QTest::keyClick(&window.view,
+                                parts[2] == QLatin1String("oldest") ? Qt::Key_Home : Qt::Key_End);
+            }
+        }
+        QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
+        QTest::qWait(50);
+    } else if (action == QLatin1String("fail")) {
+        // Three failed passes in a row: the lines say so, the graphs stay.
+        for (int pass = 0; pass < 3; ++pass) {
+            machine.setLoads(QList<double>(processors, 40.0));
+            machine.reader->setMemory(std::nullopt);
+            machine.reader->setDisk(DiskReading::failure(QStringLiteral("Input/output error")));
+            QVERIFY(machine.tick());
+        }
+    } else if (action == QLatin1String("contrast")) {
+        window.view.engine()
+            ->singletonInstance<DesktopContrast*>(qmlTypeId("Vantora", 1, 0, "DesktopContrast"))
+            ->setHigh(true);
+        QTest::qWait(50);
     } else if (action == QLatin1String("focus")) {
         window.view.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&window.view));
