@@ -9,6 +9,9 @@
 namespace {
 
 constexpr double twoTo63 = 9223372036854775808.0;
+// The highest processor number taken, as on this machine: the kernel's
+// limit.
+constexpr int maxProcessors = 8192;
 constexpr double twoTo64 = 18446744073709551616.0;
 
 // One series' value over the whole reply. A value that no counter or size
@@ -405,13 +408,18 @@ struct Gathered
     {
         if (processors.empty() || processorsSpoilt)
             return std::nullopt;
-        std::vector<ProcessorTicks> result;
-        result.reserve(processors.size());
+        // By processor number, as /proc/stat's: one the host does not list
+        // (taken offline) keeps its place, marked offline.
+        if (processors.rbegin()->first >= maxProcessors)
+            return std::nullopt;
+        static constexpr ProcessorTicks offline{.online = false};
+        std::vector<ProcessorTicks> result(static_cast<std::size_t>(processors.rbegin()->first) + 1,
+                                           offline);
         for (const auto& [number, cells] : processors) {
             const std::optional<ProcessorTicks> t = processorTicks(cells);
             if (!t)
                 return std::nullopt;
-            result.push_back(*t);
+            result[static_cast<std::size_t>(number)] = *t;
         }
         return result;
     }

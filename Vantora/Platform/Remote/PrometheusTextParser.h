@@ -7,7 +7,8 @@
 // Reads the metrics that Vantora shows from a node_exporter reply in
 // Prometheus' text exposition format (version 0.0.4):
 //
-//   node_cpu_seconds_total{cpu,mode}       processor ticks, as /proc/stat's
+//   node_cpu_seconds_total{cpu,mode}       processor ticks, as /proc/stat's,
+//                                          by number (a gap is an offline one)
 //   node_memory_{MemTotal,MemFree,MemAvailable,Inactive,SwapTotal,SwapFree}_bytes
 //   node_filesystem_{size,free,avail}_bytes{mountpoint="/"}
 //   node_network_{receive,transmit}_bytes_total{device}

@@ -66,6 +66,7 @@ private slots:
     void readsCapturedReply();
     void turnsSecondsIntoTicks_data();
     void turnsSecondsIntoTicks();
+    void keepsProcessorsByNumber();
     void leavesOutUnusableValues_data();
     void leavesOutUnusableValues();
     void readsTheFormatsVariants_data();
@@ -160,6 +161,17 @@ void tst_PrometheusTextParser::turnsSecondsIntoTicks()
     QCOMPARE(r.processors->front(), first);
 }
 
+void tst_PrometheusTextParser::keepsProcessorsByNumber()
+{
+    // Processor 1 is offline: the host lists 0 and 2 only.
+    const NodeReading r = PrometheusTextParser::parse(processor(2, "7") + processor(0, "5"));
+    QVERIFY(r.processors);
+    QCOMPARE(r.processors->size(), 3u);
+    QCOMPARE(r.processors->at(0).user, 500);
+    QVERIFY(!r.processors->at(1).online);
+    QCOMPARE(r.processors->at(2).user, 700);
+}
+
 void tst_PrometheusTextParser::leavesOutUnusableValues_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -202,6 +214,8 @@ void tst_PrometheusTextParser::leavesOutUnusableValues_data()
         << good + "node_cpu_seconds_total{cpu=\"x\",mode=\"user\"} 1\n"
         << false << true << 1;
     QTest::newRow("no processor metric") << memory + eth0 << false << true << 1;
+    QTest::newRow("processor number past the kernel's limit")
+        << good + processor(8192, "1") << false << true << 1;
     QTest::newRow("memory without MemFree")
         << processor(0, "5") + "node_memory_MemTotal_bytes 8e+09\n" + eth0 << true << false << 1;
     QTest::newRow("interface with one direction")

@@ -268,13 +268,18 @@ void tst_RemoteSystemReader::countersThatMisbehave()
         QCOMPARE(rig.monitor->cpuUsage(), 0.0);
     }
     {
-        // A processor comes online: the loads start again for three.
+        // A processor comes online: the two known keep their loads, the new
+        // one has none to show until its second reading.
         Rig rig(url("/seq/cpus"));
         for (int i = 0; i < 3; ++i)
             QVERIFY(rig.pass());
         QCOMPARE(rig.monitor->cpuCoreUsages(), (QList<double>{100.0, 100.0}));
         QVERIFY(rig.pass());
-        QCOMPARE(rig.monitor->cpuCoreUsages(), (QList<double>{0.0, 0.0, 0.0}));
+        const QList<double> loads = rig.monitor->cpuCoreUsages();
+        QCOMPARE(loads.size(), 3);
+        QCOMPARE(loads[0], 100.0);
+        QCOMPARE(loads[1], 100.0);
+        QVERIFY(!(loads[2] > 0.0));
     }
     {
         // No processor metric at all: no CPU figures, the rest as usual.
