@@ -311,6 +311,7 @@ private:
     // item at a time.
     InterfaceCounters m_previousNetworkCounters;
     Clock::SteadyTimePoint m_lastNetworkUpdate;
+    QList<NetworkStat> m_lastNetworkRates;
 
     // Touched only by the main-thread readings of a pass.
     DiskCounters m_previousDiskCounters;

@@ -30,7 +30,7 @@ MenuItem {
     font: Theme.font
     // Read as a checkable menu entry, checked or not.
     Accessible.role: Accessible.MenuItem
-    Accessible.checkable: true
+    Accessible.checkable: checkable
     Accessible.checked: checked
 
     indicator: Text {

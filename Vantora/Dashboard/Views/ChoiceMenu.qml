@@ -8,7 +8,8 @@ import Vantora
 // fixed entries first (say "All interfaces"), then, under a separator, one
 // entry per name. A check mark shows the current choice; picking an entry
 // says so through fixedPicked or namePicked, and the owner changes the
-// choice.
+// choice. Actions that choose nothing ("Add a machine…") may follow under a
+// separator of their own; picking one says actionPicked.
 //
 // The entries are rows of a list that makes only the rows in sight, while
 // the menu is open: a thousand names cost as little to open as ten, and
@@ -27,14 +28,19 @@ Menu {
     // The current choice: a fixed entry's index, or -1 and a name.
     property int currentFixed: -1
     property string currentName
+    // The actions' texts, in order; none by default.
+    property list<string> actionTexts
 
     signal fixedPicked(int index)
     signal namePicked(string name)
+    signal actionPicked(int index)
 
     // True while the rows are to be worked out anew for the next opening.
     property bool stale: true
-    // The row count: the fixed entries, then the named ones.
-    readonly property int rowCount: fixedTexts.length + names.length
+    // The row count: the fixed entries, the named ones, the actions.
+    readonly property int rowCount: fixedTexts.length + names.length + actionTexts.length
+    // The first action's row.
+    readonly property int actionStart: fixedTexts.length + names.length
     // Whether a separator divides the two kinds, drawn above the first
     // named entry.
     readonly property int separatorRows: fixedTexts.length > 0 && names.length > 0 ? 1 : 0
@@ -62,6 +68,7 @@ Menu {
     implicitHeight: list.contentHeight + topPadding + bottomPadding
 
     onFixedTextsChanged: entriesChanged()
+    onActionTextsChanged: entriesChanged()
     onNamesChanged: entriesChanged()
     onTextsChanged: entriesChanged()
     onAboutToShow: {
@@ -87,6 +94,8 @@ Menu {
     function rowText(row) {
         if (row < fixedTexts.length)
             return fixedTexts[row];
+        if (row >= actionStart)
+            return actionTexts[row - actionStart];
         const at = row - fixedTexts.length;
         return at < texts.length ? texts[at] : names[at];
     }
@@ -99,6 +108,8 @@ Menu {
             return;
         if (row < fixedTexts.length)
             fixedPicked(row);
+        else if (row >= actionStart)
+            actionPicked(row - actionStart);
         else
             namePicked(names[row - fixedTexts.length]);
         close();
@@ -114,6 +125,8 @@ Menu {
             longest = Math.max(longest, fixedTexts[i].length);
         for (let i = 0; i < named.length; ++i)
             longest = Math.max(longest, named[i].length);
+        for (let i = 0; i < actionTexts.length; ++i)
+            longest = Math.max(longest, actionTexts[i].length);
         let w = 0;
         for (let i = 0; i < fixedTexts.length; ++i) {
             if (fixedTexts[i].length + 4 >= longest)
@@ -123,6 +136,8 @@ Menu {
             if (named[i].length + 4 >= longest)
                 w = Math.max(w, metrics.advanceWidth(named[i]));
         }
+        for (let i = 0; i < actionTexts.length; ++i)
+            w = Math.max(w, metrics.advanceWidth(actionTexts[i]));
         // The check mark's room and the entry's padding.
         widest = Math.ceil(w + Math.ceil(font.pixelSize * 1.1) + 6 + 6 + 12 + 2);
     }
@@ -176,12 +191,15 @@ Menu {
         // the entries change: a fixed entry's index, or -1 and a name.
         property int placeFixed: -1
         property string placeName
+        property int placeAction: -1
 
         function focusCurrent() {
             if (currentIndex < 0)
                 return;
             placeFixed = currentIndex < choices.fixedTexts.length ? currentIndex : -1;
-            placeName = placeFixed < 0 ? choices.names[currentIndex - choices.fixedTexts.length] : "";
+            placeAction = currentIndex >= choices.actionStart ? currentIndex - choices.actionStart : -1;
+            placeName = placeFixed < 0 && placeAction < 0
+                        ? choices.names[currentIndex - choices.fixedTexts.length] : "";
             positionViewAtIndex(currentIndex, ListView.Contain);
             if (currentItem && choices.opened)
                 currentItem.forceActiveFocus(Qt.TabFocusReason);
@@ -237,7 +255,11 @@ Menu {
             objectName: "choiceEntry"
             width: ListView.view.width
             text: choices.rowText(index)
-            separatorAbove: choices.separatorRows > 0 && index === choices.fixedTexts.length
+            // Separators part the fixed entries from the named ones, and
+            // the choices from the actions.
+            separatorAbove: (choices.separatorRows > 0 && index === choices.fixedTexts.length)
+                            || (index === choices.actionStart && index > 0)
+            checkable: index < choices.actionStart
             chosen: index === choices.currentRow
             highlighted: list.currentIndex === index
             focusPolicy: Qt.NoFocus
@@ -249,6 +271,16 @@ Menu {
                     list.focusCurrent();
                 }
             }
+        }
+    }
+
+    Component {
+        id: actionEntry
+
+        MenuItem {
+            required property int index
+
+            onTriggered: menu.actionPicked(index)
         }
     }
 
@@ -265,6 +297,7 @@ Menu {
             list.forceLayout();
             const named = choices.names.indexOf(list.placeName);
             const row = list.placeFixed >= 0 ? list.placeFixed
+                      : list.placeAction >= 0 ? choices.actionStart + list.placeAction
                       : named >= 0 ? choices.fixedTexts.length + named : -1;
             list.currentIndex = row >= 0 ? row : choices.clamped(choices.currentRow >= 0 ? choices.currentRow : 0);
             list.focusCurrent();
