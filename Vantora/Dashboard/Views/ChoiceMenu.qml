@@ -274,16 +274,6 @@ Menu {
         }
     }
 
-    Component {
-        id: actionEntry
-
-        MenuItem {
-            required property int index
-
-            onTriggered: menu.actionPicked(index)
-        }
-    }
-
     // Lists the entries anew once back in the event loop, not while the
     // entry whose click changed them is still handling it; the keyboard's
     // place stays on the entry it was on.

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -262,6 +263,7 @@ private slots:
     void theMenuStaysInTheWindowClearOfItsButton_data();
     void theMenuStaysInTheWindowClearOfItsButton();
     void aLongNameIsElidedInTheButton();
+    void actionsFollowTheChoices();
     void theMenuTakesTheWindowsColours_data();
     void theMenuTakesTheWindowsColours();
     void aChosenInterfaceThatGoesStaysChosen();
@@ -1142,6 +1144,59 @@ void tst_ContentView::theMenuTakesTheWindowsColours()
     QQuickItem* other = menuEntry(menu, QStringLiteral("docker0"));
     QCOMPARE(other->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>(),
              palette.color(QPalette::WindowText));
+}
+
+void tst_ContentView::actionsFollowTheChoices()
+{
+    // A menu with actions after its choices (the machines menu's "Add a
+    // machine…"): under a separator, unchecked, not checkable, and picked
+    // as actions.
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({});
+    QQmlComponent component(view.engine());
+    component.setData(R"(
+        import QtQuick
+        import Vantora
+        Item {
+            property int picked: -1
+            MenuButton {
+                objectName: "button"
+                text: "Machines"
+                menu: ChoiceMenu {
+                    objectName: "menu"
+                    fixedTexts: ["This computer"]
+                    names: ["a.example", "b.example"]
+                    currentFixed: 0
+                    actionTexts: ["Add a machine", "Remove"]
+                    onActionPicked: index => parent.parent.picked = index
+                }
+            }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    auto* item = qobject_cast<QQuickItem*>(root.get());
+    item->setParentItem(view.contentItem());
+    view.resize(400, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* button = item->findChild<QQuickItem*>(QStringLiteral("button"));
+    auto* menu = item->findChild<QObject*>(QStringLiteral("menu"));
+    QVERIFY(button && menu);
+    QMetaObject::invokeMethod(button, "openMenu");
+    QTRY_VERIFY(isOpen(menu));
+    QTRY_COMPARE(menuTexts(menu), (QStringList{"This computer*", "a.example", "b.example",
+                                               "Add a machine", "Remove"}));
+    QQuickItem* add = menuEntry(menu, QStringLiteral("Add a machine"));
+    QVERIFY(add->property("separatorAbove").toBool());
+    QVERIFY(!add->property("checkable").toBool());
+    QVERIFY(!menuEntry(menu, QStringLiteral("b.example"))->property("separatorAbove").toBool());
+    QVERIFY(menuEntry(menu, QStringLiteral("a.example"))->property("separatorAbove").toBool());
+    QMetaObject::invokeMethod(menu, "pick", Q_ARG(QVariant, 4));
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(item->property("picked").toInt(), 1);
 }
 
 void tst_ContentView::aLongNameIsElidedInTheButton()
