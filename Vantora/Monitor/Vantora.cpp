@@ -73,6 +73,27 @@ quint64 counterDelta(quint64 current, quint64 previous)
     return current >= previous ? current - previous : 0;
 }
 
+// Each interface listed in the pass adds its rates, weighted by the
+// seconds they cover, so that an interval's mean is the bytes moved over
+// its seconds; one that moved nothing adds zeros. An interface that is
+// gone adds nothing: its intervals stay gaps until it ages out.
+void addNetworkSpans(SpanHistory& spans, const QList<NetworkStat>& list,
+                     const InterfaceCounters& present, Clock::SteadyTimePoint at, double elapsed)
+{
+    QHash<QString, const NetworkStat*> moved;
+    moved.reserve(list.size());
+    for (const NetworkStat& s : list)
+        if (!moved.contains(s.interfaceName()))
+            moved.insert(s.interfaceName(), &s);
+    const QString download = QStringLiteral("download");
+    const QString upload = QStringLiteral("upload");
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        const NetworkStat* s = moved.value(it.key());
+        spans.add({download, it.key()}, at, s ? static_cast<double>(s->rxBps()) : 0.0, elapsed);
+        spans.add({upload, it.key()}, at, s ? static_cast<double>(s->txBps()) : 0.0, elapsed);
+    }
+}
+
 } // namespace
 
 Vantora::Vantora(QObject* parent)
@@ -127,23 +148,26 @@ void Vantora::updateMetrics()
     std::optional<CpuLoad> load = m_cpuHelper.updateUsage(m_reader->processorTicks());
     const std::optional<SpaceUse> memory = readMemory();
     const std::optional<SpaceUse> disk = readDisk();
+    const Clock::SteadyTimePoint at = m_clock->steadyNow();
     if (load || memory || disk) {
-        m_mainQueue.post([this, load = std::move(load), memory, disk] {
+        m_mainQueue.post([this, load = std::move(load), memory, disk, at] {
             if (load)
-                publishCPU(*load);
+                publishCPU(*load, at);
             if (memory)
-                publishMemory(*memory);
+                publishMemory(*memory, at);
             if (disk)
-                publishDisk(*disk);
+                publishDisk(*disk, at);
         });
     }
     updateNetwork();
 }
 
-void Vantora::publishCPU(const CpuLoad& load)
+void Vantora::publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at)
 {
     // One time for the overall load and every processor's.
     const Clock::TimePoint now = m_clock->now();
+    m_spans.add({QStringLiteral("cpu"), {}}, at, load.overall);
+    m_spans.addEach(QStringLiteral("core"), load.perCore, at);
     write(m_cpuUsage, load.overall, &Vantora::cpuUsageChanged);
     BoundedHistory::append(m_cpuHistory, Sample(now, load.overall), maxHistory);
     notify(&Vantora::cpuHistoryChanged);
@@ -168,8 +192,9 @@ std::optional<SpaceUse> Vantora::readMemory() const
     return use;
 }
 
-void Vantora::publishMemory(const SpaceUse& memory)
+void Vantora::publishMemory(const SpaceUse& memory, Clock::SteadyTimePoint at)
 {
+    m_spans.add({QStringLiteral("memory"), {}}, at, memory.percent);
     write(m_memoryFree, memory.free, &Vantora::memoryFreeChanged);
     write(m_memoryUsed, memory.used, &Vantora::memoryUsedChanged);
     write(m_memoryTotal, memory.total, &Vantora::memoryTotalChanged);
@@ -199,8 +224,9 @@ std::optional<SpaceUse> Vantora::readDisk() const
     return use;
 }
 
-void Vantora::publishDisk(const SpaceUse& disk)
+void Vantora::publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at)
 {
+    m_spans.add({QStringLiteral("disk"), {}}, at, disk.percent);
     write(m_diskTotal, disk.total, &Vantora::diskTotalChanged);
     write(m_diskFree, disk.free, &Vantora::diskFreeChanged);
     write(m_diskUsed, disk.used, &Vantora::diskUsedChanged);
@@ -214,9 +240,9 @@ void Vantora::updateNetwork()
         QList<NetworkStat> list = takeNetworkRates();
         // Shares the counters' data; this thread only ever replaces them.
         InterfaceCounters present = m_previousNetworkCounters;
-        m_mainQueue.post([this, list = std::move(list), present = std::move(present)] {
-            publishNetwork(list, present);
-        });
+        m_mainQueue.post(
+            [this, list = std::move(list), present = std::move(present), at = m_lastNetworkUpdate,
+             elapsed = m_lastNetworkElapsed] { publishNetwork(list, present, at, elapsed); });
     });
 }
 
@@ -233,6 +259,7 @@ QList<NetworkStat> Vantora::takeNetworkRates()
     const Clock::SteadyTimePoint now = m_clock->steadyNow();
     const double elapsed = std::chrono::duration<double>(now - m_lastNetworkUpdate).count();
     m_lastNetworkUpdate = now;
+    m_lastNetworkElapsed = elapsed;
 
     QList<NetworkStat> list;
     for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
@@ -247,9 +274,11 @@ QList<NetworkStat> Vantora::takeNetworkRates()
     return list;
 }
 
-void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present)
+void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present,
+                             Clock::SteadyTimePoint at, double elapsed)
 {
     write(m_networkStats, list, &Vantora::networkStatsChanged);
+    addNetworkSpans(m_spans, list, present, at, elapsed);
 
     // The first record of each listed name; a name listed twice keeps its
     // first record.

@@ -9,6 +9,7 @@
 #include "RepeatingTimer.h"
 #include "Sample.h"
 #include "SpaceUse.h"
+#include "SpanHistory.h"
 #include "SystemReader.h"
 
 #include <QList>
@@ -78,6 +79,10 @@ public:
     const NetworkHistory& networkHistory() const { return m_networkHistory; }
     const QStringList& interfaces() const { return m_interfaces; }
     const QStringList& physicalInterfaces() const { return m_physicalInterfaces; }
+    // Every series's coarse history, for the longer spans: fed at the same
+    // writes as the histories, before their signals.
+    const SpanHistory& spans() const { return m_spans; }
+    SpanHistory& spans() { return m_spans; }
 
     // Runs one sampling pass at once, then one per second. Called again
     // while running, it starts a second timer and leaves the first running.
@@ -110,17 +115,20 @@ signals:
 
 private:
     void updateMetrics();
-    void publishCPU(const CpuLoad& load);
+    void publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at);
     std::optional<SpaceUse> readMemory() const;
-    void publishMemory(const SpaceUse& memory);
+    void publishMemory(const SpaceUse& memory, Clock::SteadyTimePoint at);
     std::optional<SpaceUse> readDisk() const;
-    void publishDisk(const SpaceUse& disk);
+    void publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at);
     void updateNetwork();
     InterfaceCounters getNetworkCounters() const;
 
     QList<NetworkStat> takeNetworkRates(); // background thread only
     // present: the interfaces that the operating system listed in the pass.
-    void publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present);
+    // at and elapsed: when the pass read the counters and the seconds its
+    // rates cover.
+    void publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present,
+                        Clock::SteadyTimePoint at, double elapsed);
 
     template <typename T> void write(T& field, T value, void (Vantora::*signal)());
     void notify(void (Vantora::*signal)());
@@ -141,6 +149,7 @@ private:
     NetworkHistory m_networkHistory;
     QStringList m_interfaces;
     QStringList m_physicalInterfaces;
+    SpanHistory m_spans;
 
     std::shared_ptr<SystemReader> m_reader;
     std::shared_ptr<Clock> m_clock;
@@ -157,6 +166,7 @@ private:
     // item at a time.
     InterfaceCounters m_previousNetworkCounters;
     Clock::SteadyTimePoint m_lastNetworkUpdate;
+    double m_lastNetworkElapsed = 0.0;
 
     // Last member: destroyed first, so background work has ended before the
     // fields it uses go away.
