@@ -83,6 +83,8 @@ public:
     // writes as the histories, before their signals.
     const SpanHistory& spans() const { return m_spans; }
     SpanHistory& spans() { return m_spans; }
+    // The clock the monitor's times come from.
+    std::shared_ptr<const Clock> clock() const { return m_clock; }
 
     // Runs one sampling pass at once, then one per second. Called again
     // while running, it starts a second timer and leaves the first running.

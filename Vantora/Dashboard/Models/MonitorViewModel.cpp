@@ -2,6 +2,10 @@
 
 #include "FigureText.h"
 #include "SeriesMath.h"
+#include "SpanBars.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
 
 MonitorViewModel::MonitorViewModel(QObject* parent) : QObject(parent)
 {
@@ -41,12 +45,47 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         // A monitor destroyed under us reads as no monitor.
         m_connections.push_back(connect(monitor, &QObject::destroyed, this, [this] {
             detach();
+            syncKeeper();
             readAll();
             emit monitorChanged();
         }));
     }
+    syncKeeper();
     readAll();
     emit monitorChanged();
+}
+
+void MonitorViewModel::setKeepHistory(bool keep)
+{
+    if (keep == m_keepHistory)
+        return;
+    m_keepHistory = keep;
+    const QString path = m_keeper ? m_keeper->path() : QString();
+    syncKeeper();
+    // Off means kept no longer: the file the user asked for goes too.
+    if (!keep && !path.isEmpty())
+        QFile::remove(path);
+    readAll();
+    emit keepHistoryChanged();
+}
+
+bool MonitorViewModel::saveHistory()
+{
+    return m_keeper && m_keeper->save();
+}
+
+void MonitorViewModel::syncKeeper()
+{
+    if (!m_keepHistory || !m_monitor) {
+        m_keeper.reset();
+        return;
+    }
+    if (m_keeper)
+        m_keeper.reset();
+    m_keeper = std::make_unique<HistoryKeeper>(
+        m_monitor, m_monitor->clock(),
+        HistoryKeeper::defaultPath(QProcessEnvironment::systemEnvironment()),
+        MachineIdentity::current());
 }
 
 void MonitorViewModel::detach()
@@ -77,15 +116,62 @@ void MonitorViewModel::readCpuUsage()
            &MonitorViewModel::cpuUsageTextChanged);
 }
 
+void MonitorViewModel::setSpan(int span)
+{
+    const int chosen = span >= 0 && span <= SeriesSpans::ringCount ? span : 0;
+    if (chosen == m_span)
+        return;
+    m_span = chosen;
+    readCpuHistory();
+    readCoreHistory();
+    readMemoryHistory();
+    readDiskHistory();
+    readNetworkHistory();
+    emit spanChanged();
+}
+
+void MonitorViewModel::readSeries(const QList<Sample>& history, const SeriesKey& key,
+                                  QList<double>& values, void (MonitorViewModel::*valuesSignal)(),
+                                  QList<double>& peaks, void (MonitorViewModel::*peaksSignal)())
+{
+    if (m_span == 0 || !m_monitor) {
+        update(values, SeriesMath::values(history), valuesSignal);
+        update(peaks, QList<double>(), peaksSignal);
+        return;
+    }
+    SpanBars bars = SpanBars::of(m_monitor->spans(), key, m_span - 1);
+    update(values, std::move(bars.means), valuesSignal);
+    update(peaks, std::move(bars.peaks), peaksSignal);
+}
+
 void MonitorViewModel::readCpuHistory()
 {
-    update(m_cpuValues, m_monitor ? SeriesMath::values(m_monitor->cpuHistory()) : QList<double>(),
-           &MonitorViewModel::cpuValuesChanged);
+    readSeries(m_monitor ? m_monitor->cpuHistory() : QList<Sample>(), {QStringLiteral("cpu"), {}},
+               m_cpuValues, &MonitorViewModel::cpuValuesChanged, m_cpuPeaks,
+               &MonitorViewModel::cpuPeaksChanged);
 }
 
 void MonitorViewModel::readCoreHistory()
 {
-    m_processors.setHistory(m_monitor ? m_monitor->cpuCoreHistory() : QList<QList<Sample>>());
+    if (!m_monitor) {
+        m_processors.setHistory({});
+        return;
+    }
+    const QList<QList<Sample>>& history = m_monitor->cpuCoreHistory();
+    if (m_span == 0) {
+        m_processors.setHistory(history);
+        return;
+    }
+    QList<QList<double>> means, peaks;
+    means.reserve(history.size());
+    peaks.reserve(history.size());
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        SpanBars bars = SpanBars::of(m_monitor->spans(),
+                                     {QStringLiteral("core"), QString::number(i)}, m_span - 1);
+        means.append(std::move(bars.means));
+        peaks.append(std::move(bars.peaks));
+    }
+    m_processors.setBars(history, means, peaks);
 }
 
 void MonitorViewModel::readMemory()
@@ -99,9 +185,10 @@ void MonitorViewModel::readMemory()
 
 void MonitorViewModel::readMemoryHistory()
 {
-    update(m_memoryValues,
-           m_monitor ? SeriesMath::values(m_monitor->memoryHistory()) : QList<double>(),
-           &MonitorViewModel::memoryValuesChanged);
+    readSeries(m_monitor ? m_monitor->memoryHistory() : QList<Sample>(),
+               {QStringLiteral("memory"), {}}, m_memoryValues,
+               &MonitorViewModel::memoryValuesChanged, m_memoryPeaks,
+               &MonitorViewModel::memoryPeaksChanged);
 }
 
 void MonitorViewModel::readDisk()
@@ -115,8 +202,9 @@ void MonitorViewModel::readDisk()
 
 void MonitorViewModel::readDiskHistory()
 {
-    update(m_diskValues, m_monitor ? SeriesMath::values(m_monitor->diskHistory()) : QList<double>(),
-           &MonitorViewModel::diskValuesChanged);
+    readSeries(m_monitor ? m_monitor->diskHistory() : QList<Sample>(), {QStringLiteral("disk"), {}},
+               m_diskValues, &MonitorViewModel::diskValuesChanged, m_diskPeaks,
+               &MonitorViewModel::diskPeaksChanged);
 }
 
 void MonitorViewModel::readNetworkStats()
@@ -141,12 +229,25 @@ void MonitorViewModel::readNetworkHistory()
     // read the history again; what follows then finds the same sums.
     m_interfaceChoice.keepOnlyWithHistory(history);
     const NetworkFilter& counted = m_interfaceChoice.filter();
-    update(m_downloadValues,
-           SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history, counted),
-           &MonitorViewModel::downloadValuesChanged);
-    update(m_uploadValues,
-           SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history, counted),
-           &MonitorViewModel::uploadValuesChanged);
+    if (m_span == 0 || !m_monitor) {
+        update(m_downloadValues,
+               SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history, counted),
+               &MonitorViewModel::downloadValuesChanged);
+        update(m_uploadValues,
+               SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history, counted),
+               &MonitorViewModel::uploadValuesChanged);
+        update(m_downloadPeaks, QList<double>(), &MonitorViewModel::downloadPeaksChanged);
+        update(m_uploadPeaks, QList<double>(), &MonitorViewModel::uploadPeaksChanged);
+    } else {
+        SpanBars down =
+            SpanBars::sum(m_monitor->spans(), QStringLiteral("download"), counted, m_span - 1);
+        SpanBars up =
+            SpanBars::sum(m_monitor->spans(), QStringLiteral("upload"), counted, m_span - 1);
+        update(m_downloadValues, std::move(down.means), &MonitorViewModel::downloadValuesChanged);
+        update(m_uploadValues, std::move(up.means), &MonitorViewModel::uploadValuesChanged);
+        update(m_downloadPeaks, std::move(down.peaks), &MonitorViewModel::downloadPeaksChanged);
+        update(m_uploadPeaks, std::move(up.peaks), &MonitorViewModel::uploadPeaksChanged);
+    }
     update(m_downloadScaleText, scaleText(m_downloadValues),
            &MonitorViewModel::downloadScaleTextChanged);
     update(m_uploadScaleText, scaleText(m_uploadValues), &MonitorViewModel::uploadScaleTextChanged);

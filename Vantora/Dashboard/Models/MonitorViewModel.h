@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryKeeper.h"
 #include "InterfaceChoice.h"
 #include "ProcessorListModel.h"
 #include "Vantora.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <vector>
 
 // What the dashboard shows of one monitor, in the shapes that QML draws:
@@ -38,6 +40,23 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(ProcessorListModel* processors READ processors CONSTANT)
     // Which interfaces the download and upload texts and graphs count.
     Q_PROPERTY(InterfaceChoice* interfaceChoice READ interfaceChoice CONSTANT)
+    // How far back the graphs reach: 0, the last 30 readings (the
+    // default); 1, 5 minutes; 2, 30 minutes; 3, 3 hours. On 1 to 3 each
+    // graph's values are the means of 30 intervals (10 s, 1 min, 6 min),
+    // the newest the interval so far, and the peaks lists give each one's
+    // largest reading (-1 for an interval without readings); they are
+    // empty on 0. The figure lines always show the newest reading.
+    Q_PROPERTY(int span READ span WRITE setSpan NOTIFY spanChanged)
+    // Whether the longer spans' history is kept in a file between runs
+    // (HistoryKeeper, at HistoryKeeper::defaultPath): off by default, and
+    // nothing is written while it is off. Turning it on reads the file
+    // back; turning it off removes it.
+    Q_PROPERTY(bool keepHistory READ keepHistory WRITE setKeepHistory NOTIFY keepHistoryChanged)
+    Q_PROPERTY(QList<double> cpuPeaks READ cpuPeaks NOTIFY cpuPeaksChanged)
+    Q_PROPERTY(QList<double> memoryPeaks READ memoryPeaks NOTIFY memoryPeaksChanged)
+    Q_PROPERTY(QList<double> diskPeaks READ diskPeaks NOTIFY diskPeaksChanged)
+    Q_PROPERTY(QList<double> downloadPeaks READ downloadPeaks NOTIFY downloadPeaksChanged)
+    Q_PROPERTY(QList<double> uploadPeaks READ uploadPeaks NOTIFY uploadPeaksChanged)
 
 public:
     explicit MonitorViewModel(QObject* parent = nullptr);
@@ -59,6 +78,19 @@ public:
     const QString& uploadScaleText() const { return m_uploadScaleText; }
     ProcessorListModel* processors() { return &m_processors; }
     InterfaceChoice* interfaceChoice() { return &m_interfaceChoice; }
+    int span() const { return m_span; }
+    // Out of range reads as 0.
+    void setSpan(int span);
+    bool keepHistory() const { return m_keepHistory; }
+    void setKeepHistory(bool keep);
+    // Writes the kept history now, while keeping is on (as the app quits);
+    // false if nothing was written.
+    Q_INVOKABLE bool saveHistory();
+    const QList<double>& cpuPeaks() const { return m_cpuPeaks; }
+    const QList<double>& memoryPeaks() const { return m_memoryPeaks; }
+    const QList<double>& diskPeaks() const { return m_diskPeaks; }
+    const QList<double>& downloadPeaks() const { return m_downloadPeaks; }
+    const QList<double>& uploadPeaks() const { return m_uploadPeaks; }
 
 signals:
     void monitorChanged();
@@ -74,9 +106,18 @@ signals:
     void uploadValuesChanged();
     void downloadScaleTextChanged();
     void uploadScaleTextChanged();
+    void spanChanged();
+    void keepHistoryChanged();
+    void cpuPeaksChanged();
+    void memoryPeaksChanged();
+    void diskPeaksChanged();
+    void downloadPeaksChanged();
+    void uploadPeaksChanged();
 
 private:
     void detach();
+    // Makes or drops the keeper for the monitor shown, as keepHistory says.
+    void syncKeeper();
     void readAll();
     void readCpuUsage();
     void readCpuHistory();
@@ -90,6 +131,11 @@ private:
     void readInterfaces();
 
     static QString scaleText(const QList<double>& values);
+    // One graph's values and peaks: the history's values on span 0, the
+    // series's intervals on the longer spans.
+    void readSeries(const QList<Sample>& history, const SeriesKey& key, QList<double>& values,
+                    void (MonitorViewModel::*valuesSignal)(), QList<double>& peaks,
+                    void (MonitorViewModel::*peaksSignal)());
 
     template <typename T> void update(T& field, T value, void (MonitorViewModel::*signal)());
 
@@ -110,4 +156,12 @@ private:
     QString m_uploadScaleText;
     ProcessorListModel m_processors;
     InterfaceChoice m_interfaceChoice;
+    int m_span = 0;
+    bool m_keepHistory = false;
+    std::unique_ptr<HistoryKeeper> m_keeper;
+    QList<double> m_cpuPeaks;
+    QList<double> m_memoryPeaks;
+    QList<double> m_diskPeaks;
+    QList<double> m_downloadPeaks;
+    QList<double> m_uploadPeaks;
 };

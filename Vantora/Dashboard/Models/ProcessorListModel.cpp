@@ -7,6 +7,22 @@ ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(par
 
 void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
 {
+    QList<QList<double>> values;
+    values.reserve(history.size());
+    for (const QList<Sample>& series : history)
+        values.append(SeriesMath::values(series));
+    setBars(history, values, {});
+}
+
+void ProcessorListModel::setBars(const QList<QList<Sample>>& history,
+                                 const QList<QList<double>>& means,
+                                 const QList<QList<double>>& peaks)
+{
+    const auto rowAt = [&](qsizetype i) {
+        return Row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
+                   i < means.size() ? means[i] : QList<double>(),
+                   i < peaks.size() ? peaks[i] : QList<double>()};
+    };
     const qsizetype oldCount = m_rows.size();
     const qsizetype newCount = history.size();
 
@@ -19,9 +35,9 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     // Rows that stay: change their data in place.
     qsizetype firstChanged = -1, lastChanged = -1;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
-        Row row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
-                SeriesMath::values(history[i])};
-        if (row.label == m_rows[i].label && row.values == m_rows[i].values)
+        Row row = rowAt(i);
+        if (row.label == m_rows[i].label && row.values == m_rows[i].values &&
+            row.peaks == m_rows[i].peaks)
             continue;
         m_rows[i] = std::move(row);
         if (firstChanged < 0)
@@ -35,8 +51,7 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
         for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(Row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
-                              SeriesMath::values(history[i])});
+            m_rows.append(rowAt(i));
         endInsertRows();
     }
 
@@ -60,6 +75,8 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
         return row.label;
     case ValuesRole:
         return QVariant::fromValue(row.values);
+    case PeaksRole:
+        return QVariant::fromValue(row.peaks);
     default:
         return {};
     }
@@ -67,5 +84,5 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ProcessorListModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {ValuesRole, "values"}};
+    return {{LabelRole, "label"}, {ValuesRole, "values"}, {PeaksRole, "peaks"}};
 }

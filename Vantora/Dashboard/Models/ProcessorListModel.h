@@ -8,7 +8,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // One row per processor, in the monitor's processor order: its label
-// ("3 - 47.50%") and the values of its history. Rows are inserted and
+// ("3 - 47.50%") and the values of its history, or on a longer span its
+// bars' means and peaks. Rows are inserted and
 // removed only when the processor count changes; otherwise a new reading
 // only changes the data of existing rows, so the views on them stay put.
 class ProcessorListModel : public QAbstractListModel
@@ -22,7 +23,8 @@ public:
     enum Role
     {
         LabelRole = Qt::UserRole + 1,
-        ValuesRole
+        ValuesRole,
+        PeaksRole
     };
 
     explicit ProcessorListModel(QObject* parent = nullptr);
@@ -30,6 +32,10 @@ public:
     int count() const { return static_cast<int>(m_rows.size()); }
     // Takes the monitor's per-processor histories.
     void setHistory(const QList<QList<Sample>>& history);
+    // The labels from the monitor's histories, the bars from a longer
+    // span: one list of means and one of peaks per processor.
+    void setBars(const QList<QList<Sample>>& history, const QList<QList<double>>& means,
+                 const QList<QList<double>>& peaks);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -43,6 +49,7 @@ private:
     {
         QString label;
         QList<double> values;
+        QList<double> peaks;
     };
     QList<Row> m_rows;
 };

@@ -26,6 +26,12 @@ Item {
     // For a graph of byte rates, the direction named after each rate
     // ("download"); empty for a graph of percentages.
     property string direction
+    // On a span longer than the last 30 readings (1 to 3, as
+    // MonitorViewModel's span), each value is an interval's mean and peaks
+    // holds each interval's largest reading, below 0 for none; the tooltip
+    // and the spoken texts then give both and the interval's age.
+    property int span: 0
+    property list<real> peaks
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
     // for the one before; -1 until an arrow key picks one.
     property int pickedAge: -1
@@ -44,12 +50,16 @@ Item {
     Accessible.name: name
     Accessible.focusable: true
     // Worked out only while a screen reader listens.
-    Accessible.description: AccessibilityState.active
-                            ? (pickedAge >= 0 && activeFocus
-                               ? FigureText.barDescription(name, samples, direction,
-                                                           samples.length - 1 - pickedAge)
-                               : FigureText.graphDescription(name, samples, direction))
-                            : ""
+    Accessible.description: {
+        if (!AccessibilityState.active)
+            return "";
+        const picked = pickedAge >= 0 && activeFocus ? samples.length - 1 - pickedAge : -1;
+        if (span > 0)
+            return picked >= 0 ? FigureText.spanBarDescription(name, samples, peaks, direction, span, picked)
+                               : FigureText.spanGraphDescription(name, samples, peaks, direction, span);
+        return picked >= 0 ? FigureText.barDescription(name, samples, direction, picked)
+                           : FigureText.graphDescription(name, samples, direction);
+    }
 
     onActiveFocusChanged: pickedAge = -1
 

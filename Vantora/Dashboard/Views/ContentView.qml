@@ -13,6 +13,9 @@ Item {
 
     // The monitor drawn; set it before the view completes to draw another.
     property Vantora monitor
+    // What the view shows of the monitor: its span and keeping of history
+    // are set through it.
+    readonly property alias viewModel: view
     // True while the window that holds the view is shown.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
 
@@ -154,6 +157,8 @@ Item {
                             title: "Overall CPU Usage"
                             text: view.cpuUsageText
                             samples: view.cpuValues
+                            peaks: view.cpuPeaks
+                            span: view.span
                             color: Theme.green
                         }
                         SummaryBox {
@@ -162,6 +167,8 @@ Item {
                             title: "Memory"
                             text: view.memoryText
                             samples: view.memoryValues
+                            peaks: view.memoryPeaks
+                            span: view.span
                             color: Theme.orange
                         }
                         SummaryBox {
@@ -170,6 +177,8 @@ Item {
                             title: "Disk"
                             text: view.diskText
                             samples: view.diskValues
+                            peaks: view.diskPeaks
+                            span: view.span
                             color: Theme.pink
                         }
                     }
@@ -198,6 +207,7 @@ Item {
                         width: stack.width
                         coreWidth: root.coreWidth
                         model: view.processors
+                        span: view.span
                     }
                 }
 
@@ -214,6 +224,9 @@ Item {
                     uploadText: view.uploadText
                     downloadValues: view.downloadValues
                     uploadValues: view.uploadValues
+                    downloadPeaks: view.downloadPeaks
+                    uploadPeaks: view.uploadPeaks
+                    span: view.span
                     downloadScaleText: view.downloadScaleText
                     uploadScaleText: view.uploadScaleText
                     interfaceChoice: view.interfaceChoice

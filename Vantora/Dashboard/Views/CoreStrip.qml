@@ -12,8 +12,11 @@ import Vantora
 Flickable {
     id: strip
 
-    // The processors' rows (label, values), as ProcessorListModel gives them.
+    // The processors' rows (label, values, peaks), as ProcessorListModel
+    // gives them.
     property alias model: columns.model
+    // The span the values cover, as BarGraph's.
+    property int span: 0
     // The width and height of each processor's graph.
     property real coreWidth: 120
     // How far the graphs may shrink when that shows every column without
@@ -107,6 +110,7 @@ Flickable {
                 required property int index
                 required property string label
                 required property list<real> values
+                required property list<real> peaks
 
                 objectName: "coreColumn"
                 width: strip.shownCoreWidth + 4
@@ -139,6 +143,8 @@ Flickable {
                     width: strip.shownCoreWidth
                     height: strip.shownCoreWidth
                     samples: core.values
+                    peaks: core.peaks
+                    span: strip.span
                     fixedMax: 100
                     color: Theme.purple
                     name: "Processor " + core.index

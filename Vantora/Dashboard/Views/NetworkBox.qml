@@ -15,6 +15,10 @@ HeaderGroup {
     property alias uploadText: uploadLine.text
     property alias downloadValues: downloadGraph.samples
     property alias uploadValues: uploadGraph.samples
+    property alias downloadPeaks: downloadGraph.peaks
+    property alias uploadPeaks: uploadGraph.peaks
+    // The span the graphs cover, as BarGraph's.
+    property int span: 0
     // The value of each graph's top edge, as text.
     property alias downloadScaleText: downloadGraph.scaleText
     property alias uploadScaleText: uploadGraph.scaleText
@@ -41,6 +45,7 @@ HeaderGroup {
 
     component NetworkGraph: Item {
         property alias samples: graph.samples
+        property alias peaks: graph.peaks
         property alias lineEdges: graph.lineEdges
         property alias scaleText: scale.text
         property alias name: graph.name
@@ -56,6 +61,7 @@ HeaderGroup {
             width: parent.width
             height: 80
             color: Theme.blue
+            span: box.span
             // The box's outline runs behind the left side.
             lineColor: Theme.gray
             lineEdges: Qt.LeftEdge

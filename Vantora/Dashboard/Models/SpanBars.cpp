@@ -1,0 +1,51 @@
+#include "SpanBars.h"
+
+namespace {
+
+SpanBars trimmed(const QList<SpanBucket>& window)
+{
+    SpanBars out;
+    qsizetype first = 0;
+    while (first < window.size() && window[first].empty())
+        ++first;
+    out.means.reserve(window.size() - first);
+    out.peaks.reserve(window.size() - first);
+    for (qsizetype i = first; i < window.size(); ++i) {
+        const SpanBucket& b = window[i];
+        out.means.append(b.empty() ? 0.0 : b.mean());
+        out.peaks.append(b.empty() ? -1.0 : b.peak);
+    }
+    return out;
+}
+
+} // namespace
+
+SpanBars SpanBars::of(const SpanHistory& spans, const SeriesKey& key, int ring)
+{
+    return trimmed(spans.window(key, ring));
+}
+
+SpanBars SpanBars::sum(const SpanHistory& spans, const QString& group, const NetworkFilter& counted,
+                       int ring)
+{
+    QList<SpanBucket> total = spans.window(SeriesKey{group, QString()}, ring);
+    const auto& all = spans.series();
+    for (auto it = all.lower_bound(SeriesKey{group, QString()});
+         it != all.end() && it->first.group == group; ++it) {
+        if (!counted.counts(it->first.name))
+            continue;
+        const BucketRing& r = it->second.ring(ring);
+        for (SpanBucket& t : total) {
+            const SpanBucket b = r.at(t.index);
+            if (b.empty())
+                continue;
+            // Summed as means with a weight of 1, so that mean() gives the
+            // sum of the means.
+            t.sum += b.mean();
+            t.weight = 1.0;
+            t.peak = t.empty() ? b.peak : t.peak + b.peak;
+            t.readings += b.readings;
+        }
+    }
+    return trimmed(total);
+}
