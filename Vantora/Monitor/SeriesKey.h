@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <compare>
@@ -21,3 +22,8 @@ struct SeriesKey
         return QString::compare(a.name, b.name) <=> 0;
     }
 };
+
+inline size_t qHash(const SeriesKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.group, key.name);
+}

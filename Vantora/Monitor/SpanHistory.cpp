@@ -3,7 +3,15 @@
 void SpanHistory::add(const SeriesKey& key, Clock::SteadyTimePoint t, double value, double weight)
 {
     note(t);
-    m_series[key].add(t, value, weight);
+    at(key).add(t, value, weight);
+}
+
+SeriesSpans& SpanHistory::at(const SeriesKey& key)
+{
+    SeriesSpans*& found = m_index[key];
+    if (!found)
+        found = &m_series[key];
+    return *found;
 }
 
 void SpanHistory::addEach(const QString& group, const QList<double>& values,
@@ -12,20 +20,19 @@ void SpanHistory::addEach(const QString& group, const QList<double>& values,
     note(t);
     std::vector<SeriesSpans*>& found = m_each[group];
     while (found.size() < static_cast<std::size_t>(values.size()))
-        found.push_back(&m_series[SeriesKey{group, QString::number(found.size())}]);
+        found.push_back(&at(SeriesKey{group, QString::number(found.size())}));
     for (qsizetype i = 0; i < values.size(); ++i)
         found[static_cast<std::size_t>(i)]->add(t, values[i]);
 }
 
 const SeriesSpans* SpanHistory::find(const SeriesKey& key) const
 {
-    const auto it = m_series.find(key);
-    return it == m_series.end() ? nullptr : &it->second;
+    return m_index.value(key, nullptr);
 }
 
 SeriesSpans& SpanHistory::series(const SeriesKey& key)
 {
-    return m_series[key];
+    return at(key);
 }
 
 QList<SpanBucket> SpanHistory::window(const SeriesKey& key, int ring) const
@@ -55,6 +62,7 @@ void SpanHistory::note(Clock::SteadyTimePoint t)
     bool dropped = false;
     for (auto it = m_series.begin(); it != m_series.end();) {
         if (it->second.agedOut(m_newest)) {
+            m_index.remove(it->first);
             it = m_series.erase(it);
             dropped = true;
         } else {

@@ -4,6 +4,7 @@
 #include "SeriesKey.h"
 #include "SeriesSpans.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,11 @@
 class SpanHistory
 {
 public:
+    SpanHistory() = default;
+    // It points into itself.
+    SpanHistory(const SpanHistory&) = delete;
+    SpanHistory& operator=(const SpanHistory&) = delete;
+
     void add(const SeriesKey& key, Clock::SteadyTimePoint t, double value, double weight = 1.0);
     // Each value as the series {group, its position}: one per processor.
     void addEach(const QString& group, const QList<double>& values, Clock::SteadyTimePoint t);
@@ -39,8 +45,11 @@ public:
 
 private:
     void note(Clock::SteadyTimePoint t);
+    SeriesSpans& at(const SeriesKey& key);
 
     std::map<SeriesKey, SeriesSpans> m_series;
+    // The same series by hash, for the lookups of every pass.
+    QHash<SeriesKey, SeriesSpans*> m_index;
     // addEach's series by position, found once rather than at every pass.
     std::map<QString, std::vector<SeriesSpans*>> m_each;
     Clock::SteadyTimePoint m_newest{};

@@ -28,11 +28,10 @@ QByteArray fixture(const QString& name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Twenty minutes of memory use and of a download rate, one reading a
+// Fills in twenty minutes of memory use and of a download rate, one reading a
 // second, with a five-minute gap in the middle.
-SpanHistory sampleHistory(Clock::SteadyTimePoint t0)
+void fillSample(SpanHistory& spans, Clock::SteadyTimePoint t0)
 {
-    SpanHistory spans;
     for (int s = 0; s < 1200; ++s) {
         if (s >= 400 && s < 700)
             continue;
@@ -40,7 +39,6 @@ SpanHistory sampleHistory(Clock::SteadyTimePoint t0)
         spans.add(memoryKey, t, 20.0 + (s % 97) * 0.5);
         spans.add(ethKey, t, s % 3 == 0 ? 0.0 : 1048576.0 * (s % 13), 1.0);
     }
-    return spans;
 }
 
 void compareWindows(const SpanHistory& got, const SpanHistory& want, const SeriesKey& key, int ring,
@@ -79,7 +77,8 @@ void tst_HistoryFile::readsBackWhatItWrote()
 {
     FakeClock clock;
     const Clock::SteadyTimePoint t0 = clock.steadyNow();
-    const SpanHistory before = sampleHistory(t0);
+    SpanHistory before;
+    fillSample(before, t0);
     const QByteArray bytes = HistoryFile::encode(before, {here.bootId, here.hostName, 42, 7});
     const HistoryFile::Reading reading = HistoryFile::decode(bytes);
     QVERIFY2(reading.contents, qPrintable(reading.problem));
@@ -93,10 +92,9 @@ void tst_HistoryFile::readsBackWhatItWrote()
     SpanHistory after;
     const auto later = t0 + 1200s + 360s;
     HistoryFile::restore(after, *reading.contents, 0, later);
-    SpanHistory want = before;
-    for (SpanHistory* s : {&after, &want}) {
+    SpanHistory& want = before;
+    for (SpanHistory* s : {&after, &want})
         s->add(SeriesKey{QStringLiteral("other"), {}}, later, 1.0);
-    }
     for (int ring = 0; ring < SeriesSpans::ringCount; ++ring) {
         compareWindows(after, want, memoryKey, ring, 100.0 / 65535.0);
         compareWindows(after, want, ethKey, ring, 1e-6);
@@ -112,7 +110,8 @@ void tst_HistoryFile::readsAFileFromAnEarlierBuild()
     QCOMPARE(reading.contents->header.hostName, here.hostName);
     QCOMPARE(reading.contents->series.size(), 2u);
     FakeClock clock;
-    SpanHistory want = sampleHistory(clock.steadyNow());
+    SpanHistory want;
+    fillSample(want, clock.steadyNow());
     QCOMPARE(HistoryFile::encode(want, reading.contents->header), fixture("history-v1"));
 }
 
