@@ -44,6 +44,26 @@ void BucketRing::add(qint64 index, double value, double weight)
     }
 }
 
+void BucketRing::merge(qint64 index, const SpanBucket& readings)
+{
+    if (readings.empty() || (m_has && index <= m_newest - count))
+        return;
+    SpanBucket& b = slot(index);
+    if (b.empty() || b.index != index) {
+        if (!b.empty() && b.index > index)
+            return;
+        b = SpanBucket{index, 0.0, 0.0, readings.peak, 0};
+    }
+    b.sum += readings.sum;
+    b.weight += readings.weight;
+    b.peak = std::max(b.peak, readings.peak);
+    b.readings += readings.readings;
+    if (!m_has || index > m_newest) {
+        m_newest = index;
+        m_has = true;
+    }
+}
+
 SpanBucket BucketRing::at(qint64 index) const
 {
     const SpanBucket& b = slot(index);

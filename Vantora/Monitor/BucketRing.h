@@ -19,6 +19,9 @@ public:
     // load, a share in use), the seconds it covers for a rate. A reading
     // older than the 30 intervals held is dropped.
     void add(qint64 index, double value, double weight);
+    // Adds the readings of a bucket of a narrower ring that lies within
+    // interval `index`.
+    void merge(qint64 index, const SpanBucket& readings);
     // Interval `index`, empty when it holds no readings or is no longer
     // held.
     SpanBucket at(qint64 index) const;

@@ -87,10 +87,9 @@ private:
 bool isPercent(const SeriesSpans& series)
 {
     for (int r = 0; r < SeriesSpans::ringCount; ++r) {
-        const BucketRing& ring = series.ring(r);
-        for (qint64 i = ring.newest() - BucketRing::count + 1; ring.has() && i <= ring.newest();
-             ++i) {
-            const SpanBucket b = ring.at(i);
+        const qint64 newest = series.newest(r);
+        for (qint64 i = newest - BucketRing::count + 1; i <= newest; ++i) {
+            const SpanBucket b = series.at(r, i);
             if (!b.empty() &&
                 !(b.mean() >= 0.0 && b.mean() <= 100.0 && b.peak >= 0.0 && b.peak <= 100.0))
                 return false;
@@ -120,12 +119,12 @@ QByteArray HistoryFile::encode(const SpanHistory& spans, const Header& header)
         w.putText(key.group.toUtf8());
         w.putText(key.name.toUtf8());
         for (int r = 0; r < SeriesSpans::ringCount; ++r) {
-            const BucketRing& ring = series.ring(r);
+            const qint64 newest = series.newest(r);
             quint32 held = 0, above = 0;
             QList<SpanBucket> kept;
             // Oldest first, as they are read back.
-            for (int j = BucketRing::count - 1; ring.has() && j >= 0; --j) {
-                const SpanBucket b = ring.at(ring.newest() - j);
+            for (int j = BucketRing::count - 1; j >= 0; --j) {
+                const SpanBucket b = series.at(r, newest - j);
                 if (b.empty())
                     continue;
                 held |= 1u << j;
@@ -134,7 +133,7 @@ QByteArray HistoryFile::encode(const SpanHistory& spans, const Header& header)
                     kept.append(b);
                 }
             }
-            w.put(static_cast<qint64>(ring.has() ? ring.newest() : 0));
+            w.put(static_cast<qint64>(newest));
             w.put(held);
             w.put(above);
             for (const SpanBucket& b : kept) {
@@ -257,7 +256,7 @@ void HistoryFile::restore(SpanHistory& spans, const Contents& contents, qint64 s
                     continue;
                 if (!target)
                     target = &spans.series(s.key);
-                target->ring(r).restore(b);
+                target->restore(r, b);
             }
         }
     }

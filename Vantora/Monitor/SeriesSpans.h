@@ -8,7 +8,11 @@
 
 // One series's coarse history: 30 intervals each of 10 s, 60 s and 360 s,
 // so 5 minutes, 30 minutes and 3 hours of it, aligned on the monotonic
-// clock. Every reading goes into all three at once, in constant time.
+// clock. A reading goes into its 10 s interval; when the next one opens,
+// the interval just closed is added to the 60 s and 360 s intervals it
+// lies in (each wider interval is a whole number of 10 s ones), so a pass
+// writes one interval rather than three. Looking an interval up adds the
+// open 10 s interval where it belongs; both take constant time.
 class SeriesSpans
 {
 public:
@@ -21,13 +25,27 @@ public:
 
     void add(Clock::SteadyTimePoint t, double value, double weight = 1.0);
 
-    const BucketRing& ring(int ring) const { return m_rings[static_cast<std::size_t>(ring)]; }
-    BucketRing& ring(int ring) { return m_rings[static_cast<std::size_t>(ring)]; }
+    // Interval `index` of a ring, with the readings not yet passed on to
+    // it; empty where there are none.
+    SpanBucket at(int ring, qint64 index) const;
+    // A ring's newest interval with readings; has() is false before the
+    // first.
+    qint64 newest(int ring) const;
+    // Puts back a bucket kept from before into one ring (see
+    // BucketRing::restore).
+    void restore(int ring, const SpanBucket& bucket);
 
     // Whether every reading held is older than the longest span at time
     // t: the series shows nowhere any more.
     bool agedOut(Clock::SteadyTimePoint t) const;
 
 private:
+    // The interval of ring `ring` that 10 s interval `index` lies in.
+    static qint64 widen(int ring, qint64 index);
+    void passOn(const SpanBucket& closed);
+
     std::array<BucketRing, ringCount> m_rings;
+    // The 10 s interval that live readings go into, not yet passed on.
+    qint64 m_open = 0;
+    bool m_hasOpen = false;
 };

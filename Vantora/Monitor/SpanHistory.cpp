@@ -44,7 +44,7 @@ QList<SpanBucket> SpanHistory::window(const SeriesKey& key, int ring) const
     const qint64 last = SeriesSpans::indexAt(ring, m_newest);
     out.reserve(BucketRing::count);
     for (qint64 i = last - BucketRing::count + 1; i <= last; ++i)
-        out.append(spans ? spans->ring(ring).at(i) : SpanBucket{i, 0.0, 0.0, 0.0, 0});
+        out.append(spans ? spans->at(ring, i) : SpanBucket{i, 0.0, 0.0, 0.0, 0});
     return out;
 }
 

@@ -130,12 +130,21 @@ void tst_Spans::readingsLandInTheIntervalTheirTimeFallsIn()
     const SeriesSpans& series = *spans.find(cpuKey);
     const qint64 ten = toIndex(origin, 10s) + tenSecondInterval;
     const qint64 minute = toIndex(origin, 60s) + minuteInterval;
-    QCOMPARE(series.ring(0).newest(), ten);
-    QCOMPARE(series.ring(0).at(ten).readings, 1u);
-    QCOMPARE(series.ring(0).at(ten).mean(), 42.0);
-    QCOMPARE(series.ring(1).at(minute).readings, 1u);
-    QVERIFY(series.ring(0).at(ten + 1).empty());
-    QVERIFY(series.ring(0).at(ten - 1).empty());
+    QCOMPARE(series.newest(0), ten);
+    QCOMPARE(series.at(0, ten).readings, 1u);
+    QCOMPARE(series.at(0, ten).mean(), 42.0);
+    QCOMPARE(series.at(1, minute).readings, 1u);
+    QVERIFY(series.at(0, ten + 1).empty());
+    QVERIFY(series.at(0, ten - 1).empty());
+    // Once the next 10 s interval opens, the reading has moved on to the
+    // wider ones and is counted there once.
+    spans.add(cpuKey, origin + std::chrono::milliseconds(afterMs) + 10s, 0.0);
+    for (int ring = 1; ring < SeriesSpans::ringCount; ++ring) {
+        quint32 readings = 0;
+        for (const SpanBucket& bucket : spans.window(cpuKey, ring))
+            readings += bucket.readings;
+        QCOMPARE(readings, 2u);
+    }
 }
 
 void tst_Spans::gapsStayEmpty()

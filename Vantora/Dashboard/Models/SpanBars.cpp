@@ -34,9 +34,8 @@ SpanBars SpanBars::sum(const SpanHistory& spans, const QString& group, const Net
          it != all.end() && it->first.group == group; ++it) {
         if (!counted.counts(it->first.name))
             continue;
-        const BucketRing& r = it->second.ring(ring);
         for (SpanBucket& t : total) {
-            const SpanBucket b = r.at(t.index);
+            const SpanBucket b = it->second.at(ring, t.index);
             if (b.empty())
                 continue;
             // Summed as means with a weight of 1, so that mean() gives the
