@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+source scripts/generator.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
     "${SANITIZER_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 
@@ -24,6 +25,7 @@ for step in "${steps[@]}"; do
     echo "== $step"
     case "$step" in
     asan | tsan)
+        vantora_use_ninja "build/$step"
         cmake --preset "$step" >/dev/null
         cmake --build --preset "$step" --parallel "$jobs"
         ctest --preset "$step" --parallel "$jobs"

@@ -36,6 +36,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/packages.sh
+source scripts/generator.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" \
     "${RELIABILITY_PACKAGES[@]}" "${APP_BENCH_PACKAGES[@]}"
 
@@ -45,12 +46,14 @@ BUILD_DIR=${BUILD_DIR:-build/reliability}
 ticks_per_second=$(getconf CLK_TCK)
 
 if [ -z "${APP:-}" ]; then
+    vantora_use_ninja "$BUILD_DIR"
     cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DVANTORA_BUILD_TESTS=OFF \
         -DVANTORA_BUILD_BENCH=OFF >/dev/null
     cmake --build "$BUILD_DIR" --parallel "${JOBS:-6}" --target vantora >/dev/null
     APP=$BUILD_DIR/Vantora/vantora
 fi
 if [ -z "${FLOOR:-}" ]; then
+    vantora_use_ninja "$BUILD_DIR/floor"
     cmake -S bench/Dashboard -B "$BUILD_DIR/floor" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$BUILD_DIR/floor" --parallel "${JOBS:-6}" >/dev/null
     FLOOR=$BUILD_DIR/floor/bare_window

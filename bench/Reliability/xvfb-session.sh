@@ -36,6 +36,8 @@ build_app() {
         return
     fi
     local dir=${BUILD_DIR:-build/reliability}
+    source scripts/generator.sh
+    vantora_use_ninja "$dir"
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVANTORA_BUILD_TESTS=OFF \
         -DVANTORA_BUILD_BENCH=OFF >/dev/null
     cmake --build "$dir" --parallel "${JOBS:-$(nproc)}" --target vantora >/dev/null
