@@ -8,7 +8,7 @@
 // Names one series of the coarse history: its group ("cpu", "core",
 // "memory", "disk", "download", "upload") and, within a group of many,
 // which one (a processor's number, an interface's name); empty for a group
-// of one.
+// of one, and for the total of a group of many.
 struct SeriesKey
 {
     QString group;

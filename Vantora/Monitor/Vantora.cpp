@@ -76,7 +76,9 @@ quint64 counterDelta(quint64 current, quint64 previous)
 // Each interface listed in the pass adds its rates, weighted by the
 // seconds they cover, so that an interval's mean is the bytes moved over
 // its seconds; one that moved nothing adds zeros. An interface that is
-// gone adds nothing: its intervals stay gaps until it ages out.
+// gone adds nothing: its intervals stay gaps until it ages out. The series
+// with no name in each group is the total over every interface listed, so
+// that its peaks are those of the total itself.
 void addNetworkSpans(SpanHistory& spans, const QList<NetworkStat>& list,
                      const InterfaceCounters& present, Clock::SteadyTimePoint at, double elapsed)
 {
@@ -87,10 +89,19 @@ void addNetworkSpans(SpanHistory& spans, const QList<NetworkStat>& list,
             moved.insert(s.interfaceName(), &s);
     const QString download = QStringLiteral("download");
     const QString upload = QStringLiteral("upload");
+    double rxTotal = 0.0, txTotal = 0.0;
     for (auto it = present.cbegin(); it != present.cend(); ++it) {
         const NetworkStat* s = moved.value(it.key());
-        spans.add({download, it.key()}, at, s ? static_cast<double>(s->rxBps()) : 0.0, elapsed);
-        spans.add({upload, it.key()}, at, s ? static_cast<double>(s->txBps()) : 0.0, elapsed);
+        const double rx = s ? static_cast<double>(s->rxBps()) : 0.0;
+        const double tx = s ? static_cast<double>(s->txBps()) : 0.0;
+        spans.add({download, it.key()}, at, rx, elapsed);
+        spans.add({upload, it.key()}, at, tx, elapsed);
+        rxTotal += rx;
+        txTotal += tx;
+    }
+    if (!present.isEmpty()) {
+        spans.add({download, QString()}, at, rxTotal, elapsed);
+        spans.add({upload, QString()}, at, txTotal, elapsed);
     }
 }
 

@@ -301,6 +301,11 @@ void tst_Spans::ratesAreBytesOverSeconds()
     const SpanBucket quiet = spans.window({QStringLiteral("download"), idle}, 0).constLast();
     QCOMPARE(quiet.readings, 4u);
     QCOMPARE(quiet.mean(), 0.0);
+    // The group's total, the series with no name, adds up each pass.
+    const SpanBucket total = spans.window({QStringLiteral("download"), {}}, 0).constLast();
+    QCOMPARE(total.readings, 5u);
+    QCOMPARE(total.mean(), 4600.0 / 7.0);
+    QCOMPARE(total.peak, 1000.0);
 }
 
 void tst_Spans::wallClockStepChangesNothing()

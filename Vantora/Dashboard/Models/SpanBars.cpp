@@ -28,11 +28,15 @@ SpanBars SpanBars::of(const SpanHistory& spans, const SeriesKey& key, int ring)
 SpanBars SpanBars::sum(const SpanHistory& spans, const QString& group, const NetworkFilter& counted,
                        int ring)
 {
-    QList<SpanBucket> total = spans.window(SeriesKey{group, QString()}, ring);
+    if (counted.countsAll())
+        return of(spans, SeriesKey{group, QString()}, ring);
+    QList<SpanBucket> total;
+    for (const SpanBucket& b : spans.window(SeriesKey{group, QString()}, ring))
+        total.append(SpanBucket{b.index, 0.0, 0.0, 0.0, 0});
     const auto& all = spans.series();
     for (auto it = all.lower_bound(SeriesKey{group, QString()});
          it != all.end() && it->first.group == group; ++it) {
-        if (!counted.counts(it->first.name))
+        if (it->first.name.isEmpty() || !counted.counts(it->first.name))
             continue;
         for (SpanBucket& t : total) {
             const SpanBucket b = it->second.at(ring, t.index);

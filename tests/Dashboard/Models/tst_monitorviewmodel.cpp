@@ -5,6 +5,7 @@
 #include "FakeMachine.h"
 #include "FigureText.h"
 #include "MonitorViewModel.h"
+#include "SpanBars.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,8 @@ void tst_MonitorViewModel::spansShowTheIntervals_data()
     // Seconds 0, 1, 2 read memory at 10, 20, 30 %; seconds 720 and 721 at
     // 40 and 60 %. eth0 moves 100 and 300 bytes in seconds 1 and 2, 7180
     // over the 718 s up to 720 and 1000 in 721; wlan0 50 bytes in second 1
-    // and nothing after.
+    // and nothing after. Counting all interfaces, a peak is the total's
+    // own: 150 then 300 in the first seconds.
     const double late = (7180.0 + 1000.0) / 719.0;
     QTest::newRow("5 minutes: the newest 10 s alone")
         << 1 << QList<double>{50} << QList<double>{60} << QList<double>{late} << QList<double>{1000}
@@ -59,11 +61,11 @@ void tst_MonitorViewModel::spansShowTheIntervals_data()
         << 2 << QList<double>{20} + gap + QList<double>{50}
         << QList<double>{30} + noPeaks + QList<double>{60}
         << QList<double>{225} + gap + QList<double>{late}
-        << QList<double>{350} + noPeaks + QList<double>{1000}
+        << QList<double>{300} + noPeaks + QList<double>{1000}
         << QList<double>{25} + gap + QList<double>{0};
     QTest::newRow("3 hours: the 0 s and 720 s intervals")
         << 3 << QList<double>{20, 0, 50} << QList<double>{30, -1, 60} << QList<double>{225, 0, late}
-        << QList<double>{350, -1, 1000} << QList<double>{25, 0, 0};
+        << QList<double>{300, -1, 1000} << QList<double>{25, 0, 0};
 }
 
 void tst_MonitorViewModel::spansShowTheIntervals()
@@ -127,9 +129,15 @@ void tst_MonitorViewModel::spansShowTheIntervals()
                  .size(),
              memory.size());
 
-    // The interfaces counted are summed: wlan0 alone.
+    // The interfaces counted are summed: wlan0 alone; both by name, whose
+    // peak is then the sum of theirs (350 in second 1 and 2's interval
+    // rather than the total's 300).
     view.interfaceChoice()->chooseInterface(wlan);
     QCOMPARE(view.downloadValues(), wlanOnly);
+    const SpanBars byName = SpanBars::sum(machine.monitor->spans(), QStringLiteral("download"),
+                                          NetworkFilter::only({eth, wlan}), span - 1);
+    QCOMPARE(byName.means.size(), download.size());
+    QCOMPARE(byName.peaks.constFirst(), span > 1 ? 350.0 : 1000.0);
 
     // Back to the readings.
     view.setSpan(0);
