@@ -22,7 +22,27 @@ SpanBars trimmed(const QList<SpanBucket>& window)
 
 SpanBars SpanBars::of(const SpanHistory& spans, const SeriesKey& key, int ring)
 {
-    return trimmed(spans.window(key, ring));
+    // Straight from the series's intervals, without a window list between.
+    SpanBars out;
+    const SeriesSpans* series = spans.find(key);
+    if (!series || !spans.hasReadings())
+        return out;
+    const qint64 last = SeriesSpans::indexAt(ring, spans.newest());
+    qint64 i = last - BucketRing::count + 1;
+    SpanBucket b = series->at(ring, i);
+    while (b.empty() && i < last)
+        b = series->at(ring, ++i);
+    if (b.empty())
+        return out;
+    out.means.reserve(last - i + 1);
+    out.peaks.reserve(last - i + 1);
+    for (;;) {
+        out.means.append(b.empty() ? 0.0 : b.mean());
+        out.peaks.append(b.empty() ? -1.0 : b.peak);
+        if (i == last)
+            return out;
+        b = series->at(ring, ++i);
+    }
 }
 
 SpanBars SpanBars::sum(const SpanHistory& spans, const QString& group, const NetworkFilter& counted,
