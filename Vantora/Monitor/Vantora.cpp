@@ -157,19 +157,31 @@ void Vantora::updateMetrics()
     // What this thread reads lands in one update, in this order; the network
     // reading's own update follows it from the background thread.
     std::optional<CpuLoad> load = m_cpuHelper.updateUsage(m_reader->processorTicks());
-    const std::optional<SpaceUse> memory = readMemory();
-    const std::optional<SpaceUse> disk = readDisk();
-    const Clock::SteadyTimePoint at = m_clock->steadyNow();
-    if (load || memory || disk) {
-        m_mainQueue.post([this, load = std::move(load), memory, disk, at] {
-            if (load)
-                publishCPU(*load, at);
-            if (memory)
-                publishMemory(*memory, at);
-            if (disk)
-                publishDisk(*disk, at);
-        });
-    }
+    MoreReadings more;
+    const std::optional<SpaceUse> memory = readMemory(more.swap);
+    more.fileSystems = m_reader->dataFileSystems();
+    if (more.fileSystems)
+        m_mountListing = more.fileSystems;
+    more.mountPoint = m_diskMountPoint;
+    more.mounted = isMounted(more.mountPoint, m_mountListing);
+    const std::optional<SpaceUse> disk =
+        more.mounted ? readDisk(more.mountPoint) : std::optional<SpaceUse>();
+    more.diskActivity = takeDiskRates(more.disks);
+    more.diskElapsed = m_lastDiskElapsed;
+    more.pressure = takePressureShares(more.pressureAvailable);
+    more.at = m_clock->steadyNow();
+    m_mainQueue.post([this, load = std::move(load), memory, disk, more = std::move(more)] {
+        if (load)
+            publishCPU(*load, more.at);
+        if (memory)
+            publishMemory(*memory, more.at);
+        // Only for the file system still chosen: one chosen since the
+        // reading was made starts afresh from its own.
+        const bool chosen = more.mountPoint == m_diskMountPoint;
+        if (disk && chosen)
+            publishDisk(*disk, more.at);
+        publishMore(more, chosen);
+    });
     updateNetwork();
 }
 
@@ -190,11 +202,18 @@ void Vantora::publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at)
     notify(&Vantora::cpuCoreHistoryChanged);
 }
 
-std::optional<SpaceUse> Vantora::readMemory() const
+std::optional<SpaceUse> Vantora::readMemory(std::optional<SpaceUse>& swap) const
 {
     const auto reading = m_reader->memory();
     if (!reading)
         return std::nullopt;
+    // As free shows swap: used is the size less the free space.
+    SpaceUse swapUse;
+    swapUse.total = reading->swapTotalBytes;
+    swapUse.free = std::min(reading->swapFreeBytes, swapUse.total);
+    swapUse.used = usedBytes(swapUse.total, swapUse.free);
+    swapUse.percent = usedPercent(swapUse.used, swapUse.total);
+    swap = swapUse;
     SpaceUse use;
     use.total = reading->physicalBytes;
     use.free = freeBytes(reading->freePages, reading->reclaimablePages, reading->pageSize);
@@ -213,9 +232,9 @@ void Vantora::publishMemory(const SpaceUse& memory, Clock::SteadyTimePoint at)
     notify(&Vantora::memoryHistoryChanged);
 }
 
-std::optional<SpaceUse> Vantora::readDisk() const
+std::optional<SpaceUse> Vantora::readDisk(const QString& mountPoint) const
 {
-    const DiskReading reading = m_reader->rootFileSystem();
+    const DiskReading reading = m_reader->fileSystem(mountPoint);
     if (reading.error) {
         const QByteArray line = "Error retrieving disk info: " + reading.error->toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
@@ -237,7 +256,7 @@ std::optional<SpaceUse> Vantora::readDisk() const
 
 void Vantora::publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at)
 {
-    m_spans.add({QStringLiteral("disk"), {}}, at, disk.percent);
+    m_spans.add({QStringLiteral("disk"), m_diskMountPoint}, at, disk.percent);
     write(m_diskTotal, disk.total, &Vantora::diskTotalChanged);
     write(m_diskFree, disk.free, &Vantora::diskFreeChanged);
     write(m_diskUsed, disk.used, &Vantora::diskUsedChanged);
@@ -352,4 +371,180 @@ void Vantora::notify(void (Vantora::*signal)())
 {
     emit(this->*signal)();
     emit changed();
+}
+
+void Vantora::setDiskMountPoint(const QString& mountPoint)
+{
+    if (mountPoint == m_diskMountPoint)
+        return;
+    write(m_diskMountPoint, mountPoint, &Vantora::diskMountPointChanged);
+    m_diskHistory.clear();
+    notify(&Vantora::diskHistoryChanged);
+    const bool mounted = isMounted(mountPoint, m_mountListing);
+    if (mounted != m_diskMounted)
+        write(m_diskMounted, mounted, &Vantora::diskMountedChanged);
+    // While sampling, the new file system's figures come at once rather
+    // than with the next pass.
+    if (m_timer && mounted) {
+        if (const std::optional<SpaceUse> disk = readDisk(mountPoint))
+            publishDisk(*disk, m_clock->steadyNow());
+    }
+}
+
+bool Vantora::isMounted(const QString& mountPoint, const std::optional<QStringList>& listing)
+{
+    // "/" always is; without a listing nothing else can be told apart from
+    // the directory it would be mounted on.
+    return mountPoint == QStringLiteral("/") || (listing && listing->contains(mountPoint));
+}
+
+std::optional<QList<DiskIOStat>> Vantora::takeDiskRates(QStringList& names)
+{
+    const std::optional<DiskCounters> counters = m_reader->diskCounters();
+    if (!counters)
+        return std::nullopt;
+    // A failed reading leaves the last counters and their time alone, so
+    // that the next rates span the gap.
+    const Clock::SteadyTimePoint now = m_clock->steadyNow();
+    const double elapsed = std::chrono::duration<double>(now - m_lastDiskUpdate).count();
+    m_lastDiskUpdate = now;
+    m_lastDiskElapsed = elapsed;
+
+    names = counters->keys();
+    names.sort();
+    QList<DiskIOStat> list;
+    list.reserve(names.size());
+    for (const QString& name : std::as_const(names)) {
+        const DiskByteCounters current = counters->value(name);
+        // A disk read for the first time moved nothing yet.
+        const DiskByteCounters previous = m_previousDiskCounters.value(name, current);
+        list.append(DiskIOStat::make(
+            name, rate(counterDelta(current.readBytes, previous.readBytes), elapsed),
+            rate(counterDelta(current.writtenBytes, previous.writtenBytes), elapsed)));
+    }
+    m_previousDiskCounters = *counters;
+    return list;
+}
+
+std::optional<Vantora::PressureShares> Vantora::takePressureShares(bool& available)
+{
+    const std::optional<PressureReading> reading = m_reader->pressure();
+    available = reading.has_value();
+    if (!reading) {
+        if (!m_pressureFailureSaid) {
+            m_pressureFailureSaid = true;
+            std::fputs("Pressure stall information is not available\n", stderr);
+            std::fflush(stderr);
+        }
+        return std::nullopt;
+    }
+    const Clock::SteadyTimePoint now = m_clock->steadyNow();
+    const std::optional<PressureReading> previous = m_previousPressure;
+    const auto elapsed = std::chrono::duration<double, std::micro>(now - m_lastPressureUpdate);
+    m_previousPressure = reading;
+    m_lastPressureUpdate = now;
+    // The first reading has nothing to compare with; one with no time
+    // passed gives no share.
+    if (!previous || !(elapsed.count() > 0.0))
+        return std::nullopt;
+    const auto share = [&](quint64 current, quint64 before) {
+        const double percent =
+            static_cast<double>(counterDelta(current, before)) / elapsed.count() * 100.0;
+        return std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0;
+    };
+    return PressureShares{share(reading->cpuMicroseconds, previous->cpuMicroseconds),
+                          share(reading->memoryMicroseconds, previous->memoryMicroseconds),
+                          share(reading->ioMicroseconds, previous->ioMicroseconds)};
+}
+
+void Vantora::publishMore(const MoreReadings& more, bool chosen)
+{
+    if (more.swap) {
+        write(m_swapTotal, more.swap->total, &Vantora::swapTotalChanged);
+        write(m_swapFree, more.swap->free, &Vantora::swapFreeChanged);
+        write(m_swapUsed, more.swap->used, &Vantora::swapUsedChanged);
+        if (more.swap->total > 0) {
+            m_spans.add({QStringLiteral("swap"), {}}, more.at, more.swap->percent);
+            BoundedHistory::append(m_swapHistory, Sample(m_clock->now(), more.swap->percent),
+                                   maxHistory);
+            notify(&Vantora::swapHistoryChanged);
+        }
+    }
+    if (more.diskActivity)
+        publishDiskActivity(*more.diskActivity, more.disks, more.at, more.diskElapsed);
+    if (more.pressureAvailable != m_pressureAvailable)
+        write(m_pressureAvailable, more.pressureAvailable, &Vantora::pressureAvailableChanged);
+    if (more.pressure)
+        publishPressure(*more.pressure, more.at);
+    if (more.fileSystems && *more.fileSystems != m_fileSystems)
+        write(m_fileSystems, *more.fileSystems, &Vantora::fileSystemsChanged);
+    if (chosen && more.mounted != m_diskMounted)
+        write(m_diskMounted, more.mounted, &Vantora::diskMountedChanged);
+}
+
+void Vantora::publishDiskActivity(const QList<DiskIOStat>& list, const QStringList& names,
+                                  Clock::SteadyTimePoint at, double elapsed)
+{
+    write(m_diskActivity, list, &Vantora::diskActivityChanged);
+    // Each disk's rates weighted by the seconds they cover, and the total
+    // over every disk as the series with no name.
+    double readTotal = 0.0, writeTotal = 0.0;
+    for (const DiskIOStat& stat : list) {
+        const auto read = static_cast<double>(stat.readBps);
+        const auto written = static_cast<double>(stat.writeBps);
+        m_spans.add({QStringLiteral("diskRead"), stat.disk}, at, read, elapsed);
+        m_spans.add({QStringLiteral("diskWrite"), stat.disk}, at, written, elapsed);
+        readTotal += read;
+        writeTotal += written;
+    }
+    if (!list.isEmpty()) {
+        m_spans.add({QStringLiteral("diskRead"), {}}, at, readTotal, elapsed);
+        m_spans.add({QStringLiteral("diskWrite"), {}}, at, writeTotal, elapsed);
+    }
+    // As the interfaces' series: every series gains a record, its disk's or
+    // a zero one, and a series of a disk that went away is let go once it
+    // holds nothing but zeros.
+    qsizetype next = 0; // list and names are in the same order
+    for (auto it = m_diskActivityHistory.begin(); it != m_diskActivityHistory.end();) {
+        while (next < list.size() && list[next].disk < it.key())
+            ++next;
+        if (next < list.size() && list[next].disk == it.key()) {
+            BoundedHistory::append(it.value(), list[next], maxHistory);
+            ++it;
+            continue;
+        }
+        BoundedHistory::append(it.value(), DiskIOStat::make(it.key(), 0, 0), maxHistory);
+        const bool quiet =
+            it.value().size() >= maxHistory &&
+            std::all_of(it.value().cbegin(), it.value().cend(),
+                        [](const DiskIOStat& s) { return s.readBps == 0 && s.writeBps == 0; });
+        if (quiet)
+            it = m_diskActivityHistory.erase(it);
+        else
+            ++it;
+    }
+    for (const DiskIOStat& stat : list) {
+        if (!m_diskActivityHistory.contains(stat.disk))
+            m_diskActivityHistory.insert(stat.disk, QList<DiskIOStat>{stat});
+    }
+    notify(&Vantora::diskActivityHistoryChanged);
+    if (names != m_disks)
+        write(m_disks, names, &Vantora::disksChanged);
+}
+
+void Vantora::publishPressure(const PressureShares& shares, Clock::SteadyTimePoint at)
+{
+    const Clock::TimePoint now = m_clock->now();
+    m_spans.add({QStringLiteral("cpuPressure"), {}}, at, shares.cpu);
+    m_spans.add({QStringLiteral("memoryPressure"), {}}, at, shares.memory);
+    m_spans.add({QStringLiteral("ioPressure"), {}}, at, shares.io);
+    write(m_cpuPressure, shares.cpu, &Vantora::cpuPressureChanged);
+    write(m_memoryPressure, shares.memory, &Vantora::memoryPressureChanged);
+    write(m_ioPressure, shares.io, &Vantora::ioPressureChanged);
+    BoundedHistory::append(m_cpuPressureHistory, Sample(now, shares.cpu), maxHistory);
+    notify(&Vantora::cpuPressureHistoryChanged);
+    BoundedHistory::append(m_memoryPressureHistory, Sample(now, shares.memory), maxHistory);
+    notify(&Vantora::memoryPressureHistoryChanged);
+    BoundedHistory::append(m_ioPressureHistory, Sample(now, shares.io), maxHistory);
+    notify(&Vantora::ioPressureHistoryChanged);
 }

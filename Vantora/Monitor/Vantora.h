@@ -4,6 +4,7 @@
 #include "ByteCounters.h"
 #include "CPUUsageHelper.h"
 #include "Clock.h"
+#include "DiskIOStat.h"
 #include "MainQueue.h"
 #include "NetworkStat.h"
 #include "RepeatingTimer.h"
@@ -49,9 +50,43 @@ class Vantora : public QObject
     Q_PROPERTY(QStringList interfaces READ interfaces NOTIFY interfacesChanged)
     Q_PROPERTY(
         QStringList physicalInterfaces READ physicalInterfaces NOTIFY physicalInterfacesChanged)
+    // Swap: used is the size less the free space; a size of 0 means no swap,
+    // and the history (the share in use) gains a record only while there is
+    // some.
+    Q_PROPERTY(quint64 swapUsed READ swapUsed NOTIFY swapUsedChanged)
+    Q_PROPERTY(quint64 swapFree READ swapFree NOTIFY swapFreeChanged)
+    Q_PROPERTY(quint64 swapTotal READ swapTotal NOTIFY swapTotalChanged)
+    Q_PROPERTY(QList<Sample> swapHistory READ swapHistory NOTIFY swapHistoryChanged)
+    // Read and write rates of the whole disks, one record a disk sorted by
+    // name, with a history a disk; the disks' names, sorted.
+    Q_PROPERTY(QList<DiskIOStat> diskActivity READ diskActivity NOTIFY diskActivityChanged)
+    Q_PROPERTY(DiskActivityHistory diskActivityHistory READ diskActivityHistory NOTIFY
+                   diskActivityHistoryChanged)
+    Q_PROPERTY(QStringList disks READ disks NOTIFY disksChanged)
+    // The share of the last interval, in percent, in which some task waited
+    // for a processor, for memory or for I/O; pressureAvailable is false
+    // until the system gave a reading.
+    Q_PROPERTY(double cpuPressure READ cpuPressure NOTIFY cpuPressureChanged)
+    Q_PROPERTY(double memoryPressure READ memoryPressure NOTIFY memoryPressureChanged)
+    Q_PROPERTY(double ioPressure READ ioPressure NOTIFY ioPressureChanged)
+    Q_PROPERTY(
+        QList<Sample> cpuPressureHistory READ cpuPressureHistory NOTIFY cpuPressureHistoryChanged)
+    Q_PROPERTY(QList<Sample> memoryPressureHistory READ memoryPressureHistory NOTIFY
+                   memoryPressureHistoryChanged)
+    Q_PROPERTY(
+        QList<Sample> ioPressureHistory READ ioPressureHistory NOTIFY ioPressureHistoryChanged)
+    Q_PROPERTY(bool pressureAvailable READ pressureAvailable NOTIFY pressureAvailableChanged)
+    // The mount points of the mounted file systems that hold data, sorted,
+    // "/" first; the one the disk figures follow ("/" unless set), and
+    // whether it is mounted. Setting it starts diskHistory afresh.
+    Q_PROPERTY(QStringList fileSystems READ fileSystems NOTIFY fileSystemsChanged)
+    Q_PROPERTY(QString diskMountPoint READ diskMountPoint WRITE setDiskMountPoint NOTIFY
+                   diskMountPointChanged)
+    Q_PROPERTY(bool diskMounted READ diskMounted NOTIFY diskMountedChanged)
 
 public:
     using NetworkHistory = QMap<QString, QList<NetworkStat>>;
+    using DiskActivityHistory = QMap<QString, QList<DiskIOStat>>;
 
     static constexpr qsizetype maxHistory = 30;
     static constexpr std::chrono::milliseconds interval{1000};
@@ -79,6 +114,24 @@ public:
     const NetworkHistory& networkHistory() const { return m_networkHistory; }
     const QStringList& interfaces() const { return m_interfaces; }
     const QStringList& physicalInterfaces() const { return m_physicalInterfaces; }
+    quint64 swapUsed() const { return m_swapUsed; }
+    quint64 swapFree() const { return m_swapFree; }
+    quint64 swapTotal() const { return m_swapTotal; }
+    const QList<Sample>& swapHistory() const { return m_swapHistory; }
+    const QList<DiskIOStat>& diskActivity() const { return m_diskActivity; }
+    const DiskActivityHistory& diskActivityHistory() const { return m_diskActivityHistory; }
+    const QStringList& disks() const { return m_disks; }
+    double cpuPressure() const { return m_cpuPressure; }
+    double memoryPressure() const { return m_memoryPressure; }
+    double ioPressure() const { return m_ioPressure; }
+    const QList<Sample>& cpuPressureHistory() const { return m_cpuPressureHistory; }
+    const QList<Sample>& memoryPressureHistory() const { return m_memoryPressureHistory; }
+    const QList<Sample>& ioPressureHistory() const { return m_ioPressureHistory; }
+    bool pressureAvailable() const { return m_pressureAvailable; }
+    const QStringList& fileSystems() const { return m_fileSystems; }
+    const QString& diskMountPoint() const { return m_diskMountPoint; }
+    void setDiskMountPoint(const QString& mountPoint);
+    bool diskMounted() const { return m_diskMounted; }
     // Every series's coarse history, for the longer spans: fed at the same
     // writes as the histories, before their signals.
     const SpanHistory& spans() const { return m_spans; }
@@ -114,14 +167,66 @@ signals:
     void networkHistoryChanged();
     void interfacesChanged();
     void physicalInterfacesChanged();
+    void swapUsedChanged();
+    void swapFreeChanged();
+    void swapTotalChanged();
+    void swapHistoryChanged();
+    void diskActivityChanged();
+    void diskActivityHistoryChanged();
+    void disksChanged();
+    void cpuPressureChanged();
+    void memoryPressureChanged();
+    void ioPressureChanged();
+    void cpuPressureHistoryChanged();
+    void memoryPressureHistoryChanged();
+    void ioPressureHistoryChanged();
+    void pressureAvailableChanged();
+    void fileSystemsChanged();
+    void diskMountPointChanged();
+    void diskMountedChanged();
 
 private:
     void updateMetrics();
     void publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at);
-    std::optional<SpaceUse> readMemory() const;
+    // Memory, and the swap figures from the same reading.
+    std::optional<SpaceUse> readMemory(std::optional<SpaceUse>& swap) const;
     void publishMemory(const SpaceUse& memory, Clock::SteadyTimePoint at);
-    std::optional<SpaceUse> readDisk() const;
+    std::optional<SpaceUse> readDisk(const QString& mountPoint) const;
     void publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at);
+
+    struct PressureShares
+    {
+        double cpu = 0.0;
+        double memory = 0.0;
+        double io = 0.0;
+    };
+    // What a pass reads besides the processors, memory, the chosen file
+    // system and the network, worked out on the main thread as it reads.
+    struct MoreReadings
+    {
+        std::optional<SpaceUse> swap;
+        std::optional<QList<DiskIOStat>> diskActivity;
+        QStringList disks; // their names, sorted
+        bool pressureAvailable = false;
+        std::optional<PressureShares> pressure;
+        std::optional<QStringList> fileSystems;
+        QString mountPoint; // the file system chosen when reading
+        bool mounted = false;
+        // When the pass read, and the seconds the disk rates cover.
+        Clock::SteadyTimePoint at;
+        double diskElapsed = 0.0;
+    };
+    // Rates since the last reading, one a disk in name order, and the names.
+    std::optional<QList<DiskIOStat>> takeDiskRates(QStringList& names);
+    // Shares of the time since the last reading; available tells whether
+    // the system gave a reading at all.
+    std::optional<PressureShares> takePressureShares(bool& available);
+    static bool isMounted(const QString& mountPoint, const std::optional<QStringList>& listing);
+    // chosen: the readings were made for the file system still chosen.
+    void publishMore(const MoreReadings& more, bool chosen);
+    void publishDiskActivity(const QList<DiskIOStat>& list, const QStringList& names,
+                             Clock::SteadyTimePoint at, double elapsed);
+    void publishPressure(const PressureShares& shares, Clock::SteadyTimePoint at);
     void updateNetwork();
     InterfaceCounters getNetworkCounters() const;
 
@@ -151,6 +256,23 @@ private:
     NetworkHistory m_networkHistory;
     QStringList m_interfaces;
     QStringList m_physicalInterfaces;
+    quint64 m_swapUsed = 0;
+    quint64 m_swapFree = 0;
+    quint64 m_swapTotal = 0;
+    QList<Sample> m_swapHistory;
+    QList<DiskIOStat> m_diskActivity;
+    DiskActivityHistory m_diskActivityHistory;
+    QStringList m_disks;
+    double m_cpuPressure = 0.0;
+    double m_memoryPressure = 0.0;
+    double m_ioPressure = 0.0;
+    QList<Sample> m_cpuPressureHistory;
+    QList<Sample> m_memoryPressureHistory;
+    QList<Sample> m_ioPressureHistory;
+    bool m_pressureAvailable = false;
+    QStringList m_fileSystems;
+    QString m_diskMountPoint = QStringLiteral("/");
+    bool m_diskMounted = true;
     SpanHistory m_spans;
 
     std::shared_ptr<SystemReader> m_reader;
@@ -169,6 +291,16 @@ private:
     InterfaceCounters m_previousNetworkCounters;
     Clock::SteadyTimePoint m_lastNetworkUpdate;
     double m_lastNetworkElapsed = 0.0;
+
+    // Touched only by the main-thread readings of a pass.
+    DiskCounters m_previousDiskCounters;
+    Clock::SteadyTimePoint m_lastDiskUpdate;
+    double m_lastDiskElapsed = 0.0;
+    std::optional<PressureReading> m_previousPressure;
+    Clock::SteadyTimePoint m_lastPressureUpdate;
+    bool m_pressureFailureSaid = false;
+    // The last mount listing that worked, for the chosen file system.
+    std::optional<QStringList> m_mountListing;
 
     // Last member: destroyed first, so background work has ended before the
     // fields it uses go away.

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "ByteCounters.h"
+#include "DiskCounters.h"
 #include "DiskReading.h"
 #include "MemoryReading.h"
+#include "PressureReading.h"
 #include "ProcessorTicks.h"
+
+#include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -12,9 +17,12 @@
 // The operating-system readings that the monitor samples. A reading that
 // fails is an empty result; none of them throws.
 //
-// processorTicks(), memory() and rootFileSystem() are called on the main
-// thread; networkCounters() on the monitor's background thread, so an
-// implementation must allow it to run beside the others.
+// networkCounters() is called on the monitor's background thread, every
+// other reading on the main thread, so an implementation must allow the
+// network reading to run beside the others.
+//
+// The readings after the first four have bodies that answer "not
+// available", for implementations that cannot take them.
 class SystemReader
 {
 public:
@@ -25,10 +33,27 @@ public:
 
     // Per-processor tick counters in a stable processor order, or nothing.
     virtual std::optional<std::vector<ProcessorTicks>> processorTicks() = 0;
-    // Physical memory and page counts, or nothing.
+    // Physical memory and page counts, with the swap figures, or nothing.
     virtual std::optional<MemoryReading> memory() = 0;
     // Size, free and available space of the file system that holds "/".
     virtual DiskReading rootFileSystem() = 0;
     // Cumulative byte counters per interface; empty when they can't be listed.
     virtual InterfaceCounters networkCounters() = 0;
+
+    // Cumulative bytes read and written per whole disk (those with a device
+    // behind them), or nothing.
+    virtual std::optional<DiskCounters> diskCounters() { return std::nullopt; }
+    // The cumulative stall times of the processors, memory and I/O, or
+    // nothing where the system does not keep them.
+    virtual std::optional<PressureReading> pressure() { return std::nullopt; }
+    // The mount points of the mounted file systems that hold data, each
+    // device once, or nothing when the mounts can't be listed.
+    virtual std::optional<QStringList> dataFileSystems() { return std::nullopt; }
+    // Size, free and available space of the file system mounted at
+    // mountPoint. Only "/" unless an implementation knows better; for any
+    // other, a reading with no figures.
+    virtual DiskReading fileSystem(const QString& mountPoint)
+    {
+        return mountPoint == QStringLiteral("/") ? rootFileSystem() : DiskReading{};
+    }
 };

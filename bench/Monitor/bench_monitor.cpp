@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -40,6 +41,14 @@ public:
         off_t at = 0;
         for (ssize_t n; (n = ::pread(m_fd, buf, size, at)) > 0;)
             at += n;
+    }
+
+    // Whether the mounts changed since the last call, as the mount reading
+    // asks it of /proc/self/mountinfo.
+    bool changed() const
+    {
+        pollfd watch{m_fd, POLLPRI, 0};
+        return ::poll(&watch, 1, 0) > 0;
     }
 
 private:
@@ -111,17 +120,30 @@ QList<QByteArray> linksChecked()
 }
 
 // The floor: the operating-system reads of one pass, with no parsing and
-// nothing published.
+// nothing published. The mount listing is read once and then only asked
+// whether it changed; which block devices are whole disks is asked of sysfs
+// once per device, so neither is in the floor.
 void RawReads(benchmark::State& state)
 {
     static char buf[64 * 1024];
     const KeptOpen stat("/proc/stat");
     const KeptOpen meminfo("/proc/meminfo");
+    const KeptOpen diskstats("/proc/diskstats");
+    const KeptOpen cpuPressure("/proc/pressure/cpu");
+    const KeptOpen memoryPressure("/proc/pressure/memory");
+    const KeptOpen ioPressure("/proc/pressure/io");
+    const KeptOpen mountinfo("/proc/self/mountinfo");
+    mountinfo.read(buf, sizeof buf);
     LinkDump links;
     const QList<QByteArray> checked = linksChecked();
     for (auto _ : state) {
         stat.read(buf, sizeof buf);
         meminfo.read(buf, sizeof buf);
+        diskstats.read(buf, sizeof buf);
+        cpuPressure.read(buf, sizeof buf);
+        memoryPressure.read(buf, sizeof buf);
+        ioPressure.read(buf, sizeof buf);
+        benchmark::DoNotOptimize(mountinfo.changed());
         struct statvfs fs;
         benchmark::DoNotOptimize(::statvfs("/", &fs));
         links.run();
@@ -133,16 +155,52 @@ void RawReads(benchmark::State& state)
     }
 }
 
-// The four readings of a pass on the real machine, parsed, on one thread and
+// The readings of a pass on the real machine, parsed, on one thread and
 // with nothing published.
 void ReaderCalls(benchmark::State& state)
 {
     LinuxSystemReader reader;
+    const QString root = QStringLiteral("/");
     for (auto _ : state) {
         benchmark::DoNotOptimize(reader.processorTicks());
         benchmark::DoNotOptimize(reader.memory());
-        benchmark::DoNotOptimize(reader.rootFileSystem());
+        benchmark::DoNotOptimize(reader.dataFileSystems());
+        benchmark::DoNotOptimize(reader.fileSystem(root));
+        benchmark::DoNotOptimize(reader.diskCounters());
+        benchmark::DoNotOptimize(reader.pressure());
         benchmark::DoNotOptimize(reader.networkCounters());
+    }
+}
+
+// The floor of the swap, disk, pressure and mount readings alone: swap
+// comes with the memory reading, so its floor is nothing more.
+void AddedRawReads(benchmark::State& state)
+{
+    static char buf[64 * 1024];
+    const KeptOpen diskstats("/proc/diskstats");
+    const KeptOpen cpuPressure("/proc/pressure/cpu");
+    const KeptOpen memoryPressure("/proc/pressure/memory");
+    const KeptOpen ioPressure("/proc/pressure/io");
+    const KeptOpen mountinfo("/proc/self/mountinfo");
+    mountinfo.read(buf, sizeof buf);
+    for (auto _ : state) {
+        diskstats.read(buf, sizeof buf);
+        cpuPressure.read(buf, sizeof buf);
+        memoryPressure.read(buf, sizeof buf);
+        ioPressure.read(buf, sizeof buf);
+        benchmark::DoNotOptimize(mountinfo.changed());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Those readings through the reader, parsed.
+void AddedReaderCalls(benchmark::State& state)
+{
+    LinuxSystemReader reader;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reader.diskCounters());
+        benchmark::DoNotOptimize(reader.pressure());
+        benchmark::DoNotOptimize(reader.dataFileSystems());
     }
 }
 
@@ -301,6 +359,8 @@ void SaveHistory(benchmark::State& state)
 BENCHMARK(RawReads)->MeasureProcessCPUTime();
 BENCHMARK(ThreadHop)->MeasureProcessCPUTime();
 BENCHMARK(ReaderCalls)->MeasureProcessCPUTime();
+BENCHMARK(AddedRawReads)->MeasureProcessCPUTime();
+BENCHMARK(AddedReaderCalls)->MeasureProcessCPUTime();
 BENCHMARK(RealPass)->MeasureProcessCPUTime();
 BENCHMARK(ManyProcessors)
     ->MeasureProcessCPUTime()

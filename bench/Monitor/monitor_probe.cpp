@@ -3,6 +3,8 @@
 // and /proc by hand: monitor_probe [seconds]. Each line starts with the
 // monotonic clock's time (CLOCK_MONOTONIC, in seconds) when the pass was
 // published, for scripts that line the passes up with their own readings.
+// It ends with swap in bytes, the disks' read and write rates in bytes per
+// second, in total and per disk, and the pressure shares in percent.
 
 #include "Vantora.h"
 
@@ -27,17 +29,32 @@ void print(const Vantora& m)
     QString cores;
     for (double load : m.cpuCoreUsages())
         cores += QStringLiteral(" %1").arg(load, 0, 'f', 2);
+    quint64 read = 0, written = 0;
+    QString disks;
+    for (const DiskIOStat& s : m.diskActivity()) {
+        read += s.readBps;
+        written += s.writeBps;
+        disks += QStringLiteral(" %1:%2/%3").arg(s.disk).arg(s.readBps).arg(s.writeBps);
+    }
+    const QString pressure = m.pressureAvailable()
+                                 ? QStringLiteral("pressure cpu %1 memory %2 io %3")
+                                       .arg(m.cpuPressure(), 0, 'f', 2)
+                                       .arg(m.memoryPressure(), 0, 'f', 2)
+                                       .arg(m.ioPressure(), 0, 'f', 2)
+                                 : QStringLiteral("pressure n/a");
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::fprintf(
         stderr,
         "t %.6f cpu %.2f [%s ] mem used %llu free %llu total %llu | disk used %llu free %llu "
         "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
-        "net %lld\n",
+        "net %lld | swap used %llu free %llu total %llu | diskio read %llu write %llu B/s%s | "
+        "%s\n",
         double(now.tv_sec) + double(now.tv_nsec) / 1e9, m.cpuUsage(), qPrintable(cores),
         m.memoryUsed(), m.memoryFree(), m.memoryTotal(), m.diskUsed(), m.diskFree(), m.diskTotal(),
         rx, tx, qPrintable(interfaces), m.cpuHistory().size(), m.memoryHistory().size(),
-        m.diskHistory().size(), m.networkHistory().size());
+        m.diskHistory().size(), m.networkHistory().size(), m.swapUsed(), m.swapFree(),
+        m.swapTotal(), read, written, qPrintable(disks), qPrintable(pressure));
 }
 
 } // namespace

@@ -83,7 +83,8 @@ void tst_VantoraApp::windowShowsTheWholeDashboardAndClosingItEndsTheApp()
         WindowSize::initialSizeFor(window, dashboard->property("fullWidth").toDouble(),
                                    dashboard->property("compactWidth").toDouble(),
                                    dashboard->property("fullHeight").toDouble(),
-                                   dashboard->property("stripBarHeight").toDouble());
+                                   dashboard->property("stripBarHeight").toDouble(),
+                                   dashboard->property("pageBarWidth").toDouble());
     QTRY_COMPARE(window->width(), expected.width());
     // The height counts the summary lines at the size their first texts
     // took, a pixel or two off those of later readings.

@@ -269,7 +269,7 @@ void tst_Spans::monitorFeedsEverySeries()
     check({QStringLiteral("core"), QStringLiteral("0")}, m.cpuCoreHistory()[0]);
     check({QStringLiteral("core"), QStringLiteral("1")}, m.cpuCoreHistory()[1]);
     check({QStringLiteral("memory"), {}}, m.memoryHistory());
-    check({QStringLiteral("disk"), {}}, m.diskHistory());
+    check({QStringLiteral("disk"), QStringLiteral("/")}, m.diskHistory());
 }
 
 void tst_Spans::ratesAreBytesOverSeconds()

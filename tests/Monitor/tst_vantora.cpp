@@ -490,10 +490,14 @@ void tst_Vantora::eachWriteSignalsItsPropertyAndTheObject()
 {
     MonitorRig rig;
     rig.reader->setProcessorTicks(std::vector{ProcessorTicks{}, ProcessorTicks{}});
-    rig.reader->setMemory(MemoryReading{800, 10, 15, 16});
+    rig.reader->setMemory(MemoryReading{800, 10, 15, 16, 1000, 400});
     rig.reader->setDisk(DiskReading::sizes(800, 200));
-    // A new interface, so that the lists of names change too.
+    // A new interface, disk and file system, so that the lists of names
+    // change too.
     rig.reader->setNetwork({{QStringLiteral("eth0"), ByteCounters{.physical = true}}});
+    rig.reader->setDiskCounters(DiskCounters{{QStringLiteral("sda"), {}}});
+    rig.reader->setPressure(PressureReading{});
+    rig.reader->setDataFileSystems(QStringList{QStringLiteral("/")});
 
     const QMetaObject* meta = rig.monitor->metaObject();
     std::vector<std::unique_ptr<QSignalSpy>> spies;
@@ -511,8 +515,14 @@ void tst_Vantora::eachWriteSignalsItsPropertyAndTheObject()
 
     QVERIFY(rig.start());
     int total = 0;
+    // Left alone by a first pass: a pressure share needs two readings, the
+    // chosen file system is the user's, and "/" was mounted all along.
+    const QStringList silent = {
+        "cpuPressure",           "memoryPressure",    "ioPressure",     "cpuPressureHistory",
+        "memoryPressureHistory", "ioPressureHistory", "diskMountPoint", "diskMounted"};
     for (std::size_t i = 0; i < spies.size(); ++i) {
-        QVERIFY2(spies[i]->count() == 1, meta->property(meta->propertyOffset() + int(i)).name());
+        const char* name = meta->property(meta->propertyOffset() + int(i)).name();
+        QVERIFY2(spies[i]->count() == (silent.contains(name) ? 0 : 1), name);
         total += spies[i]->count();
     }
     QCOMPARE(changed.count(), total);

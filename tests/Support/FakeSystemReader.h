@@ -35,6 +35,28 @@ public:
         QMutexLocker lock(&m_mutex);
         m_network = std::move(counters);
     }
+    void setDiskCounters(std::optional<DiskCounters> counters)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_diskCounters = std::move(counters);
+    }
+    void setPressure(std::optional<PressureReading> pressure)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pressure = pressure;
+    }
+    void setDataFileSystems(std::optional<QStringList> mountPoints)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_fileSystems = std::move(mountPoints);
+    }
+    // The reading of the file system mounted at mountPoint; "/" reads what
+    // setDisk() set unless given one of its own here.
+    void setFileSystem(const QString& mountPoint, DiskReading disk)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_fileSystemReadings.insert(mountPoint, std::move(disk));
+    }
     void setOnNetworkRead(std::function<void()> hook)
     {
         QMutexLocker lock(&m_mutex);
@@ -43,6 +65,12 @@ public:
 
     int readCount() const { return m_reads.load(); }
     int networkReadCount() const { return m_networkReads.load(); }
+    // The mount points the monitor asked fileSystem() about, in order.
+    QStringList fileSystemQueries() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_fileSystemQueries;
+    }
 
     std::optional<std::vector<ProcessorTicks>> processorTicks() override
     {
@@ -61,6 +89,34 @@ public:
         ++m_reads;
         QMutexLocker lock(&m_mutex);
         return m_disk;
+    }
+    std::optional<DiskCounters> diskCounters() override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        return m_diskCounters;
+    }
+    std::optional<PressureReading> pressure() override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        return m_pressure;
+    }
+    std::optional<QStringList> dataFileSystems() override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        return m_fileSystems;
+    }
+    DiskReading fileSystem(const QString& mountPoint) override
+    {
+        ++m_reads;
+        QMutexLocker lock(&m_mutex);
+        m_fileSystemQueries.append(mountPoint);
+        const auto found = m_fileSystemReadings.constFind(mountPoint);
+        if (found != m_fileSystemReadings.cend())
+            return found.value();
+        return mountPoint == QStringLiteral("/") ? m_disk : DiskReading{};
     }
     InterfaceCounters networkCounters() override
     {
@@ -84,6 +140,11 @@ private:
     std::optional<MemoryReading> m_memory;
     DiskReading m_disk;
     InterfaceCounters m_network;
+    std::optional<DiskCounters> m_diskCounters;
+    std::optional<PressureReading> m_pressure;
+    std::optional<QStringList> m_fileSystems;
+    QHash<QString, DiskReading> m_fileSystemReadings;
+    QStringList m_fileSystemQueries;
     std::function<void()> m_onNetworkRead;
     std::atomic<int> m_reads{0};
     std::atomic<int> m_networkReads{0};

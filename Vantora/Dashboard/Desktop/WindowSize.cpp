@@ -19,7 +19,8 @@ int fit(int wanted, int standard, int available)
 
 } // namespace
 
-QSize WindowSize::initialSize(QSize available, QSize full, int compactWidth, int stripBarHeight)
+QSize WindowSize::initialSize(QSize available, QSize full, int compactWidth, int stripBarHeight,
+                              int pageBarWidth)
 {
     if (available.isEmpty())
         return standard;
@@ -27,17 +28,21 @@ QSize WindowSize::initialSize(QSize available, QSize full, int compactWidth, int
     if (width < full.width() && compactWidth > standard.width() &&
         compactWidth <= available.width())
         width = available.width();
-    const int height =
+    const int needed =
         full.height() + (width < std::min(full.width(), compactWidth) ? stripBarHeight : 0);
-    return {width, fit(height, standard.height(), available.height())};
+    const int height = fit(needed, standard.height(), available.height());
+    if (height < needed && width + pageBarWidth <= available.width())
+        width += pageBarWidth;
+    return {width, height};
 }
 
 QSize WindowSize::initialSizeFor(QWindow* window, qreal fullWidth, qreal compactWidth,
-                                 qreal fullHeight, qreal stripBarHeight)
+                                 qreal fullHeight, qreal stripBarHeight, qreal pageBarWidth)
 {
     const QScreen* screen = window ? window->screen() : nullptr;
     return initialSize(
         screen ? screen->availableSize() : QSize(),
         QSize(static_cast<int>(std::ceil(fullWidth)), static_cast<int>(std::ceil(fullHeight))),
-        static_cast<int>(std::ceil(compactWidth)), static_cast<int>(std::ceil(stripBarHeight)));
+        static_cast<int>(std::ceil(compactWidth)), static_cast<int>(std::ceil(stripBarHeight)),
+        static_cast<int>(std::ceil(pageBarWidth)));
 }

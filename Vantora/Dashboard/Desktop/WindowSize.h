@@ -26,10 +26,14 @@ public:
     // otherwise the standard width, in which the processor strip scrolls
     // and needs `stripBarHeight` more height. The height is what the
     // dashboard needs at that width when the screen has room for it and it
-    // is taller than the standard height, else the standard height. Never
-    // more than the screen has.
-    static QSize initialSize(QSize available, QSize full, int compactWidth, int stripBarHeight);
+    // is taller than the standard height, else the standard height. A
+    // window too short for all of the page grows by the page's scroll bar,
+    // `pageBarWidth`, where the screen has room, so that the sections keep
+    // their widths beside it. Never more than the screen has.
+    static QSize initialSize(QSize available, QSize full, int compactWidth, int stripBarHeight,
+                             int pageBarWidth = 0);
     // The same on the window's screen.
     Q_INVOKABLE static QSize initialSizeFor(QWindow* window, qreal fullWidth, qreal compactWidth,
-                                            qreal fullHeight, qreal stripBarHeight);
+                                            qreal fullHeight, qreal stripBarHeight,
+                                            qreal pageBarWidth = 0);
 };

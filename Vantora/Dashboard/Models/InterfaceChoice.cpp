@@ -83,9 +83,11 @@ void InterfaceChoice::choose(Kind kind, const QString& interfaceName)
 void InterfaceChoice::load()
 {
     const QSettings settings;
+    // Without a saved choice, or with one this version does not know, the
+    // default stands.
     const QString count = settings.value(countKey()).toString();
-    if (count == QLatin1String("physical")) {
-        m_kind = PhysicalInterfaces;
+    if (count == QLatin1String("all")) {
+        m_kind = AllInterfaces;
     } else if (count == QLatin1String("interface")) {
         m_interfaceName = settings.value(interfaceKey()).toString();
         if (!m_interfaceName.isEmpty())

@@ -10,10 +10,10 @@
 #include <QtQml/qqmlregistration.h>
 
 // The user's choice of the interfaces that the download and upload totals
-// count: all of them (the default), those with a device behind them, or
-// one by name. It also gives the menu's entries for single interfaces: one
-// per interface listed now, in name order, and the chosen one while it is
-// gone.
+// count: those with a device behind them (the default, so that traffic
+// through a bridge, a container's veth or a VPN tunnel counts once, at the
+// link it leaves by), all of them, or one by name. It also gives the menu's entries for single
+// interfaces: one per interface listed now, in name order, and the chosen one while it is gone.
 //
 // The choice is read from the settings when the object is made and written
 // there only when the user changes it.
@@ -86,7 +86,7 @@ private:
     // interfaces, announcing what changed.
     void refresh();
 
-    Kind m_kind = AllInterfaces;
+    Kind m_kind = PhysicalInterfaces;
     QString m_interfaceName;
     QStringList m_listed;
     // Listed now with a device behind them, or gone but had one.

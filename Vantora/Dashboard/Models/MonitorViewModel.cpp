@@ -7,11 +7,36 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
-MonitorViewModel::MonitorViewModel(QObject* parent) : QObject(parent)
+#include <cmath>
+
+namespace {
+
+// A pressure share as a whole percentage: "12%".
+QString percentText(double percent)
+{
+    return QString::number(std::lround(percent)) + QLatin1Char('%');
+}
+
+} // namespace
+
+MonitorViewModel::MonitorViewModel(QObject* parent)
+    : QObject(parent), m_fileSystemChoice(QStringLiteral("disk/fileSystem"), QStringLiteral("/"),
+                                          QString(), QStringLiteral(" (not mounted)")),
+      m_diskActivityChoice(QStringLiteral("diskActivity/disk"), QString(),
+                           QStringLiteral("All disks"), QStringLiteral(" (gone)"))
 {
     connect(&m_interfaceChoice, &InterfaceChoice::filterChanged, this, [this] {
         readNetworkStats();
         readNetworkHistory();
+    });
+    connect(&m_fileSystemChoice, &NamedChoice::nameChanged, this, [this] {
+        if (m_monitor)
+            m_monitor->setDiskMountPoint(m_fileSystemChoice.name());
+        readDisk();
+    });
+    connect(&m_diskActivityChoice, &NamedChoice::nameChanged, this, [this] {
+        readDiskActivity();
+        readDiskActivityHistory();
     });
     readAll();
 }
@@ -42,6 +67,32 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::networkHistoryChanged, &MonitorViewModel::readNetworkHistory);
         follow(&Vantora::interfacesChanged, &MonitorViewModel::readInterfaces);
         follow(&Vantora::physicalInterfacesChanged, &MonitorViewModel::readInterfaces);
+        follow(&Vantora::diskMountPointChanged, &MonitorViewModel::readDisk);
+        follow(&Vantora::diskMountedChanged, &MonitorViewModel::readDisk);
+        follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readFileSystems);
+        follow(&Vantora::swapUsedChanged, &MonitorViewModel::readSwap);
+        follow(&Vantora::swapFreeChanged, &MonitorViewModel::readSwap);
+        follow(&Vantora::swapTotalChanged, &MonitorViewModel::readSwap);
+        follow(&Vantora::swapHistoryChanged, &MonitorViewModel::readSwapHistory);
+        follow(&Vantora::disksChanged, &MonitorViewModel::readDisks);
+        follow(&Vantora::diskActivityChanged, &MonitorViewModel::readDiskActivity);
+        follow(&Vantora::diskActivityHistoryChanged, &MonitorViewModel::readDiskActivityHistory);
+        follow(&Vantora::cpuPressureChanged, &MonitorViewModel::readPressure);
+        follow(&Vantora::memoryPressureChanged, &MonitorViewModel::readPressure);
+        follow(&Vantora::ioPressureChanged, &MonitorViewModel::readPressure);
+        follow(&Vantora::pressureAvailableChanged, &MonitorViewModel::readPressure);
+        follow(&Vantora::cpuPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
+        follow(&Vantora::memoryPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
+        follow(&Vantora::ioPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
+        // Until the first reading of the machine, swap and pressure read as
+        // zeros like the other figures, not as missing.
+        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readSwap);
+        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readPressure);
+        follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readSwap);
+        follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readPressure);
+        follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
+        // The file system the user chose, from the start.
+        monitor->setDiskMountPoint(m_fileSystemChoice.name());
         // A monitor destroyed under us reads as no monitor.
         m_connections.push_back(connect(monitor, &QObject::destroyed, this, [this] {
             detach();
@@ -108,6 +159,14 @@ void MonitorViewModel::readAll()
     readInterfaces();
     readNetworkStats();
     readNetworkHistory();
+    readFileSystems();
+    readSwap();
+    readSwapHistory();
+    readDisks();
+    readDiskActivity();
+    readDiskActivityHistory();
+    readPressure();
+    readPressureHistory();
 }
 
 void MonitorViewModel::readCpuUsage()
@@ -193,16 +252,27 @@ void MonitorViewModel::readMemoryHistory()
 
 void MonitorViewModel::readDisk()
 {
+    // Not known to be unmounted before the file systems are first listed
+    // (the root is always among them).
+    const bool mounted =
+        !m_monitor || m_monitor->diskMounted() || m_monitor->fileSystems().isEmpty();
     update(m_diskText,
-           m_monitor ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
-                                                m_monitor->diskTotal())
-                     : FigureText::capacityText(0, 0, 0),
+           !m_monitor ? FigureText::capacityText(0, 0, 0)
+           : mounted  ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                                 m_monitor->diskTotal())
+                      : QStringLiteral("Not available"),
            &MonitorViewModel::diskTextChanged);
+    const QString mountPoint = m_monitor ? m_monitor->diskMountPoint() : QStringLiteral("/");
+    QString title = mountPoint == QLatin1String("/") ? QStringLiteral("Disk") : mountPoint;
+    if (!mounted)
+        title += QStringLiteral(" (not mounted)");
+    update(m_diskTitle, title, &MonitorViewModel::diskTitleChanged);
 }
 
 void MonitorViewModel::readDiskHistory()
 {
-    readSeries(m_monitor ? m_monitor->diskHistory() : QList<Sample>(), {QStringLiteral("disk"), {}},
+    readSeries(m_monitor ? m_monitor->diskHistory() : QList<Sample>(),
+               {QStringLiteral("disk"), m_monitor ? m_monitor->diskMountPoint() : QString()},
                m_diskValues, &MonitorViewModel::diskValuesChanged, m_diskPeaks,
                &MonitorViewModel::diskPeaksChanged);
 }
@@ -257,6 +327,94 @@ void MonitorViewModel::readInterfaces()
 {
     m_interfaceChoice.setInterfaces(m_monitor ? m_monitor->interfaces() : QStringList(),
                                     m_monitor ? m_monitor->physicalInterfaces() : QStringList());
+}
+
+void MonitorViewModel::readFileSystems()
+{
+    m_fileSystemChoice.setNames(m_monitor ? m_monitor->fileSystems() : QStringList());
+}
+
+bool MonitorViewModel::sampled() const
+{
+    return m_monitor && (m_monitor->memoryTotal() > 0 || !m_monitor->cpuHistory().isEmpty());
+}
+
+void MonitorViewModel::readSwap()
+{
+    QString text;
+    if (!sampled())
+        text = FigureText::capacityText(0, 0, 0);
+    else if (m_monitor->swapTotal() == 0)
+        text = QStringLiteral("No swap space");
+    else
+        text = FigureText::capacityText(m_monitor->swapUsed(), m_monitor->swapFree(),
+                                        m_monitor->swapTotal());
+    update(m_swapText, text, &MonitorViewModel::swapTextChanged);
+}
+
+void MonitorViewModel::readSwapHistory()
+{
+    update(m_swapValues, m_monitor ? SeriesMath::values(m_monitor->swapHistory()) : QList<double>(),
+           &MonitorViewModel::swapValuesChanged);
+}
+
+void MonitorViewModel::readDisks()
+{
+    m_diskActivityChoice.setNames(m_monitor ? m_monitor->disks() : QStringList());
+}
+
+void MonitorViewModel::readDiskActivity()
+{
+    const QList<DiskIOStat> stats = m_monitor ? m_monitor->diskActivity() : QList<DiskIOStat>();
+    const QString& disk = m_diskActivityChoice.name();
+    const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, stats, disk);
+    const quint64 write = SeriesMath::totalDiskRate(&DiskIOStat::writeBps, stats, disk);
+    update(m_diskActivityText,
+           FigureText::rateText(QStringLiteral("Read: "), read) +
+               FigureText::rateText(QStringLiteral("  Write: "), write),
+           &MonitorViewModel::diskActivityTextChanged);
+}
+
+void MonitorViewModel::readDiskActivityHistory()
+{
+    const QMap<QString, QList<DiskIOStat>> history =
+        m_monitor ? m_monitor->diskActivityHistory() : QMap<QString, QList<DiskIOStat>>();
+    const QString& disk = m_diskActivityChoice.name();
+    update(m_diskReadValues, SeriesMath::aggregateDiskHistory(&DiskIOStat::readBps, history, disk),
+           &MonitorViewModel::diskReadValuesChanged);
+    update(m_diskWriteValues,
+           SeriesMath::aggregateDiskHistory(&DiskIOStat::writeBps, history, disk),
+           &MonitorViewModel::diskWriteValuesChanged);
+    update(m_diskReadScaleText, scaleText(m_diskReadValues),
+           &MonitorViewModel::diskReadScaleTextChanged);
+    update(m_diskWriteScaleText, scaleText(m_diskWriteValues),
+           &MonitorViewModel::diskWriteScaleTextChanged);
+}
+
+void MonitorViewModel::readPressure()
+{
+    QString text;
+    if (sampled() && !m_monitor->pressureAvailable())
+        text = QStringLiteral("Not available on this system");
+    else
+        text = QStringLiteral("CPU: %1  Memory: %2  I/O: %3")
+                   .arg(percentText(m_monitor ? m_monitor->cpuPressure() : 0.0),
+                        percentText(m_monitor ? m_monitor->memoryPressure() : 0.0),
+                        percentText(m_monitor ? m_monitor->ioPressure() : 0.0));
+    update(m_pressureText, text, &MonitorViewModel::pressureTextChanged);
+}
+
+void MonitorViewModel::readPressureHistory()
+{
+    const auto values = [this](const QList<Sample>& (Vantora::*history)() const) {
+        return m_monitor ? SeriesMath::values((m_monitor->*history)()) : QList<double>();
+    };
+    update(m_cpuPressureValues, values(&Vantora::cpuPressureHistory),
+           &MonitorViewModel::cpuPressureValuesChanged);
+    update(m_memoryPressureValues, values(&Vantora::memoryPressureHistory),
+           &MonitorViewModel::memoryPressureValuesChanged);
+    update(m_ioPressureValues, values(&Vantora::ioPressureHistory),
+           &MonitorViewModel::ioPressureValuesChanged);
 }
 
 QString MonitorViewModel::scaleText(const QList<double>& values)

@@ -2,6 +2,7 @@
 
 #include "HistoryKeeper.h"
 #include "InterfaceChoice.h"
+#include "NamedChoice.h"
 #include "ProcessorListModel.h"
 #include "Vantora.h"
 
@@ -58,6 +59,34 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(QList<double> downloadPeaks READ downloadPeaks NOTIFY downloadPeaksChanged)
     Q_PROPERTY(QList<double> uploadPeaks READ uploadPeaks NOTIFY uploadPeaksChanged)
 
+    // The Disk box's title: "Disk" for the root file system, else the
+    // chosen one's mount point, marked while it is not mounted.
+    Q_PROPERTY(QString diskTitle READ diskTitle NOTIFY diskTitleChanged)
+    // The file system that the Disk box shows: one of the monitor's
+    // fileSystems, "/" unless the user chose another.
+    Q_PROPERTY(NamedChoice* fileSystemChoice READ fileSystemChoice CONSTANT)
+    // Swap as Memory's line has it, or "No swap space"; the share used.
+    Q_PROPERTY(QString swapText READ swapText NOTIFY swapTextChanged)
+    Q_PROPERTY(QList<double> swapValues READ swapValues NOTIFY swapValuesChanged)
+    // "Read: 1.20 MiB/s  Write: 300 bytes/s" for the chosen disk or all of
+    // them, and their histories with their scales, as the network's.
+    Q_PROPERTY(QString diskActivityText READ diskActivityText NOTIFY diskActivityTextChanged)
+    Q_PROPERTY(QList<double> diskReadValues READ diskReadValues NOTIFY diskReadValuesChanged)
+    Q_PROPERTY(QList<double> diskWriteValues READ diskWriteValues NOTIFY diskWriteValuesChanged)
+    Q_PROPERTY(QString diskReadScaleText READ diskReadScaleText NOTIFY diskReadScaleTextChanged)
+    Q_PROPERTY(QString diskWriteScaleText READ diskWriteScaleText NOTIFY diskWriteScaleTextChanged)
+    // The disk whose activity is shown: none in particular (all disks) unless
+    // the user chose one.
+    Q_PROPERTY(NamedChoice* diskActivityChoice READ diskActivityChoice CONSTANT)
+    // "CPU: 3%  Memory: 0%  I/O: 12%", or "Not available on this system";
+    // the three shares' histories.
+    Q_PROPERTY(QString pressureText READ pressureText NOTIFY pressureTextChanged)
+    Q_PROPERTY(
+        QList<double> cpuPressureValues READ cpuPressureValues NOTIFY cpuPressureValuesChanged)
+    Q_PROPERTY(QList<double> memoryPressureValues READ memoryPressureValues NOTIFY
+                   memoryPressureValuesChanged)
+    Q_PROPERTY(QList<double> ioPressureValues READ ioPressureValues NOTIFY ioPressureValuesChanged)
+
 public:
     explicit MonitorViewModel(QObject* parent = nullptr);
 
@@ -78,6 +107,20 @@ public:
     const QString& uploadScaleText() const { return m_uploadScaleText; }
     ProcessorListModel* processors() { return &m_processors; }
     InterfaceChoice* interfaceChoice() { return &m_interfaceChoice; }
+    const QString& diskTitle() const { return m_diskTitle; }
+    NamedChoice* fileSystemChoice() { return &m_fileSystemChoice; }
+    const QString& swapText() const { return m_swapText; }
+    const QList<double>& swapValues() const { return m_swapValues; }
+    const QString& diskActivityText() const { return m_diskActivityText; }
+    const QList<double>& diskReadValues() const { return m_diskReadValues; }
+    const QList<double>& diskWriteValues() const { return m_diskWriteValues; }
+    const QString& diskReadScaleText() const { return m_diskReadScaleText; }
+    const QString& diskWriteScaleText() const { return m_diskWriteScaleText; }
+    NamedChoice* diskActivityChoice() { return &m_diskActivityChoice; }
+    const QString& pressureText() const { return m_pressureText; }
+    const QList<double>& cpuPressureValues() const { return m_cpuPressureValues; }
+    const QList<double>& memoryPressureValues() const { return m_memoryPressureValues; }
+    const QList<double>& ioPressureValues() const { return m_ioPressureValues; }
     int span() const { return m_span; }
     // Out of range reads as 0.
     void setSpan(int span);
@@ -106,6 +149,18 @@ signals:
     void uploadValuesChanged();
     void downloadScaleTextChanged();
     void uploadScaleTextChanged();
+    void diskTitleChanged();
+    void swapTextChanged();
+    void swapValuesChanged();
+    void diskActivityTextChanged();
+    void diskReadValuesChanged();
+    void diskWriteValuesChanged();
+    void diskReadScaleTextChanged();
+    void diskWriteScaleTextChanged();
+    void pressureTextChanged();
+    void cpuPressureValuesChanged();
+    void memoryPressureValuesChanged();
+    void ioPressureValuesChanged();
     void spanChanged();
     void keepHistoryChanged();
     void cpuPeaksChanged();
@@ -129,6 +184,16 @@ private:
     void readNetworkStats();
     void readNetworkHistory();
     void readInterfaces();
+    void readFileSystems();
+    void readSwap();
+    void readSwapHistory();
+    void readDisks();
+    void readDiskActivity();
+    void readDiskActivityHistory();
+    void readPressure();
+    void readPressureHistory();
+    // Whether the monitor has published a reading of the machine yet.
+    bool sampled() const;
 
     static QString scaleText(const QList<double>& values);
     // One graph's values and peaks: the history's values on span 0, the
@@ -156,6 +221,20 @@ private:
     QString m_uploadScaleText;
     ProcessorListModel m_processors;
     InterfaceChoice m_interfaceChoice;
+    QString m_diskTitle;
+    NamedChoice m_fileSystemChoice;
+    QString m_swapText;
+    QList<double> m_swapValues;
+    QString m_diskActivityText;
+    QList<double> m_diskReadValues;
+    QList<double> m_diskWriteValues;
+    QString m_diskReadScaleText;
+    QString m_diskWriteScaleText;
+    NamedChoice m_diskActivityChoice;
+    QString m_pressureText;
+    QList<double> m_cpuPressureValues;
+    QList<double> m_memoryPressureValues;
+    QList<double> m_ioPressureValues;
     int m_span = 0;
     bool m_keepHistory = false;
     std::unique_ptr<HistoryKeeper> m_keeper;

@@ -57,6 +57,46 @@ quint64 SeriesMath::totalRate(RateField field, const QList<NetworkStat>& stats,
     return sum;
 }
 
+QList<double> SeriesMath::aggregateDiskHistory(DiskRateField field,
+                                               const QMap<QString, QList<DiskIOStat>>& history,
+                                               const QString& disk)
+{
+    const auto counts = [&](const QString& name) { return disk.isEmpty() || name == disk; };
+    qsizetype length = 0;
+    for (auto it = history.cbegin(); it != history.cend(); ++it) {
+        if (counts(it.key()))
+            length = std::max(length, it.value().size());
+    }
+
+    // Aligned at the newest pass, as the network's are.
+    QList<quint64> sums(length, 0);
+    for (auto it = history.cbegin(); it != history.cend(); ++it) {
+        if (!counts(it.key()))
+            continue;
+        const QList<DiskIOStat>& series = it.value();
+        const qsizetype offset = length - series.size();
+        for (qsizetype i = 0; i < series.size(); ++i)
+            sums[offset + i] = saturatingAdd(sums[offset + i], series[i].*field);
+    }
+
+    QList<double> out;
+    out.reserve(length);
+    for (quint64 sum : sums)
+        out.append(static_cast<double>(sum));
+    return out;
+}
+
+quint64 SeriesMath::totalDiskRate(DiskRateField field, const QList<DiskIOStat>& stats,
+                                  const QString& disk)
+{
+    quint64 sum = 0;
+    for (const DiskIOStat& stat : stats) {
+        if (disk.isEmpty() || stat.disk == disk)
+            sum = saturatingAdd(sum, stat.*field);
+    }
+    return sum;
+}
+
 double SeriesMath::computedMax(const QList<double>& samples, std::optional<double> fixedMax)
 {
     if (fixedMax)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiskIOStat.h"
 #include "NetworkFilter.h"
 #include "NetworkStat.h"
 #include "Sample.h"
@@ -35,6 +36,18 @@ public:
     // saturating.
     static quint64 totalRate(RateField field, const QList<NetworkStat>& stats,
                              const NetworkFilter& filter = {});
+
+    // One rate field of a DiskIOStat: &DiskIOStat::readBps or &DiskIOStat::writeBps.
+    using DiskRateField = quint64 DiskIOStat::*;
+    // The same folding for per-disk histories: every disk's when `disk` is
+    // empty, else only that one's.
+    static QList<double> aggregateDiskHistory(DiskRateField field,
+                                              const QMap<QString, QList<DiskIOStat>>& history,
+                                              const QString& disk);
+    // The sum of the selected field over every disk's record, or the named
+    // disk's alone; saturating.
+    static quint64 totalDiskRate(DiskRateField field, const QList<DiskIOStat>& stats,
+                                 const QString& disk);
 
     // The value that a full-height bar stands for: the fixed maximum when
     // there is one (whatever its sign), else the largest value, else 1.

@@ -5,7 +5,8 @@ import QtQuick.Controls.Basic
 import Vantora
 
 // The dashboard: overall CPU, memory and disk with their histories, one
-// small graph per processor, and the machine's download and upload rates.
+// small graph per processor, the machine's download and upload rates, and
+// under them swap, the disks' activity and pressure.
 // It samples while its window is on screen. Without a monitor set from
 // outside it makes its own, on the real machine.
 Item {
@@ -32,10 +33,15 @@ Item {
     readonly property real fullHeight: stack.height + 8 - coreStrip.barRoom
     // What a narrower view adds to that height: the processors' scroll bar.
     readonly property real stripBarHeight: coreStrip.scrollBarHeight
+    // The width that the page's vertical scroll bar takes beside it.
+    readonly property real pageBarWidth: scroller.barRoom
     // The one size of the three summary lines: the largest, up to 11
     // pixels, at which each of them fits its box.
     readonly property int summaryPixelSize: FixedFont.fittingPixelSize(
         [view.cpuUsageText, view.memoryText, view.diskText], 340 - 8, 11, 7)
+    // The same for the second row's lines, which leave the first row's be.
+    readonly property int secondRowPixelSize: FixedFont.fittingPixelSize(
+        [view.swapText, view.diskActivityText, view.pressureText], 340 - 8, 11, 7)
 
     implicitWidth: page.width
     implicitHeight: stack.height + 8
@@ -172,14 +178,27 @@ Item {
                             color: Theme.orange
                         }
                         SummaryBox {
+                            id: diskBox
+
                             objectName: "diskBox"
                             pixelSize: root.summaryPixelSize
-                            title: "Disk"
+                            title: view.diskTitle
+                            titleRoom: fileSystemButton.width + 16
                             text: view.diskText
                             samples: view.diskValues
                             peaks: view.diskPeaks
                             span: view.span
                             color: Theme.pink
+
+                            NamedChoiceButton {
+                                id: fileSystemButton
+
+                                objectName: "fileSystemButton"
+                                box: diskBox
+                                choice: view.fileSystemChoice
+                                caption: "File systems"
+                                label: "File system shown"
+                            }
                         }
                     }
                 }
@@ -232,9 +251,61 @@ Item {
                     interfaceChoice: view.interfaceChoice
                 }
 
+                // The second row's boxes reach above their frames, as the
+                // first row's do below theirs.
                 Item {
                     width: 1
-                    height: 15
+                    height: 20 + swapBox.overflow
+                }
+
+                Row {
+                    objectName: "secondRow"
+                    spacing: 8
+
+                    SummaryBox {
+                        id: swapBox
+
+                        objectName: "swapBox"
+                        pixelSize: root.secondRowPixelSize
+                        title: "Swap"
+                        text: view.swapText
+                        samples: view.swapValues
+                        color: Theme.teal
+                    }
+                    DiskActivityBox {
+                        id: diskActivityBox
+
+                        objectName: "diskActivityBox"
+                        pixelSize: root.secondRowPixelSize
+                        title: "Disk Activity"
+                        text: view.diskActivityText
+                        readValues: view.diskReadValues
+                        writeValues: view.diskWriteValues
+                        readScaleText: view.diskReadScaleText
+                        writeScaleText: view.diskWriteScaleText
+
+                        NamedChoiceButton {
+                            objectName: "diskActivityButton"
+                            box: diskActivityBox
+                            choice: view.diskActivityChoice
+                            defaultText: "All disks"
+                            label: "Disks counted"
+                        }
+                    }
+                    PressureBox {
+                        objectName: "pressureBox"
+                        pixelSize: root.secondRowPixelSize
+                        title: "Pressure"
+                        text: view.pressureText
+                        cpuValues: view.cpuPressureValues
+                        memoryValues: view.memoryPressureValues
+                        ioValues: view.ioPressureValues
+                    }
+                }
+
+                Item {
+                    width: 1
+                    height: 15 + swapBox.overflow
                 }
             }
         }

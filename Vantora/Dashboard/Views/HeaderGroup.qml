@@ -10,6 +10,9 @@ Item {
     id: group
 
     property string title
+    // Room kept free at the title row's trailing end (for a button there);
+    // a title too long for the rest is shortened in its middle.
+    property real titleRoom: 0
     // The height the box takes in the layout.
     property real frameHeight: naturalHeight
     // The height that title, rule and content need.
@@ -51,6 +54,9 @@ Item {
             Text {
                 objectName: "title"
                 text: group.title
+                width: group.titleRoom > 0 ? Math.min(implicitWidth, group.width - group.titleRoom)
+                                           : implicitWidth
+                elide: Text.ElideMiddle
                 textFormat: Text.PlainText
                 topPadding: 15
                 leftPadding: 8

@@ -23,7 +23,8 @@ Window {
     // Sizes the window for the dashboard as it is now.
     function place() {
         const size = WindowSize.initialSizeFor(window, dashboard.fullWidth, dashboard.compactWidth,
-                                               dashboard.fullHeight, dashboard.stripBarHeight);
+                                               dashboard.fullHeight, dashboard.stripBarHeight,
+                                               dashboard.pageBarWidth);
         width = size.width;
         height = size.height;
         placed = Qt.size(width, height);

@@ -10,6 +10,9 @@ QtObject {
     readonly property color pink: "#ff375f"
     readonly property color purple: "#af52de"
     readonly property color blue: "#0a84ff"
+    readonly property color teal: "#30b0c7"
+    readonly property color indigo: "#7d7aff"
+    readonly property color brown: "#a2845e"
     readonly property color gray: "#8e8e93"
     // The graphs' ground: the gray at a fifth of its strength.
     readonly property color graphGround: Qt.rgba(gray.r, gray.g, gray.b, 0.2)

@@ -1,11 +1,16 @@
 #include "LinuxSystemReader.h"
 
+#include "DiskStatsParser.h"
 #include "FileSystemQuery.h"
 #include "MemInfoParser.h"
 #include "NetDevParser.h"
+#include "PressureParser.h"
 #include "ProcFile.h"
 #include "ProcStatParser.h"
+#include "SysBlock.h"
 #include "SysClassNet.h"
+
+#include <QFile>
 
 #include <memory>
 #include <unistd.h>
@@ -63,4 +68,59 @@ InterfaceCounters LinuxSystemReader::networkCounters()
     for (auto it = counters->begin(); it != counters->end(); ++it)
         it->physical = SysClassNet::hasDevice(it.key()).value_or(false);
     return *std::move(counters);
+}
+
+std::optional<DiskCounters> LinuxSystemReader::diskCounters()
+{
+    ProcFile::Text text;
+    if (!m_diskstats.read(text))
+        return std::nullopt;
+    std::optional<DiskCounters> devices =
+        DiskStatsParser::parse(QByteArrayView(text.constData(), text.size()));
+    if (!devices)
+        return std::nullopt;
+
+    const std::lock_guard lock(m_diskMutex);
+    QHash<QString, bool> wholeDisks;
+    wholeDisks.reserve(devices->size());
+    for (auto it = devices->begin(); it != devices->end();) {
+        const auto known = m_wholeDisks.constFind(it.key());
+        const bool whole =
+            known != m_wholeDisks.cend() ? known.value() : SysBlock::hasDevice(it.key());
+        wholeDisks.insert(it.key(), whole);
+        it = whole ? std::next(it) : devices->erase(it);
+    }
+    m_wholeDisks = std::move(wholeDisks);
+    return devices;
+}
+
+std::optional<PressureReading> LinuxSystemReader::pressure()
+{
+    if (m_pressureMissing.load(std::memory_order_relaxed))
+        return std::nullopt;
+    const auto someTotal = [](const ProcFile& file) -> std::optional<quint64> {
+        ProcFile::Text text;
+        if (!file.read(text))
+            return std::nullopt;
+        return PressureParser::someTotal(QByteArrayView(text.constData(), text.size()));
+    };
+    const std::optional<quint64> cpu = someTotal(m_cpuPressure);
+    const std::optional<quint64> memory = cpu ? someTotal(m_memoryPressure) : std::nullopt;
+    const std::optional<quint64> io = memory ? someTotal(m_ioPressure) : std::nullopt;
+    if (!io) {
+        m_pressureMissing.store(true, std::memory_order_relaxed);
+        return std::nullopt;
+    }
+    return PressureReading{*cpu, *memory, *io};
+}
+
+std::optional<QStringList> LinuxSystemReader::dataFileSystems()
+{
+    const std::lock_guard lock(m_mountMutex);
+    return m_mounts.dataFileSystems();
+}
+
+DiskReading LinuxSystemReader::fileSystem(const QString& mountPoint)
+{
+    return FileSystemQuery::sizesOf(QFile::encodeName(mountPoint).constData());
 }

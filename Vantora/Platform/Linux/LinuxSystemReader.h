@@ -1,18 +1,25 @@
 #pragma once
 
+#include "MountTable.h"
 #include "ProcFile.h"
 #include "RtnlLinkSocket.h"
 #include "SystemReader.h"
 
+#include <QHash>
+
+#include <atomic>
 #include <mutex>
 
 // The readings on Linux: /proc/stat, /proc/meminfo, statvfs("/") and the
 // links' 64-bit byte counters from a routing-socket dump, or from
 // /proc/net/dev when that fails, with sysfs to tell which links have a
-// device behind them. It keeps the two /proc files open and reads them with
-// pread(), which moves no offset; the network reading keeps its socket open
-// between calls and runs one call at a time. So every call may run on any
-// thread, the network one beside the others.
+// device behind them; /proc/diskstats with /sys/block to tell the whole
+// disks; /proc/pressure/{cpu,memory,io}; /proc/self/mountinfo, read again
+// only when the mounts change, and statvfs() of a mount point. It keeps the
+// /proc files open and reads them with pread(), which moves no offset; the
+// network reading keeps its socket open between calls and runs one call at
+// a time, and so do the disk and mount readings with what they keep. So
+// every call may run on any thread, the network one beside the others.
 class LinuxSystemReader : public SystemReader
 {
 public:
@@ -20,10 +27,28 @@ public:
     std::optional<MemoryReading> memory() override;
     DiskReading rootFileSystem() override;
     InterfaceCounters networkCounters() override;
+    std::optional<DiskCounters> diskCounters() override;
+    // Once a pressure file could not be read or made no sense (a kernel
+    // without pressure stall information, or booted with psi=0), nothing
+    // for good, without trying again.
+    std::optional<PressureReading> pressure() override;
+    std::optional<QStringList> dataFileSystems() override;
+    DiskReading fileSystem(const QString& mountPoint) override;
 
 private:
     const ProcFile m_stat{"/proc/stat"};
     const ProcFile m_meminfo{"/proc/meminfo"};
+    const ProcFile m_diskstats{"/proc/diskstats"};
+    const ProcFile m_cpuPressure{"/proc/pressure/cpu"};
+    const ProcFile m_memoryPressure{"/proc/pressure/memory"};
+    const ProcFile m_ioPressure{"/proc/pressure/io"};
+    std::atomic<bool> m_pressureMissing{false};
+    std::mutex m_diskMutex;
+    // Whether each block device listed last time is a whole disk; a name
+    // is asked about once while it stays listed.
+    QHash<QString, bool> m_wholeDisks; // under m_diskMutex
+    std::mutex m_mountMutex;
+    MountTable m_mounts; // under m_mountMutex
     std::mutex m_networkMutex;
     RtnlLinkSocket m_links; // under m_networkMutex
 };

@@ -20,6 +20,8 @@ struct Figures
     std::optional<quint64> free;
     std::optional<quint64> available;
     std::optional<quint64> inactive;
+    std::optional<quint64> swapTotal;
+    std::optional<quint64> swapFree;
 
     std::optional<quint64>* slotFor(QByteArrayView key)
     {
@@ -31,6 +33,10 @@ struct Figures
             return &available;
         if (key == "Inactive")
             return &inactive;
+        if (key == "SwapTotal")
+            return &swapTotal;
+        if (key == "SwapFree")
+            return &swapFree;
         return nullptr;
     }
 };
@@ -105,5 +111,8 @@ std::optional<MemoryReading> MemInfoParser::parse(QByteArrayView text, quint64 p
     reading.pageSize = pageSize;
     reading.freePages = *figures.free * 1024 / pageSize;
     reading.reclaimablePages = reclaimableKb * 1024 / pageSize - reading.freePages;
+    // A kernel without swap support lists neither: no swap.
+    reading.swapTotalBytes = figures.swapTotal.value_or(0) * 1024;
+    reading.swapFreeBytes = figures.swapFree.value_or(0) * 1024;
     return reading;
 }

@@ -13,6 +13,8 @@
 // without MemAvailable the Inactive figure. Free and inactive pages
 // together are the available memory rounded down to whole pages, so the
 // monitor's used memory is MemTotal - MemAvailable, as free(1) shows it.
+// The swap figures are SwapTotal and SwapFree, 0 where they are missing;
+// zram and zswap count in them as the kernel counts them.
 class MemInfoParser
 {
 public:

@@ -28,11 +28,10 @@ public:
 
     // Opens, reads and closes path.
     static bool read(const char* path, Text& text);
-
-private:
-    // Reads fd from offset 0 to its end.
+    // Reads an open kernel file from offset 0 to its end.
     static bool readFrom(int fd, Text& text);
 
+private:
     const char* m_path;
     int m_fd;
 };

@@ -1,11 +1,37 @@
-// Contrast ratios as WCAG 2 computes them, and the section dividers,
-// derived from the palette, standing out from the window at 3:1 or more in
-// light and dark themes.
+// Contrast ratios as WCAG 2 computes them; the section dividers, derived
+// from the palette, standing out from the window at 3:1 or more in light
+// and dark themes; and the graphs' own colours standing out from light and
+// dark windows as well as the first sections' do.
 
 #include "Contrast.h"
 
 #include <QColor>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The theme's graph colours by name, read from the dashboard's Theme.
+QVariantMap graphColours()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vantora\nQtObject {\n"
+                      "    readonly property var colours: ({\n"
+                      "        green: Theme.green, orange: Theme.orange, pink: Theme.pink,\n"
+                      "        purple: Theme.purple, blue: Theme.blue, teal: Theme.teal,\n"
+                      "        indigo: Theme.indigo, brown: Theme.brown })\n"
+                      "}",
+                      QUrl());
+    const std::unique_ptr<QObject> object(component.create());
+    return object ? object->property("colours").toMap() : QVariantMap();
+}
+
+} // namespace
 
 class tst_Contrast : public QObject
 {
@@ -16,6 +42,8 @@ private slots:
     void ratio();
     void dividerStandsOut_data();
     void dividerStandsOut();
+    void newGraphColoursStandOutAsTheOthersDo_data();
+    void newGraphColoursStandOutAsTheOthersDo();
 };
 
 void tst_Contrast::ratio_data()
@@ -71,5 +99,45 @@ void tst_Contrast::dividerStandsOut()
     QCOMPARE(divider == mid, unchanged);
 }
 
-QTEST_APPLESS_MAIN(tst_Contrast)
+void tst_Contrast::newGraphColoursStandOutAsTheOthersDo_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QColor>("window");
+    const QList<std::pair<const char*, QColor>> windows{
+        {"Fusion, light", QColor("#efefef")},
+        {"Adwaita, light", QColor("#f6f5f4")},
+        {"a dark test palette", QColor("#232326")},
+        {"Adwaita-dark", QColor("#353535")},
+    };
+    // Swap, disk activity and pressure.
+    for (const char* colour : {"teal", "indigo", "brown"})
+        for (const auto& [name, window] : windows)
+            QTest::addRow("%s on %s", colour, name) << QString::fromLatin1(colour) << window;
+}
+
+void tst_Contrast::newGraphColoursStandOutAsTheOthersDo()
+{
+    QFETCH(QString, colour);
+    QFETCH(QColor, window);
+    const QVariantMap colours = graphColours();
+    QVERIFY(colours.contains(colour));
+    // The weakest of CPU, memory, disk, processors and network on that window.
+    double weakest = 21.0;
+    for (const char* first : {"green", "orange", "pink", "purple", "blue"}) {
+        QVERIFY(colours.contains(QLatin1String(first)));
+        weakest = std::min(weakest, Contrast::ratio(colours[first].value<QColor>(), window));
+    }
+    const QColor shade = colours[colour].value<QColor>();
+    QVERIFY2(Contrast::ratio(shade, window) >= weakest,
+             qPrintable(QStringLiteral("%1: %2 against %3")
+                            .arg(shade.name())
+                            .arg(Contrast::ratio(shade, window))
+                            .arg(weakest)));
+    // Not one of the others either.
+    for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+        if (it.key() != colour)
+            QVERIFY2(it.value().value<QColor>() != shade, qPrintable(it.key()));
+}
+
+QTEST_MAIN(tst_Contrast)
 #include "tst_contrast.moc"

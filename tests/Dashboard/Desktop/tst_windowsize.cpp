@@ -1,6 +1,7 @@
 // The window's default size on given screens: every processor's column
-// where the screen has room for them, at least the standard 1100 x 730
-// where the screen allows, never more than the screen has.
+// and every section where the screen has room for them, at least the
+// standard 1100 x 730 where the screen allows, wider by the page's scroll
+// bar when the page scrolls, never more than the screen has.
 
 #include "WindowSize.h"
 
@@ -19,8 +20,9 @@ int compactWidth(int processors)
 {
     return std::max(1052, 16 + 124 * processors - 4 + 8);
 }
-constexpr int fullHeight = 745;
+constexpr int fullHeight = 974;
 constexpr int stripBar = 10;
+constexpr int pageBar = 10;
 
 } // namespace
 
@@ -41,9 +43,16 @@ void tst_WindowSize::initialSize_data()
     QTest::addColumn<QSize>("expected");
 
     const QSize small(1280, 800), full(1920, 1080), panel(1920, 1050), wide(3840, 2160);
-    QTest::newRow("1280 x 800, 4 processors") << small << 4 << 700 << QSize(1100, 730);
-    QTest::newRow("1280 x 800, 15 processors: the strip scrolls")
-        << small << 15 << fullHeight << QSize(1100, fullHeight + stripBar);
+    // Short of the height, the page scrolls and its scroll bar takes room
+    // of its own beside the sections.
+    QTest::newRow("1280 x 800, 4 processors: the page scrolls")
+        << small << 4 << fullHeight << QSize(1100 + pageBar, 730);
+    QTest::newRow("1280 x 800, 15 processors: the strip and the page scroll")
+        << small << 15 << fullHeight << QSize(1100 + pageBar, 730);
+    QTest::newRow("a page that fits the standard height does not scroll")
+        << small << 4 << 700 << QSize(1100, 730);
+    QTest::newRow("1280 x 1024, 4 processors: all shown")
+        << QSize(1280, 1024) << 4 << fullHeight << QSize(1100, fullHeight);
     QTest::newRow("1920 x 1080, 14 processors: all shown")
         << full << 14 << fullHeight << QSize(fullWidth(14), fullHeight);
     QTest::newRow("1920 x 1050 beside a panel, 14 processors")
@@ -65,8 +74,10 @@ void tst_WindowSize::initialSize_data()
         << wide << 256 << fullHeight << QSize(1100, fullHeight + stripBar);
     QTest::newRow("a screen smaller than the standard size")
         << QSize(800, 600) << 4 << 700 << QSize(800, 600);
-    QTest::newRow("a screen just too short for all of it")
-        << QSize(1280, 750) << 15 << fullHeight << QSize(1100, 730);
+    QTest::newRow("a screen with no room for the page's scroll bar")
+        << QSize(1105, 800) << 4 << fullHeight << QSize(1100, 730);
+    QTest::newRow("a screen just too short for all of it, and no wider")
+        << QSize(1920, 960) << 15 << fullHeight << QSize(1920, 730);
     QTest::newRow("no screen") << QSize() << 15 << fullHeight << QSize(1100, 730);
 }
 
@@ -77,7 +88,7 @@ void tst_WindowSize::initialSize()
     QFETCH(int, height);
     QFETCH(QSize, expected);
     QCOMPARE(WindowSize::initialSize(screen, QSize(fullWidth(processors), height),
-                                     compactWidth(processors), stripBar),
+                                     compactWidth(processors), stripBar, pageBar),
              expected);
 }
 

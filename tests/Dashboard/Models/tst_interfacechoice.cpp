@@ -88,8 +88,8 @@ private slots:
     void theChoiceIsKeptAcrossRuns_data();
     void theChoiceIsKeptAcrossRuns();
     void settingsAreWrittenOnlyWhenTheChoiceChanges();
-    void unreadableSettingsCountAll_data();
-    void unreadableSettingsCountAll();
+    void unreadableOrNoSettingsCountPhysical_data();
+    void unreadableOrNoSettingsCountPhysical();
 };
 
 void tst_InterfaceChoice::init()
@@ -320,47 +320,53 @@ void tst_InterfaceChoice::theChoiceIsKeptAcrossRuns()
 void tst_InterfaceChoice::settingsAreWrittenOnlyWhenTheChoiceChanges()
 {
     {
+        // Physical only is the default: choosing it changes nothing.
         InterfaceChoice choice;
         choice.setInterfaces({"eth0"}, {"eth0"});
-        choice.chooseAll();
+        choice.choosePhysical();
         choice.chooseInterface(QString());
     }
     QVERIFY(!QFile::exists(settingsFile()));
 
     InterfaceChoice choice;
-    choice.choosePhysical();
+    choice.chooseAll();
     QVERIFY(QFile::exists(settingsFile()));
     QVERIFY(QFile::remove(settingsFile()));
     // Choosing what is chosen changes nothing, so nothing is written.
-    choice.choosePhysical();
+    choice.chooseAll();
     choice.setInterfaces({"eth0", "wlan0"}, {"eth0"});
     QVERIFY(!QFile::exists(settingsFile()));
     choice.chooseInterface(QStringLiteral("wlan0"));
     QVERIFY(QFile::exists(settingsFile()));
 }
 
-void tst_InterfaceChoice::unreadableSettingsCountAll_data()
+void tst_InterfaceChoice::unreadableOrNoSettingsCountPhysical_data()
 {
     QTest::addColumn<QString>("count");
     QTest::addColumn<QVariant>("name");
+    QTest::newRow("nothing saved") << QString() << QVariant();
     QTest::newRow("unknown kind") << "some" << QVariant();
     QTest::newRow("an interface without a name") << "interface" << QVariant();
     QTest::newRow("an empty name") << "interface" << QVariant(QString());
 }
 
-void tst_InterfaceChoice::unreadableSettingsCountAll()
+void tst_InterfaceChoice::unreadableOrNoSettingsCountPhysical()
 {
     QFETCH(QString, count);
     QFETCH(QVariant, name);
-    {
+    if (!count.isNull()) {
         QSettings settings;
         settings.setValue(QStringLiteral("network/count"), count);
         if (name.isValid())
             settings.setValue(QStringLiteral("network/interface"), name);
     }
+    // Each byte once, at the link it leaves by; all of them where no link
+    // has a device behind it.
     InterfaceChoice choice;
-    QCOMPARE(choice.kind(), InterfaceChoice::AllInterfaces);
+    QCOMPARE(choice.kind(), InterfaceChoice::PhysicalInterfaces);
     QVERIFY(choice.filter().countsAll());
+    choice.setInterfaces({"docker0", "eth0", "veth1"}, {"eth0"});
+    QCOMPARE(countedBy(choice.filter(), {"docker0", "eth0", "veth1"}), QStringList{"eth0"});
 }
 
 QTEST_GUILESS_MAIN(tst_InterfaceChoice)

@@ -1,216 +1,308 @@
-// The view model on the longer spans and with the history kept: its bars
-// are the intervals' means and peaks on a fake machine, and keeping writes
-// only while it is on.
+// The view model's second row and the Disk box's file system, on a monitor
+// with fake readings: swap as Memory's line has it or "No swap space", the
+// disks' rates for all of them or the one chosen, pressure or its absence,
+// the file system chosen for the Disk box, and that a text is announced
+// only when it changes.
 
 #include "FakeMachine.h"
-#include "FigureText.h"
 #include "MonitorViewModel.h"
-#include "SpanBars.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
-using namespace std::chrono_literals;
+namespace {
+
+constexpr quint64 GiB = 1024ull * 1024 * 1024;
+constexpr quint64 MiB = 1024ull * 1024;
+const auto H = &Vantora::humanReadableBytes;
+
+QString rate(quint64 bytesPerSecond)
+{
+    return H(bytesPerSecond) + "/s";
+}
+
+} // namespace
 
 class tst_MonitorViewModel : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void spansShowTheIntervals_data();
-    void spansShowTheIntervals();
-    void spanZeroIsTheReadingsAndOutOfRangeIsZero();
-    void keepHistoryWritesOnlyWhileOn();
+public:
+    static void initMain()
+    {
+        // Settings go to a test folder, never the user's own.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
+    }
 
-private:
-    QTemporaryDir m_state;
+private slots:
+    void init() { QFile::remove(QSettings().fileName()); }
+    void cleanup() { QFile::remove(QSettings().fileName()); }
+    void beforeTheFirstPassTheNewRowReadsZero();
+    void swap_data();
+    void swap();
+    void diskActivity_data();
+    void diskActivity();
+    void aChosenDiskThatGoesKeepsItsPast();
+    void pressure();
+    void pressureNotAvailable();
+    void theChosenFileSystemIsShown();
+    void aSavedFileSystemIsFollowedFromTheStart();
+    void textsAreAnnouncedOnlyWhenTheyChange();
 };
 
-void tst_MonitorViewModel::initTestCase()
+void tst_MonitorViewModel::beforeTheFirstPassTheNewRowReadsZero()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_state.isValid());
-    qputenv("XDG_STATE_HOME", m_state.path().toUtf8());
-}
-
-void tst_MonitorViewModel::spansShowTheIntervals_data()
-{
-    QTest::addColumn<int>("span");
-    QTest::addColumn<QList<double>>("memory");
-    QTest::addColumn<QList<double>>("memoryPeaks");
-    QTest::addColumn<QList<double>>("download");
-    QTest::addColumn<QList<double>>("downloadPeaks");
-    QTest::addColumn<QList<double>>("wlanOnly");
-
-    // Seconds 0, 1, 2 read memory at 10, 20, 30 %; seconds 720 and 721 at
-    // 40 and 60 %. eth0 moves 100 and 300 bytes in seconds 1 and 2, 7180
-    // over the 718 s up to 720 and 1000 in 721; wlan0 50 bytes in second 1
-    // and nothing after. Counting all interfaces, a peak is the total's
-    // own: 150 then 300 in the first seconds.
-    const double late = (7180.0 + 1000.0) / 719.0;
-    QTest::newRow("5 minutes: the newest 10 s alone")
-        << 1 << QList<double>{50} << QList<double>{60} << QList<double>{late} << QList<double>{1000}
-        << QList<double>{0};
-    QList<double> gap(11, 0.0), noPeaks(11, -1.0);
-    QTest::newRow("30 minutes: two minutes with eleven gaps")
-        << 2 << QList<double>{20} + gap + QList<double>{50}
-        << QList<double>{30} + noPeaks + QList<double>{60}
-        << QList<double>{225} + gap + QList<double>{late}
-        << QList<double>{300} + noPeaks + QList<double>{1000}
-        << QList<double>{25} + gap + QList<double>{0};
-    QTest::newRow("3 hours: the 0 s and 720 s intervals")
-        << 3 << QList<double>{20, 0, 50} << QList<double>{30, -1, 60} << QList<double>{225, 0, late}
-        << QList<double>{300, -1, 1000} << QList<double>{25, 0, 0};
-}
-
-void tst_MonitorViewModel::spansShowTheIntervals()
-{
-    QFETCH(int, span);
-    QFETCH(QList<double>, memory);
-    QFETCH(QList<double>, memoryPeaks);
-    QFETCH(QList<double>, download);
-    QFETCH(QList<double>, downloadPeaks);
-    QFETCH(QList<double>, wlanOnly);
-
-    FakeMachine machine;
+    FakeMachine m;
     MonitorViewModel view;
-    view.interfaceChoice()->chooseAll(); // whatever an earlier row chose
-    view.setMonitor(machine.monitor.get());
-    const QString eth = QStringLiteral("eth0"), wlan = QStringLiteral("wlan0");
-    const auto pass = [&](double memoryPercent, quint64 ethBytes, quint64 wlanBytes) {
-        machine.setMemory(1000 * 4096, static_cast<quint64>((100 - memoryPercent) * 10) * 4096);
-        machine.setLoads({memoryPercent, 100 - memoryPercent});
-        machine.addTraffic(eth, ethBytes, 0);
-        machine.addTraffic(wlan, wlanBytes, 0);
+    view.setMonitor(m.monitor.get());
+    QCOMPARE(view.swapText(), "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0));
+    QCOMPARE(view.diskActivityText(), "Read: " + rate(0) + "  Write: " + rate(0));
+    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 0%  Memory: 0%  I/O: 0%"));
+    QCOMPARE(view.diskTitle(), QStringLiteral("Disk"));
+    QVERIFY(view.swapValues().isEmpty());
+    QVERIFY(view.diskReadValues().isEmpty());
+    QVERIFY(view.cpuPressureValues().isEmpty());
+    QCOMPARE(view.diskActivityChoice()->summary(), QStringLiteral("All disks"));
+}
+
+void tst_MonitorViewModel::swap_data()
+{
+    QTest::addColumn<quint64>("total");
+    QTest::addColumn<quint64>("free");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("no swap") << quint64(0) << quint64(0) << "No swap space" << QList<double>();
+    QTest::newRow("a quarter used")
+        << 8 * GiB << 6 * GiB
+        << "Used: " + H(2 * GiB) + "  Free: " + H(6 * GiB) + "  Total: " + H(8 * GiB)
+        << QList<double>{25, 25};
+    QTest::newRow("unused") << 2 * GiB << 2 * GiB
+                            << "Used: " + H(0) + "  Free: " + H(2 * GiB) + "  Total: " + H(2 * GiB)
+                            << QList<double>{0, 0};
+}
+
+void tst_MonitorViewModel::swap()
+{
+    QFETCH(quint64, total);
+    QFETCH(quint64, free);
+    QFETCH(QString, text);
+    QFETCH(QList<double>, values);
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.setMemory(16 * GiB, 4 * GiB);
+    m.setSwap(total, free);
+    QVERIFY(m.start());
+    QVERIFY(m.tick());
+    QCOMPARE(view.swapText(), text);
+    QCOMPARE(view.swapValues(), values);
+}
+
+void tst_MonitorViewModel::diskActivity_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<double>>("readValues");
+    QTest::addColumn<QList<double>>("writeValues");
+    QTest::addColumn<QString>("readScale");
+    QTest::addColumn<QString>("writeScale");
+    // Two passes after the first: nvme0n1 reads 3 MiB then 1 MiB a second
+    // and writes 100 bytes; sda reads 0, then 512 bytes, and writes 0.
+    QTest::newRow("all disks") << QString() << "Read: " + rate(MiB + 512) + "  Write: " + rate(100)
+                               << QList<double>{0, 3.0 * MiB, MiB + 512.0}
+                               << QList<double>{0, 100, 100} << rate(3 * MiB) << rate(100);
+    QTest::newRow("one disk") << "sda"
+                              << "Read: " + rate(512) + "  Write: " + rate(0)
+                              << QList<double>{0, 0, 512} << QList<double>{0, 0, 0} << rate(512)
+                              << QString();
+}
+
+void tst_MonitorViewModel::diskActivity()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, text);
+    QFETCH(QList<double>, readValues);
+    QFETCH(QList<double>, writeValues);
+    QFETCH(QString, readScale);
+    QFETCH(QString, writeScale);
+
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.addDiskTraffic(QStringLiteral("nvme0n1"), 40 * GiB, 9 * GiB);
+    m.addDiskTraffic(QStringLiteral("sda"), GiB, GiB);
+    QVERIFY(m.start());
+    m.addDiskTraffic(QStringLiteral("nvme0n1"), 3 * MiB, 100);
+    QVERIFY(m.tick());
+    m.addDiskTraffic(QStringLiteral("nvme0n1"), MiB, 100);
+    m.addDiskTraffic(QStringLiteral("sda"), 512, 0);
+    QVERIFY(m.tick());
+
+    QCOMPARE(view.diskActivityChoice()->entryNames(), (QStringList{"nvme0n1", "sda"}));
+    // Chosen after the passes: what is shown follows at once.
+    if (!chosen.isEmpty())
+        view.diskActivityChoice()->choose(chosen);
+    QCOMPARE(view.diskActivityText(), text);
+    QCOMPARE(view.diskReadValues(), readValues);
+    QCOMPARE(view.diskWriteValues(), writeValues);
+    QCOMPARE(view.diskReadScaleText(), readScale);
+    QCOMPARE(view.diskWriteScaleText(), writeScale);
+    // The monitor itself still publishes every disk.
+    QCOMPARE(m.monitor->diskActivity().size(), 2);
+}
+
+void tst_MonitorViewModel::aChosenDiskThatGoesKeepsItsPast()
+{
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
+    m.addDiskTraffic(QStringLiteral("sdb"), 0, 0);
+    QVERIFY(m.start());
+    view.diskActivityChoice()->choose(QStringLiteral("sdb"));
+    m.addDiskTraffic(QStringLiteral("sdb"), 2048, 4096);
+    QVERIFY(m.tick());
+    QCOMPARE(view.diskActivityText(), "Read: " + rate(2048) + "  Write: " + rate(4096));
+
+    // Unplugged: no traffic now, its bars stay while the monitor has them.
+    m.removeDisk(QStringLiteral("sdb"));
+    m.addDiskTraffic(QStringLiteral("sda"), 999, 999);
+    QVERIFY(m.tick());
+    QCOMPARE(view.diskActivityText(), "Read: " + rate(0) + "  Write: " + rate(0));
+    QCOMPARE(view.diskActivityChoice()->summary(), QStringLiteral("sdb (gone)"));
+    QVERIFY(view.diskReadValues().contains(2048));
+    QCOMPARE(view.diskReadScaleText(), rate(2048));
+}
+
+void tst_MonitorViewModel::pressure()
+{
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.addPressure(0, 0, 0);
+    QVERIFY(m.start());
+    m.addPressure(3.2, 0.0, 12.0);
+    QVERIFY(m.tick());
+    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 3%  Memory: 0%  I/O: 12%"));
+    m.addPressure(100.0, 0.6, 0.4);
+    QVERIFY(m.tick());
+    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 100%  Memory: 1%  I/O: 0%"));
+    const auto last = [](const QList<double>& values) {
+        return values.isEmpty() ? -1.0 : std::round(values.constLast() * 10) / 10;
     };
-    pass(10, 0, 0);
-    QVERIFY(machine.start());
-    pass(20, 100, 50);
-    QVERIFY(machine.tick());
-    pass(30, 300, 0);
-    QVERIFY(machine.tick());
-    pass(40, 7180, 0);
-    QVERIFY(machine.passAfter(718s));
-    pass(60, 1000, 0);
-    QVERIFY(machine.tick());
-
-    QSignalSpy spanChanged(&view, &MonitorViewModel::spanChanged);
-    view.setSpan(span);
-    QCOMPARE(spanChanged.count(), 1);
-    QCOMPARE(view.span(), span);
-    QCOMPARE(view.memoryValues(), memory);
-    QCOMPARE(view.memoryPeaks(), memoryPeaks);
-    QCOMPARE(view.downloadValues().size(), download.size());
-    for (qsizetype i = 0; i < download.size(); ++i)
-        QVERIFY2(qFuzzyCompare(1 + view.downloadValues()[i], 1 + download[i]),
-                 qPrintable(QStringLiteral("%1: %2").arg(i).arg(view.downloadValues()[i])));
-    QCOMPARE(view.downloadPeaks(), downloadPeaks);
-    // The graphs scale to their largest bar, the figure lines stay the
-    // newest reading.
-    QCOMPARE(view.downloadScaleText(),
-             FigureText::scaleText(*std::max_element(download.cbegin(), download.cend())));
-    QCOMPARE(view.downloadText(), FigureText::rateText(QStringLiteral("Download: "), 1000));
-    QVERIFY(view.memoryText().startsWith(QStringLiteral("Used: 2.34 MiB")));
-    // Each processor's column takes its own intervals; processor 1 read
-    // the loads that memory did, from 100 down.
-    const QList<double> core1 =
-        view.processors()
-            ->data(view.processors()->index(1), ProcessorListModel::ValuesRole)
-            .value<QList<double>>();
-    QCOMPARE(core1.size(), memory.size());
-    QCOMPARE(view.processors()
-                 ->data(view.processors()->index(1), ProcessorListModel::PeaksRole)
-                 .value<QList<double>>()
-                 .size(),
-             memory.size());
-
-    // The interfaces counted are summed: wlan0 alone; both by name, whose
-    // peak is then the sum of theirs (350 in second 1 and 2's interval
-    // rather than the total's 300).
-    view.interfaceChoice()->chooseInterface(wlan);
-    QCOMPARE(view.downloadValues(), wlanOnly);
-    const SpanBars byName = SpanBars::sum(machine.monitor->spans(), QStringLiteral("download"),
-                                          NetworkFilter::only({eth, wlan}), span - 1);
-    QCOMPARE(byName.means.size(), download.size());
-    QCOMPARE(byName.peaks.constFirst(), span > 1 ? 350.0 : 1000.0);
-
-    // Back to the readings.
-    view.setSpan(0);
-    QCOMPARE(view.memoryValues().size(), 5);
-    QVERIFY(view.memoryPeaks().isEmpty());
-    QVERIFY(view.downloadPeaks().isEmpty());
+    QCOMPARE(last(view.cpuPressureValues()), 100.0);
+    QCOMPARE(last(view.memoryPressureValues()), 0.6);
+    QCOMPARE(last(view.ioPressureValues()), 0.4);
 }
 
-void tst_MonitorViewModel::spanZeroIsTheReadingsAndOutOfRangeIsZero()
+void tst_MonitorViewModel::pressureNotAvailable()
 {
-    FakeMachine machine;
+    // A kernel without pressure files: said so once the machine is read,
+    // and the graphs stay empty.
+    FakeMachine m;
     MonitorViewModel view;
-    view.setMonitor(machine.monitor.get());
-    machine.setMemory(1000 * 4096, 500 * 4096);
-    QVERIFY(machine.start());
-    QVERIFY(machine.tick());
-    QCOMPARE(view.memoryValues(), (QList<double>{50, 50}));
-    view.setSpan(3);
-    QCOMPARE(view.memoryValues(), QList<double>{50});
-    QSignalSpy spanChanged(&view, &MonitorViewModel::spanChanged);
-    view.setSpan(4);
-    QCOMPARE(view.span(), 0);
-    view.setSpan(-1);
-    QCOMPARE(spanChanged.count(), 1);
-    QCOMPARE(view.memoryValues(), (QList<double>{50, 50}));
+    view.setMonitor(m.monitor.get());
+    m.setMemory(16 * GiB, 4 * GiB);
+    QVERIFY(m.start());
+    QVERIFY(m.tick());
+    QCOMPARE(view.pressureText(), QStringLiteral("Not available on this system"));
+    QVERIFY(view.cpuPressureValues().isEmpty());
+    QVERIFY(view.ioPressureValues().isEmpty());
 }
 
-void tst_MonitorViewModel::keepHistoryWritesOnlyWhileOn()
+void tst_MonitorViewModel::theChosenFileSystemIsShown()
 {
-    const QString path = m_state.filePath(QStringLiteral("Vantora/history"));
-    FakeMachine machine;
-    machine.setMemory(1000 * 4096, 500 * 4096);
+    FakeMachine m;
     MonitorViewModel view;
-    view.setMonitor(machine.monitor.get());
-    QVERIFY(!view.keepHistory());
-    QVERIFY(machine.start());
-    for (int s = 0; s < 61; ++s)
-        QVERIFY(machine.tick());
-    QVERIFY(!view.saveHistory());
-    QVERIFY(!QFile::exists(path));
+    view.setMonitor(m.monitor.get());
+    m.setDisk(100 * GiB, 40 * GiB);
+    m.reader->setDataFileSystems(QStringList{"/", "/home", "/mnt/usb"});
+    m.reader->setFileSystem(QStringLiteral("/home"), DiskReading::sizes(900 * GiB, 300 * GiB));
+    m.reader->setFileSystem(QStringLiteral("/mnt/usb"), DiskReading::sizes(32 * GiB, 30 * GiB));
+    QVERIFY(m.start());
+    NamedChoice* choice = view.fileSystemChoice();
+    QCOMPARE(choice->entryNames(), (QStringList{"/", "/home", "/mnt/usb"}));
+    QCOMPARE(view.diskTitle(), QStringLiteral("Disk"));
 
-    QSignalSpy changed(&view, &MonitorViewModel::keepHistoryChanged);
-    view.setKeepHistory(true);
-    QCOMPARE(changed.count(), 1);
-    QVERIFY(!QFile::exists(path)); // not before a minute has passed
-    for (int s = 0; s < 60; ++s)
-        QVERIFY(machine.tick());
-    QVERIFY(QFile::exists(path));
-    QVERIFY(view.saveHistory());
+    choice->choose(QStringLiteral("/mnt/usb"));
+    QCOMPARE(m.monitor->diskMountPoint(), QStringLiteral("/mnt/usb"));
+    QVERIFY(m.tick());
+    QCOMPARE(view.diskTitle(), QStringLiteral("/mnt/usb"));
+    QCOMPARE(view.diskText(),
+             "Used: " + H(2 * GiB) + "  Free: " + H(30 * GiB) + "  Total: " + H(32 * GiB));
 
-    // A second run on this machine reads it back: its first pass, three
-    // hours' view, shows the minutes before.
-    FakeMachine next;
-    next.clock->pass(std::chrono::duration_cast<std::chrono::milliseconds>(
-        machine.clock->steadyNow() - next.clock->steadyNow() + 10min));
-    next.setMemory(1000 * 4096, 900 * 4096);
-    MonitorViewModel nextView;
-    nextView.setKeepHistory(true);
-    nextView.setMonitor(next.monitor.get());
-    nextView.setSpan(3);
-    QVERIFY(next.start());
-    // Kept to within the file's steps of 1/655 %.
-    QVERIFY(std::abs(nextView.memoryValues().constFirst() - 50.0) < 0.01);
-    QCOMPARE(nextView.memoryValues().constLast(), 10.0);
+    // Unplugged: it reads as not mounted until another is picked.
+    m.reader->setDataFileSystems(QStringList{"/", "/home"});
+    m.reader->setFileSystem(QStringLiteral("/mnt/usb"), DiskReading{});
+    QVERIFY(m.tick());
+    QCOMPARE(view.diskTitle(), QStringLiteral("/mnt/usb (not mounted)"));
+    QCOMPARE(view.diskText(), QStringLiteral("Not available"));
+    QCOMPARE(choice->entryTexts(), (QStringList{"/", "/home", "/mnt/usb (not mounted)"}));
 
-    // Off: the file goes, and nothing more is written.
-    nextView.setKeepHistory(false);
-    QVERIFY(!QFile::exists(path));
-    for (int s = 0; s < 61; ++s)
-        QVERIFY(next.tick());
-    QVERIFY(!QFile::exists(path));
-    view.setKeepHistory(false);
+    choice->choose(QStringLiteral("/"));
+    QVERIFY(m.tick());
+    QCOMPARE(view.diskTitle(), QStringLiteral("Disk"));
+    QCOMPARE(view.diskText(),
+             "Used: " + H(60 * GiB) + "  Free: " + H(40 * GiB) + "  Total: " + H(100 * GiB));
 }
 
-QTEST_MAIN(tst_MonitorViewModel)
+void tst_MonitorViewModel::aSavedFileSystemIsFollowedFromTheStart()
+{
+    QSettings().setValue(QStringLiteral("disk/fileSystem"), QStringLiteral("/home"));
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    QCOMPARE(m.monitor->diskMountPoint(), QStringLiteral("/home"));
+    QCOMPARE(view.diskTitle(), QStringLiteral("/home"));
+    // Following it writes nothing.
+    QVERIFY(QFile::remove(QSettings().fileName()));
+    m.reader->setDataFileSystems(QStringList{"/", "/home"});
+    QVERIFY(m.start());
+    QVERIFY(!QFile::exists(QSettings().fileName()));
+}
+
+void tst_MonitorViewModel::textsAreAnnouncedOnlyWhenTheyChange()
+{
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.setMemory(16 * GiB, 4 * GiB);
+    m.setSwap(8 * GiB, 6 * GiB);
+    m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
+    m.addPressure(0, 0, 0);
+    QVERIFY(m.start());
+    m.addDiskTraffic(QStringLiteral("sda"), 1000, 0);
+    m.addPressure(5, 0, 0);
+    QVERIFY(m.tick());
+
+    QSignalSpy swap(&view, &MonitorViewModel::swapTextChanged);
+    QSignalSpy disk(&view, &MonitorViewModel::diskActivityTextChanged);
+    QSignalSpy pressure(&view, &MonitorViewModel::pressureTextChanged);
+    QSignalSpy title(&view, &MonitorViewModel::diskTitleChanged);
+    // The same figures again.
+    m.addDiskTraffic(QStringLiteral("sda"), 1000, 0);
+    m.addPressure(5, 0, 0);
+    QVERIFY(m.tick());
+    QCOMPARE(swap.count(), 0);
+    QCOMPARE(disk.count(), 0);
+    QCOMPARE(pressure.count(), 0);
+    QCOMPARE(title.count(), 0);
+    // Different ones.
+    m.setSwap(8 * GiB, 5 * GiB);
+    m.addDiskTraffic(QStringLiteral("sda"), 2000, 0);
+    m.addPressure(7, 0, 0);
+    QVERIFY(m.tick());
+    QVERIFY(swap.count() > 0);
+    QVERIFY(disk.count() > 0);
+    QVERIFY(pressure.count() > 0);
+    QCOMPARE(view.swapText(),
+             "Used: " + H(3 * GiB) + "  Free: " + H(5 * GiB) + "  Total: " + H(8 * GiB));
+}
+
+QTEST_GUILESS_MAIN(tst_MonitorViewModel)
 #include "tst_monitorviewmodel.moc"

@@ -1,5 +1,6 @@
 // The numbers that the dashboard draws: the network totals and histories
-// over the counted interfaces, and the bar graphs' scale.
+// over the counted interfaces, the disk rates over all disks or one, and
+// the bar graphs' scale.
 
 #include "SeriesMath.h"
 
@@ -32,6 +33,16 @@ QList<double> bars(qsizetype n, double oldest, double middle, double newest)
     return out;
 }
 
+using DiskHistory = QMap<QString, QList<DiskIOStat>>;
+
+QList<DiskIOStat> diskSeries(const QString& name, const Rates& rates)
+{
+    QList<DiskIOStat> out;
+    for (const auto& [read, write] : rates)
+        out.append(DiskIOStat::make(name, read, write));
+    return out;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<double>)
@@ -47,6 +58,8 @@ private slots:
     void aggregateIgnoresTheOrderOfInterfaces();
     void totalRate_data();
     void totalRate();
+    void aggregateDiskHistory_data();
+    void aggregateDiskHistory();
     void computedMax_data();
     void computedMax();
 };
@@ -165,6 +178,45 @@ void tst_SeriesMath::totalRate()
     QFETCH(NetworkFilter, counted);
     QCOMPARE(SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted), rx);
     QCOMPARE(SeriesMath::totalRate(&NetworkStat::txBps, stats, counted), tx);
+}
+
+void tst_SeriesMath::aggregateDiskHistory_data()
+{
+    QTest::addColumn<DiskHistory>("history");
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QList<double>>("reads");
+    QTest::addColumn<QList<double>>("writes");
+    QTest::addColumn<quint64>("readNow");
+
+    // sdb was plugged in two passes after nvme0n1 was first read.
+    const DiskHistory two{{"nvme0n1", diskSeries("nvme0n1", {{10, 1}, {20, 2}, {30, 3}})},
+                          {"sdb", diskSeries("sdb", {{5, 0}})}};
+    QTest::newRow("all disks, aligned at the newest pass")
+        << two << QString() << QList<double>{10, 20, 35} << QList<double>{1, 2, 3} << quint64(35);
+    QTest::newRow("one disk") << two << "sdb" << QList<double>{5} << QList<double>{0} << quint64(5);
+    QTest::newRow("a disk without a history")
+        << two << "sdc" << QList<double>() << QList<double>() << quint64(0);
+    QTest::newRow("no disks") << DiskHistory() << QString() << QList<double>() << QList<double>()
+                              << quint64(0);
+    QTest::newRow("sums saturate")
+        << DiskHistory{{"a", diskSeries("a", {{top - 1, 0}})}, {"b", diskSeries("b", {{5, 0}})}}
+        << QString() << QList<double>{static_cast<double>(top)} << QList<double>{0} << top;
+}
+
+void tst_SeriesMath::aggregateDiskHistory()
+{
+    QFETCH(DiskHistory, history);
+    QFETCH(QString, disk);
+    QFETCH(QList<double>, reads);
+    QFETCH(QList<double>, writes);
+    QFETCH(quint64, readNow);
+    QCOMPARE(SeriesMath::aggregateDiskHistory(&DiskIOStat::readBps, history, disk), reads);
+    QCOMPARE(SeriesMath::aggregateDiskHistory(&DiskIOStat::writeBps, history, disk), writes);
+    // The rates now: each disk's newest record.
+    QList<DiskIOStat> now;
+    for (const QList<DiskIOStat>& series : history)
+        now.append(series.constLast());
+    QCOMPARE(SeriesMath::totalDiskRate(&DiskIOStat::readBps, now, disk), readNow);
 }
 
 void tst_SeriesMath::computedMax_data()

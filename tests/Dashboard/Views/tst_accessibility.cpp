@@ -91,14 +91,20 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     m.setLoads({0, 0, 0, 0});
     m.setMemory(16 * GiB, 6 * GiB);
     m.setDisk(512 * GiB, 212 * GiB);
+    m.setSwap(4 * GiB, 3 * GiB);
     m.addTraffic(QStringLiteral("eth0"), 0, 0);
-    DashboardWindow w(m.monitor.get());
+    m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
+    m.addPressure(0, 0, 0);
+    // Tall enough for the second row.
+    DashboardWindow w(m.monitor.get(), QSize(1100, 1000));
     QVERIFY(w.show());
     QVERIFY(m.published(1));
     // A screen reader starts listening.
     QAccessible::setActive(true);
     m.setLoads({10, 2.5, 0, 47.5});
     m.addTraffic(QStringLiteral("eth0"), 2048, 300);
+    m.addDiskTraffic(QStringLiteral("sda"), 4096, 512);
+    m.addPressure(3, 0, 12);
     QVERIFY(m.tick());
 
     const QList<Node> nodes = tree(&w.view);
@@ -140,6 +146,27 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
          net},
         {QAccessible::StaticText, "Upload: " + H(300) + "/s", {}, net},
         {QAccessible::Chart, "Upload", {}, net},
+        {QAccessible::Grouping, "Swap", {}, {}},
+        {QAccessible::StaticText,
+         "Used: " + H(GiB) + "  Free: " + H(3 * GiB) + "  Total: " + H(4 * GiB),
+         {},
+         "Swap"},
+        {QAccessible::Chart, "Swap", "Swap, last 2 readings, now 25.00 %, peak 25.00 %", "Swap"},
+        {QAccessible::Grouping, "Disk Activity", {}, {}},
+        {QAccessible::StaticText,
+         "Read: " + H(4096) + "/s  Write: " + H(512) + "/s",
+         {},
+         "Disk Activity"},
+        {QAccessible::Chart, "Disk read",
+         "Disk read, last 2 readings, now " + H(4096) + "/s read, peak " + H(4096) + "/s read",
+         "Disk Activity"},
+        {QAccessible::Chart, "Disk write", {}, "Disk Activity"},
+        {QAccessible::Grouping, "Pressure", {}, {}},
+        {QAccessible::StaticText, "CPU: 3%  Memory: 0%  I/O: 12%", {}, "Pressure"},
+        {QAccessible::Chart, "CPU pressure", {}, "Pressure"},
+        {QAccessible::Chart, "Memory pressure", {}, "Pressure"},
+        {QAccessible::Chart, "I/O pressure",
+         "I/O pressure, last reading, now 12.00 %, peak 12.00 %", "Pressure"},
     };
     for (const Expected& e : expected) {
         const Node* node = find(nodes, e.role, e.name);
@@ -148,6 +175,15 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
             QCOMPARE(node->description, e.description);
         if (!e.section.isEmpty())
             QVERIFY2(node->path.contains(e.section), qPrintable(e.name + all));
+    }
+    // The menu buttons at the titles' ends, named by what they choose.
+    const std::pair<QString, QString> buttons[]{{"File system shown: /", "Disk"},
+                                                {"Disks counted: All disks", "Disk Activity"}};
+    for (const auto& [name, section] : buttons) {
+        const Node* node = find(nodes, QAccessible::ButtonMenu, name);
+        if (!node)
+            node = find(nodes, QAccessible::PushButton, name);
+        QVERIFY2(node && node->path.contains(section), qPrintable(name + all));
     }
     // Every graph and processor column is there, each with its description.
     int charts = 0;
@@ -159,7 +195,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
                      qPrintable(n.description));
         }
     }
-    QCOMPARE(charts, 5 + 4);
+    QCOMPARE(charts, 5 + 4 + 6);
 
     // A new reading is read when the reader comes back to it.
     m.setLoads({20, 20, 20, 20});

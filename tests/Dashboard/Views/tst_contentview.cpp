@@ -118,6 +118,24 @@ void runHostWithContainer(FakeMachine& m, DashboardWindow& w)
     QVERIFY(m.tick());
 }
 
+// Two disks and three file systems, tall enough a window for the second
+// row: after two passes nvme0n1 reads 3000 bytes a second and writes 300,
+// sda reads 1000 and writes 0.
+void runMachineWithDisks(FakeMachine& m, DashboardWindow& w)
+{
+    m.setDisk(512 * GiB, 212 * GiB);
+    m.reader->setDataFileSystems(QStringList{"/", "/boot", "/home"});
+    m.reader->setFileSystem(QStringLiteral("/home"), DiskReading::sizes(900 * GiB, 300 * GiB));
+    m.addDiskTraffic(QStringLiteral("nvme0n1"), 0, 0);
+    m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
+    w.view.resize(1100, 1000);
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    m.addDiskTraffic(QStringLiteral("nvme0n1"), 3000, 300);
+    m.addDiskTraffic(QStringLiteral("sda"), 1000, 0);
+    QVERIFY(m.tick());
+}
+
 QList<double> loads(int processors)
 {
     QList<double> out;
@@ -159,6 +177,12 @@ private slots:
     void theInterfaceMenuWorksFromTheKeyboard();
     void aChosenInterfaceThatGoesStaysChosen();
     void physicalOnlyWithoutDevicesSaysItCountsAll();
+    void theNewRowFollowsTheReadings();
+    void menuButtonsSitAtTheirTitlesEnd_data();
+    void menuButtonsSitAtTheirTitlesEnd();
+    void theDiskActivityMenuPicksTheDisk();
+    void theFileSystemMenuPicksWhatTheDiskBoxShows();
+    void theNewMenusWorkFromTheKeyboard();
     void samplesOnlyWhileTheWindowIsShown();
     void closingWhileANetworkPassIsInFlight();
     void destroyedDuringTheFirstPass();
@@ -194,8 +218,15 @@ void tst_ContentView::beforeTheFirstPassEverythingReadsZero()
     QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(0) + "/s");
     QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(0) + "/s");
     QVERIFY(w.all(QStringLiteral("coreColumn")).isEmpty());
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("swapBox"))), zeros);
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskActivityBox"))),
+             "Read: " + H(0) + "/s  Write: " + H(0) + "/s");
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("pressureBox"))),
+             QStringLiteral("CPU: 0%  Memory: 0%  I/O: 0%"));
+    // Five in the first sections, one for swap, two for the disks' rates
+    // and three for pressure.
     const QList<QQuickItem*> graphs = w.all(QStringLiteral("graph"));
-    QCOMPARE(graphs.size(), 5);
+    QCOMPARE(graphs.size(), 11);
     for (QQuickItem* graph : graphs)
         QCOMPARE(barCount(w, graph), 0);
 }
@@ -298,13 +329,13 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
     FakeMachine m;
     m.setLoads({0, 0});
     // The size the window opens at with two processors on a 1280 x 800
-    // screen.
-    DashboardWindow w(m.monitor.get(), QSize(1100, 747));
+    // screen: the first five sections show whole, as wide as ever beside
+    // the scroll bar, and the second row scrolls.
+    DashboardWindow w(m.monitor.get(), QSize(1110, 730));
     QVERIFY(w.show());
     QVERIFY(m.published(1));
     m.setLoads({40, 60});
     QVERIFY(m.tick());
-    QVERIFY(w.root()->property("fullHeight").toDouble() <= 747.0);
 
     const QStringList summaries{"cpuBox", "memoryBox", "diskBox"};
     for (qsizetype i = 0; i < summaries.size(); ++i) {
@@ -318,6 +349,32 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
     QCOMPARE(w.rect(network).top(), w.rect(cores).bottom() + 40);
     for (const char* name : {"downloadGraph", "uploadGraph"})
         QCOMPARE(graphIn(w, name)->size(), QSizeF(1000, 80));
+    QVERIFY(w.rect(network).bottom() <= 730);
+    auto* scroller = w.one(QStringLiteral("scroller"));
+    QVERIFY(scroller->property("needsVertical").toBool());
+    QVERIFY(!scroller->property("needsHorizontal").toBool());
+
+    // The second row: boxes of the first row's size, side by side in the
+    // same columns; the disks' two graphs and pressure's three share the
+    // height of one summary graph.
+    const QStringList secondRow{"swapBox", "diskActivityBox", "pressureBox"};
+    const double rowTop = w.rect(w.one(QStringLiteral("swapBox"))).top();
+    for (qsizetype i = 0; i < secondRow.size(); ++i)
+        QCOMPARE(w.rect(w.one(secondRow[i])), QRectF(i * 348.0, rowTop, 340, 150));
+    QCOMPARE(graphIn(w, "swapBox")->size(), QSizeF(340, 140));
+    QQuickItem* read = graphIn(w, "readGraph");
+    QQuickItem* write = graphIn(w, "writeGraph");
+    QCOMPARE(read->height(), 68.0);
+    QCOMPARE(write->height(), 68.0);
+    QCOMPARE(w.rect(write).top(), w.rect(read).bottom() + 4);
+    QCOMPARE(w.rect(write).bottom(), w.rect(graphIn(w, "swapBox")).bottom());
+    const QList<QQuickItem*> shares = {graphIn(w, "cpuPressureGraph"),
+                                       graphIn(w, "memoryPressureGraph"),
+                                       graphIn(w, "ioPressureGraph")};
+    for (qsizetype i = 0; i < shares.size(); ++i) {
+        QCOMPARE(shares[i]->height(), 44.0);
+        QCOMPARE(w.rect(shares[i]).top(), w.rect(read).top() + i * 48.0);
+    }
 
     // The outlined boxes reach past their frames; the gaps between them
     // stay alike all the same.
@@ -326,16 +383,16 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
     };
     const double underSummaries = outline("coresBox").top() - outline("cpuBox").bottom();
     const double underCores = outline("networkBox").top() - outline("coresBox").bottom();
-    for (double gap : {underSummaries, underCores})
+    const double underNetwork = outline("swapBox").top() - outline("networkBox").bottom();
+    for (double gap : {underSummaries, underCores, underNetwork})
         QVERIFY2(gap >= 30 && gap <= 40, qPrintable(QString::number(gap)));
 
     // Each outline holds all of its section, stays on the page and keeps
     // clear of the others.
-    auto* scroller = w.one(QStringLiteral("scroller"));
     const QRectF page(0, 0, scroller->property("contentWidth").toDouble(),
                       scroller->property("contentHeight").toDouble());
     QList<QRectF> outlines;
-    for (const QString& name : summaries + QStringList{"coresBox", "networkBox"}) {
+    for (const QString& name : summaries + QStringList{"coresBox", "networkBox"} + secondRow) {
         QQuickItem* section = w.one(name);
         const QRectF outline = w.rect(w.one(QStringLiteral("box"), section));
         QVERIFY2(page.contains(outline), qPrintable(name));
@@ -346,9 +403,15 @@ void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()
         outlines.append(outline);
     }
 
-    // The default window shows it all without scrolling.
-    QVERIFY(page.width() <= scroller->width());
-    QVERIFY(page.height() <= scroller->height());
+    // A window of the height the page asks for shows it all without
+    // scrolling.
+    const double fullHeight = w.root()->property("fullHeight").toDouble();
+    QVERIFY2(fullHeight > 747 && fullHeight < 1000, qPrintable(QString::number(fullHeight)));
+    w.view.resize(1100, static_cast<int>(std::ceil(fullHeight)));
+    QTRY_COMPARE(scroller->height(), std::ceil(fullHeight));
+    QVERIFY(scroller->property("contentWidth").toDouble() <= scroller->width());
+    QVERIFY(scroller->property("contentHeight").toDouble() <= scroller->height());
+    QVERIFY(!scroller->property("needsVertical").toBool());
 }
 
 void tst_ContentView::wideningWidensOnlyTheNetworkGraphs()
@@ -362,7 +425,7 @@ void tst_ContentView::wideningWidensOnlyTheNetworkGraphs()
     QHash<QQuickItem*, QRectF> before;
     for (QQuickItem* graph : w.all(QStringLiteral("graph")))
         before.insert(graph, w.rect(graph));
-    QCOMPARE(before.size(), 8);
+    QCOMPARE(before.size(), 14);
 
     w.view.resize(w.view.width() + 50, w.view.height());
     QTRY_COMPARE(w.root()->width(), 1150.0);
@@ -404,7 +467,8 @@ void tst_ContentView::smallWindowsScrollToEverySection()
     // Every section lies on the scrollable page, so scrolling reaches all.
     auto* page = scroller->property("contentItem").value<QQuickItem*>();
     const QRectF pageRect(0, 0, contentWidth, contentHeight);
-    for (const char* name : {"cpuBox", "memoryBox", "diskBox", "coresBox", "networkBox"}) {
+    for (const char* name : {"cpuBox", "memoryBox", "diskBox", "coresBox", "networkBox", "swapBox",
+                             "diskActivityBox", "pressureBox"}) {
         QQuickItem* outline = w.one(QStringLiteral("box"), w.one(QString::fromLatin1(name)));
         const QRectF r =
             outline->mapRectToItem(page, QRectF(0, 0, outline->width(), outline->height()));
@@ -483,7 +547,8 @@ void tst_ContentView::theInterfaceMenuPicksWhatIsCounted()
     FakeMachine m;
     DashboardWindow w(m.monitor.get());
     runHostWithContainer(m, w);
-    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1500) + "/s");
+    // Physical interfaces only by default: the container's bytes count once.
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1000) + "/s");
 
     QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
     QVERIFY(button);
@@ -509,7 +574,7 @@ void tst_ContentView::theInterfaceMenuPicksWhatIsCounted()
     click(w, button);
     QTRY_VERIFY(isOpen(menu));
     QCOMPARE(menuTexts(menu),
-             (QStringList{"All interfaces*", "Physical interfaces only", "docker0", "enp3s0"}));
+             (QStringList{"All interfaces", "Physical interfaces only*", "docker0", "enp3s0"}));
 
     struct Pick
     {
@@ -518,9 +583,9 @@ void tst_ContentView::theInterfaceMenuPicksWhatIsCounted()
         QString checked;
     };
     const QList<Pick> picks{
-        {"Physical interfaces only", 1000, 100, "Physical interfaces only*"},
-        {"docker0", 500, 50, "docker0*"},
         {"All interfaces", 1500, 150, "All interfaces*"},
+        {"docker0", 500, 50, "docker0*"},
+        {"Physical interfaces only", 1000, 100, "Physical interfaces only*"},
     };
     for (const Pick& pick : picks) {
         if (!isOpen(menu)) {
@@ -649,6 +714,223 @@ void tst_ContentView::physicalOnlyWithoutDevicesSaysItCountsAll()
     click(w, button);
     QTRY_VERIFY(isOpen(menu));
     QCOMPARE(menuTexts(menu).at(1), entry + "*");
+}
+
+void tst_ContentView::theNewRowFollowsTheReadings()
+{
+    FakeMachine m;
+    m.setMemory(16 * GiB, 6 * GiB);
+    m.setSwap(8 * GiB, 6 * GiB);
+    m.addPressure(0, 0, 0);
+    DashboardWindow w(m.monitor.get());
+    runMachineWithDisks(m, w);
+    m.addDiskTraffic(QStringLiteral("nvme0n1"), 1500, 600);
+    m.addPressure(50, 25, 100);
+    QVERIFY(m.tick());
+
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("swapBox"))),
+             "Used: " + H(2 * GiB) + "  Free: " + H(6 * GiB) + "  Total: " + H(8 * GiB));
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskActivityBox"))),
+             "Read: " + H(1500) + "/s  Write: " + H(600) + "/s");
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("pressureBox"))),
+             QStringLiteral("CPU: 50%  Memory: 25%  I/O: 100%"));
+
+    // A quarter of swap in a 140-high graph.
+    const QList<QRectF> swapBars = barsOf(w, graphIn(w, "swapBox"));
+    QVERIFY(!swapBars.isEmpty());
+    QCOMPARE(swapBars.constLast().height(), 35.0);
+    // Each rate graph scales to its own largest bar (4000 then 1500 read,
+    // 300 then 600 written) and shows it beside its top edge.
+    const QList<QRectF> readBars = barsOf(w, graphIn(w, "readGraph"));
+    const QList<QRectF> writeBars = barsOf(w, graphIn(w, "writeGraph"));
+    QVERIFY(readBars.size() >= 2 && writeBars.size() >= 2);
+    QCOMPARE(readBars[readBars.size() - 2].height(), 68.0);
+    // Bars stand on whole pixels.
+    QVERIFY(std::abs(readBars.constLast().height() - 68.0 * 1500 / 4000) <= 1);
+    QCOMPARE(writeBars[writeBars.size() - 2].height(), 34.0);
+    QCOMPARE(writeBars.constLast().height(), 68.0);
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("readGraph"))), H(4000) + "/s");
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("writeGraph"))), H(600) + "/s");
+    // Pressure's three graphs stand for 0 to 100 each.
+    const std::pair<const char*, double> shares[]{
+        {"cpuPressureGraph", 22.0}, {"memoryPressureGraph", 11.0}, {"ioPressureGraph", 44.0}};
+    for (const auto& [name, height] : shares) {
+        const QList<QRectF> bars = barsOf(w, graphIn(w, name));
+        QVERIFY2(!bars.isEmpty(), name);
+        QCOMPARE(bars.constLast().height(), height);
+    }
+}
+
+void tst_ContentView::menuButtonsSitAtTheirTitlesEnd_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("text");
+    // A file system saved from an earlier run, by name.
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("file systems") << "fileSystemButton"
+                                  << "diskBox"
+                                  << "File systems" << QString();
+    QTest::newRow("file systems, a long mount point not mounted")
+        << "fileSystemButton"
+        << "diskBox"
+        << "File systems"
+        << "/media/someone/A rather long name for a disk, 2 TB";
+    QTest::newRow("disks") << "diskActivityButton"
+                           << "diskActivityBox"
+                           << "All disks" << QString();
+}
+
+void tst_ContentView::menuButtonsSitAtTheirTitlesEnd()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, section);
+    QFETCH(QString, text);
+    QFETCH(QString, saved);
+    if (!saved.isEmpty())
+        QSettings().setValue(QStringLiteral("disk/fileSystem"), saved);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runMachineWithDisks(m, w);
+
+    QQuickItem* item = w.one(button);
+    QVERIFY(item && item->isVisible());
+    QCOMPARE(item->property("text").toString(), text + "  \u25BE");
+    QQuickItem* box = w.one(section);
+    const QRectF title = w.rect(w.one(QStringLiteral("title"), box));
+    const QRectF outline = w.rect(w.one(QStringLiteral("box"), box));
+    const QRectF divider = w.rect(w.one(QStringLiteral("divider"), box));
+    const QRectF at = w.rect(item);
+    QVERIFY(at.top() >= outline.top());
+    QVERIFY(at.bottom() <= divider.top());
+    QCOMPARE(at.right(), outline.right() - 8);
+    // Clear of the title, which is shortened when it is too long.
+    QVERIFY2(at.left() > title.right(),
+             qPrintable(QStringLiteral("%1 vs %2").arg(at.left()).arg(title.right())));
+    const double titleLine = (title.top() + 15 + title.bottom()) / 2;
+    QVERIFY(std::abs(at.center().y() - titleLine) <= 1.0);
+    if (!saved.isEmpty())
+        QVERIFY(w.one(QStringLiteral("title"), box)->property("truncated").toBool());
+}
+
+void tst_ContentView::theDiskActivityMenuPicksTheDisk()
+{
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runMachineWithDisks(m, w);
+    const auto activity = [&] {
+        return w.text(QStringLiteral("text"), w.one(QStringLiteral("diskActivityBox")));
+    };
+    QCOMPARE(activity(), "Read: " + H(4000) + "/s  Write: " + H(300) + "/s");
+
+    QQuickItem* button = w.one(QStringLiteral("diskActivityButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("diskActivityButtonMenu"));
+    QVERIFY(button && menu);
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(menuTexts(menu), (QStringList{"All disks*", "nvme0n1", "sda"}));
+
+    struct Pick
+    {
+        QString entry;
+        quint64 read, write;
+        QString button;
+    };
+    const QList<Pick> picks{
+        {"sda", 1000, 0, "sda"},
+        {"nvme0n1", 3000, 300, "nvme0n1"},
+        {"All disks", 4000, 300, "All disks"},
+    };
+    for (const Pick& pick : picks) {
+        if (!isOpen(menu)) {
+            click(w, button);
+            QTRY_VERIFY(isOpen(menu));
+        }
+        click(w, menuEntry(menu, pick.entry));
+        QTRY_VERIFY(!isOpen(menu));
+        QCOMPARE(activity(), "Read: " + H(pick.read) + "/s  Write: " + H(pick.write) + "/s");
+        QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("readGraph"))),
+                 H(pick.read) + "/s");
+        QCOMPARE(button->property("text").toString(), pick.button + "  \u25BE");
+        QVERIFY(menuTexts(menu).contains(pick.entry + "*"));
+        QCOMPARE(menuTexts(menu).filter(QStringLiteral("*")).size(), 1);
+    }
+    // The monitor's reads go on for every disk, whatever is shown.
+    QCOMPARE(m.monitor->diskActivity().size(), 2);
+}
+
+void tst_ContentView::theFileSystemMenuPicksWhatTheDiskBoxShows()
+{
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runMachineWithDisks(m, w);
+    QQuickItem* disk = w.one(QStringLiteral("diskBox"));
+    QQuickItem* button = w.one(QStringLiteral("fileSystemButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("fileSystemButtonMenu"));
+    QVERIFY(button && menu);
+    QCOMPARE(w.text(QStringLiteral("title"), disk), QStringLiteral("Disk"));
+
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(menuTexts(menu), (QStringList{"/*", "/boot", "/home"}));
+    click(w, menuEntry(menu, QStringLiteral("/home")));
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(m.monitor->diskMountPoint(), QStringLiteral("/home"));
+    QVERIFY(m.tick());
+    QCOMPARE(w.text(QStringLiteral("title"), disk), QStringLiteral("/home"));
+    QCOMPARE(w.text(QStringLiteral("text"), disk),
+             "Used: " + H(600 * GiB) + "  Free: " + H(300 * GiB) + "  Total: " + H(900 * GiB));
+    // Kept for the next run.
+    QCOMPARE(QSettings().value(QStringLiteral("disk/fileSystem")).toString(),
+             QStringLiteral("/home"));
+
+    // Unmounted, it says so until another is picked.
+    m.reader->setDataFileSystems(QStringList{"/", "/boot"});
+    m.reader->setFileSystem(QStringLiteral("/home"), DiskReading{});
+    QVERIFY(m.tick());
+    QCOMPARE(w.text(QStringLiteral("title"), disk), QStringLiteral("/home (not mounted)"));
+    QCOMPARE(w.text(QStringLiteral("text"), disk), QStringLiteral("Not available"));
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(menuTexts(menu), (QStringList{"/", "/boot", "/home (not mounted)*"}));
+    click(w, menuEntry(menu, QStringLiteral("/")));
+    QTRY_VERIFY(!isOpen(menu));
+    QVERIFY(m.tick());
+    QCOMPARE(w.text(QStringLiteral("title"), disk), QStringLiteral("Disk"));
+}
+
+void tst_ContentView::theNewMenusWorkFromTheKeyboard()
+{
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runMachineWithDisks(m, w);
+    QQuickItem* button = w.one(QStringLiteral("diskActivityButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("diskActivityButtonMenu"));
+    QVERIFY(button && menu);
+
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    for (int i = 0; i < 40 && !button->hasActiveFocus(); ++i)
+        QTest::keyClick(&w.view, Qt::Key_Tab);
+    QVERIFY(button->hasActiveFocus());
+    // Space opens; down past the separator to the second disk.
+    QTest::keyClick(&w.view, Qt::Key_Space);
+    QTRY_VERIFY(isOpen(menu));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&w.view, Qt::Key_Down);
+    QTest::keyClick(&w.view, Qt::Key_Return);
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskActivityBox"))),
+             "Read: " + H(1000) + "/s  Write: " + H(0) + "/s");
+    QTRY_VERIFY(button->hasActiveFocus());
+    // The disks' graphs come just before the button, pressure's after it.
+    QTest::keyClick(&w.view, Qt::Key_Backtab);
+    QTRY_VERIFY(graphIn(w, "writeGraph")->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Backtab);
+    QTRY_VERIFY(graphIn(w, "readGraph")->hasActiveFocus());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&w.view, Qt::Key_Tab);
+    QTRY_VERIFY(graphIn(w, "cpuPressureGraph")->hasActiveFocus());
 }
 
 void tst_ContentView::samplesOnlyWhileTheWindowIsShown()

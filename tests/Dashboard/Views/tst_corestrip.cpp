@@ -86,7 +86,7 @@ void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow()
     QFETCH(double, graphWidth);
     FakeMachine m;
     m.setLoads(loads(processors));
-    DashboardWindow w(m.monitor.get(), QSize(windowWidth, 800));
+    DashboardWindow w(m.monitor.get(), QSize(windowWidth, 1000));
     QVERIFY(w.show());
     QVERIFY(m.published(1));
     m.setLoads(loads(processors));

@@ -22,9 +22,10 @@ constexpr quint64 GiB = 1024ull * 1024 * 1024;
 constexpr quint64 MiB = 1024ull * 1024;
 
 // Processors with different loads (8 unless told), 16 GiB of memory, a 512 GiB disk and
-// two interfaces, one busy and one quiet, over 31 passes (30 of history
-// after the first, which reads no load). The first pass is the one that
-// showing the window starts.
+// two network cards, one busy and one quiet, 4 GiB of swap partly in use, two
+// disks at work, some pressure and three file systems, over 31 passes (30
+// of history after the first, which reads no load). The first pass is the
+// one that showing the window starts.
 void runBusyMachine(FakeMachine& machine, DashboardWindow& window, int processors)
 {
     const QList<double> baseLoads{72.0, 18.5, 45.0, 5.0, 93.0, 30.0, 60.0, 12.0};
@@ -38,8 +39,22 @@ void runBusyMachine(FakeMachine& machine, DashboardWindow& window, int processor
         machine.setMemory(16 * GiB, static_cast<quint64>((6.2 + std::sin(0.2 * pass)) * GiB));
         machine.setDisk(512 * GiB, static_cast<quint64>(187.4 * GiB) - pass * 40 * MiB);
         const auto burst = static_cast<quint64>((1.0 + std::sin(0.6 * pass)) * 1.8 * MiB);
-        machine.addTraffic(QStringLiteral("enp3s0"), burst + 120 * 1024, burst / 12 + 20 * 1024);
-        machine.addTraffic(QStringLiteral("wlp2s0"), 6 * 1024 + pass * 300, 2 * 1024);
+        machine.addTraffic(QStringLiteral("enp3s0"), burst + 120 * 1024, burst / 12 + 20 * 1024,
+                           true);
+        machine.addTraffic(QStringLiteral("wlp2s0"), 6 * 1024 + pass * 300, 2 * 1024, true);
+        machine.setSwap(4 * GiB, static_cast<quint64>((2.9 - 0.02 * pass) * GiB));
+        const double wave = std::sin(0.5 * pass);
+        machine.addDiskTraffic(QStringLiteral("nvme0n1"),
+                               static_cast<quint64>((1.2 + wave) * 24 * MiB),
+                               static_cast<quint64>((1.0 + std::cos(0.3 * pass)) * 6 * MiB));
+        machine.addDiskTraffic(QStringLiteral("sda"), pass % 7 == 0 ? 3 * MiB : 0, 64 * 1024);
+        machine.addPressure(std::max(0.0, 18 + 14 * wave), pass % 9 == 4 ? 6.0 : 0.0,
+                            std::max(0.0, 9 + 8 * std::sin(0.5 * pass + 1)));
+        if (pass == 0) {
+            machine.reader->setDataFileSystems(QStringList{"/", "/boot/efi", "/home"});
+            machine.reader->setFileSystem(QStringLiteral("/home"),
+                                          DiskReading::sizes(1800 * GiB, 640 * GiB));
+        }
         if (pass == 0) {
             QVERIFY(window.show());
             QVERIFY(machine.published(1));
@@ -77,7 +92,7 @@ void fillHistory(Vantora& monitor, Clock::SteadyTimePoint end, std::chrono::seco
         spans.addEach(QStringLiteral("core"), loads, t);
         spans.add({QStringLiteral("memory"), {}}, t,
                   building ? 58.0 + 8.0 * wave : 38.0 + 2.0 * wave);
-        spans.add({QStringLiteral("disk"), {}}, t, 63.0 + (seconds - s) * 0.0002);
+        spans.add({QStringLiteral("disk"), QStringLiteral("/")}, t, 63.0 + (seconds - s) * 0.0002);
         const double down =
             downloading ? 9.5 * MiB * (1.0 + 0.3 * wave) : 40.0 * 1024 * (1.0 + wave);
         spans.add({QStringLiteral("download"), QStringLiteral("enp3s0")}, t, down, 2.0);
@@ -118,6 +133,8 @@ public:
 private slots:
     void render_data();
     void render();
+    void renderSpans_data();
+    void renderSpans();
 };
 
 void tst_Screenshots::render_data()
@@ -126,41 +143,35 @@ void tst_Screenshots::render_data()
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("processors");
-    // "point" at the CPU graph's middle, or Tab to the memory graph and step
-    // three bars back.
+    // "point" at the CPU graph's middle, Tab to the memory graph and step
+    // three bars back ("focus"), "scroll" to the page's bottom, or open the
+    // disk activity's or the Disk box's menu.
     QTest::addColumn<QString>("action");
-    // The graphs' span (0 the last 30 readings), and whether the window's
-    // monitor starts from a file kept by an earlier run that ended 40
-    // minutes before, after two hours.
-    QTest::addColumn<int>("span");
-    QTest::addColumn<bool>("restarted");
-    QTest::newRow("light") << "dashboard.png" << false << QSize(1100, 747) << 8 << QString() << 0
-                           << false;
-    QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1100, 747) << 8 << QString() << 0
-                          << false;
+    QTest::newRow("light") << "dashboard.png" << false << QSize(1110, 730) << 8 << QString();
+    QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1110, 730) << 8 << QString();
     QTest::newRow("small window, scrolled")
-        << "dashboard-small.png" << false << QSize(700, 420) << 8 << QString() << 0 << false;
+        << "dashboard-small.png" << false << QSize(700, 420) << 8 << QString();
     QTest::newRow("800 x 600") << "dashboard-800x600.png" << false << QSize(800, 600) << 8
-                               << QString() << 0 << false;
+                               << QString();
     QTest::newRow("1920 x 1080, 15 processors")
-        << "dashboard-1920-15.png" << false << QSize(1920, 1080) << 15 << QString() << 0 << false;
+        << "dashboard-1920-15.png" << false << QSize(1920, 1080) << 15 << QString();
     QTest::newRow("2560 wide, 15 processors, dark")
-        << "dashboard-2560-15-dark.png" << true << QSize(1940, 745) << 15 << QString() << 0
-        << false;
-    QTest::newRow("tooltip") << "dashboard-tooltip.png" << false << QSize(1100, 747) << 8 << "point"
-                             << 0 << false;
+        << "dashboard-2560-15-dark.png" << true << QSize(1940, 745) << 15 << QString();
+    QTest::newRow("tooltip") << "dashboard-tooltip.png" << false << QSize(1110, 730) << 8
+                             << "point";
     QTest::newRow("focused graph, dark")
-        << "dashboard-focus-dark.png" << true << QSize(1100, 747) << 8 << "focus" << 0 << false;
-    QTest::newRow("last 5 minutes")
-        << "span-5min.png" << false << QSize(1100, 747) << 8 << QString() << 1 << false;
-    QTest::newRow("last 30 minutes, tooltip")
-        << "span-30min-tooltip.png" << false << QSize(1100, 747) << 8 << "point" << 2 << false;
-    QTest::newRow("last 3 hours") << "span-3h.png" << false << QSize(1100, 747) << 8 << QString()
-                                  << 3 << false;
-    QTest::newRow("last 3 hours, dark, focused")
-        << "span-3h-focus-dark.png" << true << QSize(1100, 747) << 8 << "focus" << 3 << false;
-    QTest::newRow("last 3 hours after a restart")
-        << "span-3h-restarted.png" << false << QSize(1100, 747) << 8 << QString() << 3 << true;
+        << "dashboard-focus-dark.png" << true << QSize(1110, 730) << 8 << "focus";
+    // The whole page with its second row, and its menus.
+    QTest::newRow("whole page") << "dashboard-full.png" << false << QSize(1100, 974) << 8
+                                << QString();
+    QTest::newRow("whole page, dark")
+        << "dashboard-full-dark.png" << true << QSize(1100, 974) << 8 << QString();
+    QTest::newRow("1280 x 800 screen, scrolled to the second row")
+        << "dashboard-1280x800-scrolled.png" << false << QSize(1110, 730) << 8 << "scroll";
+    QTest::newRow("disk activity menu")
+        << "dashboard-disk-menu.png" << false << QSize(1100, 974) << 8 << "diskActivityButton";
+    QTest::newRow("file system menu, dark") << "dashboard-filesystem-menu-dark.png" << true
+                                            << QSize(1100, 974) << 8 << "fileSystemButton";
 }
 
 void tst_Screenshots::render()
@@ -170,8 +181,88 @@ void tst_Screenshots::render()
     QFETCH(QSize, size);
     QFETCH(int, processors);
     QFETCH(QString, action);
+
+    const QPalette original = QGuiApplication::palette();
+    if (dark)
+        QGuiApplication::setPalette(darkPalette());
+
+    FakeMachine machine;
+    DashboardWindow window(machine.monitor.get(), size);
+    QVERIFY(window.root());
+    window.view.setColor(QGuiApplication::palette().color(QPalette::Window));
+    runBusyMachine(machine, window, processors);
+    if (QTest::currentTestFailed())
+        return;
+    if (action == QLatin1String("point")) {
+        QQuickItem* graph =
+            window.one(QStringLiteral("graph"), window.one(QStringLiteral("cpuBox")));
+        QTest::mouseMove(&window.view,
+                         graph->mapToScene(QPointF(graph->width() * 0.6, 100)).toPoint());
+        QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
+    } else if (action == QLatin1String("focus")) {
+        window.view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window.view));
+        QTest::keyClick(&window.view, Qt::Key_Tab);
+        QTest::keyClick(&window.view, Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&window.view, Qt::Key_Left);
+        QTest::qWait(50);
+    } else if (action == QLatin1String("scroll")) {
+        QQuickItem* scroller = window.one(QStringLiteral("scroller"));
+        scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() -
+                                              scroller->height() +
+                                              scroller->property("bottomMargin").toDouble());
+        QTest::qWait(50);
+    } else if (!action.isEmpty()) {
+        QQuickItem* button = window.one(action);
+        QVERIFY(button);
+        QMetaObject::invokeMethod(button, "openMenu");
+        auto* menu = window.root()->findChild<QObject*>(action + "Menu");
+        QTRY_VERIFY(menu && menu->property("opened").toBool());
+        QTest::qWait(50);
+    }
+
+    const QImage image = window.view.grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(QDir().mkpath(QStringLiteral(VANTORA_SCREENSHOT_DIR)));
+    const QString path = QStringLiteral(VANTORA_SCREENSHOT_DIR "/") + file;
+    QVERIFY2(image.save(path), qPrintable(path));
+    qInfo("wrote %s", qPrintable(path));
+
+    window.view.close();
+    QGuiApplication::setPalette(original);
+}
+
+void tst_Screenshots::renderSpans_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("dark");
+    // The graphs' span: 1, 5 minutes; 2, 30 minutes; 3, 3 hours.
+    QTest::addColumn<int>("span");
+    // "point" at the CPU graph, or "focus" on the memory graph three bars
+    // back.
+    QTest::addColumn<QString>("action");
+    // Whether the monitor starts from a file kept by an earlier run of two
+    // hours that ended 40 minutes before.
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("last 5 minutes") << "span-5min.png" << false << 1 << QString() << false;
+    QTest::newRow("last 30 minutes, tooltip")
+        << "span-30min-tooltip.png" << false << 2 << "point" << false;
+    QTest::newRow("last 3 hours") << "span-3h.png" << false << 3 << QString() << false;
+    QTest::newRow("last 3 hours, dark, focused")
+        << "span-3h-focus-dark.png" << true << 3 << "focus" << false;
+    QTest::newRow("last 3 hours after a restart")
+        << "span-3h-restarted.png" << false << 3 << QString() << true;
+}
+
+void tst_Screenshots::renderSpans()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, dark);
     QFETCH(int, span);
+    QFETCH(QString, action);
     QFETCH(bool, restarted);
+    constexpr int processors = 8;
 
     const QPalette original = QGuiApplication::palette();
     if (dark)
@@ -191,25 +282,24 @@ void tst_Screenshots::render()
         QVERIFY(HistoryKeeper(earlier.monitor.get(), earlier.clock, path, here).save());
         machine.clock->pass(std::chrono::minutes(40));
         keeper = std::make_unique<HistoryKeeper>(machine.monitor.get(), machine.clock, path, here);
-    } else if (span > 0) {
+    } else {
         fillHistory(*machine.monitor, machine.clock->steadyNow(), std::chrono::hours(3),
                     processors);
     }
-    DashboardWindow window(machine.monitor.get(), size);
+    DashboardWindow window(machine.monitor.get(), QSize(1100, 974));
     QVERIFY(window.root());
     window.view.setColor(QGuiApplication::palette().color(QPalette::Window));
     runBusyMachine(machine, window, processors);
+    if (QTest::currentTestFailed())
+        return;
     auto* view = window.root()->property("viewModel").value<QObject*>();
     QVERIFY(view);
     view->setProperty("span", span);
-    if (QTest::currentTestFailed())
-        return;
     if (action == QLatin1String("point")) {
         QQuickItem* graph =
             window.one(QStringLiteral("graph"), window.one(QStringLiteral("cpuBox")));
-        QTest::mouseMove(
-            &window.view,
-            graph->mapToScene(QPointF(graph->width() * (span > 0 ? 0.75 : 0.6), 100)).toPoint());
+        QTest::mouseMove(&window.view,
+                         graph->mapToScene(QPointF(graph->width() * 0.75, 100)).toPoint());
         QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
     } else if (action == QLatin1String("focus")) {
         window.view.requestActivate();

@@ -3,9 +3,11 @@
 // them for a couple of passes. These are the only tests that wait real
 // seconds: the first load reading needs two passes, one second apart.
 
+#include "DiskStatsParser.h"
 #include "FileSystemQuery.h"
 #include "LinuxSystemReader.h"
 #include "NetDevParser.h"
+#include "PressureParser.h"
 #include "ProcFile.h"
 #include "Vantora.h"
 
@@ -107,6 +109,10 @@ private slots:
     void procFileKeptOpenReadsTheFileAnew();
     void networkCountersMatchProcNetDev();
     void networkCountersMarkTheLinksWithADevice();
+    void swapMatchesProcMeminfo();
+    void diskCountersKeepTheWholeDisks();
+    void pressureMatchesProcPressure();
+    void dataFileSystemsHoldTheRoot();
     void monitorPublishesPlausibleFigures();
 };
 
@@ -271,6 +277,109 @@ void tst_LinuxSystemReader::networkCountersMarkTheLinksWithADevice()
     physical.sort();
     expected.sort();
     QCOMPARE(physical, expected);
+}
+
+void tst_LinuxSystemReader::swapMatchesProcMeminfo()
+{
+    // Swap moves slowly: compare a reading taken between two equal texts.
+    const auto figure = [](const QByteArray& text, const char* key) {
+        const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+) kB$").arg(key),
+                                      QRegularExpression::MultilineOption);
+        return line.match(QString::fromLatin1(text)).captured(1).toULongLong() * 1024;
+    };
+    LinuxSystemReader reader;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const QByteArray before = procText("/proc/meminfo");
+        const auto memory = reader.memory();
+        const QByteArray after = procText("/proc/meminfo");
+        if (figure(before, "SwapFree") != figure(after, "SwapFree"))
+            continue;
+        QVERIFY(memory);
+        QCOMPARE(memory->swapTotalBytes, figure(after, "SwapTotal"));
+        QCOMPARE(memory->swapFreeBytes, figure(after, "SwapFree"));
+        return;
+    }
+    QFAIL("swap changed under every reading");
+}
+
+void tst_LinuxSystemReader::diskCountersKeepTheWholeDisks()
+{
+    // Those of /proc/diskstats that /sys/block shows with a device.
+    LinuxSystemReader reader;
+    for (int pass = 0; pass < 2; ++pass) { // the second answers from what it learned
+        const auto before = DiskStatsParser::parse(procText("/proc/diskstats"));
+        const std::optional<DiskCounters> disks = reader.diskCounters();
+        const auto after = DiskStatsParser::parse(procText("/proc/diskstats"));
+        QVERIFY(before && disks && after);
+        QStringList expected;
+        for (auto it = after->cbegin(); it != after->cend(); ++it) {
+            QString sysName = it.key();
+            sysName.replace(u'/', u'!');
+            if (QFileInfo::exists(QStringLiteral("/sys/block/%1/device").arg(sysName)))
+                expected << it.key();
+        }
+        QStringList names = disks->keys();
+        names.sort();
+        expected.sort();
+        QCOMPARE(names, expected);
+        for (auto it = disks->cbegin(); it != disks->cend(); ++it) {
+            const DiskByteCounters low = before->value(it.key()), high = after->value(it.key());
+            QVERIFY2(low.readBytes <= it->readBytes && it->readBytes <= high.readBytes,
+                     qPrintable(it.key()));
+            QVERIFY2(low.writtenBytes <= it->writtenBytes && it->writtenBytes <= high.writtenBytes,
+                     qPrintable(it.key()));
+        }
+    }
+}
+
+void tst_LinuxSystemReader::pressureMatchesProcPressure()
+{
+    const auto total = [](const char* path) { return PressureParser::someTotal(procText(path)); };
+    LinuxSystemReader reader;
+    const std::optional<quint64> cpuBefore = total("/proc/pressure/cpu");
+    const std::optional<quint64> ioBefore = total("/proc/pressure/io");
+    const std::optional<quint64> memoryBefore = total("/proc/pressure/memory");
+    const std::optional<PressureReading> reading = reader.pressure();
+    if (!cpuBefore || !ioBefore || !memoryBefore) {
+        // A kernel without pressure stall information, or booted with
+        // psi=0: nothing, and nothing after.
+        QCOMPARE(reading, std::nullopt);
+        QCOMPARE(reader.pressure(), std::nullopt);
+        return;
+    }
+    QVERIFY(reading);
+    QVERIFY(*cpuBefore <= reading->cpuMicroseconds &&
+            reading->cpuMicroseconds <= *total("/proc/pressure/cpu"));
+    QVERIFY(*memoryBefore <= reading->memoryMicroseconds &&
+            reading->memoryMicroseconds <= *total("/proc/pressure/memory"));
+    QVERIFY(*ioBefore <= reading->ioMicroseconds &&
+            reading->ioMicroseconds <= *total("/proc/pressure/io"));
+}
+
+void tst_LinuxSystemReader::dataFileSystemsHoldTheRoot()
+{
+    LinuxSystemReader reader;
+    for (int pass = 0; pass < 2; ++pass) { // the second from the kept list
+        const std::optional<QStringList> points = reader.dataFileSystems();
+        QVERIFY(points);
+        QVERIFY(!points->isEmpty());
+        QCOMPARE(points->first(), QStringLiteral("/"));
+        QVERIFY(!points->contains(QStringLiteral("/proc")));
+        QVERIFY(!points->contains(QStringLiteral("/sys")));
+    }
+    // The root through the mount point call, as statvfs gives it.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const RootFigures before = rootFigures();
+        const DiskReading disk = reader.fileSystem(QStringLiteral("/"));
+        if (rootFigures() != before)
+            continue;
+        QVERIFY(disk.sizeBytes && disk.freeBytes && disk.availableBytes);
+        QCOMPARE(*disk.sizeBytes, before.size);
+        QCOMPARE(*disk.freeBytes, before.free);
+        QCOMPARE(*disk.availableBytes, before.available);
+        return;
+    }
+    QFAIL("the root file system changed under every reading");
 }
 
 void tst_LinuxSystemReader::monitorPublishesPlausibleFigures()

@@ -10,23 +10,28 @@ Q_DECLARE_METATYPE(MemoryReading)
 
 char* toString(const MemoryReading& r)
 {
-    return QTest::toString(QStringLiteral("physical %1 B, %2 free + %3 inactive pages of %4 B")
-                               .arg(r.physicalBytes)
-                               .arg(r.freePages)
-                               .arg(r.reclaimablePages)
-                               .arg(r.pageSize));
+    return QTest::toString(
+        QStringLiteral("physical %1 B, %2 free + %3 inactive pages of %4 B, swap %5 of %6 B free")
+            .arg(r.physicalBytes)
+            .arg(r.freePages)
+            .arg(r.reclaimablePages)
+            .arg(r.pageSize)
+            .arg(r.swapFreeBytes)
+            .arg(r.swapTotalBytes));
 }
 
 namespace {
 
 MemoryReading reading(quint64 physicalBytes, quint64 freePages, quint64 reclaimablePages,
-                      quint64 pageSize)
+                      quint64 pageSize, quint64 swapTotalBytes = 0, quint64 swapFreeBytes = 0)
 {
     MemoryReading r;
     r.physicalBytes = physicalBytes;
     r.freePages = freePages;
     r.reclaimablePages = reclaimablePages;
     r.pageSize = pageSize;
+    r.swapTotalBytes = swapTotalBytes;
+    r.swapFreeBytes = swapFreeBytes;
     return r;
 }
 
@@ -59,10 +64,19 @@ void tst_MemInfoParser::readsTotalAndSplitsAvailableIntoPages_data()
     QTest::newRow("this machine, 64 KiB pages")
         << captured << quint64(65536)
         << reading(24678064ull * 1024, 364374, 377187 - 364374, 65536);
+    // A 128 MiB swap file, about half of it in use by a program held to
+    // 32 MiB of memory.
+    QTest::newRow("this machine with swap in use")
+        << Fixture::read("meminfo-swap-in-use-captured") << quint64(4096)
+        << reading(24678072ull * 1024, 11566684 / 4, (20955424 - 11566684) / 4, 4096,
+                   131068ull * 1024, 57376ull * 1024);
     // No MemAvailable before Linux 3.14: Inactive 765728 kB stands in.
     QTest::newRow("Linux 3.2, Inactive instead of MemAvailable")
         << Fixture::read("meminfo-old-kernel-3.2") << quint64(4096)
-        << reading(2052956ull * 1024, 145732 / 4, 765728 / 4, 4096);
+        << reading(2052956ull * 1024, 145732 / 4, 765728 / 4, 4096, 2097148ull * 1024,
+                   2090712ull * 1024);
+    QTest::newRow("no swap lines: no swap") << QByteArray("MemTotal: 1000 kB\nMemFree: 600 kB\n")
+                                            << quint64(4096) << reading(1000 * 1024, 150, 0, 4096);
     QTest::newRow("available below free adds nothing")
         << QByteArray("MemTotal: 1000 kB\nMemFree: 600 kB\nMemAvailable: 500 kB\n") << quint64(4096)
         << reading(1000 * 1024, 150, 0, 4096);
@@ -99,6 +113,8 @@ void tst_MemInfoParser::refusesMalformedText_data()
     QTest::newRow("empty") << QByteArray("") << quint64(4096);
     QTest::newRow("figure without kB")
         << QByteArray("MemTotal: 1000\nMemFree: 500 kB\n") << quint64(4096);
+    QTest::newRow("swap figure not a number")
+        << QByteArray("MemTotal: 1000 kB\nMemFree: 500 kB\nSwapTotal: lots kB\n") << quint64(4096);
     QTest::newRow("figure beyond 64 bits as bytes")
         << QByteArray("MemTotal: 99999999999999999999 kB\nMemFree: 500 kB\n") << quint64(4096);
 }

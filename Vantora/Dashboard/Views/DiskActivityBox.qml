@@ -1,0 +1,101 @@
+import QtQuick
+import Vantora
+
+// The disks' read and write rates: the line of figures over two graphs of
+// half the summary boxes' height, read above write, each scaled to its own
+// largest bar with that bar's value beside the graph's top edge and its
+// direction under that. A summary box in size and make.
+HeaderGroup {
+    id: box
+
+    property alias text: line.text
+    property alias readValues: readGraph.samples
+    property alias writeValues: writeGraph.samples
+    property alias readScaleText: readGraph.scaleText
+    property alias writeScaleText: writeGraph.scaleText
+    // The size of the line's font, as the summary boxes have it.
+    property int pixelSize: 11
+
+    width: 340
+    frameHeight: 150
+
+    // A graph with its scale and its name to the right of it.
+    component RateGraph: Item {
+        property alias samples: graph.samples
+        property alias scaleText: scale.text
+        property alias name: graph.name
+        property alias direction: graph.direction
+        property alias label: label.text
+        property alias lineEdges: graph.lineEdges
+
+        width: 340
+        height: 68
+
+        BarGraph {
+            id: graph
+
+            objectName: "graph"
+            // Room beside it for "1023.99 MiB/s".
+            width: parent.width - 80
+            height: parent.height
+            color: Theme.indigo
+            lineColor: Theme.gray
+        }
+        Text {
+            id: scale
+
+            objectName: "scale"
+            anchors.left: graph.right
+            anchors.leftMargin: 6
+            anchors.top: graph.top
+            textFormat: Text.PlainText
+            font.pixelSize: 10
+            color: Theme.secondaryText
+        }
+        Text {
+            id: label
+
+            anchors.left: graph.right
+            anchors.leftMargin: 6
+            anchors.top: scale.bottom
+            textFormat: Text.PlainText
+            font.pixelSize: 10
+            color: Theme.secondaryText
+            Accessible.ignored: true
+        }
+    }
+
+    Column {
+        spacing: 4
+
+        Caption {
+            id: line
+
+            objectName: "text"
+            width: 340
+            color: Theme.palette.windowText
+            font: FixedFont.sized(box.pixelSize)
+            shrinkToFit: true
+            minimumPixelSize: 7
+        }
+        RateGraph {
+            id: readGraph
+
+            objectName: "readGraph"
+            name: "Disk read"
+            direction: "read"
+            label: "Read"
+            // The box's outline runs behind the graph's left side.
+            lineEdges: Qt.LeftEdge
+        }
+        RateGraph {
+            id: writeGraph
+
+            objectName: "writeGraph"
+            name: "Disk write"
+            direction: "write"
+            label: "Write"
+            lineEdges: Qt.LeftEdge | Qt.BottomEdge
+        }
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Vantora
+
+// The menu button at a section's title end for the choice of one name
+// among the monitor's (a disk, a file system): an entry for the choice's
+// default when it has one of its own ("All disks"), then one per name.
+// Declared inside the section, it places itself on the section's title line.
+MenuButton {
+    id: button
+
+    // The section whose title line holds the button.
+    required property HeaderGroup box
+    property NamedChoice choice
+    // The default's own entry; none when empty, the default being one of
+    // the names.
+    property string defaultText
+    // What is chosen, as a screen reader names it: "Disk shown".
+    property string label
+    // The button's words; the choice's summary unless told.
+    property string caption: choice ? choice.summary : ""
+
+    parent: box
+    visible: choice !== null
+    // HeaderGroup centres its outline on the frame and sets the title 15
+    // below the outline's top; the button sits on the title's line.
+    x: box.width - width - 8
+    y: (box.height - box.naturalHeight) / 2 + 15 + (titleLine.height - height) / 2
+    text: caption + "  \u25BE"
+    Accessible.name: label + ": " + (choice ? choice.summary : "")
+    menu: ChoiceMenu {
+        objectName: button.objectName + "Menu"
+        fixedTexts: button.defaultText !== "" ? [button.defaultText] : []
+        names: button.choice ? button.choice.entryNames : []
+        texts: button.choice ? button.choice.entryTexts : []
+        currentFixed: button.defaultText !== "" && button.choice && button.choice.isDefault ? 0 : -1
+        currentName: button.choice ? button.choice.name : ""
+        onFixedPicked: button.choice.chooseDefault()
+        onNamePicked: name => button.choice.choose(name)
+    }
+
+    FontMetrics {
+        id: titleLine
+
+        font.pixelSize: 13
+        font.bold: true
+    }
+}

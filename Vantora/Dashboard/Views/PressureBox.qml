@@ -1,0 +1,94 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Vantora
+
+// How long tasks had to wait for the processors, for memory and for the
+// disks: the line of figures over three 0-100 graphs of a third of the
+// summary boxes' height each, named beside their top edges. A summary box
+// in size and make.
+HeaderGroup {
+    id: box
+
+    property alias text: line.text
+    property alias cpuValues: cpuGraph.samples
+    property alias memoryValues: memoryGraph.samples
+    property alias ioValues: ioGraph.samples
+    // The size of the line's font, as the summary boxes have it.
+    property int pixelSize: 11
+
+    width: 340
+    frameHeight: 150
+
+    component ShareGraph: Item {
+        property alias samples: graph.samples
+        property alias name: graph.name
+        property alias label: label.text
+        property alias lineEdges: graph.lineEdges
+
+        width: 340
+        height: 44
+
+        BarGraph {
+            id: graph
+
+            objectName: "graph"
+            // As wide as the disk activity's graphs, beside it.
+            width: parent.width - 80
+            height: parent.height
+            fixedMax: 100
+            color: Theme.brown
+            lineColor: Theme.gray
+        }
+        Text {
+            id: label
+
+            anchors.left: graph.right
+            anchors.leftMargin: 6
+            anchors.top: graph.top
+            textFormat: Text.PlainText
+            font.pixelSize: 10
+            color: Theme.secondaryText
+            Accessible.ignored: true
+        }
+    }
+
+    Column {
+        spacing: 4
+
+        Caption {
+            id: line
+
+            objectName: "text"
+            width: 340
+            color: Theme.palette.windowText
+            font: FixedFont.sized(box.pixelSize)
+            shrinkToFit: true
+            minimumPixelSize: 7
+        }
+        ShareGraph {
+            id: cpuGraph
+
+            objectName: "cpuPressureGraph"
+            name: "CPU pressure"
+            label: "CPU"
+            lineEdges: Qt.LeftEdge
+        }
+        ShareGraph {
+            id: memoryGraph
+
+            objectName: "memoryPressureGraph"
+            name: "Memory pressure"
+            label: "Memory"
+            lineEdges: Qt.LeftEdge
+        }
+        ShareGraph {
+            id: ioGraph
+
+            objectName: "ioPressureGraph"
+            name: "I/O pressure"
+            label: "I/O"
+            lineEdges: Qt.LeftEdge | Qt.BottomEdge
+        }
+    }
+}

@@ -1,0 +1,8 @@
+#include "DiskIOStat.h"
+
+#include "RandomUuid.h"
+
+DiskIOStat DiskIOStat::make(const QString& disk, quint64 readBps, quint64 writeBps)
+{
+    return DiskIOStat{RandomUuid::create(), disk, readBps, writeBps};
+}

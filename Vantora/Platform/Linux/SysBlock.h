@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Whether a block device is a whole disk with a device behind it, as sysfs
+// shows it: /sys/block/NAME/device exists for disks on a bus (SATA, NVMe,
+// virtio, USB, MMC) and not for partitions (which are not in /sys/block at
+// all), loop, ram, zram, device-mapper or md devices.
+class SysBlock
+{
+public:
+    // False too when sysfs is not mounted or the device went away. A "/" in
+    // a kernel name ("cciss/c0d0") is a "!" in sysfs.
+    static bool hasDevice(const QString& name);
+};

@@ -1,0 +1,365 @@
+// The monitor's swap, disk activity, pressure and file-system figures
+// through its public face, on fake readings and a fake clock.
+
+#include "MonitorRig.h"
+#include "Vantora.h"
+
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QList<double> values(const QList<Sample>& samples)
+{
+    QList<double> out;
+    for (const Sample& s : samples)
+        out.append(s.value());
+    return out;
+}
+
+// "disk read write" per record.
+QStringList describe(const QList<DiskIOStat>& list)
+{
+    QStringList out;
+    for (const DiskIOStat& s : list)
+        out << QStringLiteral("%1 %2 %3").arg(s.disk).arg(s.readBps).arg(s.writeBps);
+    return out;
+}
+
+DiskCounters disks(std::initializer_list<std::tuple<const char*, quint64, quint64>> entries)
+{
+    DiskCounters out;
+    for (const auto& [name, read, written] : entries)
+        out.insert(QString::fromLatin1(name), DiskByteCounters{read, written});
+    return out;
+}
+
+MemoryReading memoryWithSwap(quint64 swapTotal, quint64 swapFree)
+{
+    MemoryReading m{1000, 100, 0, 1};
+    m.swapTotalBytes = swapTotal;
+    m.swapFreeBytes = swapFree;
+    return m;
+}
+
+// What the test process writes to stderr while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        if (m_file.open()) {
+            m_saved = ::dup(STDERR_FILENO);
+            ::dup2(m_file.handle(), STDERR_FILENO);
+        }
+    }
+    ~StderrCapture()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    bool capturing() const { return m_saved >= 0; }
+    QByteArray text()
+    {
+        std::fflush(stderr);
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+class tst_SwapDiskPressure : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void swapFigures_data();
+    void swapFigures();
+    void diskRatesPerDisk();
+    void diskRatesSpanAFailedReading();
+    void goneDisksAreLetGoOnceTheirSeriesIsEmpty();
+    void pressureShares_data();
+    void pressureShares();
+    void missingPressureIsSaidOnce();
+    void fileSystemsAndTheChosenOne();
+    void choosingAFileSystemDropsAReadingOnItsWay();
+};
+
+void tst_SwapDiskPressure::swapFigures_data()
+{
+    QTest::addColumn<quint64>("total");
+    QTest::addColumn<quint64>("free");
+    QTest::addColumn<quint64>("used");
+    QTest::addColumn<QList<double>>("history");
+
+    QTest::newRow("a quarter in use") << 4096ull << 3072ull << 1024ull << QList<double>{25.0};
+    QTest::newRow("no swap: no history") << 0ull << 0ull << 0ull << QList<double>{};
+    // Never more free than there is.
+    QTest::newRow("free above total") << 100ull << 200ull << 0ull << QList<double>{0.0};
+    QTest::newRow("all in use") << 1ull << 0ull << 1ull << QList<double>{100.0};
+}
+
+void tst_SwapDiskPressure::swapFigures()
+{
+    QFETCH(quint64, total);
+    QFETCH(quint64, free);
+    QFETCH(quint64, used);
+    QFETCH(QList<double>, history);
+
+    MonitorRig rig;
+    rig.reader->setMemory(memoryWithSwap(total, free));
+    QVERIFY(rig.start());
+    QCOMPARE(rig.monitor->swapTotal(), total);
+    QCOMPARE(rig.monitor->swapFree(), std::min(free, total));
+    QCOMPARE(rig.monitor->swapUsed(), used);
+    QCOMPARE(values(rig.monitor->swapHistory()), history);
+    // A failed memory reading keeps the figures and adds no record.
+    rig.reader->setMemory(std::nullopt);
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->swapUsed(), used);
+    QCOMPARE(values(rig.monitor->swapHistory()), history);
+}
+
+void tst_SwapDiskPressure::diskRatesPerDisk()
+{
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    rig.reader->setDiskCounters(disks({{"sda", 1000, 2000}, {"nvme0n1", 5000, 0}}));
+    QVERIFY(rig.start());
+    // The first reading moved nothing yet; records come sorted by name.
+    QCOMPARE(describe(m.diskActivity()), (QStringList{"nvme0n1 0 0", "sda 0 0"}));
+    QCOMPARE(m.disks(), (QStringList{"nvme0n1", "sda"}));
+
+    rig.reader->setDiskCounters(disks({{"sda", 1512, 2000}, {"nvme0n1", 5000, 4096}}));
+    QVERIFY(rig.tick());
+    QCOMPARE(describe(m.diskActivity()), (QStringList{"nvme0n1 0 4096", "sda 512 0"}));
+
+    // Two seconds with no pass between: the bytes spread over both; sda's
+    // read counter went down (a reset) and reads as nothing; a new disk
+    // starts from its first reading.
+    rig.reader->setDiskCounters(
+        disks({{"sda", 100, 3000}, {"nvme0n1", 9000, 4096}, {"sdb", 77, 77}}));
+    QVERIFY(rig.passAfter(2000ms));
+    QCOMPARE(describe(m.diskActivity()), (QStringList{"nvme0n1 2000 0", "sda 0 500", "sdb 0 0"}));
+    QCOMPARE(m.disks(), (QStringList{"nvme0n1", "sda", "sdb"}));
+
+    QCOMPARE(m.diskActivityHistory().keys(), (QStringList{"nvme0n1", "sda", "sdb"}));
+    QCOMPARE(describe(m.diskActivityHistory().value("sda")),
+             (QStringList{"sda 0 0", "sda 512 0", "sda 0 500"}));
+    QCOMPARE(describe(m.diskActivityHistory().value("sdb")), (QStringList{"sdb 0 0"}));
+
+    // The wall clock set back leaves the rates alone.
+    rig.reader->setDiskCounters(
+        disks({{"sda", 200, 3000}, {"nvme0n1", 9000, 4096}, {"sdb", 77, 77}}));
+    rig.monitor->stopMonitoring();
+    rig.clock->set(rig.clock->now() - 1h);
+    rig.clock->pass(1000ms);
+    QVERIFY(rig.start());
+    QCOMPARE(describe(m.diskActivity()), (QStringList{"nvme0n1 0 0", "sda 100 0", "sdb 0 0"}));
+
+    // The histories keep the latest thirty records.
+    for (int pass = 0; pass < 40; ++pass)
+        QVERIFY(rig.tick());
+    for (const QList<DiskIOStat>& series : m.diskActivityHistory())
+        QCOMPARE(series.size(), Vantora::maxHistory);
+}
+
+void tst_SwapDiskPressure::diskRatesSpanAFailedReading()
+{
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    QSignalSpy activity(rig.monitor.get(), &Vantora::diskActivityChanged);
+    rig.reader->setDiskCounters(disks({{"sda", 0, 0}}));
+    QVERIFY(rig.start());
+    rig.reader->setDiskCounters(disks({{"sda", 1000, 0}}));
+    QVERIFY(rig.tick());
+    QCOMPARE(describe(m.diskActivity()), (QStringList{"sda 1000 0"}));
+
+    // A failed reading publishes nothing; the next one covers both seconds.
+    rig.reader->setDiskCounters(std::nullopt);
+    QVERIFY(rig.tick());
+    QCOMPARE(activity.count(), 2);
+    QCOMPARE(describe(m.diskActivity()), (QStringList{"sda 1000 0"}));
+    QCOMPARE(m.diskActivityHistory().value("sda").size(), 2);
+    rig.reader->setDiskCounters(disks({{"sda", 5000, 0}}));
+    QVERIFY(rig.tick());
+    QCOMPARE(describe(m.diskActivity()), (QStringList{"sda 2000 0"}));
+    QCOMPARE(m.disks(), (QStringList{"sda"}));
+}
+
+void tst_SwapDiskPressure::goneDisksAreLetGoOnceTheirSeriesIsEmpty()
+{
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    rig.reader->setDiskCounters(disks({{"sda", 0, 0}, {"sdb", 0, 0}}));
+    QVERIFY(rig.start());
+    rig.reader->setDiskCounters(disks({{"sda", 0, 0}, {"sdb", 0, 512}}));
+    QVERIFY(rig.tick());
+
+    // sdb goes away: its series gains zeros until its last traffic has
+    // left the window, then goes.
+    rig.reader->setDiskCounters(disks({{"sda", 0, 0}}));
+    QVERIFY(rig.tick());
+    QCOMPARE(m.disks(), (QStringList{"sda"}));
+    QCOMPARE(describe(m.diskActivity()), (QStringList{"sda 0 0"}));
+    for (int pass = 0; pass < Vantora::maxHistory - 1; ++pass) {
+        QVERIFY(m.diskActivityHistory().contains("sdb"));
+        QVERIFY(rig.tick());
+    }
+    QCOMPARE(m.diskActivityHistory().keys(), (QStringList{"sda"}));
+    // sda, always quiet but listed, stays.
+    QCOMPARE(m.diskActivityHistory().value("sda").size(), Vantora::maxHistory);
+}
+
+void tst_SwapDiskPressure::pressureShares_data()
+{
+    QTest::addColumn<PressureReading>("second");
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<QList<double>>("shares"); // cpu, memory, io
+
+    // From {1000000, 2000000, 3000000} microseconds.
+    QTest::newRow("a second: a quarter, none, all of it")
+        << PressureReading{1250000, 2000000, 4000000} << 1000 << QList<double>{25.0, 0.0, 100.0};
+    QTest::newRow("over two seconds")
+        << PressureReading{1500000, 2000000, 3250000} << 2000 << QList<double>{25.0, 0.0, 12.5};
+    // Stalls counted on several processors can add up past the interval.
+    QTest::newRow("beyond the interval is all of it")
+        << PressureReading{3000000, 2000000, 3000000} << 1000 << QList<double>{100.0, 0.0, 0.0};
+    QTest::newRow("a counter that went down is none")
+        << PressureReading{0, 2500000, 3000000} << 1000 << QList<double>{0.0, 50.0, 0.0};
+}
+
+void tst_SwapDiskPressure::pressureShares()
+{
+    QFETCH(PressureReading, second);
+    QFETCH(int, elapsedMs);
+    QFETCH(QList<double>, shares);
+
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    QSignalSpy available(rig.monitor.get(), &Vantora::pressureAvailableChanged);
+    rig.reader->setPressure(PressureReading{1000000, 2000000, 3000000});
+    QVERIFY(rig.start());
+    // Available from the first reading; a share needs a second one.
+    QVERIFY(m.pressureAvailable());
+    QCOMPARE(available.count(), 1);
+    QVERIFY(m.cpuPressureHistory().isEmpty());
+
+    rig.reader->setPressure(second);
+    QVERIFY(rig.passAfter(std::chrono::milliseconds(elapsedMs)));
+    QCOMPARE((QList<double>{m.cpuPressure(), m.memoryPressure(), m.ioPressure()}), shares);
+    QCOMPARE(values(m.cpuPressureHistory()), QList<double>{shares[0]});
+    QCOMPARE(values(m.memoryPressureHistory()), QList<double>{shares[1]});
+    QCOMPARE(values(m.ioPressureHistory()), QList<double>{shares[2]});
+    QCOMPARE(available.count(), 1);
+}
+
+void tst_SwapDiskPressure::missingPressureIsSaidOnce()
+{
+    StderrCapture err;
+    QVERIFY(err.capturing());
+    MonitorRig rig;
+    QSignalSpy available(rig.monitor.get(), &Vantora::pressureAvailableChanged);
+    QVERIFY(rig.start());
+    for (int pass = 0; pass < 5; ++pass)
+        QVERIFY(rig.tick());
+    QVERIFY(!rig.monitor->pressureAvailable());
+    QCOMPARE(available.count(), 0);
+    QVERIFY(rig.monitor->cpuPressureHistory().isEmpty());
+    QCOMPARE(err.text(), QByteArray("Pressure stall information is not available\n"));
+}
+
+void tst_SwapDiskPressure::fileSystemsAndTheChosenOne()
+{
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    rig.reader->setDataFileSystems(QStringList{"/", "/home"});
+    rig.reader->setDisk(DiskReading::sizes(1000, 500));
+    rig.reader->setFileSystem("/home", DiskReading::sizes(4000, 1000));
+    QCOMPARE(m.diskMountPoint(), QStringLiteral("/"));
+    QVERIFY(rig.start());
+    QCOMPARE(m.fileSystems(), (QStringList{"/", "/home"}));
+    QVERIFY(m.diskMounted());
+    QCOMPARE(m.diskTotal(), 1000u);
+    QVERIFY(rig.tick());
+    QCOMPARE(m.diskHistory().size(), 2);
+
+    // Choosing another starts its history afresh, with its figures at once.
+    QSignalSpy history(rig.monitor.get(), &Vantora::diskHistoryChanged);
+    rig.monitor->setDiskMountPoint("/home");
+    QCOMPARE(m.diskMountPoint(), QStringLiteral("/home"));
+    QCOMPARE(m.diskTotal(), 4000u);
+    QCOMPARE(m.diskUsed(), 3000u);
+    QCOMPARE(values(m.diskHistory()), QList<double>{75.0});
+    QVERIFY(history.count() >= 1);
+    QVERIFY(rig.tick());
+    QCOMPARE(m.diskHistory().size(), 2);
+
+    // Unmounted: no figures read, none recorded, until it is back.
+    const int queries = int(rig.reader->fileSystemQueries().size());
+    rig.reader->setDataFileSystems(QStringList{"/"});
+    QVERIFY(rig.tick());
+    QVERIFY(!m.diskMounted());
+    QCOMPARE(m.fileSystems(), QStringList{"/"});
+    QCOMPARE(rig.reader->fileSystemQueries().size(), queries);
+    QCOMPARE(m.diskHistory().size(), 2);
+    rig.reader->setDataFileSystems(std::nullopt); // a failed listing: the last one stands
+    QVERIFY(rig.tick());
+    QVERIFY(!m.diskMounted());
+    QCOMPARE(m.fileSystems(), QStringList{"/"});
+    rig.reader->setDataFileSystems(QStringList{"/", "/home"});
+    QVERIFY(rig.tick());
+    QVERIFY(m.diskMounted());
+    QCOMPARE(m.diskHistory().size(), 3);
+
+    // A choice that is not mounted reads as such at once; "/" always is.
+    rig.monitor->setDiskMountPoint("/media/usb");
+    QVERIFY(!m.diskMounted());
+    QVERIFY(m.diskHistory().isEmpty());
+    QVERIFY(rig.tick());
+    QVERIFY(m.diskHistory().isEmpty());
+    rig.reader->setDataFileSystems(QStringList{});
+    rig.monitor->setDiskMountPoint("/");
+    QVERIFY(m.diskMounted());
+    QCOMPARE(m.diskTotal(), 1000u);
+}
+
+void tst_SwapDiskPressure::choosingAFileSystemDropsAReadingOnItsWay()
+{
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    rig.reader->setDataFileSystems(QStringList{"/", "/home"});
+    rig.reader->setDisk(DiskReading::sizes(1000, 500));
+    rig.reader->setFileSystem("/home", DiskReading::sizes(4000, 1000));
+    // Chosen while stopped: nothing is read until the next pass.
+    rig.monitor->setDiskMountPoint("/home");
+    QVERIFY(rig.reader->fileSystemQueries().isEmpty());
+
+    // A pass reads "/home", and "/" is chosen before its update lands.
+    rig.monitor->startMonitoring();
+    rig.monitor->setDiskMountPoint("/");
+    QVERIFY(rig.published(1));
+    QCOMPARE(m.diskTotal(), 1000u);
+    QCOMPARE(values(m.diskHistory()), QList<double>{50.0});
+}
+
+QTEST_GUILESS_MAIN(tst_SwapDiskPressure)
+#include "tst_swapdiskpressure.moc"
