@@ -408,7 +408,8 @@ std::optional<QList<DiskIOStat>> Vantora::takeDiskRates(QStringList& names)
     const Clock::SteadyTimePoint now = m_clock->steadyNow();
     const double elapsed = std::chrono::duration<double>(now - m_lastDiskUpdate).count();
     m_lastDiskUpdate = now;
-    m_lastDiskElapsed = elapsed;
+    // The first reading's rates cover no time: they weigh nothing.
+    m_lastDiskElapsed = m_previousDiskCounters.isEmpty() ? 0.0 : elapsed;
 
     names = counters->keys();
     names.sort();

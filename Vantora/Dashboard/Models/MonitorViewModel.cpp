@@ -186,6 +186,9 @@ void MonitorViewModel::setSpan(int span)
     readMemoryHistory();
     readDiskHistory();
     readNetworkHistory();
+    readSwapHistory();
+    readDiskActivityHistory();
+    readPressureHistory();
     emit spanChanged();
 }
 
@@ -354,8 +357,9 @@ void MonitorViewModel::readSwap()
 
 void MonitorViewModel::readSwapHistory()
 {
-    update(m_swapValues, m_monitor ? SeriesMath::values(m_monitor->swapHistory()) : QList<double>(),
-           &MonitorViewModel::swapValuesChanged);
+    readSeries(m_monitor ? m_monitor->swapHistory() : QList<Sample>(), {QStringLiteral("swap"), {}},
+               m_swapValues, &MonitorViewModel::swapValuesChanged, m_swapPeaks,
+               &MonitorViewModel::swapPeaksChanged);
 }
 
 void MonitorViewModel::readDisks()
@@ -380,11 +384,29 @@ void MonitorViewModel::readDiskActivityHistory()
     const QMap<QString, QList<DiskIOStat>> history =
         m_monitor ? m_monitor->diskActivityHistory() : QMap<QString, QList<DiskIOStat>>();
     const QString& disk = m_diskActivityChoice.name();
-    update(m_diskReadValues, SeriesMath::aggregateDiskHistory(&DiskIOStat::readBps, history, disk),
-           &MonitorViewModel::diskReadValuesChanged);
-    update(m_diskWriteValues,
-           SeriesMath::aggregateDiskHistory(&DiskIOStat::writeBps, history, disk),
-           &MonitorViewModel::diskWriteValuesChanged);
+    if (m_span == 0 || !m_monitor) {
+        update(m_diskReadValues,
+               SeriesMath::aggregateDiskHistory(&DiskIOStat::readBps, history, disk),
+               &MonitorViewModel::diskReadValuesChanged);
+        update(m_diskWriteValues,
+               SeriesMath::aggregateDiskHistory(&DiskIOStat::writeBps, history, disk),
+               &MonitorViewModel::diskWriteValuesChanged);
+        update(m_diskReadPeaks, QList<double>(), &MonitorViewModel::diskReadPeaksChanged);
+        update(m_diskWritePeaks, QList<double>(), &MonitorViewModel::diskWritePeaksChanged);
+    } else {
+        // A disk by name, or the total over all of them (the series with
+        // no name).
+        SpanBars read =
+            SpanBars::of(m_monitor->spans(), {QStringLiteral("diskRead"), disk}, m_span - 1);
+        SpanBars written =
+            SpanBars::of(m_monitor->spans(), {QStringLiteral("diskWrite"), disk}, m_span - 1);
+        update(m_diskReadValues, std::move(read.means), &MonitorViewModel::diskReadValuesChanged);
+        update(m_diskWriteValues, std::move(written.means),
+               &MonitorViewModel::diskWriteValuesChanged);
+        update(m_diskReadPeaks, std::move(read.peaks), &MonitorViewModel::diskReadPeaksChanged);
+        update(m_diskWritePeaks, std::move(written.peaks),
+               &MonitorViewModel::diskWritePeaksChanged);
+    }
     update(m_diskReadScaleText, scaleText(m_diskReadValues),
            &MonitorViewModel::diskReadScaleTextChanged);
     update(m_diskWriteScaleText, scaleText(m_diskWriteValues),
@@ -406,15 +428,18 @@ void MonitorViewModel::readPressure()
 
 void MonitorViewModel::readPressureHistory()
 {
-    const auto values = [this](const QList<Sample>& (Vantora::*history)() const) {
-        return m_monitor ? SeriesMath::values((m_monitor->*history)()) : QList<double>();
+    const auto history = [this](const QList<Sample>& (Vantora::*field)() const) {
+        return m_monitor ? (m_monitor->*field)() : QList<Sample>();
     };
-    update(m_cpuPressureValues, values(&Vantora::cpuPressureHistory),
-           &MonitorViewModel::cpuPressureValuesChanged);
-    update(m_memoryPressureValues, values(&Vantora::memoryPressureHistory),
-           &MonitorViewModel::memoryPressureValuesChanged);
-    update(m_ioPressureValues, values(&Vantora::ioPressureHistory),
-           &MonitorViewModel::ioPressureValuesChanged);
+    readSeries(history(&Vantora::cpuPressureHistory), {QStringLiteral("cpuPressure"), {}},
+               m_cpuPressureValues, &MonitorViewModel::cpuPressureValuesChanged, m_cpuPressurePeaks,
+               &MonitorViewModel::cpuPressurePeaksChanged);
+    readSeries(history(&Vantora::memoryPressureHistory), {QStringLiteral("memoryPressure"), {}},
+               m_memoryPressureValues, &MonitorViewModel::memoryPressureValuesChanged,
+               m_memoryPressurePeaks, &MonitorViewModel::memoryPressurePeaksChanged);
+    readSeries(history(&Vantora::ioPressureHistory), {QStringLiteral("ioPressure"), {}},
+               m_ioPressureValues, &MonitorViewModel::ioPressureValuesChanged, m_ioPressurePeaks,
+               &MonitorViewModel::ioPressurePeaksChanged);
 }
 
 QString MonitorViewModel::scaleText(const QList<double>& values)

@@ -58,6 +58,13 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(QList<double> diskPeaks READ diskPeaks NOTIFY diskPeaksChanged)
     Q_PROPERTY(QList<double> downloadPeaks READ downloadPeaks NOTIFY downloadPeaksChanged)
     Q_PROPERTY(QList<double> uploadPeaks READ uploadPeaks NOTIFY uploadPeaksChanged)
+    Q_PROPERTY(QList<double> swapPeaks READ swapPeaks NOTIFY swapPeaksChanged)
+    Q_PROPERTY(QList<double> diskReadPeaks READ diskReadPeaks NOTIFY diskReadPeaksChanged)
+    Q_PROPERTY(QList<double> diskWritePeaks READ diskWritePeaks NOTIFY diskWritePeaksChanged)
+    Q_PROPERTY(QList<double> cpuPressurePeaks READ cpuPressurePeaks NOTIFY cpuPressurePeaksChanged)
+    Q_PROPERTY(QList<double> memoryPressurePeaks READ memoryPressurePeaks NOTIFY
+                   memoryPressurePeaksChanged)
+    Q_PROPERTY(QList<double> ioPressurePeaks READ ioPressurePeaks NOTIFY ioPressurePeaksChanged)
 
     // The Disk box's title: "Disk" for the root file system, else the
     // chosen one's mount point, marked while it is not mounted.
@@ -134,6 +141,12 @@ public:
     const QList<double>& diskPeaks() const { return m_diskPeaks; }
     const QList<double>& downloadPeaks() const { return m_downloadPeaks; }
     const QList<double>& uploadPeaks() const { return m_uploadPeaks; }
+    const QList<double>& swapPeaks() const { return m_swapPeaks; }
+    const QList<double>& diskReadPeaks() const { return m_diskReadPeaks; }
+    const QList<double>& diskWritePeaks() const { return m_diskWritePeaks; }
+    const QList<double>& cpuPressurePeaks() const { return m_cpuPressurePeaks; }
+    const QList<double>& memoryPressurePeaks() const { return m_memoryPressurePeaks; }
+    const QList<double>& ioPressurePeaks() const { return m_ioPressurePeaks; }
 
 signals:
     void monitorChanged();
@@ -168,6 +181,12 @@ signals:
     void diskPeaksChanged();
     void downloadPeaksChanged();
     void uploadPeaksChanged();
+    void swapPeaksChanged();
+    void diskReadPeaksChanged();
+    void diskWritePeaksChanged();
+    void cpuPressurePeaksChanged();
+    void memoryPressurePeaksChanged();
+    void ioPressurePeaksChanged();
 
 private:
     void detach();
@@ -243,4 +262,10 @@ private:
     QList<double> m_diskPeaks;
     QList<double> m_downloadPeaks;
     QList<double> m_uploadPeaks;
+    QList<double> m_swapPeaks;
+    QList<double> m_diskReadPeaks;
+    QList<double> m_diskWritePeaks;
+    QList<double> m_cpuPressurePeaks;
+    QList<double> m_memoryPressurePeaks;
+    QList<double> m_ioPressurePeaks;
 };

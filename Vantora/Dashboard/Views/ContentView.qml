@@ -270,6 +270,8 @@ Item {
                         title: "Swap"
                         text: view.swapText
                         samples: view.swapValues
+                        peaks: view.swapPeaks
+                        span: view.span
                         color: Theme.teal
                     }
                     DiskActivityBox {
@@ -281,6 +283,9 @@ Item {
                         text: view.diskActivityText
                         readValues: view.diskReadValues
                         writeValues: view.diskWriteValues
+                        readPeaks: view.diskReadPeaks
+                        writePeaks: view.diskWritePeaks
+                        span: view.span
                         readScaleText: view.diskReadScaleText
                         writeScaleText: view.diskWriteScaleText
 
@@ -300,6 +305,10 @@ Item {
                         cpuValues: view.cpuPressureValues
                         memoryValues: view.memoryPressureValues
                         ioValues: view.ioPressureValues
+                        cpuPeaks: view.cpuPressurePeaks
+                        memoryPeaks: view.memoryPressurePeaks
+                        ioPeaks: view.ioPressurePeaks
+                        span: view.span
                     }
                 }
 

@@ -34,6 +34,7 @@ HeaderGroup {
     component NetworkGraph: Item {
         property alias samples: graph.samples
         property alias peaks: graph.peaks
+        property alias span: graph.span
         property alias lineEdges: graph.lineEdges
         property alias scaleText: scale.text
         property alias name: graph.name
@@ -49,7 +50,6 @@ HeaderGroup {
             width: parent.width
             height: 80
             color: Theme.blue
-            span: box.span
             // The box's outline runs behind the left side.
             lineColor: Theme.gray
             lineEdges: Qt.LeftEdge
@@ -81,6 +81,7 @@ HeaderGroup {
             id: downloadGraph
 
             objectName: "downloadGraph"
+            span: box.span
             width: box.graphWidth
             name: "Download"
             direction: "download"
@@ -95,6 +96,7 @@ HeaderGroup {
             id: uploadGraph
 
             objectName: "uploadGraph"
+            span: box.span
             width: box.graphWidth
             name: "Upload"
             direction: "upload"

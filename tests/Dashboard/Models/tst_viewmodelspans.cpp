@@ -25,6 +25,7 @@ private slots:
     void spansShowTheIntervals_data();
     void spansShowTheIntervals();
     void spanZeroIsTheReadingsAndOutOfRangeIsZero();
+    void swapDisksAndPressureTakeTheSpanToo();
     void keepHistoryWritesOnlyWhileOn();
 
 private:
@@ -163,6 +164,47 @@ void tst_ViewModelSpans::spanZeroIsTheReadingsAndOutOfRangeIsZero()
     view.setSpan(-1);
     QCOMPARE(spanChanged.count(), 1);
     QCOMPARE(view.memoryValues(), (QList<double>{50, 50}));
+}
+
+void tst_ViewModelSpans::swapDisksAndPressureTakeTheSpanToo()
+{
+    // Three passes a second apart: swap at 25, 50 and 75 %; sda reads
+    // nothing (its first reading), then 1000 and 3000 bytes, sdb 500 then
+    // nothing; CPU pressure 10 % then 30 % (the first reading gives none).
+    FakeMachine machine;
+    MonitorViewModel view;
+    view.setMonitor(machine.monitor.get());
+    const QString sda = QStringLiteral("sda"), sdb = QStringLiteral("sdb");
+    machine.setMemory(1000 * 4096, 500 * 4096);
+    machine.setSwap(400, 300);
+    machine.addDiskTraffic(sda, 0, 0);
+    machine.addDiskTraffic(sdb, 0, 0);
+    machine.addPressure(0, 0, 0);
+    QVERIFY(machine.start());
+    machine.setSwap(400, 200);
+    machine.addDiskTraffic(sda, 1000, 10);
+    machine.addDiskTraffic(sdb, 500, 0);
+    machine.addPressure(10, 0, 5);
+    QVERIFY(machine.tick());
+    machine.setSwap(400, 100);
+    machine.addDiskTraffic(sda, 3000, 30);
+    machine.addPressure(30, 0, 5);
+    QVERIFY(machine.tick());
+
+    view.setSpan(1);
+    QCOMPARE(view.swapValues(), QList<double>{50});
+    QCOMPARE(view.swapPeaks(), QList<double>{75});
+    // All disks: the total's own mean and peak.
+    QCOMPARE(view.diskReadValues(), QList<double>{2250});
+    QCOMPARE(view.diskReadPeaks(), QList<double>{3000});
+    QCOMPARE(view.diskWriteValues(), QList<double>{20});
+    QCOMPARE(view.cpuPressureValues(), QList<double>{20});
+    QCOMPARE(view.cpuPressurePeaks(), QList<double>{30});
+    QCOMPARE(view.ioPressureValues(), QList<double>{5});
+    QCOMPARE(view.memoryPressurePeaks(), QList<double>{0});
+    view.setSpan(0);
+    QCOMPARE(view.swapValues(), (QList<double>{25, 50, 75}));
+    QVERIFY(view.diskReadPeaks().isEmpty());
 }
 
 void tst_ViewModelSpans::keepHistoryWritesOnlyWhileOn()
