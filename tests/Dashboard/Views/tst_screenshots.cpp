@@ -66,8 +66,9 @@ void runBusyMachine(FakeMachine& machine, DashboardWindow& window, int processor
 
 // Hours of a working day before the passes above, straight into the
 // monitor's coarse history, one reading every 2 s: a quiet start, a long
-// build that loads every processor and fills memory, a download, and quiet
-// again, ending at `end`, the monitor's first pass.
+// build that loads every processor, fills memory, swaps a little, reads and
+// writes the disk and makes tasks wait, a download, and quiet again, ending at `end`, the monitor's
+// first pass.
 void fillHistory(Vantora& monitor, Clock::SteadyTimePoint end, std::chrono::seconds length,
                  int processors)
 {
@@ -99,6 +100,20 @@ void fillHistory(Vantora& monitor, Clock::SteadyTimePoint end, std::chrono::seco
         spans.add({QStringLiteral("upload"), QStringLiteral("enp3s0")}, t, down / 14.0, 2.0);
         spans.add({QStringLiteral("download"), QStringLiteral("wlp2s0")}, t, 6 * 1024, 2.0);
         spans.add({QStringLiteral("upload"), QStringLiteral("wlp2s0")}, t, 2 * 1024, 2.0);
+        spans.add({QStringLiteral("swap"), {}}, t, building ? 42.0 + 6.0 * wave : 30.0);
+        // The build reads and writes the NVMe disk; the other disk idles.
+        const double read = building ? 40.0 * MiB * (1.2 + wave) : 200.0 * 1024;
+        const double written = building ? 12.0 * MiB * (1.1 - wave) : 90.0 * 1024;
+        const QString nvme = QStringLiteral("nvme0n1"), sda = QStringLiteral("sda");
+        spans.add({QStringLiteral("diskRead"), nvme}, t, read, 2.0);
+        spans.add({QStringLiteral("diskWrite"), nvme}, t, written, 2.0);
+        spans.add({QStringLiteral("diskRead"), sda}, t, 0.0, 2.0);
+        spans.add({QStringLiteral("diskWrite"), sda}, t, 64.0 * 1024, 2.0);
+        spans.add({QStringLiteral("diskRead"), {}}, t, read, 2.0);
+        spans.add({QStringLiteral("diskWrite"), {}}, t, written + 64.0 * 1024, 2.0);
+        spans.add({QStringLiteral("cpuPressure"), {}}, t, building ? 35.0 + 10.0 * wave : 2.0);
+        spans.add({QStringLiteral("memoryPressure"), {}}, t, building && wave > 0.8 ? 4.0 : 0.0);
+        spans.add({QStringLiteral("ioPressure"), {}}, t, building ? 12.0 + 5.0 * wave : 1.0);
     }
 }
 
