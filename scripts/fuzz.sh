@@ -25,8 +25,8 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_netdev fuzz_diskstats fuzz_pressure
-    fuzz_mountinfo fuzz_historyfile)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats fuzz_netdev
+    fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_historyfile)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
 JOBS=${JOBS:-$(nproc)}
@@ -51,6 +51,10 @@ seed() {
         done ;;
     fuzz_rtnllink)
         for f in "$fixtures"/rtnl-link-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_rtnlstats)
+        for f in "$fixtures"/rtnl-stats-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
     fuzz_netdev)

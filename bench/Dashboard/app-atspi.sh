@@ -7,7 +7,7 @@
 # one line per object, indented by depth, as "role 'name': description"
 # (with the text of text objects). Exits non-zero when the app is not on
 # the accessibility bus or a section, figure line, graph or processor
-# column is missing or unnamed.
+# column in view is missing or unnamed.
 #
 #   bench/Dashboard/app-atspi.sh
 #   APP=path/to/vantora bench/Dashboard/app-atspi.sh   # no build
@@ -46,6 +46,7 @@ if app is None:
 
 counts = {}
 unnamed = []
+cores = []
 
 def walk(node, depth):
     role = node.getRoleName()
@@ -55,6 +56,8 @@ def walk(node, depth):
         line += ": " + node.description
     print(line)
     counts[role] = counts.get(role, 0) + 1
+    if role == "chart" and name.startswith("Processor "):
+        cores.append(name)
     if role in ("panel", "heading", "static", "label", "chart") and not name:
         unnamed.append("  " * depth + role)
     for child in node:
@@ -67,8 +70,18 @@ print("counts: " + ", ".join(f"{role} {n}" for role, n in sorted(counts.items())
 processors = int(sys.argv[1])
 charts = counts.get("chart", 0)
 ok = True
-if charts != 5 + processors:
-    print(f"MISSING: {charts} graphs, expected {5 + processors}")
+# The strip makes the columns in view, from the first processor at the
+# start; the others are made as Tab or the wheel reaches them. Each one is
+# read once: "Processor N: value".
+numbers = sorted(int(c.split(" ")[1].rstrip(":")) for c in cores)
+if not numbers or numbers != list(range(len(numbers))) or len(numbers) > processors \
+        or any(":" not in c for c in cores):
+    print(f"MISSING: processors {numbers} of {processors}, each named 'Processor N: value'")
+    ok = False
+else:
+    print(f"processors in view: 0-{len(numbers) - 1} of {processors}")
+if charts != 5 + len(numbers):
+    print(f"MISSING: {charts} graphs, expected {5 + len(numbers)}")
     ok = False
 if unnamed:
     print("UNNAMED: " + ", ".join(x.strip() for x in unnamed))

@@ -215,25 +215,8 @@ void MonitorViewModel::readCpuHistory()
 
 void MonitorViewModel::readCoreHistory()
 {
-    if (!m_monitor) {
-        m_processors.setHistory({});
-        return;
-    }
-    const QList<QList<Sample>>& history = m_monitor->cpuCoreHistory();
-    if (m_span == 0) {
-        m_processors.setHistory(history);
-        return;
-    }
-    QList<QList<double>> means, peaks;
-    means.reserve(history.size());
-    peaks.reserve(history.size());
-    for (qsizetype i = 0; i < history.size(); ++i) {
-        SpanBars bars = SpanBars::of(m_monitor->spans(),
-                                     {QStringLiteral("core"), QString::number(i)}, m_span - 1);
-        means.append(std::move(bars.means));
-        peaks.append(std::move(bars.peaks));
-    }
-    m_processors.setBars(history, means, peaks);
+    m_processors.setSpans(m_monitor && m_span > 0 ? &m_monitor->spans() : nullptr, m_span - 1);
+    m_processors.setHistory(m_monitor ? m_monitor->cpuCoreHistory() : QList<QList<Sample>>());
 }
 
 void MonitorViewModel::readMemory()

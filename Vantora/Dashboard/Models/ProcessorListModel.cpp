@@ -2,27 +2,14 @@
 
 #include "FigureText.h"
 #include "SeriesMath.h"
+#include "SpanBars.h"
+
+#include <algorithm>
 
 ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
 {
-    QList<QList<double>> values;
-    values.reserve(history.size());
-    for (const QList<Sample>& series : history)
-        values.append(SeriesMath::values(series));
-    setBars(history, values, {});
-}
-
-void ProcessorListModel::setBars(const QList<QList<Sample>>& history,
-                                 const QList<QList<double>>& means,
-                                 const QList<QList<double>>& peaks)
-{
-    const auto rowAt = [&](qsizetype i) {
-        return Row{FigureText::processorLabel(i, SeriesMath::latestValue(history[i])),
-                   i < means.size() ? means[i] : QList<double>(),
-                   i < peaks.size() ? peaks[i] : QList<double>()};
-    };
     const qsizetype oldCount = m_rows.size();
     const qsizetype newCount = history.size();
 
@@ -32,31 +19,53 @@ void ProcessorListModel::setBars(const QList<QList<Sample>>& history,
         endRemoveRows();
     }
 
-    // Rows that stay: change their data in place.
+    // Rows that stay: change their data in place, and tell of the span that
+    // changed in one signal that names the roles, so that a view reads
+    // again only what it shows.
     qsizetype firstChanged = -1, lastChanged = -1;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
-        Row row = rowAt(i);
-        if (row.label == m_rows[i].label && row.values == m_rows[i].values &&
-            row.peaks == m_rows[i].peaks)
+        Row& row = m_rows[i];
+        // On a longer span the newest bar moves with every reading.
+        const bool same = m_ring < 0 && sameValues(row.history, history[i]);
+        row.history = history[i];
+        if (same)
             continue;
-        m_rows[i] = std::move(row);
         if (firstChanged < 0)
             firstChanged = i;
         lastChanged = i;
     }
     if (firstChanged >= 0)
         emit dataChanged(index(static_cast<int>(firstChanged)),
-                         index(static_cast<int>(lastChanged)));
+                         index(static_cast<int>(lastChanged)), {LabelRole, ValuesRole, PeaksRole});
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
         for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(rowAt(i));
+            m_rows.append(Row{static_cast<int>(i), history[i]});
         endInsertRows();
     }
 
     if (newCount != oldCount)
         emit countChanged();
+}
+
+void ProcessorListModel::setSpans(const SpanHistory* spans, int ring)
+{
+    const int chosen = spans ? ring : -1;
+    if (spans == m_spans && chosen == m_ring)
+        return;
+    m_spans = spans;
+    m_ring = chosen;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(static_cast<int>(m_rows.size() - 1)),
+                         {ValuesRole, PeaksRole});
+}
+
+bool ProcessorListModel::sameValues(const QList<Sample>& a, const QList<Sample>& b)
+{
+    return a.isSharedWith(b) ||
+           std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const Sample& x, const Sample& y) { return x.value() == y.value(); });
 }
 
 int ProcessorListModel::rowCount(const QModelIndex& parent) const
@@ -72,11 +81,18 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case LabelRole:
     case Qt::DisplayRole:
-        return row.label;
+        return FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history));
     case ValuesRole:
-        return QVariant::fromValue(row.values);
-    case PeaksRole:
-        return QVariant::fromValue(row.peaks);
+    case PeaksRole: {
+        if (m_ring < 0)
+            return QVariant::fromValue(role == ValuesRole ? SeriesMath::values(row.history)
+                                                          : QList<double>());
+        SpanBars bars =
+            SpanBars::of(*m_spans, {QStringLiteral("core"), QString::number(row.number)}, m_ring);
+        return QVariant::fromValue(role == ValuesRole ? bars.means : bars.peaks);
+    }
+    case NumberRole:
+        return row.number;
     default:
         return {};
     }
@@ -84,5 +100,6 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ProcessorListModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {ValuesRole, "values"}, {PeaksRole, "peaks"}};
+    return {
+        {LabelRole, "label"}, {ValuesRole, "values"}, {NumberRole, "number"}, {PeaksRole, "peaks"}};
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "Sample.h"
+#include "SpanHistory.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// One row per processor, in the monitor's processor order: its label
-// ("3 - 47.50%") and the values of its history, or on a longer span its
-// bars' means and peaks. Rows are inserted and
+// One row per processor, in the monitor's processor order: its number, its
+// label ("3 - 47.50%") and the values of its history, or on a longer span
+// its bars' means and peaks from the monitor's coarse history. Rows are inserted and
 // removed only when the processor count changes; otherwise a new reading
 // only changes the data of existing rows, so the views on them stay put.
+//
+// A row keeps the monitor's history as it is (shared, not copied) and
+// works out its label and values only when a view asks for them, so a pass
+// costs a view only the rows it shows, however many processors there are.
 class ProcessorListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -24,6 +29,7 @@ public:
     {
         LabelRole = Qt::UserRole + 1,
         ValuesRole,
+        NumberRole,
         PeaksRole
     };
 
@@ -32,10 +38,10 @@ public:
     int count() const { return static_cast<int>(m_rows.size()); }
     // Takes the monitor's per-processor histories.
     void setHistory(const QList<QList<Sample>>& history);
-    // The labels from the monitor's histories, the bars from a longer
-    // span: one list of means and one of peaks per processor.
-    void setBars(const QList<QList<Sample>>& history, const QList<QList<double>>& means,
-                 const QList<QList<double>>& peaks);
+    // The coarse history that the bars come from, and its ring (0 to 2; -1
+    // for the histories' own values, and no peaks). Rows read it when a
+    // view asks; the history must outlive the model or be unset first.
+    void setSpans(const SpanHistory* spans, int ring);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -47,9 +53,12 @@ signals:
 private:
     struct Row
     {
-        QString label;
-        QList<double> values;
-        QList<double> peaks;
+        int number = 0;
+        QList<Sample> history;
     };
+    static bool sameValues(const QList<Sample>& a, const QList<Sample>& b);
+
     QList<Row> m_rows;
+    const SpanHistory* m_spans = nullptr;
+    int m_ring = -1;
 };

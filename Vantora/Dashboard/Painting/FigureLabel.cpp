@@ -184,7 +184,11 @@ void FigureLabel::relayout()
 {
     const GlyphCache& natural = cacheFor(m_font);
     Shaped shaped = shape(m_text, m_font);
+    // An item sized by its implicit width takes the new width at once;
+    // what follows reads it, so the change need not lay the line out again.
+    m_layingOut = true;
     setImplicitSize(shaped.width + m_leftPadding, std::ceil(natural.lineHeight));
+    m_layingOut = false;
 
     QFont font = m_font;
     const bool bounded = widthValid();
@@ -242,7 +246,7 @@ QList<QGlyphRun> FigureLabel::glyphRuns() const
 void FigureLabel::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
+    if (newGeometry.width() != oldGeometry.width() && !m_layingOut)
         relayout();
 }
 

@@ -130,4 +130,7 @@ private:
     // Whether the image node's texture, with renderers other than the
     // software one, must be painted again.
     bool m_dirty = true;
+    // Set while relayout() runs: the width that its new implicit width
+    // gives the item is the one it goes on to lay out for.
+    bool m_layingOut = false;
 };

@@ -65,7 +65,8 @@ Item {
 
     Keys.onPressed: event => {
         const count = graph.samples.length;
-        if (count === 0)
+        // Ctrl with an arrow, Home or End is left to what holds the graph.
+        if (count === 0 || (event.modifiers & Qt.ControlModifier) !== 0)
             return;
         const age = graph.pickedAge < 0 ? 0 : Math.min(graph.pickedAge, count - 1);
         switch (event.key) {

@@ -225,6 +225,7 @@ Item {
                         objectName: "coreStrip"
                         width: stack.width
                         coreWidth: root.coreWidth
+                        pageScrolls: scroller.needsVertical
                         model: view.processors
                         span: view.span
                     }

@@ -6,17 +6,30 @@ import Vantora
 
 // One column per processor, its label over its 0-100 graph, in a strip
 // that scrolls sideways when it is wider than the view: a scroll bar under
-// it then, in room the strip grows by to keep it off the columns, and the mouse wheel (either way, with
-// or without Shift) moves it until it reaches an end, where the wheel goes
-// on to scroll whatever holds the strip.
+// it then, in room the strip grows by to keep it off the columns.
+//
+// Only the columns in view are made (a list view over the processors,
+// kept at the strip's scroll position), so a pass costs the columns that
+// show, not every processor.
+//
+// The wheel follows the desktop's rule: turned up or down it scrolls the
+// page, and the strip only when the page cannot scroll up or down; turned
+// sideways, or with Shift, it scrolls the strip, until an end, where it
+// goes on to whatever holds the strip. Each processor is one Tab stop:
+// Tab and Shift+Tab step from processor to processor (entering the strip
+// at the first or the last), Ctrl+Home and Ctrl+End go to the first and the
+// last, and the strip scrolls to the processor that has the focus.
 Flickable {
     id: strip
 
-    // The processors' rows (label, values, peaks), as ProcessorListModel
-    // gives them.
+    // The processors' rows (number, label, values, peaks), as
+    // ProcessorListModel gives them.
     property alias model: columns.model
     // The span the values cover, as BarGraph's.
     property int span: 0
+    // Whether the page that holds the strip scrolls up and down, which
+    // then takes the up and down turns of the wheel.
+    property bool pageScrolls: false
     // The width and height of each processor's graph.
     property real coreWidth: 120
     // How far the graphs may shrink when that shows every column without
@@ -28,6 +41,8 @@ Flickable {
         const fitting = columns.count > 0 ? Math.floor((width - 12) / columns.count) - 8 : coreWidth;
         return fitting < coreWidth && fitting >= smallestCoreWidth ? fitting : coreWidth;
     }
+    // From one column's left edge to the next one's.
+    readonly property real pitch: shownCoreWidth + 8
     // Whether the columns are wider than the strip.
     readonly property bool overflows: contentWidth > width
     // The width that shows every column at coreWidth, and at
@@ -37,10 +52,11 @@ Flickable {
     // The height of the scroll bar, and the room it takes now.
     readonly property real scrollBarHeight: sideBar.implicitHeight
     readonly property real barRoom: overflows ? scrollBarHeight : 0
+    readonly property real columnHeight: 2 + labelMetrics.height + 4 + shownCoreWidth + 2
 
-    height: coreRow.height + barRoom
-    contentWidth: coreRow.width
-    contentHeight: coreRow.height
+    height: columnHeight + barRoom
+    contentWidth: columnsWidth(shownCoreWidth)
+    contentHeight: columnHeight
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true
@@ -66,6 +82,25 @@ Flickable {
             contentX = Math.min(last, x + w - width);
     }
 
+    // Scrolls processor `row`'s column into view, with the strip's padding
+    // at the ends.
+    function revealColumn(row: int) {
+        const left = row === 0 ? 0 : 8 + row * pitch;
+        const right = row === columns.count - 1 ? contentWidth : 8 + (row + 1) * pitch - 4;
+        reveal(left, right - left);
+    }
+
+    // Scrolls processor `row` into view and gives its graph the focus.
+    function focusColumn(row: int) {
+        if (row < 0 || row >= columns.count)
+            return;
+        revealColumn(row);
+        columns.forceLayout();
+        const column = columns.itemAtIndex(row) as CoreColumn;
+        if (column)
+            column.graph.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     MouseArea {
         objectName: "wheelArea"
         parent: strip
@@ -73,10 +108,16 @@ Flickable {
         acceptedButtons: Qt.NoButton
         onWheel: wheel => {
             // A notch of the wheel moves one column; a touchpad moves by
-            // its own pixels. Vertical turns move the strip sideways too.
-            const pixels = wheel.pixelDelta.x !== 0 ? wheel.pixelDelta.x : wheel.pixelDelta.y;
-            const angle = wheel.angleDelta.x !== 0 ? wheel.angleDelta.x : wheel.angleDelta.y;
-            const step = pixels !== 0 ? pixels : angle / 120 * (strip.shownCoreWidth + 4);
+            // its own pixels.
+            const sideways = wheel.angleDelta.x !== 0 || wheel.pixelDelta.x !== 0;
+            const shifted = (wheel.modifiers & Qt.ShiftModifier) !== 0;
+            if (!sideways && !shifted && strip.pageScrolls) {
+                wheel.accepted = false;
+                return;
+            }
+            const pixels = sideways ? wheel.pixelDelta.x : wheel.pixelDelta.y;
+            const angle = sideways ? wheel.angleDelta.x : wheel.angleDelta.y;
+            const step = pixels !== 0 ? pixels : angle / 120 * strip.pitch;
             const last = Math.max(0, strip.contentWidth - strip.width);
             const to = Math.min(last, Math.max(0, strip.contentX - step));
             if (step === 0 || to === strip.contentX) {
@@ -93,67 +134,66 @@ Flickable {
         font: FixedFont.sized(12)
     }
 
-    Row {
-        id: coreRow
+    // Tab from before the strip lands here and goes on to the first
+    // processor.
+    Item {
+        id: stripEntry
 
-        height: 2 + labelMetrics.height + 4 + strip.shownCoreWidth + 2
-        leftPadding: 8
-        rightPadding: 8
+        objectName: "stripEntry"
+        activeFocusOnTab: columns.count > 0
+        onActiveFocusChanged: {
+            if (activeFocus)
+                strip.focusColumn(0);
+        }
+    }
+
+    ListView {
+        id: columns
+
+        // Kept over the strip's view: its own content starts 8 in, past
+        // the strip's left padding.
+        x: strip.contentX
+        width: strip.width
+        height: strip.columnHeight
+        orientation: ListView.Horizontal
+        interactive: false
+        keyNavigationEnabled: false
+        currentIndex: -1
+        cacheBuffer: 0
+        leftMargin: 8
+        rightMargin: 8
         spacing: 4
+        contentX: strip.contentX - 8
 
-        Repeater {
-            id: columns
-
-            Item {
-                id: core
-
-                required property int index
-                required property string label
-                required property list<real> values
-                required property list<real> peaks
-
-                objectName: "coreColumn"
-                width: strip.shownCoreWidth + 4
-                height: coreRow.height
-
-                Accessible.role: Accessible.Grouping
-                Accessible.name: AccessibilityState.active
-                                 ? FigureText.processorName(index,
-                                                            values.length > 0 ? values[values.length - 1] : 0)
-                                 : ""
-
-                FigureLabel {
-                    objectName: "label"
-                    x: 2
-                    y: 2
-                    width: strip.shownCoreWidth
-                    height: labelMetrics.height
-                    text: core.label
-                    horizontalAlignment: Qt.AlignHCenter
-                    elide: Qt.ElideRight
-                    font: labelMetrics.font
-                    color: Theme.palette.windowText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: AccessibilityState.active ? text : ""
-                }
-                BarGraph {
-                    objectName: "graph"
-                    x: 2
-                    y: 2 + labelMetrics.height + 4
-                    width: strip.shownCoreWidth
-                    height: strip.shownCoreWidth
-                    samples: core.values
-                    peaks: core.peaks
-                    span: strip.span
-                    fixedMax: 100
-                    color: Theme.purple
-                    name: "Processor " + core.index
-                    onActiveFocusChanged: {
-                        if (activeFocus)
-                            strip.reveal(coreRow.x + core.x, core.width);
-                    }
-                }
+        delegate: CoreColumn {
+            objectName: "coreColumn"
+            width: strip.shownCoreWidth + 4
+            height: strip.columnHeight
+            graphWidth: strip.shownCoreWidth
+            span: strip.span
+            labelFont: labelMetrics.font
+            labelHeight: labelMetrics.height
+            onFocusWanted: row => strip.focusColumn(row)
+            onLeaving: forward => {
+                const edge = forward ? stripExit : stripEntry;
+                const next = edge.nextItemInFocusChain(forward);
+                if (next)
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
             }
+            onFocused: strip.revealColumn(index)
+        }
+    }
+
+    // Shift+Tab from after the strip lands here and goes on to the last
+    // processor.
+    Item {
+        id: stripExit
+
+        objectName: "stripExit"
+        activeFocusOnTab: columns.count > 0
+        onActiveFocusChanged: {
+            if (activeFocus)
+                strip.focusColumn(columns.count - 1);
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "InterfaceCounterTable.h"
+#include "NetlinkDump.h"
+#include "RtnlLinkName.h"
 
 #include <QByteArrayView>
 
@@ -28,14 +30,9 @@
 class RtnlLinkParser
 {
 public:
-    enum class Progress
-    {
-        NeedMore,
-        Done,
-        Failed
-    };
+    using Progress = NetlinkDump::Progress;
 
-    explicit RtnlLinkParser(quint32 sequence) : m_sequence(sequence) {}
+    explicit RtnlLinkParser(quint32 sequence) : m_dump(sequence) {}
 
     // Takes the next datagram of the reply; several back to back read the
     // same, since no message straddles two. Once the reply is done or has
@@ -44,6 +41,10 @@ public:
     // The links' counters once the reply is done; empty before that or
     // after a failure.
     InterfaceCounters take();
+    // The links with a name and their interface indexes, once the reply is
+    // done: what reads a statistics dump (RtnlStatsParser) names them by.
+    // Empty before that or after a failure.
+    RtnlLinkNames takeNames();
 
     // A whole reply at once: the counters, or nothing when it fails or stops
     // before its NLMSG_DONE.
@@ -54,7 +55,7 @@ private:
     // The payload of one RTM_NEWLINK message; false when it is malformed.
     bool addLink(const char* payload, std::size_t size);
 
-    quint32 m_sequence;
-    Progress m_progress = Progress::NeedMore;
+    NetlinkDump m_dump;
     InterfaceCounterTable m_table;
+    RtnlLinkNames m_names;
 };

@@ -1,9 +1,12 @@
 #include "RtnlLinkSocket.h"
 
 #include "RtnlLinkParser.h"
+#include "RtnlStatsParser.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <linux/if_link.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
@@ -23,11 +26,9 @@ constexpr std::size_t largestBufferSize = 4 * 1024 * 1024;
 // monitor's pass does not hang.
 constexpr struct timeval replyTimeout = {1, 0};
 
-struct Request
-{
-    nlmsghdr header;
-    ifinfomsg link;
-};
+// After this many statistics dumps in a row fail (a kernel without them,
+// say), every dump asks for the links.
+constexpr int statisticsFailuresAllowed = 3;
 
 } // namespace
 
@@ -42,27 +43,75 @@ std::optional<InterfaceCounters> RtnlLinkSocket::dump()
 {
     if (m_fd < 0 && !open())
         return std::nullopt;
+    if (!m_names.isEmpty() && !linksChanged() && m_statisticsFailures < statisticsFailuresAllowed) {
+        if (std::optional<InterfaceCounters> counters = dumpStatistics())
+            return counters;
+        if (m_fd < 0 && !open())
+            return std::nullopt;
+    }
+    return dumpLinks();
+}
 
+std::optional<InterfaceCounters> RtnlLinkSocket::dumpStatistics()
+{
+    if_stats_msg body = {};
+    body.family = AF_UNSPEC;
+    body.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
+    RtnlStatsParser reply(m_sequence + 1, m_names);
+    if (!request(RTM_GETSTATS, &body, sizeof body, reply)) {
+        ++m_statisticsFailures;
+        return std::nullopt;
+    }
+    m_statisticsFailures = 0;
+    // A link the names lack, or one fewer than they hold: the links changed
+    // without a word heard of it. Ask for them.
+    if (reply.unknownLinks() > 0 || reply.links() != m_names.size())
+        return std::nullopt;
+    return reply.take();
+}
+
+std::optional<InterfaceCounters> RtnlLinkSocket::dumpLinks()
+{
+    m_names.clear();
+    ifinfomsg body = {};
+    body.ifi_family = AF_UNSPEC;
+    RtnlLinkParser reply(m_sequence + 1);
+    if (!request(RTM_GETLINK, &body, sizeof body, reply))
+        return std::nullopt;
+    // Statistics dumps can name the links only while a change of them is
+    // heard of.
+    if (m_events >= 0)
+        m_names = reply.takeNames();
+    return reply.take();
+}
+
+template <typename Parser>
+bool RtnlLinkSocket::request(quint16 type, const void* body, std::size_t bodySize, Parser& parser)
+{
     const quint32 sequence = ++m_sequence;
-    Request request = {};
-    request.header.nlmsg_len = sizeof request;
-    request.header.nlmsg_type = RTM_GETLINK;
+    struct
+    {
+        nlmsghdr header;
+        char body[32];
+    } request = {};
+    const std::size_t size = NLMSG_LENGTH(bodySize);
+    request.header.nlmsg_len = static_cast<quint32>(size);
+    request.header.nlmsg_type = type;
     request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
     request.header.nlmsg_seq = sequence;
-    request.link.ifi_family = AF_UNSPEC;
+    std::memcpy(request.body, body, std::min(bodySize, sizeof request.body));
     sockaddr_nl kernel = {};
     kernel.nl_family = AF_NETLINK;
     ssize_t sent = 0;
     do {
-        sent = ::sendto(m_fd, &request, sizeof request, 0, reinterpret_cast<sockaddr*>(&kernel),
-                        sizeof kernel);
+        sent =
+            ::sendto(m_fd, &request, size, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel);
     } while (sent < 0 && errno == EINTR);
-    if (sent != static_cast<ssize_t>(sizeof request)) {
+    if (sent != static_cast<ssize_t>(size)) {
         close();
-        return std::nullopt;
+        return false;
     }
 
-    RtnlLinkParser reply(sequence);
     for (;;) {
         sockaddr_nl from = {};
         iovec buffer = {m_buffer.get(), m_bufferSize};
@@ -84,25 +133,61 @@ std::optional<InterfaceCounters> RtnlLinkSocket::dump()
         }
         if (from.nl_pid != 0)
             continue; // not from the kernel
-        switch (reply.add(QByteArrayView(m_buffer.get(), received))) {
-        case RtnlLinkParser::Progress::Done:
-            return reply.take();
-        case RtnlLinkParser::Progress::Failed:
+        switch (parser.add(QByteArrayView(m_buffer.get(), received))) {
+        case NetlinkDump::Progress::Done:
+            return true;
+        case NetlinkDump::Progress::Failed:
             close();
-            return std::nullopt;
-        case RtnlLinkParser::Progress::NeedMore:
+            return false;
+        case NetlinkDump::Progress::NeedMore:
             break;
         }
     }
     close();
-    return std::nullopt;
+    return false;
+}
+
+bool RtnlLinkSocket::linksChanged()
+{
+    if (m_events < 0)
+        return true;
+    bool changed = false;
+    for (;;) {
+        const ssize_t received = ::recv(m_events, m_buffer.get(), m_bufferSize, MSG_DONTWAIT);
+        if (received > 0 || (received < 0 && errno == ENOBUFS)) {
+            changed = true; // an announcement, or more than the socket kept
+            continue;
+        }
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return changed;
+        ::close(m_events); // broken: stop listening
+        m_events = -1;
+        return true;
+    }
 }
 
 bool RtnlLinkSocket::open()
 {
+    m_names.clear();
+    // Listening first: a change after it is heard of even when it comes
+    // during the link dump that names the links.
+    m_events = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
+    if (m_events >= 0) {
+        sockaddr_nl groups = {};
+        groups.nl_family = AF_NETLINK;
+        groups.nl_groups = RTMGRP_LINK;
+        if (::bind(m_events, reinterpret_cast<sockaddr*>(&groups), sizeof groups) != 0) {
+            ::close(m_events);
+            m_events = -1;
+        }
+    }
     m_fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        close();
         return false;
+    }
     if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &replyTimeout, sizeof replyTimeout) != 0) {
         close();
         return false;
@@ -116,5 +201,9 @@ void RtnlLinkSocket::close()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+    if (m_events >= 0)
+        ::close(m_events);
     m_fd = -1;
+    m_events = -1;
+    m_names.clear();
 }

@@ -1,16 +1,27 @@
 #pragma once
 
 #include "ByteCounters.h"
+#include "RtnlLinkName.h"
 
+#include <QtGlobal>
+
+#include <cstddef>
 #include <memory>
 #include <optional>
 
-// The links and their byte counters from the kernel's routing socket: one
-// RTM_GETLINK dump request, then its reply, read to the end (RtnlLinkParser
-// reads it). The socket opens on the first dump and stays open for the next
-// ones. After anything goes wrong it is closed, so that nothing of a broken
-// reply is left to read, and the next dump opens a fresh one. One thread at
-// a time.
+// The links and their byte counters from the kernel's routing socket. The
+// first dump asks for the links (RTM_GETLINK, read by RtnlLinkParser),
+// which names them; later ones ask only for their statistics (RTM_GETSTATS,
+// read by RtnlStatsParser), which costs the kernel a fraction as much with
+// many links, and name them from the last link dump. A second socket hears
+// the kernel's link announcements: when a link comes, goes or is renamed,
+// or when a statistics dump names a link the last link dump did not, the
+// next dump asks for the links again. Without that socket, or where
+// statistics dumps keep failing, every dump asks for the links.
+//
+// The sockets open on the first dump and stay open for the next ones. After
+// anything goes wrong they are closed, so that nothing of a broken reply is
+// left to read, and the next dump opens fresh ones. One thread at a time.
 class RtnlLinkSocket
 {
 public:
@@ -27,9 +38,24 @@ public:
 private:
     bool open();
     void close();
+    // Sends one dump request of that type with the body after its header
+    // and feeds the reply to the parser until it is done or has failed.
+    template <typename Parser>
+    bool request(quint16 type, const void* body, std::size_t bodySize, Parser& parser);
+    // Whether the kernel announced a change of the links since the last
+    // call (or may have: its announcements overflowed, or the socket that
+    // hears them is gone).
+    bool linksChanged();
+    std::optional<InterfaceCounters> dumpStatistics();
+    std::optional<InterfaceCounters> dumpLinks();
 
     int m_fd = -1;
+    int m_events = -1;
     quint32 m_sequence = 0;
     std::size_t m_bufferSize;
     std::unique_ptr<char[]> m_buffer;
+    // The links as the last link dump named them; empty when the next dump
+    // must ask for the links.
+    RtnlLinkNames m_names;
+    int m_statisticsFailures = 0;
 };

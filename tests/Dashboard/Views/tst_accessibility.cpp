@@ -133,12 +133,10 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         {QAccessible::Grouping, "Disk", {}, {}},
         {QAccessible::Chart, "Disk", {}, "Disk"},
         {QAccessible::Grouping, "CPU Per Core", {}, {}},
-        {QAccessible::Grouping, "Processor 0: 10.00 %", {}, "CPU Per Core"},
-        {QAccessible::StaticText, "0 - 10.00%", {}, "Processor 0: 10.00 %"},
-        {QAccessible::Chart, "Processor 0",
-         "Processor 0, last 2 readings, now 10.00 %, peak 10.00 %", "Processor 0: 10.00 %"},
-        {QAccessible::Grouping, "Processor 3: 47.50 %", {}, "CPU Per Core"},
-        {QAccessible::Chart, "Processor 3", {}, "Processor 3: 47.50 %"},
+        // A processor is read once: its number and value, then its history.
+        {QAccessible::Chart, "Processor 0: 10.00 %",
+         "Processor 0, last 2 readings, now 10.00 %, peak 10.00 %", "CPU Per Core"},
+        {QAccessible::Chart, "Processor 3: 47.50 %", {}, "CPU Per Core"},
         {QAccessible::Grouping, net, {}, {}},
         {QAccessible::StaticText, "Download: " + H(2048) + "/s", {}, net},
         {QAccessible::Chart, "Download",
@@ -190,10 +188,15 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     for (const Node& n : nodes) {
         if (n.role == QAccessible::Chart) {
             ++charts;
-            QVERIFY2(n.description.startsWith(n.name + ", last 2 readings, now ") ||
-                         n.description.startsWith(n.name + ", last reading, now "),
+            // A processor's name carries its value after the graph's name.
+            const QString graph = n.name.section(QLatin1Char(':'), 0, 0);
+            QVERIFY2(n.description.startsWith(graph + ", last 2 readings, now ") ||
+                         n.description.startsWith(graph + ", last reading, now "),
                      qPrintable(n.description));
         }
+        // The processors' labels say what their graphs' names say.
+        QVERIFY2(!(n.role == QAccessible::StaticText && n.name.contains(QStringLiteral(" - "))),
+                 qPrintable(n.name));
     }
     QCOMPARE(charts, 5 + 4 + 6);
 
@@ -202,7 +205,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     QVERIFY(m.tick());
     const QList<Node> after = tree(&w.view);
     QVERIFY(find(after, QAccessible::StaticText, QStringLiteral("Usage: 20.00%")));
-    QVERIFY(find(after, QAccessible::Grouping, QStringLiteral("Processor 3: 20.00 %")));
+    QVERIFY(find(after, QAccessible::Chart, QStringLiteral("Processor 3: 20.00 %")));
     w.view.close();
     QAccessible::setActive(false);
 }

@@ -300,9 +300,13 @@ void tst_ContentView::oneColumnPerProcessor()
             out.append(QStringLiteral("%1 - %2%").arg(i).arg(l[i], 0, 'f', 2));
         return out;
     }();
-    QCOMPARE(labels(w), expected);
-
+    // Only the columns in view are made: the first ones, at the left.
+    const QStringList shown = labels(w);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown, expected.first(shown.size()));
+    const QRectF stripRect = w.rect(w.one(QStringLiteral("coreStrip")));
     for (QQuickItem* column : w.all(QStringLiteral("coreColumn"))) {
+        QVERIFY(w.rect(column).intersects(stripRect));
         QCOMPARE(w.one(QStringLiteral("label"), column)->width(), 120.0);
         QQuickItem* graph = w.one(QStringLiteral("graph"), column);
         QCOMPARE(graph->size(), QSizeF(120, 120));
@@ -322,6 +326,9 @@ void tst_ContentView::oneColumnPerProcessor()
     strip->setProperty("contentX", contentWidth - strip->width());
     QQuickItem* last = w.leftToRight(QStringLiteral("coreColumn")).constLast();
     QCOMPARE(w.rect(last).right(), w.rect(strip).right() - 8);
+    // Scrolled to the end, the columns in view are the last ones.
+    const QStringList atEnd = labels(w);
+    QCOMPARE(atEnd, expected.last(atEnd.size()));
 }
 
 void tst_ContentView::sectionsKeepTheirSizesAndDoNotOverlap()

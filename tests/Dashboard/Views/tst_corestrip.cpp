@@ -1,8 +1,9 @@
 // The per-processor strip with few and many processors: a scroll bar under
-// it only when its columns overflow, in room of its own; the mouse wheel
-// moving it sideways until an end, then scrolling the window; and the
-// window's default size, which takes every column where the screen has
-// room for them.
+// it only when its columns overflow, in room of its own, and columns made
+// only for the processors in view; the mouse wheel, which scrolls the page
+// first and the strip sideways; the keyboard, which reaches every
+// processor; and the window's default size, which takes every column where
+// the screen has room for them.
 
 #include "DashboardWindow.h"
 #include "FakeMachine.h"
@@ -61,7 +62,10 @@ public:
 private slots:
     void scrollBarOnlyWhenTheColumnsOverflow_data();
     void scrollBarOnlyWhenTheColumnsOverflow();
-    void wheelMovesTheStripThenTheWindow();
+    void wheelScrollsThePageFirst_data();
+    void wheelScrollsThePageFirst();
+    void wheelReachesTheLastProcessorThenTheWindow();
+    void keyboardReachesEveryProcessor();
 };
 
 void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow_data()
@@ -96,10 +100,16 @@ void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow()
     QQuickItem* bar = w.one(QStringLiteral("coreScrollBar"));
     QVERIFY(strip && bar);
     QCOMPARE(bar->isVisible(), overflows);
+    // Every column when they fit, else only those in view.
     const QList<QQuickItem*> columns = w.leftToRight(QStringLiteral("coreColumn"));
-    QCOMPARE(columns.size(), processors);
-    for (QQuickItem* column : columns)
+    if (!overflows)
+        QCOMPARE(columns.size(), processors);
+    else
+        QVERIFY(columns.size() < processors);
+    for (QQuickItem* column : columns) {
         QCOMPARE(w.one(QStringLiteral("graph"), column)->size(), QSizeF(graphWidth, graphWidth));
+        QVERIFY(w.rect(column).intersects(w.rect(strip)));
+    }
     if (!overflows)
         QVERIFY(w.rect(columns.constLast()).right() <= w.rect(strip).right());
     // The bar lies under the columns, inside the strip and its box.
@@ -121,49 +131,135 @@ void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow()
              std::max(1052.0, 16 + processors * 128.0 - 4 + 8));
 }
 
-void tst_CoreStrip::wheelMovesTheStripThenTheWindow()
+void tst_CoreStrip::wheelScrollsThePageFirst_data()
 {
-    // 15 processors in a window short enough to scroll up and down.
+    QTest::addColumn<int>("windowHeight");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("sideways");
+    QTest::addColumn<double>("stripX");
+    QTest::addColumn<bool>("pageMoves");
+    // 500 high, the page scrolls up and down; 1000 high, it does not.
+    QTest::newRow("up and down: the page")
+        << 500 << -1 << Qt::KeyboardModifiers() << false << 0.0 << true;
+    QTest::newRow("with Shift: the strip, a column a notch")
+        << 500 << -1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << 128.0 << false;
+    QTest::newRow("sideways: the strip")
+        << 500 << -2 << Qt::KeyboardModifiers() << true << 256.0 << false;
+    QTest::newRow("up and down, page fits: the strip")
+        << 1000 << -3 << Qt::KeyboardModifiers() << false << 384.0 << false;
+    QTest::newRow("toward the left end: nothing moves")
+        << 1000 << 1 << Qt::KeyboardModifiers() << false << 0.0 << false;
+}
+
+void tst_CoreStrip::wheelScrollsThePageFirst()
+{
+    QFETCH(int, windowHeight);
+    QFETCH(int, notches);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, sideways);
+    QFETCH(double, stripX);
+    QFETCH(bool, pageMoves);
     FakeMachine m;
     m.setLoads(loads(15));
-    DashboardWindow w(m.monitor.get(), QSize(1100, 500));
+    DashboardWindow w(m.monitor.get(), QSize(1100, windowHeight));
     QVERIFY(w.show());
     QVERIFY(m.published(1));
 
     QQuickItem* strip = w.one(QStringLiteral("coreStrip"));
     QQuickItem* scroller = w.one(QStringLiteral("scroller"));
-    auto x = [&] { return strip->property("contentX").toDouble(); };
-    auto y = [&] { return scroller->property("contentY").toDouble(); };
+    Wheel wheel(&w.view);
+    wheel.turn(w.rect(strip).center(), notches, modifiers, sideways);
+    QCOMPARE(strip->property("contentX").toDouble(), stripX);
+    if (pageMoves)
+        QTRY_VERIFY(scroller->property("contentY").toDouble() > 0);
+    else
+        QCOMPARE(scroller->property("contentY").toDouble(), 0.0);
+}
+
+void tst_CoreStrip::wheelReachesTheLastProcessorThenTheWindow()
+{
+    // As many notches as processors reach the last one, however many.
+    const int processors = 300;
+    FakeMachine m;
+    m.setLoads(loads(processors));
+    DashboardWindow w(m.monitor.get(), QSize(1100, 500));
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+
+    QQuickItem* strip = w.one(QStringLiteral("coreStrip"));
     const double last = strip->property("contentWidth").toDouble() - strip->width();
-    QVERIFY(last > 0);
     const QPointF over = w.rect(strip).center();
     Wheel wheel(&w.view);
+    for (int i = 0; i < processors; ++i)
+        wheel.turn(over, -1, Qt::ShiftModifier);
+    QCOMPARE(strip->property("contentX").toDouble(), last);
+    const QList<QQuickItem*> columns = w.leftToRight(QStringLiteral("coreColumn"));
+    QVERIFY(w.text(QStringLiteral("label"), columns.constLast()).startsWith("299 - "));
 
-    // Turning the wheel toward the user moves on to the right, a column a notch.
-    wheel.turn(over, -1);
-    QCOMPARE(x(), 124.0);
+    // At the end the strip stays put and lets the turn go on.
     wheel.turn(over, -1, Qt::ShiftModifier);
-    QCOMPARE(x(), 248.0);
-    wheel.turn(over, 1, Qt::NoModifier, true);
-    QCOMPARE(x(), 124.0);
-    QCOMPARE(y(), 0.0);
-    wheel.turn(over, -20);
-    QCOMPARE(x(), last);
+    QCOMPARE(strip->property("contentX").toDouble(), last);
+}
 
-    // At the right end the wheel scrolls the window instead.
-    wheel.turn(over, -1);
-    QCOMPARE(x(), last);
-    QTRY_VERIFY(y() > 0);
-    QTRY_VERIFY(!scroller->property("moving").toBool());
+void tst_CoreStrip::keyboardReachesEveryProcessor()
+{
+    const int processors = 200;
+    FakeMachine m;
+    m.setLoads(loads(processors));
+    DashboardWindow w(m.monitor.get(), QSize(1100, 800));
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    QQuickItem* strip = w.one(QStringLiteral("coreStrip"));
+    const QRectF view = w.rect(strip);
 
-    // Back to the left end, and on past it.
-    const QPointF overNow = w.rect(strip).center();
-    wheel.turn(overNow, 40);
-    QCOMPARE(x(), 0.0);
-    const double before = y();
-    wheel.turn(overNow, 1);
-    QCOMPARE(x(), 0.0);
-    QTRY_VERIFY(y() < before);
+    // The processor whose graph has the focus, checked to be in view.
+    const auto focused = [&]() -> QString {
+        QQuickItem* item = w.view.activeFocusItem();
+        if (!item || item->objectName() != QStringLiteral("graph"))
+            return item ? item->objectName() : QStringLiteral("nothing");
+        if (!view.contains(w.rect(item)))
+            return QStringLiteral("out of view");
+        return item->property("name").toString();
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&w.view, key, modifiers);
+    };
+
+    // Tab from before the strip enters at the first processor.
+    strip->findChild<QQuickItem*>(QStringLiteral("stripEntry"))->forceActiveFocus();
+    QCOMPARE(focused(), QStringLiteral("Processor 0"));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("Processor 1"));
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("Processor 0"));
+    press(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(focused(), QStringLiteral("Processor 199"));
+    QCOMPARE(strip->property("contentX").toDouble(),
+             strip->property("contentWidth").toDouble() - strip->width());
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("Processor 198"));
+    press(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(focused(), QStringLiteral("Processor 0"));
+    QCOMPARE(strip->property("contentX").toDouble(), 0.0);
+
+    // Tab steps one processor at a time, scrolling each into view.
+    for (int i = 1; i < 20; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("Processor 19"));
+
+    // Past the first, Shift+Tab leaves the strip; Shift+Tab back from what
+    // follows the strip enters at the last processor.
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Backtab);
+    QVERIFY(!strip->isAncestorOf(w.view.activeFocusItem()));
+    strip->findChild<QQuickItem*>(QStringLiteral("stripExit"))->forceActiveFocus();
+    QCOMPARE(focused(), QStringLiteral("Processor 199"));
+    press(Qt::Key_Tab);
+    QQuickItem* after = w.view.activeFocusItem();
+    QVERIFY(after && !strip->isAncestorOf(after));
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("Processor 199"));
 }
 
 QTEST_MAIN(tst_CoreStrip)

@@ -10,7 +10,7 @@
 #include <sys/socket.h>
 
 // Netlink messages built by hand, laid out as the kernel lays out its
-// RTM_GETLINK dump replies, for the cases no real dump shows. Every message
+// RTM_GETLINK and RTM_GETSTATS dump replies, for the cases no real dump shows. Every message
 // and attribute comes padded to 4 bytes unless the test cuts it.
 class RtnlMessages
 {
@@ -70,6 +70,27 @@ public:
         info.ifi_family = AF_UNSPEC;
         info.ifi_index = 2;
         return message(RTM_NEWLINK, sequence, bytesOf(info) + attributes, flags);
+    }
+    // One RTM_NEWSTATS message of a statistics dump: the link's index, then
+    // the given attributes.
+    static QByteArray statsOf(quint32 sequence, int index, const QByteArray& attributes,
+                              quint16 flags = NLM_F_MULTI)
+    {
+        if_stats_msg header = {};
+        header.family = AF_UNSPEC;
+        header.ifindex = static_cast<quint32>(index);
+        header.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
+        return message(RTM_NEWSTATS, sequence, bytesOf(header) + attributes, flags);
+    }
+    // IFLA_STATS_LINK_64, as a statistics dump carries it.
+    static QByteArray linkStats64(quint64 rx, quint64 tx)
+    {
+        rtnl_link_stats64 stats = {};
+        stats.rx_bytes = rx;
+        stats.tx_bytes = tx;
+        stats.rx_packets = 7;
+        stats.tx_packets = 9;
+        return attribute(IFLA_STATS_LINK_64, bytesOf(stats));
     }
     static QByteArray done(quint32 sequence, int result = 0)
     {

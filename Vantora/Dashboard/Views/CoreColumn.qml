@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Vantora
+
+// One processor's column in the strip: its label over its 0-100 graph. The
+// graph is the column's one Tab stop and what a screen reader reads of it:
+// "Processor 3: 47.50 %", then, on request, its history.
+Item {
+    id: column
+
+    required property int index
+    required property int number
+    required property string label
+    required property list<real> values
+    required property list<real> peaks
+    // The span the values cover, as BarGraph's.
+    property int span: 0
+
+    property real graphWidth: 120
+    property font labelFont
+    property real labelHeight: 16
+    readonly property alias graph: graph
+
+    // Tab or Shift+Tab asked for processor `row`.
+    signal focusWanted(int row)
+    // Tab past the last processor, or Shift+Tab before the first.
+    signal leaving(bool forward)
+    // The graph took the focus.
+    signal focused
+
+    FigureLabel {
+        objectName: "label"
+        x: 2
+        y: 2
+        width: column.graphWidth
+        height: column.labelHeight
+        text: column.label
+        horizontalAlignment: Qt.AlignHCenter
+        elide: Qt.ElideRight
+        font: column.labelFont
+        color: Theme.palette.windowText
+        // The graph's name says the same.
+        Accessible.ignored: true
+    }
+    BarGraph {
+        id: graph
+
+        objectName: "graph"
+        x: 2
+        y: 2 + column.labelHeight + 4
+        width: column.graphWidth
+        height: column.graphWidth
+        samples: column.values
+        peaks: column.peaks
+        span: column.span
+        fixedMax: 100
+        color: Theme.purple
+        name: "Processor " + column.number
+        // The strip moves the focus from processor to processor itself:
+        // most of them have no column until they scroll into view.
+        activeFocusOnTab: false
+        Accessible.name: AccessibilityState.active
+                         ? FigureText.processorName(column.number,
+                                                    column.values.length > 0
+                                                    ? column.values[column.values.length - 1] : 0)
+                         : name
+        Keys.onTabPressed: event => {
+            if (column.index + 1 < column.ListView.view.count)
+                column.focusWanted(column.index + 1);
+            else
+                column.leaving(true);
+        }
+        Keys.onBacktabPressed: event => {
+            if (column.index > 0)
+                column.focusWanted(column.index - 1);
+            else
+                column.leaving(false);
+        }
+        Keys.onPressed: event => {
+            if ((event.modifiers & Qt.ControlModifier) === 0)
+                return;
+            if (event.key === Qt.Key_Home)
+                column.focusWanted(0);
+            else if (event.key === Qt.Key_End)
+                column.focusWanted(column.ListView.view.count - 1);
+            else
+                return;
+            event.accepted = true;
+        }
+        onActiveFocusChanged: {
+            if (activeFocus)
+                column.focused();
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#include "RtnlStatsParser.h"
+
+#include <linux/if_link.h>
+#include <linux/rtnetlink.h>
+
+RtnlStatsParser::Progress RtnlStatsParser::add(QByteArrayView datagram)
+{
+    const Progress progress =
+        m_dump.add(datagram, [this](quint16 type, const char* payload, std::size_t size) {
+            return type != RTM_NEWSTATS || addLink(payload, size);
+        });
+    if (progress == Progress::Failed)
+        m_table.take();
+    return progress;
+}
+
+InterfaceCounters RtnlStatsParser::take()
+{
+    if (m_dump.progress() != Progress::Done)
+        return {};
+    return m_table.take();
+}
+
+std::optional<InterfaceCounters> RtnlStatsParser::parse(QByteArrayView reply, quint32 sequence,
+                                                        const RtnlLinkNames& names)
+{
+    RtnlStatsParser parser(sequence, names);
+    if (parser.add(reply) != Progress::Done || parser.unknownLinks() > 0)
+        return std::nullopt;
+    return parser.take();
+}
+
+bool RtnlStatsParser::addLink(const char* payload, std::size_t size)
+{
+    constexpr std::size_t statsHeaderSize = NLMSG_ALIGN(sizeof(if_stats_msg));
+    if (size < statsHeaderSize)
+        return false;
+    const int index = static_cast<int>(NetlinkDump::load<if_stats_msg>(payload).ifindex);
+
+    std::optional<quint64> rx, tx;
+    const auto visit = [&](unsigned type, const char* data, std::size_t length) {
+        if (type != IFLA_STATS_LINK_64)
+            return true;
+        if (length < offsetof(rtnl_link_stats64, tx_bytes) + sizeof(__u64))
+            return false;
+        rx = NetlinkDump::load<__u64>(data + offsetof(rtnl_link_stats64, rx_bytes));
+        tx = NetlinkDump::load<__u64>(data + offsetof(rtnl_link_stats64, tx_bytes));
+        return true;
+    };
+    if (!NetlinkDump::forEachAttribute(payload + statsHeaderSize, payload + size, visit))
+        return false;
+    if (!rx)
+        return true;
+
+    ++m_links;
+    const auto found = m_names.constFind(index);
+    if (found == m_names.cend()) {
+        ++m_unknown;
+        return true;
+    }
+    m_table.add(found->name, *rx, *tx, found->physical);
+    return true;
+}

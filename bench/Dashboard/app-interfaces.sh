@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# What the app and the engine cost with many network interfaces: side by
+# side in one run, each in a network namespace of its own holding
+# BENCH_INTERFACES interfaces (default "3 1000": the loopback, then veth
+# pairs, and an ifb to make the count; this kernel has veth and ifb but no
+# dummy links), quiet but for a ping a second over one pair, it runs Vantora
+# (each on its own Xvfb 1280x800x24, the pointer parked) and the engine
+# alone (monitor_probe). After BENCH_WARMUP seconds (35) it measures
+# BENCH_SECONDS (60) and prints CPU seconds a minute of each (from
+# /proc/PID/task/*/schedstat: the kernel's work for the routing-socket
+# dumps counts too), the ratio to the first count, and the app's resident
+# set.
+#
+# Network namespaces need root: without it the script says so and skips
+# (exit 0). COMPARE_APP and COMPARE_PROBE run another build's app and
+# engine beside them at every count (before-and-after figures in one run).
+#
+#   sudo bench/Dashboard/app-interfaces.sh
+#   APP=... PROBE=... COMPARE_APP=/tmp/old/vantora COMPARE_PROBE=/tmp/old/monitor_probe \
+#       bench/Dashboard/app-interfaces.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+if [ "$(id -u)" != 0 ] || ! ip netns list >/dev/null 2>&1; then
+    echo "app-interfaces: needs root for network namespaces (ip netns); skipped"
+    exit 0
+fi
+
+source scripts/packages.sh
+source scripts/generator.sh
+read -r -a VETH_CHECK_PACKAGES <<<"$(vantora_package_group veth-check)"
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+    "${RELIABILITY_PACKAGES[@]}" "${APP_BENCH_PACKAGES[@]}" "${VETH_CHECK_PACKAGES[@]}"
+
+warmup=${BENCH_WARMUP:-35} seconds=${BENCH_SECONDS:-60}
+read -r -a counts <<<"${BENCH_INTERFACES:-3 1000}"
+BUILD_DIR=${BUILD_DIR:-build/reliability}
+if [ -z "${APP:-}" ] || [ -z "${PROBE:-}" ]; then
+    vantora_use_ninja "$BUILD_DIR"
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DVANTORA_BUILD_TESTS=OFF \
+        -DVANTORA_BUILD_BENCH=ON >/dev/null
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-6}" --target vantora monitor_probe >/dev/null
+    APP=${APP:-$BUILD_DIR/Vantora/vantora}
+    PROBE=${PROBE:-$BUILD_DIR/bench/Monitor/monitor_probe}
+fi
+
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/vantora-interfaces.XXXXXX")
+mkdir -p "$SCRATCH/home" "$SCRATCH/runtime"
+chmod 700 "$SCRATCH/runtime"
+declare -A PID XVFB DISPLAY_OF CPU0 CPU1 T0 T1 RSS NOTE
+namespaces=() pingers=()
+
+cleanup() {
+    local status=$? p n
+    for p in "${PID[@]}" "${XVFB[@]}" "${pingers[@]}"; do
+        kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
+    done
+    for n in "${namespaces[@]}"; do
+        ip netns del "$n" 2>/dev/null || true
+    done
+    [ "${KEEP_SCRATCH:-0}" = 1 ] || rm -rf "$SCRATCH"
+    exit "$status"
+}
+trap cleanup EXIT
+
+# A namespace of <count> interfaces: lo, veth pairs, an ifb when odd; a
+# ping a second over the first pair.
+make_namespace() {
+    local name=$1 count=$2 i
+    ip netns add "$name"
+    namespaces+=("$name")
+    {
+        echo "link set lo up"
+        for ((i = 0; i < (count - 1) / 2; i++)); do
+            echo "link add v${i}a type veth peer name v${i}b"
+            echo "link set v${i}a up"
+            echo "link set v${i}b up"
+        done
+        if (((count - 1) % 2 == 1)); then
+            echo "link add x0 type ifb"
+            echo "link set x0 up"
+        fi
+    } | ip -n "$name" -batch -
+    if ((count >= 3)); then
+        ip -n "$name" addr add 10.88.0.1/24 dev v0a
+        ip -n "$name" addr add 10.88.0.2/24 dev v0b
+        ip netns exec "$name" ping -q -i 1 -I v0a 10.88.0.2 >/dev/null 2>&1 &
+        pingers+=($!)
+    fi
+}
+
+start_display() {
+    local label=$1 file=$SCRATCH/$1.display
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$file" >"$SCRATCH/$label.xvfb" 2>&1 &
+    XVFB[$label]=$!
+    for _ in $(seq 100); do
+        [ -s "$file" ] && break
+        sleep 0.1
+    done
+    [ -s "$file" ] || { echo "Xvfb did not start" >&2; cat "$SCRATCH/$label.xvfb" >&2; exit 1; }
+    DISPLAY_OF[$label]=":$(cat "$file")"
+}
+
+now_us() { date +%s%6N; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+
+# launch <label> <namespace> app|probe <program>
+launch() {
+    local label=$1 ns=$2 kind=$3 program=$4
+    if [ "$kind" = app ]; then
+        start_display "$label"
+        env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CURRENT_DESKTOP -u QT_QPA_PLATFORMTHEME \
+            -u QT_STYLE_OVERRIDE -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME \
+            HOME="$SCRATCH/home" XDG_RUNTIME_DIR="$SCRATCH/runtime" QT_QPA_PLATFORM=xcb \
+            DISPLAY="${DISPLAY_OF[$label]}" ip netns exec "$ns" "$program" \
+            >"$SCRATCH/$label.log" 2>&1 &
+    else
+        ip netns exec "$ns" "$program" $((warmup + seconds + 30)) >/dev/null 2>"$SCRATCH/$label.log" &
+    fi
+    PID[$label]=$!
+}
+
+builds=(after)
+declare -A APP_OF=([after]=$APP) PROBE_OF=([after]=$PROBE)
+if [ -n "${COMPARE_APP:-}" ] && [ -n "${COMPARE_PROBE:-}" ]; then
+    builds=(before after)
+    APP_OF[before]=$COMPARE_APP PROBE_OF[before]=$COMPARE_PROBE
+fi
+labels=()
+for count in "${counts[@]}"; do
+    for b in "${builds[@]}"; do
+        for kind in app probe; do
+            ns=vantora-bench-$$-$b-$kind-$count
+            make_namespace "$ns" "$count"
+            labels+=("$b-$kind-$count")
+            if [ "$kind" = app ]; then
+                launch "$b-$kind-$count" "$ns" app "${APP_OF[$b]}"
+            else
+                launch "$b-$kind-$count" "$ns" probe "${PROBE_OF[$b]}"
+            fi
+        done
+    done
+done
+start_us=$(now_us)
+sleep 3
+for label in "${labels[@]}"; do
+    [ -z "${DISPLAY_OF[$label]:-}" ] || DISPLAY=${DISPLAY_OF[$label]} xdotool mousemove 1279 799 2>/dev/null || true
+done
+while [ "$(now_us)" -lt $((start_us + warmup * 1000000)) ]; do sleep 0.1; done
+for label in "${labels[@]}"; do
+    if ! kill -0 "${PID[$label]}" 2>/dev/null; then
+        NOTE[$label]="exited during the warm-up"
+        continue
+    fi
+    CPU0[$label]=$(cpu_ns "${PID[$label]}") T0[$label]=$(now_us)
+done
+while [ "$(now_us)" -lt $((start_us + (warmup + seconds) * 1000000)) ]; do sleep 0.1; done
+for label in "${labels[@]}"; do
+    [ -n "${CPU0[$label]:-}" ] || continue
+    if ! kill -0 "${PID[$label]}" 2>/dev/null; then
+        NOTE[$label]="exited while measured"
+        continue
+    fi
+    CPU1[$label]=$(cpu_ns "${PID[$label]}") T1[$label]=$(now_us)
+    RSS[$label]=$(awk '/^VmHWM:/ { printf "%.1f", $2 * 1024 / 1e6 }' "/proc/${PID[$label]}/status")
+done
+
+declare -A RATE
+for label in "${labels[@]}"; do
+    [ -n "${CPU1[$label]:-}" ] || continue
+    RATE[$label]=$(awk -v c0="${CPU0[$label]}" -v c1="${CPU1[$label]}" -v t0="${T0[$label]}" \
+        -v t1="${T1[$label]}" 'BEGIN { printf "%.3f", (c1 - c0) / 1e9 / ((t1 - t0) / 1e6) * 60 }')
+done
+echo "Side by side in one run, each in its own network namespace: ${warmup} s warm-up, ${seconds} s measured"
+echo "machine: $(nproc) cores; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-8s %-8s %11s %10s %8s %8s\n' build run interfaces CPU-s/min "x ${counts[0]}" "peak MB"
+for label in "${labels[@]}"; do
+    IFS=- read -r b kind count <<<"$label"
+    r=${RATE[$label]:-} base=${RATE[$b-$kind-${counts[0]}]:-}
+    printf '%-8s %-8s %11s %10s %8s %8s\n' "$b" "$([ "$kind" = app ] && echo app || echo engine)" \
+        "$count" "${r:--}" \
+        "$([ -n "$r" ] && [ -n "$base" ] && awk -v a="$r" -v b="$base" 'BEGIN { printf "%.2f", a / b }' || echo -)" \
+        "$([ "$kind" = app ] && echo "${RSS[$label]:--}" || echo -)"
+    [ -z "${NOTE[$label]:-}" ] || echo "    ${NOTE[$label]}"
+done

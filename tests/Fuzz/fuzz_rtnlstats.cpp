@@ -1,0 +1,72 @@
+// Feeds arbitrary bytes to the routing-socket statistics dump parser as the
+// reply to request 1 (the sequence number of the captured seeds), naming
+// links 1 to 4 as the captured link dump beside the seed does, and more.
+// Beyond the sanitizers' own checks: a result holds no loopback and only
+// names the table holds, the same bytes always parse to the same result,
+// and the reply fed message by message, one datagram each, reads as it does
+// in one piece.
+
+#include "RtnlStatsParser.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <linux/netlink.h>
+
+namespace {
+
+constexpr quint32 sequence = 1;
+
+const RtnlLinkNames& names()
+{
+    static const RtnlLinkNames n{{1, {"lo", true}},
+                                 {2, {"h14b", false}},
+                                 {3, {"h14a", false}},
+                                 {4, {"eth0", true}},
+                                 {5, {"eth0", true}}};
+    return n;
+}
+
+std::optional<InterfaceCounters> parseInPieces(const char* data, std::size_t size)
+{
+    RtnlStatsParser parser(sequence, names());
+    std::size_t at = 0;
+    RtnlStatsParser::Progress progress = RtnlStatsParser::Progress::NeedMore;
+    while (at < size && progress == RtnlStatsParser::Progress::NeedMore) {
+        std::size_t piece = size - at;
+        if (piece >= sizeof(nlmsghdr)) {
+            nlmsghdr header;
+            std::memcpy(&header, data + at, sizeof header);
+            if (header.nlmsg_len >= NLMSG_HDRLEN && header.nlmsg_len <= piece)
+                piece = std::min<std::size_t>(NLMSG_ALIGN(header.nlmsg_len), piece);
+        }
+        progress = parser.add(QByteArrayView(data + at, static_cast<qsizetype>(piece)));
+        at += piece;
+    }
+    if (progress != RtnlStatsParser::Progress::Done || parser.unknownLinks() > 0)
+        return std::nullopt;
+    return parser.take();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    const QByteArrayView reply(bytes, static_cast<qsizetype>(size));
+    const auto first = RtnlStatsParser::parse(reply, sequence, names());
+    if (first) {
+        for (auto it = first->cbegin(); it != first->cend(); ++it) {
+            if (it.key() == u"lo" ||
+                (it.key() != u"h14a" && it.key() != u"h14b" && it.key() != u"eth0"))
+                std::abort();
+        }
+    }
+    if (RtnlStatsParser::parse(reply, sequence, names()) != first)
+        std::abort();
+    if (parseInPieces(bytes, size) != first)
+        std::abort();
+    return 0;
+}
