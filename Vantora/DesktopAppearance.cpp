@@ -16,6 +16,7 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString gnomeGroup = QStringLiteral("org.gnome.desktop.interface");
+const QString gnomeAccessibilityGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
 constexpr int answerTimeoutMs = 200;
 
 // The portal wraps a setting's value in one variant or, in its older Read
@@ -29,9 +30,21 @@ QVariant unwrapped(QVariant value)
 
 } // namespace
 
-DesktopAppearance::DesktopAppearance(QObject* parent)
-    : QObject(parent), m_defaultFont(QGuiApplication::font())
+DesktopAppearance::DesktopAppearance(QObject* parent) : DesktopAppearance(Scope::Everything, parent)
 {}
+
+DesktopAppearance::DesktopAppearance(Scope scope, QObject* parent)
+    : QObject(parent), m_defaultFont(QGuiApplication::font()), m_scope(scope)
+{}
+
+DesktopAppearance::~DesktopAppearance()
+{
+    // Answers still on their way are dropped with their watchers.
+    qDeleteAll(m_pending);
+    m_pending.clear();
+    if (!m_connectionName.isEmpty())
+        QDBusConnection::disconnectFromBus(m_connectionName);
+}
 
 QString DesktopAppearance::themeInsteadOfGtk(const QProcessEnvironment& environment)
 {
@@ -196,9 +209,13 @@ void DesktopAppearance::follow(const QProcessEnvironment& environment)
         return;
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                 this, SLOT(portalSignal(QDBusMessage)));
-    ask(appearanceGroup, QStringLiteral("color-scheme"));
-    ask(gnomeGroup, QStringLiteral("gtk-theme"));
-    ask(gnomeGroup, QStringLiteral("font-name"));
+    if (m_scope == Scope::Everything) {
+        ask(appearanceGroup, QStringLiteral("color-scheme"));
+        ask(gnomeGroup, QStringLiteral("gtk-theme"));
+        ask(gnomeGroup, QStringLiteral("font-name"));
+    }
+    ask(appearanceGroup, QStringLiteral("contrast"));
+    ask(gnomeAccessibilityGroup, QStringLiteral("high-contrast"));
 }
 
 void DesktopAppearance::ask(const QString& group, const QString& key)
@@ -257,6 +274,12 @@ void DesktopAppearance::settingChanged(const QString& group, const QString& key,
         next.gtkTheme = v.toString();
     } else if (group == gnomeGroup && key == QLatin1String("font-name")) {
         next.fontName = v.toString();
+    } else if (group == appearanceGroup && key == QLatin1String("contrast")) {
+        bool ok = false;
+        const uint contrast = v.toUInt(&ok);
+        next.contrast = ok ? std::optional<uint>(contrast) : std::nullopt;
+    } else if (group == gnomeAccessibilityGroup && key == QLatin1String("high-contrast")) {
+        next.gnomeHighContrast = v.toBool();
     } else {
         return;
     }
@@ -266,12 +289,22 @@ void DesktopAppearance::settingChanged(const QString& group, const QString& key,
 void DesktopAppearance::apply(const Settings& settings)
 {
     const bool darkBefore = prefersDark(m_settings);
+    const bool highBefore = prefersHighContrast(m_settings);
     const bool fontChanged = m_settings.fontName != settings.fontName;
     const bool first = !m_applied;
     m_settings = settings;
-    if (first || prefersDark(settings) != darkBefore)
+    const bool everything = m_scope == Scope::Everything;
+    if (everything && (first || prefersDark(settings) != darkBefore))
         QGuiApplication::setPalette(prefersDark(settings) ? darkPalette() : QPalette());
-    if (first || fontChanged)
+    if (everything && (first || fontChanged))
         QGuiApplication::setFont(fontFrom(settings.fontName).value_or(m_defaultFont));
     m_applied = true;
+    if (first || prefersHighContrast(settings) != highBefore)
+        emit highContrastChanged(prefersHighContrast(settings));
+}
+
+bool DesktopAppearance::prefersHighContrast(const Settings& settings)
+{
+    return settings.contrast == 1u || settings.gnomeHighContrast ||
+           settings.gtkTheme.startsWith(QLatin1String("HighContrast"), Qt::CaseInsensitive);
 }

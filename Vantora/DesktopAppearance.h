@@ -21,7 +21,8 @@ class QDBusPendingCallWatcher;
 // the session bus: org.freedesktop.appearance color-scheme, and GNOME's
 // gtk-theme and font-name, following them as they change. Any theme the
 // user names (QT_QPA_PLATFORMTHEME: qt6ct, gtk3, kde...) is left alone; so
-// are desktops whose theme Qt takes from elsewhere (KDE). Without a session
+// are desktops whose theme Qt takes from elsewhere (KDE): there only the
+// portal's contrast is followed (Scope::ContrastOnly). Without a session
 // bus it stays light, and starts none.
 class DesktopAppearance : public QObject
 {
@@ -35,9 +36,25 @@ public:
         std::optional<uint> colorScheme;
         QString gtkTheme;
         QString fontName;
+        // org.freedesktop.appearance contrast: 0 no preference, 1 higher.
+        std::optional<uint> contrast;
+        // GNOME's own high-contrast switch.
+        bool gnomeHighContrast = false;
+    };
+
+    // What to take from the desktop: everything above, or, under a Qt theme
+    // that gives the palette and font itself, only the wish for high
+    // contrast, which no Qt theme passes on.
+    enum class Scope
+    {
+        Everything,
+        ContrastOnly
     };
 
     explicit DesktopAppearance(QObject* parent = nullptr);
+    explicit DesktopAppearance(Scope scope, QObject* parent = nullptr);
+    // Lets go of its bus connection.
+    ~DesktopAppearance() override;
 
     // The platform theme to ask Qt for before the application object
     // exists: "gnome" on a GTK-based desktop when no theme is named, else
@@ -54,6 +71,11 @@ public:
     // Whether the desktop wants dark windows: its colour scheme, or, with
     // no preference stated, a GTK theme named dark ("Adwaita-dark").
     static bool prefersDark(const Settings& settings);
+    // Whether the desktop asks for high contrast: the portal's contrast,
+    // GNOME's switch, or a high-contrast GTK theme ("HighContrast").
+    static bool prefersHighContrast(const Settings& settings);
+    // The same for the settings applied last.
+    bool highContrast() const { return prefersHighContrast(m_settings); }
     // A GNOME font name ("Cantarell 11", "Noto Sans Bold 10.5") as a font.
     static std::optional<QFont> fontFrom(const QString& gnomeFontName);
     // The palette of dark windows, as Qt's gtk3 theme gives it.
@@ -71,6 +93,11 @@ public:
     // Applies settings to the application's palette and font.
     void apply(const Settings& settings);
 
+signals:
+    // The desktop's wish for high contrast, on applying the first settings
+    // and whenever it changes.
+    void highContrastChanged(bool high);
+
 private slots:
     // The portal's SettingChanged signal.
     void portalSignal(const QDBusMessage& message);
@@ -86,4 +113,5 @@ private:
     Settings m_settings;
     bool m_applied = false;
     QFont m_defaultFont;
+    Scope m_scope = Scope::Everything;
 };

@@ -1,6 +1,8 @@
 #include "VantoraApp.h"
 
+#include "AppInfo.h"
 #include "DesktopAppearance.h"
+#include "DesktopContrast.h"
 #include "MonitorViewModel.h"
 
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QShortcut>
 #include <QThreadPool>
 #include <QUrl>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <chrono>
@@ -41,6 +44,7 @@ VantoraApp::VantoraApp(int argc, char** argv)
 
     QGuiApplication::setApplicationName(QStringLiteral("Vantora"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantora"));
+    QGuiApplication::setApplicationVersion(AppInfo::version());
     QGuiApplication::setOrganizationName(QStringLiteral("Vantora"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("vantora.github.io"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vantora.Vantora"));
@@ -53,13 +57,13 @@ VantoraApp::VantoraApp(int argc, char** argv)
     // the dashboard used a quarter less CPU time, and a dozen fewer threads.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     setIcon();
-    if (followDesktop)
-        followDesktopAppearance(environment);
+    followDesktopAppearance(environment, followDesktop);
 }
 
-void VantoraApp::followDesktopAppearance(const QProcessEnvironment& environment)
+void VantoraApp::followDesktopAppearance(const QProcessEnvironment& environment, bool everything)
 {
-    m_appearance = std::make_unique<DesktopAppearance>();
+    m_appearance = std::make_unique<DesktopAppearance>(
+        everything ? DesktopAppearance::Scope::Everything : DesktopAppearance::Scope::ContrastOnly);
     m_appearance->follow(environment);
 }
 
@@ -79,6 +83,8 @@ int VantoraApp::run()
     if (m_engine->rootObjects().isEmpty())
         return 1;
     addShortcuts(qobject_cast<QWindow*>(m_engine->rootObjects().constFirst()));
+    if (m_appearance)
+        followContrast();
     // The window opens in the desktop's colours, not light and then dark.
     if (m_appearance)
         m_appearance->awaitSettings();
@@ -97,6 +103,17 @@ void VantoraApp::saveHistory()
         for (MonitorViewModel* view : root->findChildren<MonitorViewModel*>())
             view->saveHistory();
     }
+}
+
+void VantoraApp::followContrast()
+{
+    auto* contrast = m_engine->singletonInstance<DesktopContrast*>(
+        qmlTypeId("Vantora", 1, 0, "DesktopContrast"));
+    if (!contrast)
+        return;
+    contrast->setHigh(m_appearance->highContrast());
+    QObject::connect(m_appearance.get(), &DesktopAppearance::highContrastChanged, contrast,
+                     &DesktopContrast::setHigh);
 }
 
 bool VantoraApp::prefersSoftwareRenderer(const QProcessEnvironment& environment)

@@ -56,8 +56,10 @@ private:
     // bars show it wherever the binary runs from.
     static void setIcon();
     // On a GTK-based desktop, its colours and font from the settings portal
-    // (see DesktopAppearance).
-    void followDesktopAppearance(const QProcessEnvironment& environment);
+    // (see DesktopAppearance); on any desktop, its wish for high contrast.
+    void followDesktopAppearance(const QProcessEnvironment& environment, bool everything);
+    // Passes the desktop's wish for high contrast on to the dashboard.
+    void followContrast();
 
     QElapsedTimer m_sinceStart;
     int m_argc = 1;

@@ -1,5 +1,9 @@
 #include "CPUUsageHelper.h"
 
+#include <QtNumeric>
+
+#include <algorithm>
+
 namespace {
 
 // Difference of two wrapping 32-bit counters. A counter that stepped back
@@ -30,19 +34,44 @@ CPUUsageHelper::updateUsage(const std::optional<std::vector<ProcessorTicks>>& cu
     if (!current)
         return std::nullopt;
 
-    const auto count = current->size();
+    static constexpr ProcessorTicks offline{.online = false};
+    const std::vector<ProcessorTicks>* const previous = m_previousInfo ? &*m_previousInfo : nullptr;
+    const std::size_t count = std::max(current->size(), previous ? previous->size() : 0);
+    const auto at = [](const std::vector<ProcessorTicks>& ticks, std::size_t i) {
+        return i < ticks.size() ? ticks[i] : offline;
+    };
+
     CpuLoad load;
-    load.perCore.fill(0.0, static_cast<qsizetype>(count));
-
-    if (m_previousInfo && m_previousInfo->size() == count && count > 0) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const double core = processorLoad((*current)[i], (*m_previousInfo)[i]);
-            load.perCore[static_cast<qsizetype>(i)] = core;
-            load.overall += core;
+    load.perCore.reserve(static_cast<qsizetype>(count));
+    load.online.reserve(static_cast<qsizetype>(count));
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ProcessorTicks now = at(*current, i);
+        load.online.append(now.online);
+        if (!now.online) {
+            load.perCore.append(qQNaN());
+            continue;
         }
-        load.overall /= static_cast<double>(count);
+        if (!previous) {
+            load.perCore.append(0.0); // the first reading has no interval
+            continue;
+        }
+        const ProcessorTicks before = at(*previous, i);
+        if (!before.online) {
+            load.perCore.append(qQNaN()); // back since the last reading
+            continue;
+        }
+        const double core = processorLoad(now, before);
+        load.perCore.append(core);
+        load.overall += core;
+        ++counted;
     }
+    if (counted > 0)
+        load.overall /= static_cast<double>(counted);
 
-    m_previousInfo = current;
+    // The places stay: a reading that ends early leaves the rest offline.
+    std::vector<ProcessorTicks> kept = *current;
+    kept.resize(count, offline);
+    m_previousInfo = std::move(kept);
     return load;
 }

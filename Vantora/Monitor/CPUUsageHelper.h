@@ -7,13 +7,17 @@
 #include <vector>
 
 // Turns successive per-processor tick snapshots into loads. Keeps the last
-// successful snapshot; a failed reading leaves it alone.
+// successful snapshot; a failed reading leaves it alone. Processors are
+// known by their number: one that goes offline keeps its place (and a
+// place once seen stays, offline, should a later reading end before it),
+// so the count of places never shrinks.
 class CPUUsageHelper
 {
 public:
     // Takes this pass's reading (empty when it failed) and returns the loads
-    // since the previous snapshot: all zeros on the first reading and
-    // whenever the processor count changed, nothing when the reading failed.
+    // since the previous snapshot: zeros on the first reading, NaN for a
+    // processor offline now or at the previous reading, nothing when the
+    // reading failed.
     std::optional<CpuLoad> updateUsage(const std::optional<std::vector<ProcessorTicks>>& current);
 
 private:

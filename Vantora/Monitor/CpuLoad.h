@@ -2,10 +2,13 @@
 
 #include <QList>
 
-// The CPU loads of one reading, in percent: the plain mean over processors
-// and each processor's own load in processor order.
+// The CPU loads of one reading, in percent: the plain mean over the
+// processors that have a load, and each processor's own load, processor n
+// at index n. A processor has no load (NaN) when it was offline at either
+// end of the interval; `online` says which are online now.
 struct CpuLoad
 {
     double overall = 0.0;
     QList<double> perCore;
+    QList<bool> online;
 };

@@ -1,5 +1,7 @@
 #include "SpanHistory.h"
 
+#include <cmath>
+
 void SpanHistory::add(const SeriesKey& key, Clock::SteadyTimePoint t, double value, double weight)
 {
     note(t);
@@ -21,8 +23,10 @@ void SpanHistory::addEach(const QString& group, const QList<double>& values,
     std::vector<SeriesSpans*>& found = m_each[group];
     while (found.size() < static_cast<std::size_t>(values.size()))
         found.push_back(&at(SeriesKey{group, QString::number(found.size())}));
+    // A value that is no number (a processor offline) is no reading.
     for (qsizetype i = 0; i < values.size(); ++i)
-        found[static_cast<std::size_t>(i)]->add(t, values[i]);
+        if (!std::isnan(values[i]))
+            found[static_cast<std::size_t>(i)]->add(t, values[i]);
 }
 
 const SeriesSpans* SpanHistory::find(const SeriesKey& key) const

@@ -170,7 +170,11 @@ void Vantora::updateMetrics()
     more.diskElapsed = m_lastDiskElapsed;
     more.pressure = takePressureShares(more.pressureAvailable);
     more.at = m_clock->steadyNow();
-    m_mainQueue.post([this, load = std::move(load), memory, disk, more = std::move(more)] {
+    const bool cpuStands = m_cpuRecord.take(load.has_value());
+    const bool memoryStands = m_memoryRecord.take(memory.has_value());
+    const bool diskStands = m_diskRecord.take(disk.has_value());
+    m_mainQueue.post([this, load = std::move(load), memory, disk, more = std::move(more), cpuStands,
+                      memoryStands, diskStands] {
         if (load)
             publishCPU(*load, more.at);
         if (memory)
@@ -181,8 +185,25 @@ void Vantora::updateMetrics()
         if (disk && chosen)
             publishDisk(*disk, more.at);
         publishMore(more, chosen);
+        if (m_cpuAvailable != cpuStands)
+            write(m_cpuAvailable, cpuStands, &Vantora::cpuAvailableChanged);
+        if (m_memoryAvailable != memoryStands)
+            write(m_memoryAvailable, memoryStands, &Vantora::memoryAvailableChanged);
+        if (m_diskAvailable != diskStands)
+            write(m_diskAvailable, diskStands, &Vantora::diskAvailableChanged);
     });
     updateNetwork();
+}
+
+bool Vantora::ReadingRecord::take(bool succeeded)
+{
+    if (succeeded) {
+        read = true;
+        failedInARow = 0;
+    } else if (failedInARow < failuresToUnavailable) {
+        ++failedInARow;
+    }
+    return read && failedInARow < failuresToUnavailable;
 }
 
 void Vantora::publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at)
@@ -195,17 +216,24 @@ void Vantora::publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at)
     BoundedHistory::append(m_cpuHistory, Sample(now, load.overall), maxHistory);
     notify(&Vantora::cpuHistoryChanged);
     write(m_cpuCoreUsages, load.perCore, &Vantora::cpuCoreUsagesChanged);
-    if (m_cpuCoreHistory.size() != load.perCore.size())
-        m_cpuCoreHistory = QList<QList<Sample>>(load.perCore.size());
-    for (qsizetype i = 0; i < load.perCore.size(); ++i)
-        BoundedHistory::append(m_cpuCoreHistory[i], Sample(now, load.perCore[i]), maxHistory);
+    if (m_cpuCoreOnline != load.online)
+        write(m_cpuCoreOnline, load.online, &Vantora::cpuCoreOnlineChanged);
+    // Processors keep their series by number; one without a load this pass
+    // (offline) keeps its series as it was.
+    if (m_cpuCoreHistory.size() < load.perCore.size())
+        m_cpuCoreHistory.resize(load.perCore.size());
+    for (qsizetype i = 0; i < load.perCore.size(); ++i) {
+        if (!std::isnan(load.perCore[i]))
+            BoundedHistory::append(m_cpuCoreHistory[i], Sample(now, load.perCore[i]), maxHistory);
+    }
     notify(&Vantora::cpuCoreHistoryChanged);
 }
 
 std::optional<SpaceUse> Vantora::readMemory(std::optional<SpaceUse>& swap) const
 {
     const auto reading = m_reader->memory();
-    if (!reading)
+    // A machine without memory is a reading gone wrong.
+    if (!reading || reading->physicalBytes == 0)
         return std::nullopt;
     // As free shows swap: used is the size less the free space.
     SpaceUse swapUse;
@@ -216,7 +244,10 @@ std::optional<SpaceUse> Vantora::readMemory(std::optional<SpaceUse>& swap) const
     swap = swapUse;
     SpaceUse use;
     use.total = reading->physicalBytes;
-    use.free = freeBytes(reading->freePages, reading->reclaimablePages, reading->pageSize);
+    // More available than there is (a kernel's rounding, a garbled file)
+    // reads as all of it free.
+    use.free = std::min(freeBytes(reading->freePages, reading->reclaimablePages, reading->pageSize),
+                        use.total);
     use.used = usedBytes(use.total, use.free);
     use.percent = usedPercent(use.used, use.total);
     return use;
@@ -249,7 +280,7 @@ std::optional<SpaceUse> Vantora::readDisk(const QString& mountPoint) const
     SpaceUse use;
     use.total = *reading.sizeBytes;
     use.used = usedBytes(use.total, *reading.freeBytes);
-    use.free = *reading.availableBytes;
+    use.free = std::min(*reading.availableBytes, use.total);
     use.percent = shareInUse(use.used, use.free);
     return use;
 }

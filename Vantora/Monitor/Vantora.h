@@ -35,6 +35,10 @@ class Vantora : public QObject
     Q_PROPERTY(QList<Sample> cpuHistory READ cpuHistory NOTIFY cpuHistoryChanged)
     Q_PROPERTY(QList<double> cpuCoreUsages READ cpuCoreUsages NOTIFY cpuCoreUsagesChanged)
     Q_PROPERTY(QList<QList<Sample>> cpuCoreHistory READ cpuCoreHistory NOTIFY cpuCoreHistoryChanged)
+    // Which processors are online, processor n at index n. An offline one
+    // keeps its place and its history, which gains nothing while it is
+    // offline; its entry in cpuCoreUsages is NaN.
+    Q_PROPERTY(QList<bool> cpuCoreOnline READ cpuCoreOnline NOTIFY cpuCoreOnlineChanged)
     Q_PROPERTY(quint64 memoryUsed READ memoryUsed NOTIFY memoryUsedChanged)
     Q_PROPERTY(quint64 memoryFree READ memoryFree NOTIFY memoryFreeChanged)
     Q_PROPERTY(quint64 memoryTotal READ memoryTotal NOTIFY memoryTotalChanged)
@@ -45,6 +49,12 @@ class Vantora : public QObject
     Q_PROPERTY(QList<Sample> diskHistory READ diskHistory NOTIFY diskHistoryChanged)
     Q_PROPERTY(QList<NetworkStat> networkStats READ networkStats NOTIFY networkStatsChanged)
     Q_PROPERTY(NetworkHistory networkHistory READ networkHistory NOTIFY networkHistoryChanged)
+    // Whether each section's figures stand for a reading: false until one
+    // has succeeded, and again once it has failed failuresToUnavailable
+    // passes in a row. The figures and histories keep their last values.
+    Q_PROPERTY(bool cpuAvailable READ cpuAvailable NOTIFY cpuAvailableChanged)
+    Q_PROPERTY(bool memoryAvailable READ memoryAvailable NOTIFY memoryAvailableChanged)
+    Q_PROPERTY(bool diskAvailable READ diskAvailable NOTIFY diskAvailableChanged)
     // The interfaces that the last network pass listed, by name, sorted, and
     // those of them with a device behind them.
     Q_PROPERTY(QStringList interfaces READ interfaces NOTIFY interfacesChanged)
@@ -90,6 +100,7 @@ public:
 
     static constexpr qsizetype maxHistory = 30;
     static constexpr std::chrono::milliseconds interval{1000};
+    static constexpr int failuresToUnavailable = 3;
 
     // Samples the real machine.
     explicit Vantora(QObject* parent = nullptr);
@@ -102,6 +113,7 @@ public:
     const QList<Sample>& cpuHistory() const { return m_cpuHistory; }
     const QList<double>& cpuCoreUsages() const { return m_cpuCoreUsages; }
     const QList<QList<Sample>>& cpuCoreHistory() const { return m_cpuCoreHistory; }
+    const QList<bool>& cpuCoreOnline() const { return m_cpuCoreOnline; }
     quint64 memoryUsed() const { return m_memoryUsed; }
     quint64 memoryFree() const { return m_memoryFree; }
     quint64 memoryTotal() const { return m_memoryTotal; }
@@ -112,6 +124,9 @@ public:
     const QList<Sample>& diskHistory() const { return m_diskHistory; }
     const QList<NetworkStat>& networkStats() const { return m_networkStats; }
     const NetworkHistory& networkHistory() const { return m_networkHistory; }
+    bool cpuAvailable() const { return m_cpuAvailable; }
+    bool memoryAvailable() const { return m_memoryAvailable; }
+    bool diskAvailable() const { return m_diskAvailable; }
     const QStringList& interfaces() const { return m_interfaces; }
     const QStringList& physicalInterfaces() const { return m_physicalInterfaces; }
     quint64 swapUsed() const { return m_swapUsed; }
@@ -155,6 +170,7 @@ signals:
     void cpuHistoryChanged();
     void cpuCoreUsagesChanged();
     void cpuCoreHistoryChanged();
+    void cpuCoreOnlineChanged();
     void memoryUsedChanged();
     void memoryFreeChanged();
     void memoryTotalChanged();
@@ -165,6 +181,9 @@ signals:
     void diskHistoryChanged();
     void networkStatsChanged();
     void networkHistoryChanged();
+    void cpuAvailableChanged();
+    void memoryAvailableChanged();
+    void diskAvailableChanged();
     void interfacesChanged();
     void physicalInterfacesChanged();
     void swapUsedChanged();
@@ -244,6 +263,7 @@ private:
     QList<Sample> m_cpuHistory;
     QList<double> m_cpuCoreUsages;
     QList<QList<Sample>> m_cpuCoreHistory;
+    QList<bool> m_cpuCoreOnline;
     quint64 m_memoryUsed = 0;
     quint64 m_memoryFree = 0;
     quint64 m_memoryTotal = 0;
@@ -254,6 +274,9 @@ private:
     QList<Sample> m_diskHistory;
     QList<NetworkStat> m_networkStats;
     NetworkHistory m_networkHistory;
+    bool m_cpuAvailable = false;
+    bool m_memoryAvailable = false;
+    bool m_diskAvailable = false;
     QStringList m_interfaces;
     QStringList m_physicalInterfaces;
     quint64 m_swapUsed = 0;
@@ -285,6 +308,19 @@ private:
     // Timers replaced by a second start without a stop; they keep firing.
     std::vector<std::unique_ptr<RepeatingTimer>> m_replacedTimers;
     CPUUsageHelper m_cpuHelper;
+    // Whether a section has read once, and its failed passes since its last
+    // reading; on the owner's thread, where the readings are taken.
+    struct ReadingRecord
+    {
+        bool read = false;
+        int failedInARow = 0;
+
+        // Takes one pass's outcome; returns whether the figures stand.
+        bool take(bool succeeded);
+    };
+    ReadingRecord m_cpuRecord;
+    ReadingRecord m_memoryRecord;
+    ReadingRecord m_diskRecord;
 
     // Touched only by network work on the background queue, which runs one
     // item at a time.

@@ -31,7 +31,9 @@ public:
     // The readings of the system the program was built for.
     static std::unique_ptr<SystemReader> forThisSystem();
 
-    // Per-processor tick counters in a stable processor order, or nothing.
+    // Per-processor tick counters, processor n at index n, or nothing. A
+    // processor that is offline keeps its place, marked as such; one past
+    // the last listed may be missing altogether.
     virtual std::optional<std::vector<ProcessorTicks>> processorTicks() = 0;
     // Physical memory and page counts, with the swap figures, or nothing.
     virtual std::optional<MemoryReading> memory() = 0;

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,8 +60,11 @@ private slots:
     void themeInsteadOfGtk();
     void prefersDark_data();
     void prefersDark();
+    void prefersHighContrast_data();
+    void prefersHighContrast();
     void fontFrom_data();
     void fontFrom();
+    void followsThePortal_data();
     void followsThePortal();
     void noBusNoPortal();
 };
@@ -114,6 +118,33 @@ void tst_DesktopAppearance::prefersDark()
     QCOMPARE(DesktopAppearance::prefersDark(settings), dark);
 }
 
+void tst_DesktopAppearance::prefersHighContrast_data()
+{
+    QTest::addColumn<int>("contrast"); // -1: not known
+    QTest::addColumn<bool>("gnomeSwitch");
+    QTest::addColumn<QString>("gtkTheme");
+    QTest::addColumn<bool>("high");
+    QTest::newRow("the portal asks for it") << 1 << false << "Adwaita" << true;
+    QTest::newRow("the portal has no preference") << 0 << false << "Adwaita" << false;
+    QTest::newRow("GNOME's switch, an older portal") << -1 << true << "Adwaita" << true;
+    QTest::newRow("a high-contrast theme") << -1 << false << "HighContrastInverse" << true;
+    QTest::newRow("nothing known") << -1 << false << "" << false;
+}
+
+void tst_DesktopAppearance::prefersHighContrast()
+{
+    QFETCH(int, contrast);
+    QFETCH(bool, gnomeSwitch);
+    QFETCH(QString, gtkTheme);
+    QFETCH(bool, high);
+    DesktopAppearance::Settings settings;
+    if (contrast >= 0)
+        settings.contrast = static_cast<uint>(contrast);
+    settings.gnomeHighContrast = gnomeSwitch;
+    settings.gtkTheme = gtkTheme;
+    QCOMPARE(DesktopAppearance::prefersHighContrast(settings), high);
+}
+
 void tst_DesktopAppearance::fontFrom_data()
 {
     QTest::addColumn<QString>("name");
@@ -148,8 +179,18 @@ void tst_DesktopAppearance::fontFrom()
     QCOMPARE(font->italic(), italic);
 }
 
+void tst_DesktopAppearance::followsThePortal_data()
+{
+    QTest::addColumn<bool>("contrastOnly");
+    QTest::newRow("a GTK desktop: everything") << false;
+    // A Qt theme gives the palette and the font; only the wish for high
+    // contrast comes from the portal.
+    QTest::newRow("a Qt theme named: the contrast alone") << true;
+}
+
 void tst_DesktopAppearance::followsThePortal()
 {
+    QFETCH(bool, contrastOnly);
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty())
         QSKIP("dbus-daemon is not installed");
@@ -167,7 +208,8 @@ void tst_DesktopAppearance::followsThePortal()
     FakePortal portal;
     portal.values = {{"org.freedesktop.appearance/color-scheme", QVariant::fromValue(1u)},
                      {"org.gnome.desktop.interface/gtk-theme", QStringLiteral("Adwaita")},
-                     {"org.gnome.desktop.interface/font-name", QStringLiteral("Serif Bold 13")}};
+                     {"org.gnome.desktop.interface/font-name", QStringLiteral("Serif Bold 13")},
+                     {"org.freedesktop.appearance/contrast", QVariant::fromValue(1u)}};
     portal.moveToThread(&portalThread);
     portalThread.start();
     const auto stop = qScopeGuard([&] {
@@ -186,9 +228,26 @@ void tst_DesktopAppearance::followsThePortal()
     QVERIFY(portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots));
 
     {
-        DesktopAppearance appearance;
+        DesktopAppearance appearance(contrastOnly ? DesktopAppearance::Scope::ContrastOnly
+                                                  : DesktopAppearance::Scope::Everything);
+        QSignalSpy contrast(&appearance, &DesktopAppearance::highContrastChanged);
         appearance.follow(environmentOf({"DBUS_SESSION_BUS_ADDRESS=" + address}));
         appearance.awaitSettings();
+        QVERIFY(appearance.highContrast());
+        QVERIFY(!contrast.isEmpty());
+        QCOMPARE(contrast.constLast().at(0).toBool(), true);
+        if (contrastOnly) {
+            QCOMPARE(QGuiApplication::palette(), lightPalette);
+            QCOMPARE(QGuiApplication::font(), startFont);
+            QDBusMessage plain = QDBusMessage::createSignal(portalPath, settingsInterface,
+                                                            QStringLiteral("SettingChanged"));
+            plain << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("contrast")
+                  << QVariant::fromValue(QDBusVariant(QVariant::fromValue(0u)));
+            QVERIFY(portalBus.send(plain));
+            QTRY_VERIFY(!appearance.highContrast());
+            QCOMPARE(QGuiApplication::palette(), lightPalette);
+            return;
+        }
         QCOMPARE(QGuiApplication::palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
         QCOMPARE(QGuiApplication::palette().color(QPalette::WindowText), QColor(0xf0, 0xf0, 0xf0));
         QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Serif"));
@@ -203,6 +262,15 @@ void tst_DesktopAppearance::followsThePortal()
         QVERIFY(portalBus.send(changed));
         QTRY_COMPARE(QGuiApplication::palette().color(QPalette::Window),
                      lightPalette.color(QPalette::Window));
+
+        // And no longer asks for high contrast.
+        QDBusMessage plain = QDBusMessage::createSignal(portalPath, settingsInterface,
+                                                        QStringLiteral("SettingChanged"));
+        plain << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("contrast")
+              << QVariant::fromValue(QDBusVariant(QVariant::fromValue(0u)));
+        QVERIFY(portalBus.send(plain));
+        QTRY_VERIFY(!appearance.highContrast());
+        QCOMPARE(contrast.constLast().at(0).toBool(), false);
     }
 }
 

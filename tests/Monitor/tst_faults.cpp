@@ -4,7 +4,9 @@
 // time passes evenly, and values at the ends of their ranges. Driven through the public face with
 // fake readings and a fake clock.
 
+#include "Fixture.h"
 #include "MonitorRig.h"
+#include "ProcStatParser.h"
 #include "Vantora.h"
 
 #include <QSet>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -115,10 +118,14 @@ class tst_Faults : public QObject
 private slots:
     void failingReadingsSkipOnlyTheirSection_data();
     void failingReadingsSkipOnlyTheirSection();
+    void sectionsAreAvailableOnlyWhileTheirReadingsStand_data();
+    void sectionsAreAvailableOnlyWhileTheirReadingsStand();
     void diskErrorPrintsOneLinePerFailedPass();
     void interfacesComingAndGoingByTheThousand();
     void goneInterfacesAreLetGoOnceTheirSeriesIsEmpty();
-    void processorCountChangeStartsFreshSeries();
+    void processorsGoingOfflineKeepTheirPlaces_data();
+    void processorsGoingOfflineKeepTheirPlaces();
+    void processorOfflineAndBackFromCapturedProcStat();
     void tickCountersWrappingPast2To32_data();
     void tickCountersWrappingPast2To32();
     void interfaceCounterThatWentDownCountsFromTheNewValue();
@@ -242,6 +249,54 @@ void tst_Faults::failingReadingsSkipOnlyTheirSection()
     QCOMPARE(out.text(), failing & Disk
                              ? QByteArray("Error retrieving disk info: Input/output error\n")
                              : QByteArray());
+}
+
+void tst_Faults::sectionsAreAvailableOnlyWhileTheirReadingsStand_data()
+{
+    QTest::addColumn<int>("failing");
+    // Pass by pass: "s" the section's reading succeeds, "f" it fails; and
+    // whether the section is available after each.
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<QString>("available");
+
+    for (const auto& [name, section] : {std::pair{"processor ticks", Cpu},
+                                        std::pair{"memory", Memory}, std::pair{"disk", Disk}}) {
+        QTest::addRow("%s: failing from the start", name) << int(section) << "fffffs"
+                                                          << "nnnnny";
+        QTest::addRow("%s: two failures are let pass, the third is not", name)
+            << int(section) << "sffsfffs"
+            << "yyyyyyny";
+        QTest::addRow("%s: failing on and on", name) << int(section) << "sffffff"
+                                                     << "yyynnnn";
+    }
+}
+
+void tst_Faults::sectionsAreAvailableOnlyWhileTheirReadingsStand()
+{
+    QFETCH(int, failing);
+    QFETCH(QString, readings);
+    QFETCH(QString, available);
+
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    QVERIFY(!m.cpuAvailable() && !m.memoryAvailable() && !m.diskAvailable());
+    StdoutCapture out; // the disk's error lines
+    for (qsizetype p = 0; p < readings.size(); ++p) {
+        const bool fails = readings[p] == u'f';
+        const std::vector<ProcessorTicks> ticks{ProcessorTicks{.user = int(p), .idle = 100}};
+        rig.reader->setProcessorTicks(fails && failing == Cpu ? std::nullopt
+                                                              : std::optional(ticks));
+        rig.reader->setMemory(fails && failing == Memory
+                                  ? std::nullopt
+                                  : std::optional(MemoryReading{1000, 10, 0, 1}));
+        rig.reader->setDisk(fails && failing == Disk ? DiskReading::failure(QStringLiteral("EIO"))
+                                                     : DiskReading::sizes(1000, 20));
+        QVERIFY(p == 0 ? rig.start() : rig.tick());
+        const bool expected = available[p] == u'y';
+        QCOMPARE(m.cpuAvailable(), failing == Cpu ? expected : true);
+        QCOMPARE(m.memoryAvailable(), failing == Memory ? expected : true);
+        QCOMPARE(m.diskAvailable(), failing == Disk ? expected : true);
+    }
 }
 
 void tst_Faults::diskErrorPrintsOneLinePerFailedPass()
@@ -370,43 +425,109 @@ void tst_Faults::goneInterfacesAreLetGoOnceTheirSeriesIsEmpty()
     QCOMPARE(m.networkHistory().keys(), keys);
 }
 
-void tst_Faults::processorCountChangeStartsFreshSeries()
+void tst_Faults::processorsGoingOfflineKeepTheirPlaces_data()
+{
+    // Each pass: the processors listed, as user ticks since the previous
+    // pass out of 100 (-1: not listed, offline).
+    QTest::addColumn<QList<QList<int>>>("passes");
+
+    QTest::newRow("one in the middle")
+        << QList<QList<int>>{{0, 0, 0, 0},     {10, 20, 30, 40}, {10, 20, -1, 40},
+                             {10, 20, -1, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}};
+    QTest::newRow("the last one, whose line goes missing")
+        << QList<QList<int>>{{0, 0, 0}, {10, 20, 30}, {10, 20}, {10, 20, 30}, {10, 20, 30}};
+    QTest::newRow("the first two") << QList<QList<int>>{{0, 0, 0},    {10, 20, 30}, {-1, -1, 30},
+                                                        {10, -1, 30}, {10, 20, 30}, {10, 20, 30}};
+}
+
+void tst_Faults::processorsGoingOfflineKeepTheirPlaces()
+{
+    QFETCH(QList<QList<int>>, passes);
+
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    const qsizetype processors = passes.first().size();
+    // Cumulative ticks; an offline processor's counters stand still.
+    std::vector<ProcessorTicks> totals(static_cast<std::size_t>(processors));
+    QList<qsizetype> lengths(processors, 0);
+    QList<int> previous = passes.first();
+    for (qsizetype p = 0; p < passes.size(); ++p) {
+        std::vector<ProcessorTicks> ticks;
+        for (qsizetype i = 0; i < passes[p].size(); ++i) {
+            ProcessorTicks& t = totals[std::size_t(i)];
+            if (passes[p][i] >= 0) {
+                t.user += passes[p][i];
+                t.idle += 100 - passes[p][i];
+            }
+            ticks.push_back(passes[p][i] >= 0 ? t : ProcessorTicks{.online = false});
+        }
+        rig.reader->setProcessorTicks(ticks);
+        QVERIFY(p == 0 ? rig.start() : rig.tick());
+
+        // Every processor keeps its place; one has a load when it was
+        // listed at both ends of the interval, and only then grows its
+        // series. The overall load is the mean over those.
+        QCOMPARE(m.cpuCoreHistory().size(), processors);
+        QCOMPARE(m.cpuCoreUsages().size(), processors);
+        QCOMPARE(m.cpuCoreOnline().size(), processors);
+        double sum = 0;
+        int counted = 0;
+        for (qsizetype i = 0; i < processors; ++i) {
+            const bool online = i < passes[p].size() && passes[p][i] >= 0;
+            const bool wasOnline = i < previous.size() && previous[i] >= 0;
+            QCOMPARE(m.cpuCoreOnline()[i], online);
+            if (online && (wasOnline || p == 0)) {
+                const double expected = p == 0 ? 0.0 : double(passes[p][i]);
+                QCOMPARE(m.cpuCoreUsages()[i], expected);
+                QCOMPARE(m.cpuCoreHistory()[i].last().value(), expected);
+                ++lengths[i];
+                sum += expected;
+                ++counted;
+            } else {
+                QVERIFY(std::isnan(m.cpuCoreUsages()[i]));
+            }
+            QCOMPARE(m.cpuCoreHistory()[i].size(), lengths[i]);
+        }
+        QCOMPARE(m.cpuUsage(), counted > 0 ? sum / counted : 0.0);
+        QCOMPARE(m.cpuHistory().size(), p + 1);
+        previous = passes[p];
+    }
+}
+
+void tst_Faults::processorOfflineAndBackFromCapturedProcStat()
 {
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
-    // Every processor busy a quarter of its ticks, pass after pass.
-    auto feed = [&](int processors, int pass) {
-        rig.reader->setProcessorTicks(std::vector<ProcessorTicks>(
-            std::size_t(processors), ProcessorTicks{.user = 25 * pass, .idle = 75 * pass}));
-    };
-    feed(4, 1);
-    QVERIFY(rig.start());
-    feed(4, 2);
-    QVERIFY(rig.tick());
-    QCOMPARE(m.cpuCoreUsages(), QList<double>(4, 25.0));
-    QCOMPARE(m.cpuCoreHistory().size(), 4);
-
-    // Processor 3 goes offline, then comes back.
-    for (const int processors : {3, 4}) {
-        const int pass = int(m.cpuHistory().size()) + 1;
-        feed(processors, pass);
-        QVERIFY(rig.tick());
-        QCOMPARE(m.cpuCoreUsages(), QList<double>(processors, 0.0));
-        QCOMPARE(m.cpuUsage(), 0.0);
-        QCOMPARE(m.cpuCoreHistory().size(), processors);
-        for (const QList<Sample>& core : m.cpuCoreHistory()) {
-            QCOMPARE(core.size(), 1);
-            QCOMPARE(core.first().value(), 0.0);
+    // This machine's 15 processors, read a second apart: all online, then
+    // processor 13 offline for two readings, then back for two.
+    QList<QList<double>> loads;
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray text =
+            Fixture::read(QStringLiteral("proc-stat-hotplug-%1-captured").arg(i));
+        QVERIFY(!text.isEmpty());
+        rig.reader->setProcessorTicks(ProcStatParser::parse(text));
+        QVERIFY(i == 1 ? rig.start() : rig.tick());
+        QCOMPARE(m.cpuCoreHistory().size(), 15);
+        QCOMPARE(m.cpuCoreOnline()[13], i != 2 && i != 3);
+        loads.append(m.cpuCoreUsages());
+    }
+    // Processor 13 has readings of the first pass and of the last only;
+    // processor 14 stays 14 and keeps every reading.
+    QCOMPARE(m.cpuCoreHistory()[13].size(), 2);
+    QCOMPARE(m.cpuCoreHistory()[14].size(), 5);
+    for (int pass = 1; pass < 5; ++pass) {
+        QCOMPARE(std::isnan(loads[pass][13]), pass != 4);
+        // No pass reads 0 for the others: the machine was busy throughout.
+        double sum = 0;
+        int counted = 0;
+        for (qsizetype i = 0; i < 15; ++i) {
+            if (i == 13 && pass != 4)
+                continue;
+            QVERIFY2(loads[pass][i] > 0, qPrintable(QStringLiteral("processor %1").arg(i)));
+            sum += loads[pass][i];
+            ++counted;
         }
-        // The overall series goes on.
-        QCOMPARE(m.cpuHistory().size(), pass);
-        QCOMPARE(m.cpuHistory().last().value(), 0.0);
-
-        feed(processors, pass + 1);
-        QVERIFY(rig.tick());
-        QCOMPARE(m.cpuCoreUsages(), QList<double>(processors, 25.0));
-        for (const QList<Sample>& core : m.cpuCoreHistory())
-            QCOMPARE(core.size(), 2);
+        QCOMPARE(m.cpuHistory()[pass].value(), sum / counted);
     }
 }
 
@@ -583,28 +704,33 @@ void tst_Faults::hugeFiguresPublishWithoutOverflow_data()
     QTest::addColumn<DiskReading>("disk");
     QTest::addColumn<quint64>("diskUsed");
     QTest::addColumn<double>("diskPercent");
+    // Free space as published: what is available, never more than the size.
+    QTest::addColumn<quint64>("diskFree");
 
     QTest::newRow("everything at 2^64 - 1, all of it free")
         << MemoryReading{u64max, u64max, 0, 1} << 0ull << DiskReading::sizes(u64max, u64max) << 0ull
-        << 0.0;
-    QTest::newRow("nothing free at 2^64 - 1") << MemoryReading{u64max, 0, 0, 4096} << u64max
-                                              << DiskReading::sizes(u64max, 0) << u64max << 100.0;
+        << 0.0 << u64max;
+    QTest::newRow("nothing free at 2^64 - 1")
+        << MemoryReading{u64max, 0, 0, 4096} << u64max << DiskReading::sizes(u64max, 0) << u64max
+        << 100.0 << 0ull;
     QTest::newRow("more free than there is, around 2^63")
         << MemoryReading{two63, two62, two62 + 1, 1} << 0ull << DiskReading::sizes(two63, u64max)
-        << 0ull << 0.0;
-    QTest::newRow("half of 2^63 used") << MemoryReading{two63, two62, 0, 1} << two62
-                                       << DiskReading::sizes(two63, two62) << two62 << 50.0;
+        << 0ull << 0.0 << two63;
+    QTest::newRow("half of 2^63 used")
+        << MemoryReading{two63, two62, 0, 1} << two62 << DiskReading::sizes(two63, two62) << two62
+        << 50.0 << two62;
     // Used and available add up past 2^64: the share is still a half.
     QTest::newRow("used and available each 2^64 - 1")
         << MemoryReading{u64max, 0, 0, 1} << u64max << DiskReading::sizes(u64max, 0, u64max)
-        << u64max << 50.0;
+        << u64max << 50.0 << u64max;
     // Free and reclaimable pages whose byte count would not fit in 64 bits
     // are more than any total: nothing is used.
     QTest::newRow("page counts times page size past 2^64")
         << MemoryReading{two63, two62, two62, 4096} << 0ull << DiskReading::sizes(1, 1) << 0ull
-        << 0.0;
+        << 0.0 << 1ull;
     QTest::newRow("free plus reclaimable pages past 2^64")
-        << MemoryReading{two63, two63, two63, 1} << 0ull << DiskReading::sizes(1, 1) << 0ull << 0.0;
+        << MemoryReading{two63, two63, two63, 1} << 0ull << DiskReading::sizes(1, 1) << 0ull << 0.0
+        << 1ull;
 }
 
 void tst_Faults::hugeFiguresPublishWithoutOverflow()
@@ -614,6 +740,7 @@ void tst_Faults::hugeFiguresPublishWithoutOverflow()
     QFETCH(DiskReading, disk);
     QFETCH(quint64, diskUsed);
     QFETCH(double, diskPercent);
+    QFETCH(quint64, diskFree);
 
     MonitorRig rig;
     rig.reader->setMemory(memory);
@@ -628,7 +755,7 @@ void tst_Faults::hugeFiguresPublishWithoutOverflow()
     if (memoryUsed == 0)
         QCOMPARE(memoryPercent, 0.0);
     QCOMPARE(m.diskTotal(), *disk.sizeBytes);
-    QCOMPARE(m.diskFree(), *disk.availableBytes);
+    QCOMPARE(m.diskFree(), diskFree);
     QCOMPARE(m.diskUsed(), diskUsed);
     QCOMPARE(m.diskHistory().last().value(), diskPercent);
     // The formatter takes whatever was published.

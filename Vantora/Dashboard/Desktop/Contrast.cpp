@@ -61,3 +61,18 @@ QColor Contrast::atLeast(const QColor& start, const QColor& toward, const QColor
     }
     return to;
 }
+
+QColor Contrast::strongVariant(const QColor& color, const QColor& ground, const QColor& behind,
+                               double minimum)
+{
+    const QColor under = over(ground, behind);
+    const QColor from = over(color, under);
+    // Scaling the channels toward black or white keeps the hue.
+    const QColor toward = luminance(under) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    for (int step = 0; step <= 100; ++step) {
+        const QColor candidate = mix(from, toward, step / 100.0);
+        if (ratio(candidate, under) >= minimum)
+            return candidate;
+    }
+    return toward;
+}

@@ -27,4 +27,10 @@ public:
     // reaches `minimum` against `ground`; `toward` when none does.
     Q_INVOKABLE static QColor atLeast(const QColor& start, const QColor& toward,
                                       const QColor& ground, double minimum);
+    // The same hue as `color`, darkened on a light ground or lightened on a
+    // dark one just as far as it takes to reach `minimum` against
+    // `ground` (laid over `behind` when translucent); `color` itself when
+    // it reaches it already.
+    Q_INVOKABLE static QColor strongVariant(const QColor& color, const QColor& ground,
+                                            const QColor& behind, double minimum);
 };

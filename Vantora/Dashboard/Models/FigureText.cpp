@@ -2,11 +2,55 @@
 
 #include "Vantora.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// A rate in bits per second, in the user's locale: whole bits below a
+// kilobit, else two decimals of the largest multiple of 1000 that keeps the
+// figure at 1 or more once rounded ("1.00 Mbit/s", never "1000.00 kbit/s").
+QString bitRate(quint64 bytesPerSecond)
+{
+    const QLocale locale;
+    // Eight times the largest byte rate still fits a double's range, to
+    // well within the two decimals shown.
+    const double bits = static_cast<double>(bytesPerSecond) * 8.0;
+    if (bits < 1000.0)
+        return locale.toString(static_cast<qint64>(bytesPerSecond) * 8) + QStringLiteral(" bit/s");
+    static constexpr std::array<const char*, 6> units{"kbit/s", "Mbit/s", "Gbit/s",
+                                                      "Tbit/s", "Pbit/s", "Ebit/s"};
+    std::size_t unit = 0;
+    double hundredths = std::round(bits / 10.0);
+    while (unit + 1 < units.size() && hundredths >= 100000.0) {
+        ++unit;
+        hundredths = std::round(bits / std::pow(1000.0, static_cast<double>(unit)) / 10.0);
+    }
+    return locale.toString(hundredths / 100.0, 'f', 2) + QLatin1Char(' ') +
+           QLatin1String(units[unit]);
+}
+
+// A reading of a graph as a whole byte rate: anything that is not a number
+// or below zero reads as none, anything past the 64-bit range as its top.
+quint64 wholeRate(double value)
+{
+    constexpr double largest = static_cast<double>(std::numeric_limits<quint64>::max());
+    const double bytes = std::isfinite(value) ? std::clamp(std::round(value), 0.0, largest) : 0.0;
+    return bytes >= largest ? std::numeric_limits<quint64>::max() : static_cast<quint64>(bytes);
+}
+
+} // namespace
+
 FigureText::FigureText(QObject* parent) : QObject(parent) {}
+
+QString FigureText::notAvailable()
+{
+    return QStringLiteral("Not available");
+}
 
 QString FigureText::usageText(double percent)
 {
@@ -25,22 +69,27 @@ QString FigureText::processorLabel(qsizetype index, double percent)
     return QStringLiteral("%1 - %2%").arg(index).arg(percent, 0, 'f', 2);
 }
 
-QString FigureText::rateText(const QString& prefix, quint64 bytesPerSecond)
+QString FigureText::offlineLabel(qsizetype index)
 {
-    return prefix + Vantora::humanReadableBytes(bytesPerSecond) + QStringLiteral("/s");
+    return QStringLiteral("%1 - offline").arg(index);
 }
 
-QString FigureText::readingText(double value, const QString& direction)
+QString FigureText::rate(quint64 bytesPerSecond, bool bits)
+{
+    return bits ? bitRate(bytesPerSecond)
+                : Vantora::humanReadableBytes(bytesPerSecond) + QStringLiteral("/s");
+}
+
+QString FigureText::rateText(const QString& prefix, quint64 bytesPerSecond, bool bits)
+{
+    return prefix + rate(bytesPerSecond, bits);
+}
+
+QString FigureText::readingText(double value, const QString& direction, bool bits)
 {
     if (direction.isEmpty())
-        return QStringLiteral("%1 %").arg(value, 0, 'f', 2);
-    // The rates come as whole bytes per second; anything else (NaN, a
-    // negative) reads as none.
-    constexpr double largest = static_cast<double>(std::numeric_limits<quint64>::max());
-    const double bytes = std::isfinite(value) ? std::clamp(std::round(value), 0.0, largest) : 0.0;
-    const auto whole =
-        bytes >= largest ? std::numeric_limits<quint64>::max() : static_cast<quint64>(bytes);
-    return Vantora::humanReadableBytes(whole) + QStringLiteral("/s ") + direction;
+        return QStringLiteral("%1%").arg(value, 0, 'f', 2);
+    return rate(wholeRate(value), bits) + QLatin1Char(' ') + direction;
 }
 
 QString FigureText::ageText(int age)
@@ -48,13 +97,13 @@ QString FigureText::ageText(int age)
     return age <= 0 ? QStringLiteral("now") : QStringLiteral("%1 s ago").arg(age);
 }
 
-QString FigureText::barText(double value, const QString& direction, int age)
+QString FigureText::barText(double value, const QString& direction, int age, bool bits)
 {
-    return readingText(value, direction) + QStringLiteral(" · ") + ageText(age);
+    return readingText(value, direction, bits) + QStringLiteral(" · ") + ageText(age);
 }
 
 QString FigureText::graphDescription(const QString& name, const QList<double>& values,
-                                     const QString& direction)
+                                     const QString& direction, bool bits)
 {
     if (values.isEmpty())
         return name + QStringLiteral(", no readings yet");
@@ -63,17 +112,18 @@ QString FigureText::graphDescription(const QString& name, const QList<double>& v
                                  ? QStringLiteral("last reading")
                                  : QStringLiteral("last %1 readings").arg(values.size());
     return name + QStringLiteral(", ") + readings + QStringLiteral(", now ") +
-           readingText(values.constLast(), direction) + QStringLiteral(", peak ") +
-           readingText(peak, direction);
+           readingText(values.constLast(), direction, bits) + QStringLiteral(", peak ") +
+           readingText(peak, direction, bits);
 }
 
 QString FigureText::barDescription(const QString& name, const QList<double>& values,
-                                   const QString& direction, int index)
+                                   const QString& direction, int index, bool bits)
 {
     if (index < 0 || index >= values.size())
-        return graphDescription(name, values, direction);
+        return graphDescription(name, values, direction, bits);
     const auto count = static_cast<int>(values.size());
-    return name + QStringLiteral(", ") + barText(values[index], direction, count - 1 - index) +
+    return name + QStringLiteral(", ") +
+           barText(values[index], direction, count - 1 - index, bits) +
            QStringLiteral(", reading %1 of %2").arg(index + 1).arg(count);
 }
 
@@ -107,45 +157,46 @@ QString FigureText::spanAgeText(int span, int age)
 }
 
 QString FigureText::spanBarText(double mean, double peak, const QString& direction, int span,
-                                int age)
+                                int age, bool bits)
 {
     if (!(peak >= 0.0))
         return QStringLiteral("no readings · ") + spanAgeText(span, age);
     // The direction follows the mean alone: "mean 1.20 MiB/s download ·
     // peak 3.00 MiB/s".
-    QString peakText = readingText(peak, direction);
+    QString peakText = readingText(peak, direction, bits);
     if (!direction.isEmpty())
         peakText.chop(direction.size() + 1);
-    return QStringLiteral("mean ") + readingText(mean, direction) + QStringLiteral(" · peak ") +
-           peakText + QStringLiteral(" · ") + spanAgeText(span, age);
+    return QStringLiteral("mean ") + readingText(mean, direction, bits) +
+           QStringLiteral(" · peak ") + peakText + QStringLiteral(" · ") + spanAgeText(span, age);
 }
 
 QString FigureText::spanGraphDescription(const QString& name, const QList<double>& means,
                                          const QList<double>& peaks, const QString& direction,
-                                         int span)
+                                         int span, bool bits)
 {
     const QString head = name + QStringLiteral(", ") + spanName(span).toLower();
     const double peak = peaks.isEmpty() ? -1.0 : *std::max_element(peaks.cbegin(), peaks.cend());
     if (means.isEmpty() || !(peak >= 0.0))
         return head + QStringLiteral(", no readings yet");
-    QString peakText = readingText(peak, direction);
+    QString peakText = readingText(peak, direction, bits);
     if (!direction.isEmpty())
         peakText.chop(direction.size() + 1);
-    const QString now = peaks.constLast() >= 0.0 ? QStringLiteral("now mean ") +
-                                                       readingText(means.constLast(), direction)
-                                                 : QStringLiteral("no readings now");
+    const QString now =
+        peaks.constLast() >= 0.0
+            ? QStringLiteral("now mean ") + readingText(means.constLast(), direction, bits)
+            : QStringLiteral("no readings now");
     return head + QStringLiteral(", ") + now + QStringLiteral(", peak ") + peakText;
 }
 
 QString FigureText::spanBarDescription(const QString& name, const QList<double>& means,
                                        const QList<double>& peaks, const QString& direction,
-                                       int span, int index)
+                                       int span, int index, bool bits)
 {
     if (index < 0 || index >= means.size() || index >= peaks.size())
-        return spanGraphDescription(name, means, peaks, direction, span);
+        return spanGraphDescription(name, means, peaks, direction, span, bits);
     const auto count = static_cast<int>(means.size());
     return name + QStringLiteral(", ") +
-           spanBarText(means[index], peaks[index], direction, span, count - 1 - index) +
+           spanBarText(means[index], peaks[index], direction, span, count - 1 - index, bits) +
            QStringLiteral(", bar %1 of %2").arg(index + 1).arg(count);
 }
 
@@ -154,12 +205,17 @@ QString FigureText::processorName(int index, double percent)
     return QStringLiteral("Processor %1: %2").arg(index).arg(readingText(percent, QString()));
 }
 
-QString FigureText::scaleText(double bytesPerSecond)
+QString FigureText::offlineProcessorName(int index)
+{
+    return QStringLiteral("Processor %1: offline").arg(index);
+}
+
+QString FigureText::scaleText(double bytesPerSecond, bool bits)
 {
     if (!(bytesPerSecond > 0.0))
         return QString();
     constexpr double beyond = 18446744073709551616.0; // 2^64
-    const quint64 rate = bytesPerSecond < beyond ? static_cast<quint64>(bytesPerSecond)
-                                                 : std::numeric_limits<quint64>::max();
-    return rateText(QString(), rate);
+    const quint64 top = bytesPerSecond < beyond ? static_cast<quint64>(bytesPerSecond)
+                                                : std::numeric_limits<quint64>::max();
+    return rate(top, bits);
 }

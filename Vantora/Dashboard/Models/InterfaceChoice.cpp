@@ -25,7 +25,8 @@ QString goneMark()
 
 } // namespace
 
-InterfaceChoice::InterfaceChoice(QObject* parent) : QObject(parent)
+InterfaceChoice::InterfaceChoice(QObject* parent)
+    : QObject(parent), m_writer(QStringLiteral("the choice of interfaces"))
 {
     load();
     refresh();
@@ -95,23 +96,26 @@ void InterfaceChoice::load()
     }
 }
 
-void InterfaceChoice::save() const
+void InterfaceChoice::save()
 {
-    QSettings settings;
-    switch (m_kind) {
-    case AllInterfaces:
-        settings.setValue(countKey(), QStringLiteral("all"));
-        settings.remove(interfaceKey());
-        break;
-    case PhysicalInterfaces:
-        settings.setValue(countKey(), QStringLiteral("physical"));
-        settings.remove(interfaceKey());
-        break;
-    case OneInterface:
-        settings.setValue(countKey(), QStringLiteral("interface"));
-        settings.setValue(interfaceKey(), m_interfaceName);
-        break;
-    }
+    const bool errorChanged = m_writer.write([this](QSettings& settings) {
+        switch (m_kind) {
+        case AllInterfaces:
+            settings.setValue(countKey(), QStringLiteral("all"));
+            settings.remove(interfaceKey());
+            break;
+        case PhysicalInterfaces:
+            settings.setValue(countKey(), QStringLiteral("physical"));
+            settings.remove(interfaceKey());
+            break;
+        case OneInterface:
+            settings.setValue(countKey(), QStringLiteral("interface"));
+            settings.setValue(interfaceKey(), m_interfaceName);
+            break;
+        }
+    });
+    if (errorChanged)
+        emit saveErrorChanged();
 }
 
 void InterfaceChoice::refresh()

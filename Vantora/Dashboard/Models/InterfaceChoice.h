@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NetworkFilter.h"
+#include "SettingsWriter.h"
 #include "Vantora.h"
 
 #include <QObject>
@@ -16,7 +17,8 @@
 // interfaces: one per interface listed now, in name order, and the chosen one while it is gone.
 //
 // The choice is read from the settings when the object is made and written
-// there only when the user changes it.
+// there only when the user changes it. A choice that cannot be saved still
+// counts for the run; saveError then says why.
 //
 // An interface that had a device behind it keeps counting as physical after
 // it goes, for as long as the monitor holds a history of it, so its past
@@ -38,6 +40,9 @@ class InterfaceChoice : public QObject
     // each entry: the name, marked when the interface is gone.
     Q_PROPERTY(QStringList entryNames READ entryNames NOTIFY entriesChanged)
     Q_PROPERTY(QStringList entryTexts READ entryTexts NOTIFY entriesChanged)
+    // "Not saved: <reason>" when the last choice could not be written to
+    // the settings; empty otherwise.
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 
 public:
     enum Kind
@@ -56,6 +61,7 @@ public:
     const QString& summary() const { return m_summary; }
     const QStringList& entryNames() const { return m_entryNames; }
     const QStringList& entryTexts() const { return m_entryTexts; }
+    const QString& saveError() const { return m_writer.error(); }
     // The interfaces counted under the current choice.
     const NetworkFilter& filter() const { return m_filter; }
 
@@ -75,13 +81,14 @@ signals:
     void physicalTextChanged();
     void summaryChanged();
     void entriesChanged();
+    void saveErrorChanged();
     // The set of counted interfaces changed.
     void filterChanged();
 
 private:
     void choose(Kind kind, const QString& interfaceName);
     void load();
-    void save() const;
+    void save();
     // Brings the entries, texts and filter in line with the choice and the
     // interfaces, announcing what changed.
     void refresh();
@@ -97,4 +104,5 @@ private:
     QString m_physicalText;
     QString m_summary;
     NetworkFilter m_filter;
+    SettingsWriter m_writer;
 };

@@ -55,6 +55,10 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuUsageChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readCpuHistory);
         follow(&Vantora::cpuCoreHistoryChanged, &MonitorViewModel::readCoreHistory);
+        follow(&Vantora::cpuCoreOnlineChanged, &MonitorViewModel::readCoreHistory);
+        follow(&Vantora::cpuAvailableChanged, &MonitorViewModel::readCpuUsage);
+        follow(&Vantora::memoryAvailableChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::diskAvailableChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::memoryUsedChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryFreeChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
@@ -139,6 +143,18 @@ void MonitorViewModel::syncKeeper()
         MachineIdentity::current());
 }
 
+void MonitorViewModel::setBitsPerSecond(bool bits)
+{
+    if (bits == m_bitsPerSecond)
+        return;
+    m_bitsPerSecond = bits;
+    readNetworkStats();
+    readNetworkScaleTexts();
+    readDiskActivity();
+    readDiskScaleTexts();
+    emit bitsPerSecondChanged();
+}
+
 void MonitorViewModel::detach()
 {
     for (const QMetaObject::Connection& c : m_connections)
@@ -171,7 +187,9 @@ void MonitorViewModel::readAll()
 
 void MonitorViewModel::readCpuUsage()
 {
-    update(m_cpuUsageText, FigureText::usageText(m_monitor ? m_monitor->cpuUsage() : 0.0),
+    update(m_cpuUsageText,
+           m_monitor && m_monitor->cpuAvailable() ? FigureText::usageText(m_monitor->cpuUsage())
+                                                  : FigureText::notAvailable(),
            &MonitorViewModel::cpuUsageTextChanged);
 }
 
@@ -216,15 +234,19 @@ void MonitorViewModel::readCpuHistory()
 void MonitorViewModel::readCoreHistory()
 {
     m_processors.setSpans(m_monitor && m_span > 0 ? &m_monitor->spans() : nullptr, m_span - 1);
-    m_processors.setHistory(m_monitor ? m_monitor->cpuCoreHistory() : QList<QList<Sample>>());
+    if (m_monitor)
+        m_processors.setHistory(m_monitor->cpuCoreHistory(), m_monitor->cpuCoreOnline());
+    else
+        m_processors.setHistory({});
 }
 
 void MonitorViewModel::readMemory()
 {
     update(m_memoryText,
-           m_monitor ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
-                                                m_monitor->memoryTotal())
-                     : FigureText::capacityText(0, 0, 0),
+           m_monitor && m_monitor->memoryAvailable()
+               ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
+                                          m_monitor->memoryTotal())
+               : FigureText::notAvailable(),
            &MonitorViewModel::memoryTextChanged);
 }
 
@@ -243,10 +265,10 @@ void MonitorViewModel::readDisk()
     const bool mounted =
         !m_monitor || m_monitor->diskMounted() || m_monitor->fileSystems().isEmpty();
     update(m_diskText,
-           !m_monitor ? FigureText::capacityText(0, 0, 0)
-           : mounted  ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
-                                                 m_monitor->diskTotal())
-                      : QStringLiteral("Not available"),
+           m_monitor && mounted && m_monitor->diskAvailable()
+               ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                          m_monitor->diskTotal())
+               : FigureText::notAvailable(),
            &MonitorViewModel::diskTextChanged);
     const QString mountPoint = m_monitor ? m_monitor->diskMountPoint() : QStringLiteral("/");
     QString title = mountPoint == QLatin1String("/") ? QStringLiteral("Disk") : mountPoint;
@@ -269,11 +291,13 @@ void MonitorViewModel::readNetworkStats()
     const NetworkFilter& counted = m_interfaceChoice.filter();
     update(m_downloadText,
            FigureText::rateText(QStringLiteral("Download: "),
-                                SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted)),
+                                SeriesMath::totalRate(&NetworkStat::rxBps, stats, counted),
+                                m_bitsPerSecond),
            &MonitorViewModel::downloadTextChanged);
     update(m_uploadText,
            FigureText::rateText(QStringLiteral("Upload: "),
-                                SeriesMath::totalRate(&NetworkStat::txBps, stats, counted)),
+                                SeriesMath::totalRate(&NetworkStat::txBps, stats, counted),
+                                m_bitsPerSecond),
            &MonitorViewModel::uploadTextChanged);
 }
 
@@ -304,6 +328,11 @@ void MonitorViewModel::readNetworkHistory()
         update(m_downloadPeaks, std::move(down.peaks), &MonitorViewModel::downloadPeaksChanged);
         update(m_uploadPeaks, std::move(up.peaks), &MonitorViewModel::uploadPeaksChanged);
     }
+    readNetworkScaleTexts();
+}
+
+void MonitorViewModel::readNetworkScaleTexts()
+{
     update(m_downloadScaleText, scaleText(m_downloadValues),
            &MonitorViewModel::downloadScaleTextChanged);
     update(m_uploadScaleText, scaleText(m_uploadValues), &MonitorViewModel::uploadScaleTextChanged);
@@ -357,8 +386,8 @@ void MonitorViewModel::readDiskActivity()
     const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, stats, disk);
     const quint64 write = SeriesMath::totalDiskRate(&DiskIOStat::writeBps, stats, disk);
     update(m_diskActivityText,
-           FigureText::rateText(QStringLiteral("Read: "), read) +
-               FigureText::rateText(QStringLiteral("  Write: "), write),
+           FigureText::rateText(QStringLiteral("Read: "), read, m_bitsPerSecond) +
+               FigureText::rateText(QStringLiteral("  Write: "), write, m_bitsPerSecond),
            &MonitorViewModel::diskActivityTextChanged);
 }
 
@@ -390,6 +419,11 @@ void MonitorViewModel::readDiskActivityHistory()
         update(m_diskWritePeaks, std::move(written.peaks),
                &MonitorViewModel::diskWritePeaksChanged);
     }
+    readDiskScaleTexts();
+}
+
+void MonitorViewModel::readDiskScaleTexts()
+{
     update(m_diskReadScaleText, scaleText(m_diskReadValues),
            &MonitorViewModel::diskReadScaleTextChanged);
     update(m_diskWriteScaleText, scaleText(m_diskWriteValues),
@@ -425,11 +459,12 @@ void MonitorViewModel::readPressureHistory()
                &MonitorViewModel::ioPressurePeaksChanged);
 }
 
-QString MonitorViewModel::scaleText(const QList<double>& values)
+QString MonitorViewModel::scaleText(const QList<double>& values) const
 {
     // The graphs scale to their largest bar (to 1 when there is none).
     return values.isEmpty() ? QString()
-                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt));
+                            : FigureText::scaleText(SeriesMath::computedMax(values, std::nullopt),
+                                                    m_bitsPerSecond);
 }
 
 template <typename T>

@@ -41,6 +41,10 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(ProcessorListModel* processors READ processors CONSTANT)
     // Which interfaces the download and upload texts and graphs count.
     Q_PROPERTY(InterfaceChoice* interfaceChoice READ interfaceChoice CONSTANT)
+    // Whether the rate texts read in bits per second (multiples of 1000)
+    // rather than bytes per second (multiples of 1024, the default).
+    Q_PROPERTY(
+        bool bitsPerSecond READ bitsPerSecond WRITE setBitsPerSecond NOTIFY bitsPerSecondChanged)
     // How far back the graphs reach: 0, the last 30 readings (the
     // default); 1, 5 minutes; 2, 30 minutes; 3, 3 hours. On 1 to 3 each
     // graph's values are the means of 30 intervals (10 s, 1 min, 6 min),
@@ -114,6 +118,8 @@ public:
     const QString& uploadScaleText() const { return m_uploadScaleText; }
     ProcessorListModel* processors() { return &m_processors; }
     InterfaceChoice* interfaceChoice() { return &m_interfaceChoice; }
+    bool bitsPerSecond() const { return m_bitsPerSecond; }
+    void setBitsPerSecond(bool bits);
     const QString& diskTitle() const { return m_diskTitle; }
     NamedChoice* fileSystemChoice() { return &m_fileSystemChoice; }
     const QString& swapText() const { return m_swapText; }
@@ -162,6 +168,7 @@ signals:
     void uploadValuesChanged();
     void downloadScaleTextChanged();
     void uploadScaleTextChanged();
+    void bitsPerSecondChanged();
     void diskTitleChanged();
     void swapTextChanged();
     void swapValuesChanged();
@@ -202,6 +209,7 @@ private:
     void readDiskHistory();
     void readNetworkStats();
     void readNetworkHistory();
+    void readNetworkScaleTexts();
     void readInterfaces();
     void readFileSystems();
     void readSwap();
@@ -209,12 +217,13 @@ private:
     void readDisks();
     void readDiskActivity();
     void readDiskActivityHistory();
+    void readDiskScaleTexts();
     void readPressure();
     void readPressureHistory();
     // Whether the monitor has published a reading of the machine yet.
     bool sampled() const;
 
-    static QString scaleText(const QList<double>& values);
+    QString scaleText(const QList<double>& values) const;
     // One graph's values and peaks: the history's values on span 0, the
     // series's intervals on the longer spans.
     void readSeries(const QList<Sample>& history, const SeriesKey& key, QList<double>& values,
@@ -240,6 +249,7 @@ private:
     QString m_uploadScaleText;
     ProcessorListModel m_processors;
     InterfaceChoice m_interfaceChoice;
+    bool m_bitsPerSecond = false;
     QString m_diskTitle;
     NamedChoice m_fileSystemChoice;
     QString m_swapText;

@@ -8,8 +8,9 @@
 
 ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
+void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const QList<bool>& online)
 {
+    const auto isOnline = [&online](qsizetype i) { return i >= online.size() || online[i]; };
     const qsizetype oldCount = m_rows.size();
     const qsizetype newCount = history.size();
 
@@ -26,8 +27,10 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
         Row& row = m_rows[i];
         // On a longer span the newest bar moves with every reading.
-        const bool same = m_ring < 0 && sameValues(row.history, history[i]);
+        const bool same =
+            m_ring < 0 && sameValues(row.history, history[i]) && row.online == isOnline(i);
         row.history = history[i];
+        row.online = isOnline(i);
         if (same)
             continue;
         if (firstChanged < 0)
@@ -36,12 +39,13 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history)
     }
     if (firstChanged >= 0)
         emit dataChanged(index(static_cast<int>(firstChanged)),
-                         index(static_cast<int>(lastChanged)), {LabelRole, ValuesRole, PeaksRole});
+                         index(static_cast<int>(lastChanged)),
+                         {LabelRole, ValuesRole, OnlineRole, PeaksRole});
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
         for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(Row{static_cast<int>(i), history[i]});
+            m_rows.append(Row{static_cast<int>(i), history[i], isOnline(i)});
         endInsertRows();
     }
 
@@ -81,7 +85,9 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case LabelRole:
     case Qt::DisplayRole:
-        return FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history));
+        return row.online
+                   ? FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history))
+                   : FigureText::offlineLabel(row.number);
     case ValuesRole:
     case PeaksRole: {
         if (m_ring < 0)
@@ -93,6 +99,8 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
     }
     case NumberRole:
         return row.number;
+    case OnlineRole:
+        return row.online;
     default:
         return {};
     }
@@ -100,6 +108,9 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ProcessorListModel::roleNames() const
 {
-    return {
-        {LabelRole, "label"}, {ValuesRole, "values"}, {NumberRole, "number"}, {PeaksRole, "peaks"}};
+    return {{LabelRole, "label"},
+            {ValuesRole, "values"},
+            {NumberRole, "number"},
+            {OnlineRole, "online"},
+            {PeaksRole, "peaks"}};
 }

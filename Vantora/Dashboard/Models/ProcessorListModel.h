@@ -9,8 +9,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // One row per processor, in the monitor's processor order: its number, its
-// label ("3 - 47.50%") and the values of its history, or on a longer span
-// its bars' means and peaks from the monitor's coarse history. Rows are inserted and
+// label ("3 - 47.50%", "13 - offline"), whether it is online and the values
+// of its history, or on a longer span its bars' means and peaks from the
+// monitor's coarse history. Rows are inserted and
 // removed only when the processor count changes; otherwise a new reading
 // only changes the data of existing rows, so the views on them stay put.
 //
@@ -30,14 +31,16 @@ public:
         LabelRole = Qt::UserRole + 1,
         ValuesRole,
         NumberRole,
+        OnlineRole,
         PeaksRole
     };
 
     explicit ProcessorListModel(QObject* parent = nullptr);
 
     int count() const { return static_cast<int>(m_rows.size()); }
-    // Takes the monitor's per-processor histories.
-    void setHistory(const QList<QList<Sample>>& history);
+    // Takes the monitor's per-processor histories and which processors are
+    // online; a processor missing from `online` counts as online.
+    void setHistory(const QList<QList<Sample>>& history, const QList<bool>& online = {});
     // The coarse history that the bars come from, and its ring (0 to 2; -1
     // for the histories' own values, and no peaks). Rows read it when a
     // view asks; the history must outlive the model or be unset first.
@@ -55,6 +58,7 @@ private:
     {
         int number = 0;
         QList<Sample> history;
+        bool online = true;
     };
     static bool sameValues(const QList<Sample>& a, const QList<Sample>& b);
 

@@ -4,6 +4,7 @@
 #include "PaintedNode.h"
 #include "SeriesMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,10 +49,48 @@ void BarPainter::setSamples(const QList<double>& samples)
 {
     if (samples == m_samples)
         return;
+    const bool movedOnNow = movedOnByOne(m_samples, samples);
     m_samples = samples;
     emit samplesChanged();
     rescale();
     relayout();
+    if (movedOnNow)
+        emit movedOn();
+}
+
+bool BarPainter::movedOnByOne(const QList<double>& before, const QList<double>& after)
+{
+    if (after.size() == before.size() + 1)
+        return std::equal(before.cbegin(), before.cend(), after.cbegin());
+    return !before.isEmpty() && after.size() == before.size() &&
+           std::equal(before.cbegin() + 1, before.cend(), after.cbegin());
+}
+
+void BarPainter::setMarkedIndex(int index)
+{
+    if (index == m_markedIndex)
+        return;
+    m_markedIndex = index;
+    emit markedIndexChanged();
+    update();
+}
+
+void BarPainter::setMarkColor(const QColor& color)
+{
+    if (color == m_markColor)
+        return;
+    m_markColor = color;
+    emit markColorChanged();
+    update();
+}
+
+void BarPainter::setOutlineColor(const QColor& color)
+{
+    if (color == m_outlineColor)
+        return;
+    m_outlineColor = color;
+    emit outlineColorChanged();
+    update();
 }
 
 void BarPainter::setFixedMax(double fixedMax)
@@ -160,6 +199,9 @@ BarPicture BarPainter::picture() const
     out.backColor = m_backColor;
     out.lineColor = m_lineColor;
     out.lineEdges = m_lineEdges;
+    out.markedIndex = m_markedIndex;
+    out.markColor = m_markColor;
+    out.outlineColor = m_outlineColor;
     return out;
 }
 

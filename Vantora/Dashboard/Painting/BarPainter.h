@@ -39,6 +39,13 @@ class BarPainter : public QQuickItem
     // its colour and the edges (Qt.LeftEdge, Qt.RightEdge) it runs behind.
     Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor NOTIFY lineColorChanged)
     Q_PROPERTY(Qt::Edges lineEdges READ lineEdges WRITE setLineEdges NOTIFY lineEdgesChanged)
+    // The bar to mark as picked (see BarPicture), -1 for none, and the
+    // colour of its frame.
+    Q_PROPERTY(int markedIndex READ markedIndex WRITE setMarkedIndex NOTIFY markedIndexChanged)
+    Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor NOTIFY markColorChanged)
+    // A one-pixel line round the graph's ground; unset, none.
+    Q_PROPERTY(
+        QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
     // Where each bar is drawn, left to right, in the item's coordinates.
     Q_PROPERTY(QList<QRectF> bars READ bars NOTIFY barsChanged)
 
@@ -61,7 +68,18 @@ public:
     Qt::Edges lineEdges() const { return m_lineEdges; }
     void setLineEdges(Qt::Edges edges);
 
+    int markedIndex() const { return m_markedIndex; }
+    void setMarkedIndex(int index);
+    QColor markColor() const { return m_markColor; }
+    void setMarkColor(const QColor& color);
+    QColor outlineColor() const { return m_outlineColor; }
+    void setOutlineColor(const QColor& color);
+
     QList<QRectF> bars() const { return m_bars; }
+    // Whether `after` is `before` with one more reading at its newest end:
+    // one value appended, or, once the series is full, the oldest dropped
+    // as well.
+    static bool movedOnByOne(const QList<double>& before, const QList<double>& after);
     // The index of the bar at x, in the item's coordinates: the bar whose
     // span, with the gap to its right, holds x; -1 outside the graph or
     // when there are no bars.
@@ -77,6 +95,12 @@ signals:
     void lineColorChanged();
     void lineEdgesChanged();
     void barsChanged();
+    void markedIndexChanged();
+    void markColorChanged();
+    void outlineColorChanged();
+    // The samples moved on by one reading (see movedOnByOne), after
+    // samplesChanged.
+    void movedOn();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
@@ -97,6 +121,9 @@ private:
     QColor m_backColor;
     QColor m_lineColor;
     Qt::Edges m_lineEdges;
+    int m_markedIndex = -1;
+    QColor m_markColor;
+    QColor m_outlineColor;
     QList<QRectF> m_bars;
     // What the texture of the image node shows, with renderers other than
     // the software one.

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,7 +34,9 @@ bool BarPicture::operator==(const BarPicture& other) const
 {
     return size == other.size && bars == other.bars && barColor == other.barColor &&
            groundColor == other.groundColor && backColor == other.backColor &&
-           lineColor == other.lineColor && lineEdges == other.lineEdges;
+           lineColor == other.lineColor && lineEdges == other.lineEdges &&
+           markedIndex == other.markedIndex && markColor == other.markColor &&
+           outlineColor == other.outlineColor;
 }
 
 void BarPicture::setContent(const BarPicture& other)
@@ -45,6 +48,9 @@ void BarPicture::setContent(const BarPicture& other)
     backColor = other.backColor;
     lineColor = other.lineColor;
     lineEdges = other.lineEdges;
+    markedIndex = other.markedIndex;
+    markColor = other.markColor;
+    outlineColor = other.outlineColor;
 }
 
 void BarPicture::cornersIn(const QColor& color, qreal devicePixelRatio, QSizeF size,
@@ -137,6 +143,44 @@ void BarPicture::paintBottomLine(QPainter* painter)
     }
 }
 
+void BarPicture::paintMark(QPainter* painter)
+{
+    if (markedIndex < 0 || markedIndex >= bars.size() || !markColor.isValid())
+        return;
+    const qreal h = size.height();
+    const QRectF bar = bars[markedIndex];
+    const qreal top = std::clamp(bar.top(), 0.0, h);
+    const qreal left = bar.left(), right = bar.right();
+    // The frame, outside the bar: over the gaps and the neighbours' edges.
+    const qreal frameTop = std::max(0.0, top - 2);
+    painter->fillRect(QRectF(left - 2, frameTop, 2, h - frameTop), markColor);
+    painter->fillRect(QRectF(right, frameTop, 2, h - frameTop), markColor);
+    painter->fillRect(QRectF(left, frameTop, right - left, top - frameTop), markColor);
+    if (top <= 0) // a full bar: its frame's top runs inside it
+        painter->fillRect(QRectF(left, 0, right - left, 2), markColor);
+    // The light or dark line inside, on the bar itself.
+    const qreal innerTop = top <= 0 ? 2 : top;
+    if (bar.width() >= 5 && h - innerTop >= 2 && backColor.isValid()) {
+        const QColor& inner = backColor;
+        painter->fillRect(QRectF(left, innerTop, 1, h - innerTop), inner);
+        painter->fillRect(QRectF(right - 1, innerTop, 1, h - innerTop), inner);
+        painter->fillRect(QRectF(left, innerTop, right - left, 1), inner);
+    }
+}
+
+void BarPicture::paintOutline(QPainter* painter)
+{
+    if (!outlineColor.isValid() || outlineColor.alpha() == 0)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(outlineColor, 1));
+    painter->setBrush(Qt::NoBrush);
+    const QRectF inside = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->drawRoundedRect(inside, cornerRadius - 0.5, cornerRadius - 0.5);
+    painter->restore();
+}
+
 void BarPicture::paint(QPainter* painter)
 {
     const QRectF bounds(QPointF(0, 0), size);
@@ -153,6 +197,10 @@ void BarPicture::paint(QPainter* painter)
     painter->fillRect(bounds, over(groundColor, backColor));
     for (const QRectF& bar : bars)
         painter->fillRect(bar.intersected(bounds), barColor);
+    painter->save();
+    painter->setClipRect(bounds, Qt::IntersectClip);
+    paintMark(painter);
+    painter->restore();
     if (opaque) {
         // The corners in the colour behind, over the ground and the bars.
         makeCorners(painter->device() ? painter->device()->devicePixelRatio() : 1.0);
@@ -175,5 +223,6 @@ void BarPicture::paint(QPainter* painter)
                 paintBottomLine(painter);
         }
     }
+    paintOutline(painter);
     painter->restore();
 }

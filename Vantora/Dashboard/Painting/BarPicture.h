@@ -33,6 +33,14 @@ public:
     // does elsewhere.
     QColor lineColor;
     Qt::Edges lineEdges;
+    // The bar picked with the keyboard, -1 for none: framed in markColor
+    // on its sides and top, two pixels wide, with a pixel of backColor
+    // inside the frame where the bar is wide enough, so that the frame
+    // stands out from any bar colour.
+    qsizetype markedIndex = -1;
+    QColor markColor;
+    // When valid, a one-pixel line round the ground's rounded outline.
+    QColor outlineColor;
 
     // Whether painting covers the whole rectangle with opaque colour.
     bool isOpaque() const;
@@ -58,6 +66,8 @@ private:
     // Paints the line's bottom row, over the ground and the bars, and in the
     // bottom corners where they are cut.
     void paintBottomLine(QPainter* painter);
+    void paintMark(QPainter* painter);
+    void paintOutline(QPainter* painter);
 
     QImage m_corners[4];
     QImage m_lineCorners[4];

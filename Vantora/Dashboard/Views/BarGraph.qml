@@ -26,6 +26,8 @@ Item {
     // For a graph of byte rates, the direction named after each rate
     // ("download"); empty for a graph of percentages.
     property string direction
+    // Whether the byte rates read in bits per second.
+    property bool bitsPerSecond: false
     // On a span longer than the last 30 readings (1 to 3, as
     // MonitorViewModel's span), each value is an interval's mean and peaks
     // holds each interval's largest reading, below 0 for none; the tooltip
@@ -33,7 +35,10 @@ Item {
     property int span: 0
     property list<real> peaks
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
-    // for the one before; -1 until an arrow key picks one.
+    // for the one before; -1 until an arrow key picks one. The pick stays
+    // on its reading as new ones arrive (its age grows, the bar moves
+    // left) until that reading leaves the graph, and then the oldest bar
+    // is picked.
     property int pickedAge: -1
     // The bar the tooltip shows: the one pointed at, else the picked one
     // (the newest while none is picked) while the graph has the focus; -1
@@ -55,10 +60,13 @@ Item {
             return "";
         const picked = pickedAge >= 0 && activeFocus ? samples.length - 1 - pickedAge : -1;
         if (span > 0)
-            return picked >= 0 ? FigureText.spanBarDescription(name, samples, peaks, direction, span, picked)
-                               : FigureText.spanGraphDescription(name, samples, peaks, direction, span);
-        return picked >= 0 ? FigureText.barDescription(name, samples, direction, picked)
-                           : FigureText.graphDescription(name, samples, direction);
+            return picked >= 0
+                   ? FigureText.spanBarDescription(name, samples, peaks, direction, span, picked,
+                                                   bitsPerSecond)
+                   : FigureText.spanGraphDescription(name, samples, peaks, direction, span,
+                                                     bitsPerSecond);
+        return picked >= 0 ? FigureText.barDescription(name, samples, direction, picked, bitsPerSecond)
+                           : FigureText.graphDescription(name, samples, direction, bitsPerSecond);
     }
 
     onActiveFocusChanged: pickedAge = -1
@@ -96,6 +104,15 @@ Item {
         trackColor: Theme.graphGround
         // Painted into the corners, which makes the graph opaque.
         backColor: Theme.palette.window
+        // The bar that the keyboard shows, while the pointer is elsewhere.
+        markedIndex: graph.activeFocus && !hover.hovered ? probe.index : -1
+        markColor: Theme.palette.highlight
+        outlineColor: Theme.graphOutline
+
+        onMovedOn: {
+            if (graph.pickedAge >= 0)
+                graph.pickedAge = Math.min(graph.pickedAge + 1, graph.samples.length - 1);
+        }
     }
 
     HoverHandler {
@@ -104,6 +121,9 @@ Item {
 
     // Where the tooltip points: the bar shown, in the graph's coordinates.
     readonly property alias shownBar: probe.bar
+    // Where the pointer is over the graph, in its coordinates; NaN while
+    // it is elsewhere.
+    readonly property real pointerX: hover.hovered ? hover.point.position.x : NaN
     // How many bars there are while the tooltip shows; 0 otherwise.
     readonly property alias shownCount: probe.count
 

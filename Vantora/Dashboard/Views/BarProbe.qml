@@ -29,8 +29,28 @@ Item {
         delay: 0
         timeout: -1
         closePolicy: Popup.NoAutoClose
-        x: probe.graph.shownBar.x + (probe.graph.shownBar.width - width) / 2
-        y: -height - 3
+        // Above the graph, centred on the pointer, or on the bar picked with
+        // the keyboard, and moved only as far as it takes to stay inside the
+        // window: it never leaves that side of the graph.
+        x: {
+            const pointer = probe.graph.pointerX;
+            const wanted = (isNaN(pointer) ? probe.graph.shownBar.x + probe.graph.shownBar.width / 2
+                                           : pointer) - width / 2;
+            const window = probe.Window.window;
+            if (!window)
+                return wanted;
+            const origin = probe.mapToItem(null, 0, 0);
+            const margin = Math.max(0, margins);
+            const lowest = margin - origin.x;
+            const highest = window.width - margin - width - origin.x;
+            return Math.max(lowest, Math.min(wanted, highest));
+        }
+        y: {
+            const wanted = -height - 3;
+            if (!probe.Window.window)
+                return wanted;
+            return Math.max(wanted, Math.max(0, margins) - probe.mapToItem(null, 0, 0).y);
+        }
         text: {
             const g = probe.graph;
             const i = g.shownIndex;
@@ -39,8 +59,8 @@ Item {
             const age = g.shownCount - 1 - i;
             if (g.span > 0)
                 return FigureText.spanBarText(g.samples[i], i < g.peaks.length ? g.peaks[i] : -1,
-                                              g.direction, g.span, age);
-            return FigureText.barText(g.samples[i], g.direction, age);
+                                              g.direction, g.span, age, g.bitsPerSecond);
+            return FigureText.barText(g.samples[i], g.direction, age, g.bitsPerSecond);
         }
     }
 }

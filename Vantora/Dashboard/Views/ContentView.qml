@@ -84,10 +84,78 @@ Item {
         }
     }
 
+    // The window menu's choices, kept between runs.
+    DisplayChoices {
+        id: choices
+    }
+
     MonitorViewModel {
         id: view
 
         monitor: root.monitor
+        bitsPerSecond: choices.bitsPerSecond
+        span: choices.span
+        keepHistory: choices.keepHistory
+    }
+
+    // Opens the window menu at a point of the page (a right-click) or,
+    // from the keyboard, under the menu button, on the span chosen. The
+    // focus goes back where it was when the menu closes.
+    function openWindowMenu(x: real, y: real, fromKeyboard: bool) {
+        windowMenuOpener.returnFocus = Window.activeFocusItem;
+        if (fromKeyboard) {
+            windowMenu.popup(page, menuButton.x + menuButton.width - windowMenu.width,
+                             menuButton.y + menuButton.height);
+            windowMenu.currentIndex = windowMenu.chosenSpanIndex;
+        } else {
+            windowMenu.popup(page, x, y);
+        }
+    }
+
+    QtObject {
+        id: windowMenuOpener
+
+        property Item returnFocus: null
+        property AboutBox about: null
+    }
+
+    Connections {
+        target: windowMenu
+
+        function onClosed() {
+            if (windowMenuOpener.returnFocus)
+                windowMenuOpener.returnFocus.forceActiveFocus(Qt.PopupFocusReason);
+            windowMenuOpener.returnFocus = null;
+        }
+    }
+
+    WindowMenu {
+        id: windowMenu
+
+        objectName: "windowMenu"
+        choices: choices
+        // One note for all of the app's choices: they share one file.
+        saveError: choices.saveError !== "" ? choices.saveError : view.interfaceChoice.saveError
+        onAboutRequested: {
+            const from = root.Window.activeFocusItem;
+            if (!windowMenuOpener.about)
+                windowMenuOpener.about = aboutBox.createObject(root);
+            windowMenuOpener.about.show(from);
+        }
+    }
+
+    // The About box, made the first time it is asked for.
+    Component {
+        id: aboutBox
+
+        AboutBox {
+            objectName: "aboutBox"
+        }
+    }
+
+    Shortcut {
+        sequences: ["Menu", "Shift+F10"]
+        onActivated: root.openWindowMenu(0, 0, true)
     }
 
     Flickable {
@@ -132,6 +200,45 @@ Item {
 
             width: stack.width + 8
             height: Math.max(scroller.viewHeight, stack.height + 8)
+
+            // A right-click on the window's background opens its menu.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: point => root.openWindowMenu(point.position.x, point.position.y, false)
+            }
+
+            // The window menu's button, at the page's top right in the
+            // space above the first row: the first stop for Tab.
+            MenuButton {
+                id: menuButton
+
+                objectName: "windowMenuButton"
+                x: stack.width - width
+                y: (25 - height) / 2
+                width: 30
+                menu: windowMenu
+                Accessible.name: "Menu"
+                ToolTip.visible: hovered && !windowMenu.visible
+                ToolTip.text: "Menu"
+                ToolTip.delay: 500
+
+                // Three bars, drawn rather than taken from a font.
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 3
+
+                    Repeater {
+                        model: 3
+
+                        Rectangle {
+                            width: 14
+                            height: 2
+                            radius: 1
+                            color: Theme.palette.buttonText
+                        }
+                    }
+                }
+            }
 
             Column {
                 id: stack
@@ -250,6 +357,7 @@ Item {
                     downloadScaleText: view.downloadScaleText
                     uploadScaleText: view.uploadScaleText
                     interfaceChoice: view.interfaceChoice
+                    bitsPerSecond: view.bitsPerSecond
                 }
 
                 // The second row's boxes reach above their frames, as the
@@ -289,6 +397,7 @@ Item {
                         span: view.span
                         readScaleText: view.diskReadScaleText
                         writeScaleText: view.diskWriteScaleText
+                        bitsPerSecond: view.bitsPerSecond
 
                         NamedChoiceButton {
                             objectName: "diskActivityButton"

@@ -5,7 +5,8 @@ import Vantora
 
 // One processor's column in the strip: its label over its 0-100 graph. The
 // graph is the column's one Tab stop and what a screen reader reads of it:
-// "Processor 3: 47.50 %", then, on request, its history.
+// "Processor 3: 47.50%" ("Processor 13: offline"), then, on request, its
+// history. An offline processor's history is drawn in a neutral gray.
 Item {
     id: column
 
@@ -13,6 +14,7 @@ Item {
     required property int number
     required property string label
     required property list<real> values
+    required property bool online
     required property list<real> peaks
     // The span the values cover, as BarGraph's.
     property int span: 0
@@ -55,15 +57,17 @@ Item {
         peaks: column.peaks
         span: column.span
         fixedMax: 100
-        color: Theme.purple
-        name: "Processor " + column.number
+        color: column.online ? Theme.purple : Theme.gray
+        name: "Processor " + column.number + (column.online ? "" : ", offline")
         // The strip moves the focus from processor to processor itself:
         // most of them have no column until they scroll into view.
         activeFocusOnTab: false
         Accessible.name: AccessibilityState.active
-                         ? FigureText.processorName(column.number,
-                                                    column.values.length > 0
-                                                    ? column.values[column.values.length - 1] : 0)
+                         ? (column.online
+                            ? FigureText.processorName(column.number,
+                                                       column.values.length > 0
+                                                       ? column.values[column.values.length - 1] : 0)
+                            : FigureText.offlineProcessorName(column.number))
                          : name
         Keys.onTabPressed: event => {
             if (column.index + 1 < column.ListView.view.count)

@@ -19,6 +19,8 @@ HeaderGroup {
     property int span: 0
     // The size of the line's font, as the summary boxes have it.
     property int pixelSize: 11
+    // Whether the graphs' tooltips and descriptions give bits per second.
+    property bool bitsPerSecond: false
 
     width: 340
     frameHeight: 150
@@ -31,6 +33,7 @@ HeaderGroup {
         property alias scaleText: scale.text
         property alias name: graph.name
         property alias direction: graph.direction
+        property alias bitsPerSecond: graph.bitsPerSecond
         property alias label: label.text
         property alias lineEdges: graph.lineEdges
 
@@ -91,6 +94,7 @@ HeaderGroup {
             span: box.span
             name: "Disk read"
             direction: "read"
+            bitsPerSecond: box.bitsPerSecond
             label: "Read"
             // The box's outline runs behind the graph's left side.
             lineEdges: Qt.LeftEdge
@@ -102,6 +106,7 @@ HeaderGroup {
             span: box.span
             name: "Disk write"
             direction: "write"
+            bitsPerSecond: box.bitsPerSecond
             label: "Write"
             lineEdges: Qt.LeftEdge | Qt.BottomEdge
         }

@@ -12,6 +12,9 @@ Window {
     property size placed: Qt.size(0, 0)
     // Set while the page is laid out anew for the processors' columns.
     property bool settling: false
+    // Set once the window has taken the processors' columns' width: a
+    // processor going offline or coming back later leaves it as it is.
+    property bool placedForProcessors: false
     readonly property bool untouched: width === placed.width && height === placed.height
 
     title: "Vantora"
@@ -44,9 +47,10 @@ Window {
         // page has when laid out for them. Later changes of the page's
         // height (a summary line's font size) leave the window as it is.
         onFullWidthChanged: {
-            if (window.untouched) {
+            if (window.untouched && !window.placedForProcessors) {
                 window.place();
                 window.settling = true;
+                window.placedForProcessors = true;
             }
         }
         onFullHeightChanged: {

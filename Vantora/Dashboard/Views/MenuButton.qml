@@ -14,6 +14,10 @@ ToolButton {
     // Whether the button showed the keyboard focus when the menu opened,
     // to show it again when focus goes back there.
     property bool fromKeyboard: false
+    // Whether the menu open now was opened here: a menu may open from
+    // elsewhere too (the window menu on a right-click), and then the focus
+    // goes back there rather than here.
+    property bool openedHere: false
 
     height: 22
     padding: 4
@@ -36,6 +40,7 @@ ToolButton {
         menu.parent = button;
         menu.y = button.height;
         menu.x = Qt.binding(() => button.width - menu.width);
+        openedHere = true;
         menu.open();
     }
 
@@ -47,6 +52,9 @@ ToolButton {
         target: button.menu
 
         function onClosed() {
+            if (!button.openedHere)
+                return;
+            button.openedHere = false;
             button.forceActiveFocus(button.fromKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason);
         }
     }

@@ -25,6 +25,8 @@ HeaderGroup {
     property InterfaceChoice interfaceChoice
     // The width of both graphs.
     property real graphWidth
+    // Whether the graphs' tooltips and descriptions give bits per second.
+    property bool bitsPerSecond: false
 
     title: "Network Traffic"
     // Grown to hold its content: at 185 the box would cover the
@@ -39,6 +41,7 @@ HeaderGroup {
         property alias scaleText: scale.text
         property alias name: graph.name
         property alias direction: graph.direction
+        property alias bitsPerSecond: graph.bitsPerSecond
 
         height: 10 + graph.height
 
@@ -85,6 +88,7 @@ HeaderGroup {
             width: box.graphWidth
             name: "Download"
             direction: "download"
+            bitsPerSecond: box.bitsPerSecond
         }
         Caption {
             id: uploadLine
@@ -100,6 +104,7 @@ HeaderGroup {
             width: box.graphWidth
             name: "Upload"
             direction: "upload"
+            bitsPerSecond: box.bitsPerSecond
             // The box's bottom outline runs behind this graph's bottom.
             lineEdges: Qt.LeftEdge | Qt.BottomEdge
         }

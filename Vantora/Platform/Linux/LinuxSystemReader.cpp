@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -25,7 +26,18 @@ std::optional<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()
     ProcFile::Text text;
     if (!m_stat.read(text))
         return std::nullopt;
-    return ProcStatParser::parse(QByteArrayView(text.constData(), text.size()));
+    auto ticks = ProcStatParser::parse(QByteArrayView(text.constData(), text.size()));
+    if (ticks && ticks->size() < m_configuredProcessors)
+        ticks->resize(m_configuredProcessors, ProcessorTicks{.online = false});
+    return ticks;
+}
+
+std::size_t LinuxSystemReader::configuredProcessors()
+{
+    const long count = ::sysconf(_SC_NPROCESSORS_CONF);
+    return count > 0 ? std::min(static_cast<std::size_t>(count),
+                                static_cast<std::size_t>(ProcStatParser::maxProcessors))
+                     : 0;
 }
 
 std::optional<MemoryReading> LinuxSystemReader::memory()

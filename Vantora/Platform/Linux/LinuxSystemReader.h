@@ -36,6 +36,11 @@ public:
     DiskReading fileSystem(const QString& mountPoint) override;
 
 private:
+    static std::size_t configuredProcessors();
+
+    // The processors the system has, online or not: /proc/stat lists the
+    // online ones only, so the last ones would go missing when offline.
+    const std::size_t m_configuredProcessors = configuredProcessors();
     const ProcFile m_stat{"/proc/stat"};
     const ProcFile m_meminfo{"/proc/meminfo"};
     const ProcFile m_diskstats{"/proc/diskstats"};

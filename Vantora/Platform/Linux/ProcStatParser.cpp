@@ -40,13 +40,24 @@ qint32 low32(quint64 value)
     return static_cast<qint32>(static_cast<quint32>(value));
 }
 
+struct ProcessorLine
+{
+    std::size_t number = 0;
+    ProcessorTicks ticks;
+};
+
 // Reads one "cpuN f1 f2 ..." line. eol points at its newline, which ends
 // every scan below without a bounds check.
-std::optional<ProcessorTicks> parseProcessorLine(const char* p, const char* eol)
+std::optional<ProcessorLine> parseProcessorLine(const char* p, const char* eol)
 {
     p += 3; // "cpu"
-    while (isDigit(*p))
+    std::size_t number = 0;
+    while (isDigit(*p)) {
+        number = number * 10 + static_cast<std::size_t>(*p - '0');
+        if (number >= ProcStatParser::maxProcessors)
+            return std::nullopt;
         ++p;
+    }
     if (*p != ' ')
         return std::nullopt;
 
@@ -79,7 +90,7 @@ std::optional<ProcessorTicks> parseProcessorLine(const char* p, const char* eol)
     ticks.nice = low32(fields[1]);
     ticks.system = low32(fields[2] + fields[5] + fields[6] + fields[7]);
     ticks.idle = low32(fields[3] + fields[4]);
-    return ticks;
+    return ProcessorLine{number, ticks};
 }
 
 } // namespace
@@ -97,15 +108,21 @@ std::optional<std::vector<ProcessorTicks>> ProcStatParser::parse(QByteArrayView 
     if (processors == 0)
         return std::nullopt;
 
+    // Places not (yet) listed read as offline processors.
+    static constexpr ProcessorTicks offline{.online = false};
     std::vector<ProcessorTicks> result;
     result.reserve(processors);
     for (const char* line = begin; line < end;) {
         const char* const eol = endOfLine(line, end);
         if (isProcessorLine(line, eol)) {
-            const auto ticks = parseProcessorLine(line, eol);
-            if (!ticks)
+            const auto parsed = parseProcessorLine(line, eol);
+            if (!parsed)
                 return std::nullopt;
-            result.push_back(*ticks);
+            if (parsed->number >= result.size())
+                result.resize(parsed->number + 1, offline);
+            else if (result[parsed->number].online)
+                return std::nullopt; // listed twice
+            result[parsed->number] = parsed->ticks;
         }
         line = eol + 1;
     }

@@ -42,6 +42,8 @@ private slots:
     void ratio();
     void dividerStandsOut_data();
     void dividerStandsOut();
+    void strongShadesReachThreeToOne_data();
+    void strongShadesReachThreeToOne();
     void newGraphColoursStandOutAsTheOthersDo_data();
     void newGraphColoursStandOutAsTheOthersDo();
 };
@@ -97,6 +99,46 @@ void tst_Contrast::dividerStandsOut()
     const QColor divider = Contrast::atLeast(mid, text, window, 3.0);
     QVERIFY2(Contrast::ratio(divider, window) >= 3.0, qPrintable(divider.name()));
     QCOMPARE(divider == mid, unchanged);
+}
+
+void tst_Contrast::strongShadesReachThreeToOne_data()
+{
+    QTest::addColumn<QColor>("shade");
+    QTest::addColumn<QColor>("window");
+    const QList<std::pair<const char*, QColor>> shades{
+        {"green", QColor("#34c759")},  {"orange", QColor("#ff9500")}, {"pink", QColor("#ff375f")},
+        {"purple", QColor("#af52de")}, {"blue", QColor("#0a84ff")},   {"teal", QColor("#30b0c7")},
+        {"indigo", QColor("#7d7aff")}, {"brown", QColor("#a2845e")}};
+    for (const auto& [name, shade] : shades) {
+        QTest::addRow("%s, Fusion's light window", name) << shade << QColor("#efefef");
+        QTest::addRow("%s, white window", name) << shade << QColor(Qt::white);
+        QTest::addRow("%s, Adwaita-dark", name) << shade << QColor("#323232");
+        QTest::addRow("%s, black window", name) << shade << QColor(Qt::black);
+    }
+}
+
+void tst_Contrast::strongShadesReachThreeToOne()
+{
+    QFETCH(QColor, shade);
+    QFETCH(QColor, window);
+    // The graphs' ground: a fifth of #8e8e93 over the window.
+    const QColor ground = QColor::fromRgbF(0x8e / 255.0, 0x8e / 255.0, 0x93 / 255.0, 0.2);
+    const QColor under = Contrast::over(ground, window);
+    const QColor strong = Contrast::strongVariant(shade, ground, window, 3.0);
+    QVERIFY2(Contrast::ratio(strong, under) >= 3.0,
+             qPrintable(QStringLiteral("%1 on %2: %3")
+                            .arg(strong.name(), under.name())
+                            .arg(Contrast::ratio(strong, under))));
+    // The same hue, within rounding; darker on a light ground, lighter on
+    // a dark one; unchanged when the shade stands out already.
+    QVERIFY2(qAbs(strong.hsvHueF() - shade.hsvHueF()) < 0.01,
+             qPrintable(strong.name() + QStringLiteral(" from ") + shade.name()));
+    if (Contrast::ratio(shade, under) >= 3.0)
+        QCOMPARE(strong.name(), shade.name());
+    else if (Contrast::luminance(under) > 0.18)
+        QVERIFY(Contrast::luminance(strong) < Contrast::luminance(shade));
+    else
+        QVERIFY(Contrast::luminance(strong) > Contrast::luminance(shade));
 }
 
 void tst_Contrast::newGraphColoursStandOutAsTheOthersDo_data()

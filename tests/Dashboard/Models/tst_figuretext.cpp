@@ -16,6 +16,8 @@ private slots:
     void initTestCase();
     void texts_data();
     void texts();
+    void ratesInEitherUnitFollowTheLocale_data();
+    void ratesInEitherUnitFollowTheLocale();
     void numbersIgnoreTheLocaleButByteAmountsFollowIt();
 };
 
@@ -57,8 +59,8 @@ void tst_FigureText::texts_data()
     // What tooltips and screen readers say of graphs and their bars.
     const QString none;
     const QString down = QStringLiteral("download");
-    QTest::newRow("bar, newest") << FigureText::barText(47.5, none, 0) << "47.50 % · now";
-    QTest::newRow("bar, a second old") << FigureText::barText(0, none, 1) << "0.00 % · 1 s ago";
+    QTest::newRow("bar, newest") << FigureText::barText(47.5, none, 0) << "47.50% · now";
+    QTest::newRow("bar, a second old") << FigureText::barText(0, none, 1) << "0.00% · 1 s ago";
     QTest::newRow("bar, rate") << FigureText::barText(1258291, down, 3)
                                << "1.20 MiB/s download · 3 s ago";
     QTest::newRow("bar, a rate that is no number")
@@ -67,37 +69,56 @@ void tst_FigureText::texts_data()
         << FigureText::barText(1e30, QStringLiteral("upload"), 0) << "16.00 EiB/s upload · now";
     const QString cpu = QStringLiteral("Overall CPU Usage");
     QTest::newRow("graph") << FigureText::graphDescription(cpu, {47.5, 3, 12.5}, none)
-                           << "Overall CPU Usage, last 3 readings, now 12.50 %, peak 47.50 %";
-    QTest::newRow("graph, one reading")
-        << FigureText::graphDescription(cpu, {5}, none)
-        << "Overall CPU Usage, last reading, now 5.00 %, peak 5.00 %";
+                           << "Overall CPU Usage, last 3 readings, now 12.50%, peak 47.50%";
+    QTest::newRow("graph, one reading") << FigureText::graphDescription(cpu, {5}, none)
+                                        << "Overall CPU Usage, last reading, now 5.00%, peak 5.00%";
     QTest::newRow("graph, no readings")
         << FigureText::graphDescription(cpu, {}, none) << "Overall CPU Usage, no readings yet";
     QTest::newRow("graph, rates")
         << FigureText::graphDescription(QStringLiteral("Download"), {2048, 1024}, down)
         << "Download, last 2 readings, now 1.00 KiB/s download, peak 2.00 KiB/s download";
     QTest::newRow("picked bar") << FigureText::barDescription(cpu, {47.5, 3, 12.5}, none, 0)
-                                << "Overall CPU Usage, 47.50 % · 2 s ago, reading 1 of 3";
+                                << "Overall CPU Usage, 47.50% · 2 s ago, reading 1 of 3";
     QTest::newRow("picked bar, past the end")
         << FigureText::barDescription(cpu, {47.5}, none, 1)
-        << "Overall CPU Usage, last reading, now 47.50 %, peak 47.50 %";
+        << "Overall CPU Usage, last reading, now 47.50%, peak 47.50%";
     QTest::newRow("processor, for a screen reader")
-        << FigureText::processorName(3, 47.5) << "Processor 3: 47.50 %";
+        << FigureText::processorName(3, 47.5) << "Processor 3: 47.50%";
+
+    // The same texts with the rates in bits per second.
+    QTest::newRow("download in bits")
+        << FigureText::rateText(QStringLiteral("Download: "), 1258291, true)
+        << "Download: 10.07 Mbit/s";
+    QTest::newRow("scale in bits") << FigureText::scaleText(53949644.8, true) << "431.60 Mbit/s";
+    QTest::newRow("scale in bits of nothing drawn") << FigureText::scaleText(0, true) << "";
+    QTest::newRow("bar, rate in bits")
+        << FigureText::barText(1258291, down, 3, true) << "10.07 Mbit/s download · 3 s ago";
+    QTest::newRow("bar, a rate in bits that is no number")
+        << FigureText::barText(qQNaN(), down, 1, true) << "0 bit/s download · 1 s ago";
+    QTest::newRow("bar, a percentage with bits asked for")
+        << FigureText::barText(47.5, none, 0, true) << "47.50% · now";
+    QTest::newRow("graph, rates in bits")
+        << FigureText::graphDescription(QStringLiteral("Download"), {125000, 1250}, down, true)
+        << "Download, last 2 readings, now 10.00 kbit/s download, peak 1.00 Mbit/s download";
+    QTest::newRow("picked bar, rate in bits")
+        << FigureText::barDescription(QStringLiteral("Upload"), {100, 125},
+                                      QStringLiteral("upload"), 0, true)
+        << "Upload, 800 bit/s upload · 1 s ago, reading 1 of 2";
 
     // The longer spans: 10 s, 1 min and 6 min bars.
     QTest::newRow("span bar, newest of 10 s") << FigureText::spanBarText(23.1, 80, none, 1, 0)
-                                              << "mean 23.10 % · peak 80.00 % · 0–10 s ago";
+                                              << "mean 23.10% · peak 80.00% · 0–10 s ago";
     QTest::newRow("span bar, minutes") << FigureText::spanBarText(23.1, 80, none, 2, 2)
-                                       << "mean 23.10 % · peak 80.00 % · 2–3 min ago";
+                                       << "mean 23.10% · peak 80.00% · 2–3 min ago";
     QTest::newRow("span bar, oldest of 3 hours") << FigureText::spanBarText(5, 5, none, 3, 29)
-                                                 << "mean 5.00 % · peak 5.00 % · 174–180 min ago";
+                                                 << "mean 5.00% · peak 5.00% · 174–180 min ago";
     QTest::newRow("span bar, rate") << FigureText::spanBarText(1258291, 3145728, down, 3, 2)
                                     << "mean 1.20 MiB/s download · peak 3.00 MiB/s · 12–18 min ago";
     QTest::newRow("span bar, no readings")
         << FigureText::spanBarText(0, -1, none, 2, 4) << "no readings · 4–5 min ago";
-    QTest::newRow("span graph")
-        << FigureText::spanGraphDescription(cpu, {20, 0, 50}, {30, -1, 60}, none, 3)
-        << "Overall CPU Usage, last 3 hours, now mean 50.00 %, peak 60.00 %";
+    QTest::newRow("span graph") << FigureText::spanGraphDescription(cpu, {20, 0, 50}, {30, -1, 60},
+                                                                    none, 3)
+                                << "Overall CPU Usage, last 3 hours, now mean 50.00%, peak 60.00%";
     QTest::newRow("span graph, rates")
         << FigureText::spanGraphDescription(QStringLiteral("Download"), {1024, 0}, {2048, -1}, down,
                                             1)
@@ -107,7 +128,10 @@ void tst_FigureText::texts_data()
         << "Overall CPU Usage, last 30 minutes, no readings yet";
     QTest::newRow("span, picked bar")
         << FigureText::spanBarDescription(cpu, {20, 0, 50}, {30, -1, 60}, none, 3, 0)
-        << "Overall CPU Usage, mean 20.00 % · peak 30.00 % · 12–18 min ago, bar 1 of 3";
+        << "Overall CPU Usage, mean 20.00% · peak 30.00% · 12–18 min ago, bar 1 of 3";
+    QTest::newRow("span bar, rate in bits")
+        << FigureText::spanBarText(1258291, 3145728, down, 1, 0, true)
+        << "mean 10.07 Mbit/s download · peak 25.17 Mbit/s · 0–10 s ago";
 }
 
 void tst_FigureText::texts()
@@ -115,6 +139,57 @@ void tst_FigureText::texts()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(text, expected);
+}
+
+void tst_FigureText::ratesInEitherUnitFollowTheLocale_data()
+{
+    QTest::addColumn<quint64>("bytesPerSecond");
+    QTest::addColumn<bool>("bits");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+
+    constexpr quint64 top = std::numeric_limits<quint64>::max();
+    QTest::newRow("nothing") << quint64(0) << false << "0 bytes/s"
+                             << "0 Bytes/s";
+    QTest::newRow("nothing, bits") << quint64(0) << true << "0 bit/s"
+                                   << "0 bit/s";
+    QTest::newRow("whole bits below a kilobit") << quint64(124) << true << "992 bit/s"
+                                                << "992 bit/s";
+    QTest::newRow("a kilobit") << quint64(125) << true << "1.00 kbit/s"
+                               << "1,00 kbit/s";
+    // Multiples of 1000 for bits where bytes take multiples of 1024.
+    QTest::newRow("1.20 MiB") << quint64(1258291) << false << "1.20 MiB/s"
+                              << "1,20 MiB/s";
+    QTest::newRow("1.20 MiB, bits") << quint64(1258291) << true << "10.07 Mbit/s"
+                                    << "10,07 Mbit/s";
+    QTest::newRow("just under a megabit") << quint64(124999) << true << "999.99 kbit/s"
+                                          << "999,99 kbit/s";
+    // 999.995 Mbit/s rounds to 1000.00, which reads in the next unit.
+    QTest::newRow("rounds up into the next unit") << quint64(124999375) << true << "1.00 Gbit/s"
+                                                  << "1,00 Gbit/s";
+    QTest::newRow("ten gigabit Ethernet") << quint64(1250000000) << true << "10.00 Gbit/s"
+                                          << "10,00 Gbit/s";
+    QTest::newRow("a terabit") << quint64(125000000000) << true << "1.00 Tbit/s"
+                               << "1,00 Tbit/s";
+    QTest::newRow("the 64-bit top, bits") << top << true << "147.57 Ebit/s"
+                                          << "147,57 Ebit/s";
+    QTest::newRow("the 64-bit top") << top << false << "16.00 EiB/s"
+                                    << "16,00 EiB/s";
+}
+
+void tst_FigureText::ratesInEitherUnitFollowTheLocale()
+{
+    QFETCH(quint64, bytesPerSecond);
+    QFETCH(bool, bits);
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+
+    const QLocale before;
+    QCOMPARE(FigureText::rate(bytesPerSecond, bits), english);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString inGerman = FigureText::rate(bytesPerSecond, bits);
+    QLocale::setDefault(before);
+    QCOMPARE(inGerman, german);
 }
 
 void tst_FigureText::numbersIgnoreTheLocaleButByteAmountsFollowIt()

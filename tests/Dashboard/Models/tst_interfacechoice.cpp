@@ -2,15 +2,19 @@
 // what each choice counts, on its own and through the view model on a
 // monitor with fake readings; the fallback when no interface has a device
 // behind it; a chosen interface that goes; and that the choice is kept in
-// the settings, which are written only when the user changes it.
+// the settings, which are written only when the user changes it, and still
+// counts when it cannot be saved.
 
 #include "InterfaceChoice.h"
 #include "MonitorRig.h"
 #include "MonitorViewModel.h"
+#include "StderrCapture.h"
+#include "UnsavableSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -90,6 +94,7 @@ private slots:
     void settingsAreWrittenOnlyWhenTheChoiceChanges();
     void unreadableOrNoSettingsCountPhysical_data();
     void unreadableOrNoSettingsCountPhysical();
+    void aChoiceThatCannotBeSavedStillCounts();
 };
 
 void tst_InterfaceChoice::init()
@@ -367,6 +372,35 @@ void tst_InterfaceChoice::unreadableOrNoSettingsCountPhysical()
     QVERIFY(choice.filter().countsAll());
     choice.setInterfaces({"docker0", "eth0", "veth1"}, {"eth0"});
     QCOMPARE(countedBy(choice.filter(), {"docker0", "eth0", "veth1"}), QStringList{"eth0"});
+}
+
+void tst_InterfaceChoice::aChoiceThatCannotBeSavedStillCounts()
+{
+    UnsavableSettings place(UnsavableSettings::FolderForTheFile);
+    const QString error = "Not saved: " + settingsFile() + " is a folder";
+    StderrCapture err;
+    QVERIFY(err.capturing());
+
+    InterfaceChoice choice;
+    QSignalSpy errors(&choice, &InterfaceChoice::saveErrorChanged);
+    choice.setInterfaces({"eth0", "wlan0"}, {"eth0"});
+    choice.chooseAll();
+    QCOMPARE(choice.kind(), InterfaceChoice::AllInterfaces);
+    QVERIFY(choice.filter().countsAll());
+    QCOMPARE(choice.saveError(), error);
+    choice.chooseInterface(QStringLiteral("wlan0"));
+    QCOMPARE(choice.interfaceName(), QStringLiteral("wlan0"));
+    QCOMPARE(choice.saveError(), error);
+    QCOMPARE(errors.count(), 1);
+    const QString printed = QString::fromLocal8Bit(err.text());
+    QCOMPARE(printed.count(QLatin1Char('\n')), 1);
+    QVERIFY2(printed.contains(settingsFile() + ": " + settingsFile() + " is a folder"),
+             qPrintable(printed));
+
+    place.clear();
+    choice.choosePhysical();
+    QCOMPARE(choice.saveError(), QString());
+    QCOMPARE(errors.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_InterfaceChoice)

@@ -1,6 +1,7 @@
 // The view model's second row and the Disk box's file system, on a monitor
 // with fake readings: swap as Memory's line has it or "No swap space", the
-// disks' rates for all of them or the one chosen, pressure or its absence,
+// disks' rates for all of them or the one chosen, in bytes or bits per
+// second, pressure or its absence,
 // the file system chosen for the Disk box, and that a text is announced
 // only when it changes.
 
@@ -27,6 +28,17 @@ QString rate(quint64 bytesPerSecond)
 
 } // namespace
 
+namespace {
+
+void forgetSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+} // namespace
+
 class tst_MonitorViewModel : public QObject
 {
     Q_OBJECT
@@ -40,8 +52,11 @@ public:
     }
 
 private slots:
-    void init() { QFile::remove(QSettings().fileName()); }
-    void cleanup() { QFile::remove(QSettings().fileName()); }
+    // Through QSettings, whose cache of the file is shared by every
+    // QSettings of the process: deleting the file under it could leave a
+    // choice of the last test in that cache, or bring one back.
+    void init() { forgetSettings(); }
+    void cleanup() { forgetSettings(); }
     void beforeTheFirstPassTheNewRowReadsZero();
     void swap_data();
     void swap();
@@ -106,6 +121,7 @@ void tst_MonitorViewModel::swap()
 void tst_MonitorViewModel::diskActivity_data()
 {
     QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("bits");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<double>>("readValues");
     QTest::addColumn<QList<double>>("writeValues");
@@ -113,18 +129,23 @@ void tst_MonitorViewModel::diskActivity_data()
     QTest::addColumn<QString>("writeScale");
     // Two passes after the first: nvme0n1 reads 3 MiB then 1 MiB a second
     // and writes 100 bytes; sda reads 0, then 512 bytes, and writes 0.
-    QTest::newRow("all disks") << QString() << "Read: " + rate(MiB + 512) + "  Write: " + rate(100)
+    QTest::newRow("all disks") << QString() << false
+                               << "Read: " + rate(MiB + 512) + "  Write: " + rate(100)
                                << QList<double>{0, 3.0 * MiB, MiB + 512.0}
                                << QList<double>{0, 100, 100} << rate(3 * MiB) << rate(100);
-    QTest::newRow("one disk") << "sda"
-                              << "Read: " + rate(512) + "  Write: " + rate(0)
+    QTest::newRow("one disk") << "sda" << false << "Read: " + rate(512) + "  Write: " + rate(0)
                               << QList<double>{0, 0, 512} << QList<double>{0, 0, 0} << rate(512)
                               << QString();
+    QTest::newRow("all disks, in bits")
+        << QString() << true << "Read: 8.39 Mbit/s  Write: 800 bit/s"
+        << QList<double>{0, 3.0 * MiB, MiB + 512.0} << QList<double>{0, 100, 100} << "25.17 Mbit/s"
+        << "800 bit/s";
 }
 
 void tst_MonitorViewModel::diskActivity()
 {
     QFETCH(QString, chosen);
+    QFETCH(bool, bits);
     QFETCH(QString, text);
     QFETCH(QList<double>, readValues);
     QFETCH(QList<double>, writeValues);
@@ -147,6 +168,7 @@ void tst_MonitorViewModel::diskActivity()
     // Chosen after the passes: what is shown follows at once.
     if (!chosen.isEmpty())
         view.diskActivityChoice()->choose(chosen);
+    view.setBitsPerSecond(bits);
     QCOMPARE(view.diskActivityText(), text);
     QCOMPARE(view.diskReadValues(), readValues);
     QCOMPARE(view.diskWriteValues(), writeValues);

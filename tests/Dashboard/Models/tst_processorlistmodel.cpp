@@ -61,6 +61,24 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     QCOMPARE(label(0), QStringLiteral("0 - 20.00%"));
     QCOMPARE(values(0), (QList<double>{10, 20}));
 
+    // Processor 1 goes offline: its row stays, keeps its values and says
+    // so; then it comes back with its history.
+    const auto online = [&](int row) {
+        return model.data(model.index(row), ProcessorListModel::OnlineRole).toBool();
+    };
+    QVERIFY(online(1));
+    model.setHistory({samples({10, 20}), samples({1}), samples({5, 47.5})}, {true, false, true});
+    QCOMPARE(model.count(), 3);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.constLast().at(0).toModelIndex().row(), 1);
+    QCOMPARE(changed.constLast().at(1).toModelIndex().row(), 1);
+    QCOMPARE(label(1), QStringLiteral("1 - offline"));
+    QVERIFY(!online(1));
+    QCOMPARE(values(1), QList<double>{1});
+    model.setHistory({samples({10, 20}), samples({1, 3}), samples({5, 47.5})}, {true, true, true});
+    QCOMPARE(label(1), QStringLiteral("1 - 3.00%"));
+    QVERIFY(online(1));
+
     // Fewer processors: the last rows go, the rest stay.
     model.setHistory({samples({30})});
     QCOMPARE(model.count(), 1);

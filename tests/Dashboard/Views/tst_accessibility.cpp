@@ -125,7 +125,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         {QAccessible::Grouping, cpu, {}, {}},
         {QAccessible::Heading, cpu, {}, cpu},
         {QAccessible::StaticText, "Usage: 15.00%", {}, cpu},
-        {QAccessible::Chart, cpu, "Overall CPU Usage, last 2 readings, now 15.00 %, peak 15.00 %",
+        {QAccessible::Chart, cpu, "Overall CPU Usage, last 2 readings, now 15.00%, peak 15.00%",
          cpu},
         {QAccessible::Grouping, "Memory", {}, {}},
         {QAccessible::StaticText, used, {}, "Memory"},
@@ -134,9 +134,9 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         {QAccessible::Chart, "Disk", {}, "Disk"},
         {QAccessible::Grouping, "CPU Per Core", {}, {}},
         // A processor is read once: its number and value, then its history.
-        {QAccessible::Chart, "Processor 0: 10.00 %",
-         "Processor 0, last 2 readings, now 10.00 %, peak 10.00 %", "CPU Per Core"},
-        {QAccessible::Chart, "Processor 3: 47.50 %", {}, "CPU Per Core"},
+        {QAccessible::Chart, "Processor 0: 10.00%",
+         "Processor 0, last 2 readings, now 10.00%, peak 10.00%", "CPU Per Core"},
+        {QAccessible::Chart, "Processor 3: 47.50%", {}, "CPU Per Core"},
         {QAccessible::Grouping, net, {}, {}},
         {QAccessible::StaticText, "Download: " + H(2048) + "/s", {}, net},
         {QAccessible::Chart, "Download",
@@ -149,7 +149,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
          "Used: " + H(GiB) + "  Free: " + H(3 * GiB) + "  Total: " + H(4 * GiB),
          {},
          "Swap"},
-        {QAccessible::Chart, "Swap", "Swap, last 2 readings, now 25.00 %, peak 25.00 %", "Swap"},
+        {QAccessible::Chart, "Swap", "Swap, last 2 readings, now 25.00%, peak 25.00%", "Swap"},
         {QAccessible::Grouping, "Disk Activity", {}, {}},
         {QAccessible::StaticText,
          "Read: " + H(4096) + "/s  Write: " + H(512) + "/s",
@@ -164,7 +164,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         {QAccessible::Chart, "CPU pressure", {}, "Pressure"},
         {QAccessible::Chart, "Memory pressure", {}, "Pressure"},
         {QAccessible::Chart, "I/O pressure",
-         "I/O pressure, last reading, now 12.00 %, peak 12.00 %", "Pressure"},
+         "I/O pressure, last reading, now 12.00%, peak 12.00%", "Pressure"},
     };
     for (const Expected& e : expected) {
         const Node* node = find(nodes, e.role, e.name);
@@ -205,7 +205,7 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     QVERIFY(m.tick());
     const QList<Node> after = tree(&w.view);
     QVERIFY(find(after, QAccessible::StaticText, QStringLiteral("Usage: 20.00%")));
-    QVERIFY(find(after, QAccessible::Chart, QStringLiteral("Processor 3: 20.00 %")));
+    QVERIFY(find(after, QAccessible::Chart, QStringLiteral("Processor 3: 20.00%")));
     w.view.close();
     QAccessible::setActive(false);
 }

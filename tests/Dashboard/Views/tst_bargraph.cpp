@@ -2,6 +2,7 @@
 // clipping, and that a new series repaints the same item instead of making
 // new ones.
 
+#include "BarPainter.h"
 #include "VantoraApp.h"
 
 #include <QPointer>
@@ -69,6 +70,8 @@ private slots:
     void newSeriesRepaintsTheSameItem();
     void barsThatDoNotMoveAreNotAnnounced();
     void drawsOpaqueWithTheBackColourInItsCorners();
+    void tellsANewReadingFromAnotherSeries_data();
+    void tellsANewReadingFromAnotherSeries();
 
 private:
     std::unique_ptr<QQuickItem> makeGraph(const QList<double>& samples, const QVariant& fixedMax,
@@ -228,6 +231,34 @@ void tst_BarGraph::drawsOpaqueWithTheBackColourInItsCorners()
         for (int x = 0; x < image.width(); ++x)
             QVERIFY2(image.pixel(x, y) != qRgb(0, 0, 255),
                      qPrintable(QStringLiteral("the window shows at %1, %2").arg(x).arg(y)));
+}
+
+void tst_BarGraph::tellsANewReadingFromAnotherSeries_data()
+{
+    // The keyboard's pick moves with its reading only on a new reading.
+    QTest::addColumn<QList<double>>("before");
+    QTest::addColumn<QList<double>>("after");
+    QTest::addColumn<bool>("movedOn");
+    QTest::newRow("the first reading") << QList<double>{} << QList<double>{5} << true;
+    QTest::newRow("one more, still growing")
+        << QList<double>{1, 2} << QList<double>{1, 2, 3} << true;
+    QTest::newRow("full: the oldest dropped")
+        << QList<double>{1, 2, 3} << QList<double>{2, 3, 4} << true;
+    // Another choice of interfaces sums the same readings anew.
+    QTest::newRow("the same length, other values")
+        << QList<double>{1, 2, 3} << QList<double>{4, 5, 6} << false;
+    QTest::newRow("two more at once") << QList<double>{1} << QList<double>{1, 2, 3} << false;
+    QTest::newRow("shorter") << QList<double>{1, 2, 3} << QList<double>{3} << false;
+    QTest::newRow("the older values changed")
+        << QList<double>{1, 2} << QList<double>{9, 2, 3} << false;
+}
+
+void tst_BarGraph::tellsANewReadingFromAnotherSeries()
+{
+    QFETCH(QList<double>, before);
+    QFETCH(QList<double>, after);
+    QFETCH(bool, movedOn);
+    QCOMPARE(BarPainter::movedOnByOne(before, after), movedOn);
 }
 
 QTEST_MAIN(tst_BarGraph)

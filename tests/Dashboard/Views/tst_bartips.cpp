@@ -44,6 +44,20 @@ QPoint barCentre(const DashboardWindow& w, QQuickItem* graph, int index)
     return index < bars.size() ? painter->mapToScene(bars.at(index).center()).toPoint() : QPoint();
 }
 
+// Where the tooltip over a graph is drawn, in the window; empty when none.
+QRectF tipRect(QQuickItem* graph)
+{
+    QObject* tip = tipOf(graph);
+    auto* background = tip ? tip->property("background").value<QQuickItem*>() : nullptr;
+    return background ? QRectF(background->mapToScene(QPointF(0, 0)), background->size())
+                      : QRectF();
+}
+
+int markedIndex(const DashboardWindow& w, QQuickItem* graph)
+{
+    return w.one(QStringLiteral("bars"), graph)->property("markedIndex").toInt();
+}
+
 } // namespace
 
 class tst_BarTips : public QObject
@@ -61,6 +75,10 @@ private slots:
     void cleanup();
     void pointingShowsTheBarUnderThePointer();
     void keysStepThroughGraphsAndBars();
+    void tipStaysBesideItsBarInsideTheWindow_data();
+    void tipStaysBesideItsBarInsideTheWindow();
+    void theKeyboardsPickIsMarkedAndFollowsItsReading();
+    void tipFollowsThePointerAcrossAWideBar();
 
 private:
     std::unique_ptr<FakeMachine> m;
@@ -98,24 +116,24 @@ void tst_BarTips::pointingShowsTheBarUnderThePointer()
         QVERIFY(!graph->findChild<QObject*>(QStringLiteral("barTip")));
 
     QTest::mouseMove(&w->view, barCentre(*w, cpu, 1));
-    QTRY_COMPARE(tipText(cpu), QStringLiteral("10.00 % · 2 s ago"));
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("10.00% · 2 s ago"));
     QTest::mouseMove(&w->view, barCentre(*w, cpu, 3));
-    QTRY_COMPARE(tipText(cpu), QStringLiteral("30.00 % · now"));
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("30.00% · now"));
     // Over the gap between two bars it names the one on the left.
     QQuickItem* painter = w->one(QStringLiteral("bars"), cpu);
     const QRectF third = painter->property("bars").value<QList<QRectF>>().at(2);
     QTest::mouseMove(&w->view,
                      painter->mapToScene(QPointF(third.left() - 1, third.center().y())).toPoint());
-    QTRY_COMPARE(tipText(cpu), QStringLiteral("10.00 % · 2 s ago"));
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("10.00% · 2 s ago"));
 
     // The history moves on under a still pointer: the tooltip shows what
     // the bar there holds now.
     QTest::mouseMove(&w->view, barCentre(*w, cpu, 3));
-    QTRY_COMPARE(tipText(cpu), QStringLiteral("30.00 % · now"));
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("30.00% · now"));
     m->setLoads({90, 90});
     QVERIFY(m->tick());
     // Five narrower bars now; the pointer is over the newest.
-    QTRY_COMPARE(tipText(cpu), QStringLiteral("90.00 % · now"));
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("90.00% · now"));
 
     // Rates read as rates.
     QQuickItem* down = graphIn(*w, "downloadGraph");
@@ -141,6 +159,9 @@ void tst_BarTips::keysStepThroughGraphsAndBars()
     QQuickItem* memory = graphIn(*w, "memoryBox");
     QVERIFY(!cpu->hasActiveFocus());
 
+    // The window menu's button, above the first row, comes first.
+    QTest::keyClick(&w->view, Qt::Key_Tab);
+    QTRY_VERIFY(w->one(QStringLiteral("windowMenuButton"))->hasActiveFocus());
     QTest::keyClick(&w->view, Qt::Key_Tab);
     QTRY_VERIFY(cpu->hasActiveFocus());
     QQuickItem* frame = w->one(QStringLiteral("focusFrame"), cpu);
@@ -148,9 +169,9 @@ void tst_BarTips::keysStepThroughGraphsAndBars()
     QCOMPARE(frame->size(), cpu->size());
     QCOMPARE(frame->property("border").value<QObject*>()->property("color").value<QColor>(),
              QGuiApplication::palette().color(QPalette::Highlight));
-    QTRY_COMPARE(tipText(cpu), QStringLiteral("30.00 % · now"));
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("30.00% · now"));
     const QString summary =
-        QStringLiteral("Overall CPU Usage, last 4 readings, now 30.00 %, peak 30.00 %");
+        QStringLiteral("Overall CPU Usage, last 4 readings, now 30.00%, peak 30.00%");
     auto description = [&] {
         return QAccessible::queryAccessibleInterface(cpu)->text(QAccessible::Description);
     };
@@ -163,13 +184,12 @@ void tst_BarTips::keysStepThroughGraphsAndBars()
         QString description;
     };
     const QList<Step> steps{
-        {Qt::Key_Left, "20.00 % · 1 s ago", "Overall CPU Usage, 20.00 % · 1 s ago, reading 3 of 4"},
-        {Qt::Key_Home, "0.00 % · 3 s ago", "Overall CPU Usage, 0.00 % · 3 s ago, reading 1 of 4"},
-        {Qt::Key_Left, "0.00 % · 3 s ago", "Overall CPU Usage, 0.00 % · 3 s ago, reading 1 of 4"},
-        {Qt::Key_Right, "10.00 % · 2 s ago",
-         "Overall CPU Usage, 10.00 % · 2 s ago, reading 2 of 4"},
-        {Qt::Key_End, "30.00 % · now", "Overall CPU Usage, 30.00 % · now, reading 4 of 4"},
-        {Qt::Key_Right, "30.00 % · now", "Overall CPU Usage, 30.00 % · now, reading 4 of 4"},
+        {Qt::Key_Left, "20.00% · 1 s ago", "Overall CPU Usage, 20.00% · 1 s ago, reading 3 of 4"},
+        {Qt::Key_Home, "0.00% · 3 s ago", "Overall CPU Usage, 0.00% · 3 s ago, reading 1 of 4"},
+        {Qt::Key_Left, "0.00% · 3 s ago", "Overall CPU Usage, 0.00% · 3 s ago, reading 1 of 4"},
+        {Qt::Key_Right, "10.00% · 2 s ago", "Overall CPU Usage, 10.00% · 2 s ago, reading 2 of 4"},
+        {Qt::Key_End, "30.00% · now", "Overall CPU Usage, 30.00% · now, reading 4 of 4"},
+        {Qt::Key_Right, "30.00% · now", "Overall CPU Usage, 30.00% · now, reading 4 of 4"},
     };
     for (const Step& step : steps) {
         QTest::keyClick(&w->view, step.key);
@@ -185,6 +205,149 @@ void tst_BarTips::keysStepThroughGraphsAndBars()
     QVERIFY(w->one(QStringLiteral("focusFrame"), memory));
     QCOMPARE(description(), summary);
     QAccessible::setActive(false);
+}
+
+void tst_BarTips::tipStaysBesideItsBarInsideTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("graph");
+    QTest::addColumn<bool>("oldest");
+    QTest::addColumn<bool>("keyboard");
+
+    for (const char* graph : {"cpuBox", "diskBox", "downloadGraph", "lastCore"}) {
+        for (const bool oldest : {true, false}) {
+            for (const bool keyboard : {false, true})
+                QTest::addRow("%s, %s bar, %s", graph, oldest ? "oldest" : "newest",
+                              keyboard ? "keyboard" : "pointer")
+                    << QByteArray(graph) << oldest << keyboard;
+        }
+    }
+}
+
+void tst_BarTips::tipStaysBesideItsBarInsideTheWindow()
+{
+    QFETCH(QByteArray, graph);
+    QFETCH(bool, oldest);
+    QFETCH(bool, keyboard);
+
+    // A full history, so that the oldest bar sits at the graph's very edge.
+    m->setDisk(100 * 1024 * 1024, 40 * 1024 * 1024);
+    for (int pass = 0; pass < 30; ++pass) {
+        m->setLoads({50, 50});
+        m->addTraffic(QStringLiteral("eth0"), 1000 * (pass % 3 + 1), 0);
+        QVERIFY(m->tick());
+    }
+    QQuickItem* g = graph == "lastCore" ? w->all(QStringLiteral("coreColumn"))
+                                              .constLast()
+                                              ->findChild<QQuickItem*>(QStringLiteral("graph"))
+                                        : graphIn(*w, graph.constData());
+    QVERIFY(g);
+    const auto bars = w->one(QStringLiteral("bars"), g)->property("bars").value<QList<QRectF>>();
+    QCOMPARE(bars.size(), 30);
+    const int index = oldest ? 0 : 29;
+    if (keyboard) {
+        g->forceActiveFocus();
+        QTest::keyClick(&w->view, oldest ? Qt::Key_Home : Qt::Key_End);
+    } else {
+        QTest::mouseMove(&w->view, barCentre(*w, g, index));
+    }
+    QTRY_VERIFY(!tipRect(g).isEmpty());
+    QTRY_VERIFY(tipRect(g).width() > 20); // laid out with its text
+    const QRectF tip = tipRect(g);
+    const qreal barX = g->mapToScene(bars[index].center()).x();
+
+    // Inside the window, and over the bar or as near it as the window
+    // lets it be: never across the graph.
+    QVERIFY2(tip.left() >= 0 && tip.right() <= w->view.width(),
+             qPrintable(QStringLiteral("tooltip %1-%2 in a window %3 wide")
+                            .arg(tip.left())
+                            .arg(tip.right())
+                            .arg(w->view.width())));
+    const qreal gap = barX < tip.left() ? tip.left() - barX : std::max(0.0, barX - tip.right());
+    QVERIFY2(
+        gap <= 12,
+        qPrintable(
+            QStringLiteral("bar at %1, tooltip %2-%3").arg(barX).arg(tip.left()).arg(tip.right())));
+    QVERIFY(tip.bottom() <= g->mapToScene(QPointF(0, 0)).y() || tip.top() >= 0);
+}
+
+void tst_BarTips::theKeyboardsPickIsMarkedAndFollowsItsReading()
+{
+    w->view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w->view));
+    QQuickItem* cpu = graphIn(*w, "cpuBox");
+    QCOMPARE(markedIndex(*w, cpu), -1);
+    cpu->forceActiveFocus();
+    // With the focus, the bar the tooltip shows is marked: the newest.
+    QTRY_COMPARE(markedIndex(*w, cpu), 3);
+
+    // The mark is drawn: the highlight beside the bar, the window's colour
+    // just inside it, on light and dark windows.
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    QTest::keyClick(&w->view, Qt::Key_Left); // 20% · 1 s ago, a bar of height 28
+    QTRY_COMPARE(markedIndex(*w, cpu), 2);
+    QQuickItem* painter = w->one(QStringLiteral("bars"), cpu);
+    const QRectF bar = painter->property("bars").value<QList<QRectF>>().at(2);
+    QTRY_VERIFY(!w->view.grabWindow().isNull());
+    const QImage shot = w->view.grabWindow();
+    const auto pixel = [&](QPointF at) {
+        return shot.pixelColor((painter->mapToScene(at) * shot.devicePixelRatio()).toPoint());
+    };
+    const qreal middle = bar.bottom() - bar.height() / 2;
+    QCOMPARE(pixel(QPointF(bar.left() - 1, middle)), highlight);
+    QCOMPARE(pixel(QPointF(bar.right() + 1, middle)), highlight);
+    QCOMPARE(pixel(QPointF(bar.center().x(), bar.top() - 1)), highlight);
+    QCOMPARE(pixel(QPointF(bar.left(), middle)),
+             QGuiApplication::palette().color(QPalette::Window));
+
+    // New readings: the pick stays on its reading, which moves left and
+    // grows older.
+    m->setLoads({40, 40});
+    QVERIFY(m->tick());
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("20.00% · 2 s ago"));
+    QCOMPARE(markedIndex(*w, cpu), 2);
+    // Until the history is full, and then it moves left.
+    for (int pass = 0; pass < 25; ++pass) {
+        m->setLoads({50, 50});
+        QVERIFY(m->tick());
+    }
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("20.00% · 27 s ago"));
+    QCOMPARE(markedIndex(*w, cpu), 2);
+    m->setLoads({60, 60});
+    QVERIFY(m->tick());
+    QTRY_COMPARE(markedIndex(*w, cpu), 1);
+    QCOMPARE(tipText(cpu), QStringLiteral("20.00% · 28 s ago"));
+    // Once it has left the graph, the oldest bar is picked.
+    for (int pass = 0; pass < 3; ++pass) {
+        m->setLoads({60, 60});
+        QVERIFY(m->tick());
+    }
+    QTRY_COMPARE(markedIndex(*w, cpu), 0);
+    QCOMPARE(tipText(cpu), QStringLiteral("40.00% · 29 s ago"));
+
+    // The pointer takes over the tooltip, and the mark goes.
+    QTest::mouseMove(&w->view, barCentre(*w, cpu, 29));
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("60.00% · now"));
+    QCOMPARE(markedIndex(*w, cpu), -1);
+}
+
+void tst_BarTips::tipFollowsThePointerAcrossAWideBar()
+{
+    // Three readings of traffic: bars hundreds of pixels wide.
+    QQuickItem* down = graphIn(*w, "downloadGraph");
+    QQuickItem* painter = w->one(QStringLiteral("bars"), down);
+    const QRectF bar = painter->property("bars").value<QList<QRectF>>().at(1);
+    QVERIFY(bar.width() > 200);
+    for (const qreal along : {0.1, 0.5, 0.9}) {
+        const QPointF at =
+            painter->mapToScene(QPointF(bar.left() + along * bar.width(), bar.center().y()));
+        QTest::mouseMove(&w->view, at.toPoint());
+        QTRY_VERIFY(tipRect(down).width() > 20);
+        QTRY_VERIFY2(qAbs(tipRect(down).center().x() - at.x()) <= 1,
+                     qPrintable(QStringLiteral("pointer at %1, tooltip %2-%3")
+                                    .arg(at.x())
+                                    .arg(tipRect(down).left())
+                                    .arg(tipRect(down).right())));
+    }
 }
 
 QTEST_MAIN(tst_BarTips)

@@ -1,20 +1,35 @@
 // The dashboard view on a monitor with fake readings: its texts, its layout
-// item by item, how it follows the window (sampling only while shown) and
-// that closing or destroying it while a pass is in flight is safe.
+// item by item, its menus, how it follows the window (sampling only while
+// shown) and that closing or destroying it while a pass is in flight is
+// safe.
 
+#include "AppInfo.h"
+#include "Contrast.h"
 #include "DashboardWindow.h"
+#include "DesktopContrast.h"
+#include "DisplayChoices.h"
 #include "FakeMachine.h"
+#include "Fixture.h"
+#include "MemInfoParser.h"
+#include "ProcStatParser.h"
+#include "UnsavableSettings.h"
 #include "VantoraApp.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtQml/qqml.h>
 
 #include <thread>
 
@@ -103,6 +118,47 @@ bool isOpen(QObject* menu)
     return menu && menu->property("opened").toBool();
 }
 
+// Every entry of a menu, choices and actions, top to bottom.
+QList<QQuickItem*> allEntries(QObject* menu)
+{
+    QList<QQuickItem*> out;
+    const int count = menu ? menu->property("count").toInt() : 0;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        if (item && item->inherits("QQuickMenuItem"))
+            out.append(item);
+    }
+    return out;
+}
+
+// Their texts, with "*" after each checked one.
+QStringList allTexts(QObject* menu)
+{
+    QStringList out;
+    for (QQuickItem* entry : allEntries(menu))
+        out.append(entry->property("text").toString() +
+                   (entry->property("checked").toBool() ? "*" : ""));
+    return out;
+}
+
+QQuickItem* entryOf(QObject* menu, const QString& text)
+{
+    for (QQuickItem* entry : allEntries(menu))
+        if (entry->property("text").toString() == text)
+            return entry;
+    return nullptr;
+}
+
+// The ways of opening the window menu.
+enum class Opening
+{
+    Button,
+    RightClick,
+    MenuKey,
+    ShiftF10
+};
+
 // A host whose adapter carries a container's traffic again through a
 // bridge: after two passes enp3s0 (a device) moves 1000 bytes a second
 // down and 100 up, docker0 500 and 50.
@@ -146,6 +202,19 @@ QList<double> loads(int processors)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Opening)
+
+namespace {
+
+void forgetSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+} // namespace
+
 class tst_ContentView : public QObject
 {
     Q_OBJECT
@@ -154,17 +223,26 @@ public:
     static void initMain()
     {
         VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
-        // The interface menu's choice goes to a test folder, never the
-        // user's own settings.
+        // The menus' choices go to a test folder, never the user's own
+        // settings, in the app's name: Qt saves no settings without one.
         QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
     }
 
 private slots:
-    void init() { QFile::remove(QSettings().fileName()); }
-    void cleanup() { QFile::remove(QSettings().fileName()); }
+    // Through QSettings, whose cache of the file is shared by every
+    // QSettings of the process: deleting the file under it could leave a
+    // choice of the last test in that cache, or bring one back.
+    void init() { forgetSettings(); }
+    void cleanup() { forgetSettings(); }
     void makesItsOwnMonitorWhenGivenNone();
-    void beforeTheFirstPassEverythingReadsZero();
+    void beforeTheFirstPassNothingIsAvailable();
     void textsAndGraphsFollowTheReadings();
+    void aProcessorOfflineKeepsItsColumn();
+    void highContrastStrengthensEveryGraph_data();
+    void highContrastStrengthensEveryGraph();
+    void failingReadingsReadAsNotAvailable_data();
+    void failingReadingsReadAsNotAvailable();
     void oneColumnPerProcessor_data();
     void oneColumnPerProcessor();
     void sectionsKeepTheirSizesAndDoNotOverlap();
@@ -183,6 +261,12 @@ private slots:
     void theDiskActivityMenuPicksTheDisk();
     void theFileSystemMenuPicksWhatTheDiskBoxShows();
     void theNewMenusWorkFromTheKeyboard();
+    void theWindowMenuOpensEveryWayAndGivesTheFocusBack_data();
+    void theWindowMenuOpensEveryWayAndGivesTheFocusBack();
+    void theWindowMenuSetsTheChoices();
+    void ratesInBitsPerSecondEverywhere();
+    void theWindowMenuSaysWhenAChoiceIsNotSaved();
+    void aboutAndQuit();
     void samplesOnlyWhileTheWindowIsShown();
     void closingWhileANetworkPassIsInFlight();
     void destroyedDuringTheFirstPass();
@@ -197,7 +281,7 @@ void tst_ContentView::makesItsOwnMonitorWhenGivenNone()
     QCOMPARE(monitor->parent(), w.root());
 }
 
-void tst_ContentView::beforeTheFirstPassEverythingReadsZero()
+void tst_ContentView::beforeTheFirstPassNothingIsAvailable()
 {
     FakeMachine m;
     m.setLoads({10, 20});
@@ -210,14 +294,14 @@ void tst_ContentView::beforeTheFirstPassEverythingReadsZero()
     QCoreApplication::processEvents();
     QCOMPARE(m.reader->readCount(), 0);
 
-    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("cpuBox"))),
-             QStringLiteral("Usage: 0.00%"));
-    const QString zeros = "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0);
-    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("memoryBox"))), zeros);
-    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskBox"))), zeros);
+    // Nothing read yet is not zero.
+    for (const char* box : {"cpuBox", "memoryBox", "diskBox"})
+        QCOMPARE(w.text(QStringLiteral("text"), w.one(QLatin1String(box))),
+                 QStringLiteral("Not available"));
     QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(0) + "/s");
     QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(0) + "/s");
     QVERIFY(w.all(QStringLiteral("coreColumn")).isEmpty());
+    const QString zeros = "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0);
     QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("swapBox"))), zeros);
     QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskActivityBox"))),
              "Read: " + H(0) + "/s  Write: " + H(0) + "/s");
@@ -271,6 +355,176 @@ void tst_ContentView::textsAndGraphsFollowTheReadings()
     QCOMPARE(rxBars[0].height(), 80.0);
     QCOMPARE(barCount(w, graphIn(w, "memoryBox")), 2);
     QCOMPARE(barCount(w, graphIn(w, "uploadGraph")), 1);
+}
+
+void tst_ContentView::aProcessorOfflineKeepsItsColumn()
+{
+    FakeMachine m;
+    // Three processors, each busy a quarter of every pass's 100 ticks;
+    // processor 1 is offline in passes 3 and 4.
+    const auto feed = [&](int pass, bool offline) {
+        std::vector<ProcessorTicks> ticks;
+        for (int i = 0; i < 3; ++i)
+            ticks.push_back(i == 1 && offline
+                                ? ProcessorTicks{.online = false}
+                                : ProcessorTicks{.user = 25 * pass, .idle = 75 * pass});
+        m.reader->setProcessorTicks(ticks);
+    };
+    feed(1, false);
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    // A screen reader listens.
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    for (int pass = 2; pass <= 3; ++pass) {
+        feed(pass, pass == 3);
+        QVERIFY(m.tick());
+    }
+    QCOMPARE(labels(w), (QStringList{"0 - 25.00%", "1 - offline", "2 - 25.00%"}));
+    const QList<QQuickItem*> columns = w.leftToRight(QStringLiteral("coreColumn"));
+    const auto graphOf = [&](int i) { return w.one(QStringLiteral("graph"), columns[i]); };
+    // Its history stays, in the neutral gray, and a screen reader says why.
+    QCOMPARE(barCount(w, graphOf(1)), 2);
+    QCOMPARE(barCount(w, graphOf(0)), 3);
+    const QColor gray("#8e8e93");
+    QCOMPARE(w.one(QStringLiteral("bars"), graphOf(1))->property("color").value<QColor>(), gray);
+    QVERIFY(w.one(QStringLiteral("bars"), graphOf(0))->property("color").value<QColor>() != gray);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(graphOf(1));
+    QVERIFY(reader);
+    QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Processor 1: offline"));
+
+    // Back: its history goes on from where it stopped.
+    for (int pass = 4; pass <= 6; ++pass) {
+        feed(pass, pass == 4);
+        QVERIFY(m.tick());
+    }
+    QCOMPARE(labels(w), (QStringList{"0 - 25.00%", "1 - 25.00%", "2 - 25.00%"}));
+    QCOMPARE(barCount(w, graphOf(1)), 3);
+    QCOMPARE(barCount(w, graphOf(0)), 6);
+}
+
+void tst_ContentView::highContrastStrengthensEveryGraph_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor("#efefef") << QColor(Qt::black);
+    QTest::newRow("dark") << QColor("#323232") << QColor("#f0f0f0");
+}
+
+void tst_ContentView::highContrastStrengthensEveryGraph()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    const QPalette original = QGuiApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    QGuiApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(original); });
+
+    FakeMachine m;
+    m.setLoads({10, 20});
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    auto* contrast = w.view.engine()->singletonInstance<DesktopContrast*>(
+        qmlTypeId("Vantora", 1, 0, "DesktopContrast"));
+    QVERIFY(contrast);
+
+    const QColor ground =
+        Contrast::over(QColor::fromRgbF(0x8e / 255.0, 0x8e / 255.0, 0x93 / 255.0, 0.2), window);
+    QList<QQuickItem*> painters = w.all(QStringLiteral("bars"));
+    // Every section's graphs: CPU, memory, disk, two processors, swap, two
+    // of disk activity, three of pressure and two of the network.
+    QCOMPARE(painters.size(), 13);
+    QList<QColor> normal;
+    for (QQuickItem* bars : painters) {
+        normal.append(bars->property("color").value<QColor>());
+        QCOMPARE(bars->property("outlineColor").value<QColor>().alpha(), 0);
+    }
+    contrast->setHigh(true);
+    for (qsizetype i = 0; i < painters.size(); ++i) {
+        const QColor strong = painters[i]->property("color").value<QColor>();
+        QVERIFY2(Contrast::ratio(strong, ground) >= 3.0, qPrintable(strong.name()));
+        QVERIFY(qAbs(strong.hsvHueF() - normal[i].hsvHueF()) < 0.01);
+        const QColor outline = painters[i]->property("outlineColor").value<QColor>();
+        QVERIFY2(Contrast::ratio(outline, window) >= 3.0, qPrintable(outline.name()));
+    }
+    // And back, live.
+    contrast->setHigh(false);
+    for (qsizetype i = 0; i < painters.size(); ++i)
+        QCOMPARE(painters[i]->property("color").value<QColor>(), normal[i]);
+}
+
+void tst_ContentView::failingReadingsReadAsNotAvailable_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("working");
+    // What the section's reading gets while it fails: the kernel's text as
+    // the machine gave it, or a failed query.
+    QTest::addColumn<QByteArray>("broken");
+
+    const QString cpu = "Usage: 25.00%";
+    const QString memory =
+        "Used: " + H(6 * GiB) + "  Free: " + H(2 * GiB) + "  Total: " + H(8 * GiB);
+    const QString disk =
+        "Used: " + H(60 * GiB) + "  Free: " + H(40 * GiB) + "  Total: " + H(100 * GiB);
+    QTest::newRow("/proc/stat empty") << "cpuBox" << cpu << QByteArray("");
+    QTest::newRow("/proc/stat cut short")
+        << "cpuBox" << cpu << Fixture::read(QStringLiteral("proc-stat-truncated"));
+    QTest::newRow("/proc/meminfo garbage")
+        << "memoryBox" << memory << Fixture::read(QStringLiteral("meminfo-non-number"));
+    QTest::newRow("/proc/meminfo without MemTotal")
+        << "memoryBox" << memory << Fixture::read(QStringLiteral("meminfo-no-memtotal"));
+    QTest::newRow("statvfs failing") << "diskBox" << disk << QByteArray("Input/output error");
+}
+
+void tst_ContentView::failingReadingsReadAsNotAvailable()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, working);
+    QFETCH(QByteArray, broken);
+
+    FakeMachine m;
+    m.setLoads({25, 25});
+    m.setMemory(8 * GiB, 2 * GiB);
+    m.setDisk(100 * GiB, 40 * GiB);
+    const auto breakIt = [&] {
+        if (box == "cpuBox")
+            m.reader->setProcessorTicks(ProcStatParser::parse(broken));
+        else if (box == "memoryBox")
+            m.reader->setMemory(MemInfoParser::parse(broken, 4096));
+        else
+            m.reader->setDisk(DiskReading::failure(QString::fromLatin1(broken)));
+    };
+    const auto mendIt = [&] {
+        m.setLoads({25, 25});
+        m.setMemory(8 * GiB, 2 * GiB);
+        m.setDisk(100 * GiB, 40 * GiB);
+    };
+    DashboardWindow w(m.monitor.get());
+    const auto text = [&] { return w.text(QStringLiteral("text"), w.one(box)); };
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    mendIt();
+    QVERIFY(m.tick());
+    QCOMPARE(text(), working);
+    const int bars = barCount(w, graphIn(w, box.toLatin1().constData()));
+
+    // Two failed passes keep the last figures; the third says so; the
+    // graph stays as it was all along.
+    breakIt();
+    for (int pass = 1; pass <= 4; ++pass) {
+        QVERIFY(m.tick());
+        QCOMPARE(text(), pass < 3 ? working : QStringLiteral("Not available"));
+        QCOMPARE(barCount(w, graphIn(w, box.toLatin1().constData())), bars);
+    }
+    // One good reading brings the figures back.
+    mendIt();
+    QVERIFY(m.tick());
+    QCOMPARE(text(), working);
+    QCOMPARE(barCount(w, graphIn(w, box.toLatin1().constData())), bars + 1);
 }
 
 void tst_ContentView::oneColumnPerProcessor_data()
@@ -938,6 +1192,257 @@ void tst_ContentView::theNewMenusWorkFromTheKeyboard()
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(&w.view, Qt::Key_Tab);
     QTRY_VERIFY(graphIn(w, "cpuPressureGraph")->hasActiveFocus());
+}
+
+void tst_ContentView::theWindowMenuOpensEveryWayAndGivesTheFocusBack_data()
+{
+    QTest::addColumn<Opening>("opening");
+    QTest::newRow("its button") << Opening::Button;
+    QTest::newRow("a right-click on the background") << Opening::RightClick;
+    QTest::newRow("the Menu key") << Opening::MenuKey;
+    QTest::newRow("Shift+F10") << Opening::ShiftF10;
+}
+
+void tst_ContentView::theWindowMenuOpensEveryWayAndGivesTheFocusBack()
+{
+    QFETCH(Opening, opening);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    QVERIFY(button && menu);
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+
+    // At the page's top right, in the space above the first row.
+    const QRectF at = w.rect(button);
+    const QRectF network =
+        w.rect(w.one(QStringLiteral("box"), w.one(QStringLiteral("networkBox"))));
+    QVERIFY(at.top() >= 0);
+    QCOMPARE(at.right(), network.right());
+    for (const char* name : {"cpuBox", "memoryBox", "diskBox", "coresBox"}) {
+        const QRectF outline =
+            w.rect(w.one(QStringLiteral("box"), w.one(QString::fromLatin1(name))));
+        QVERIFY2(!at.intersects(outline), name);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+             QStringLiteral("Menu"));
+
+    // Focus on a graph; a click on the button takes it there.
+    QQuickItem* focused = graphIn(w, "downloadGraph");
+    focused->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(focused->hasActiveFocus());
+    switch (opening) {
+    case Opening::Button:
+        click(w, button);
+        focused = button;
+        break;
+    case Opening::RightClick: {
+        // Between the sections, on no graph.
+        const QPoint gap(int(network.center().x()), int(network.top()) - 15);
+        QTest::mouseClick(&w.view, Qt::RightButton, {}, gap);
+        break;
+    }
+    case Opening::MenuKey:
+        QTest::keyClick(&w.view, Qt::Key_Menu);
+        break;
+    case Opening::ShiftF10:
+        QTest::keyClick(&w.view, Qt::Key_F10, Qt::ShiftModifier);
+        break;
+    }
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(allTexts(menu),
+             (QStringList{"Last 30 seconds*", "Last 5 minutes", "Last 30 minutes", "Last 3 hours",
+                          "Rates in bytes per second*", "Rates in bits per second",
+                          "Keep history between runs", "About Vantora", "Quit"}));
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
+    QTRY_VERIFY(focused->hasActiveFocus());
+}
+
+void tst_ContentView::theWindowMenuSetsTheChoices()
+{
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    auto* choices = w.root()->findChild<DisplayChoices*>();
+    QVERIFY(button && menu && choices);
+
+    struct Pick
+    {
+        QString entry;
+        int span;
+        bool bits, keep;
+    };
+    const QList<Pick> picks{
+        {"Last 3 hours", 3, false, false},
+        {"Keep history between runs", 3, false, true},
+        {"Rates in bits per second", 3, true, true},
+        {"Last 5 minutes", 1, true, true},
+        {"Keep history between runs", 1, true, false},
+        {"Rates in bytes per second", 1, false, false},
+    };
+    for (const Pick& pick : picks) {
+        click(w, button);
+        QTRY_VERIFY(isOpen(menu));
+        click(w, entryOf(menu, pick.entry));
+        QTRY_VERIFY(!isOpen(menu));
+        QCOMPARE(choices->span(), pick.span);
+        QCOMPARE(choices->bitsPerSecond(), pick.bits);
+        QCOMPARE(choices->keepHistory(), pick.keep);
+        QCOMPARE(allTexts(menu).filter(QStringLiteral("*")).size(), pick.keep ? 3 : 2);
+    }
+
+    // From the keyboard the menu opens on the span chosen: one step down
+    // picks the next.
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    QTest::keyClick(&w.view, Qt::Key_Menu);
+    QTRY_VERIFY(isOpen(menu));
+    QTest::keyClick(&w.view, Qt::Key_Down);
+    QTest::keyClick(&w.view, Qt::Key_Return);
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(choices->span(), 2);
+}
+
+void tst_ContentView::ratesInBitsPerSecondEverywhere()
+{
+    FakeMachine m;
+    m.setLoads({0});
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    // A screen reader listens.
+    QAccessible::setActive(true);
+    auto* choices = w.root()->findChild<DisplayChoices*>();
+    QVERIFY(choices);
+    QQuickItem* download = graphIn(w, "downloadGraph");
+    auto description = [&] {
+        return QAccessible::queryAccessibleInterface(download)->text(QAccessible::Description);
+    };
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1000) + "/s");
+
+    choices->setBitsPerSecond(true);
+    QCOMPARE(w.text(QStringLiteral("downloadText")), QStringLiteral("Download: 8.00 kbit/s"));
+    QCOMPARE(w.text(QStringLiteral("uploadText")), QStringLiteral("Upload: 800 bit/s"));
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("downloadGraph"))),
+             QStringLiteral("8.00 kbit/s"));
+    QTRY_COMPARE(
+        description(),
+        QStringLiteral("Download, last reading, now 8.00 kbit/s download, peak 8.00 kbit/s "
+                       "download"));
+    const QRectF bar = barsOf(w, download).constLast();
+    QTest::mouseMove(&w.view, download->mapToScene(bar.center()).toPoint());
+    QTRY_VERIFY(download->findChild<QObject*>(QStringLiteral("barTip")));
+    QTRY_COMPARE(download->findChild<QObject*>(QStringLiteral("barTip"))->property("text"),
+                 QVariant(QStringLiteral("8.00 kbit/s download · now")));
+
+    // The next pass follows the unit; the percentages keep theirs.
+    m.reader->setNetwork({{"enp3s0", {.rx = 1125, .tx = 100, .physical = true}},
+                          {"docker0", {.rx = 500, .tx = 50}}});
+    m.setLoads({12.5});
+    QVERIFY(m.tick());
+    QCOMPARE(w.text(QStringLiteral("downloadText")), QStringLiteral("Download: 1.00 kbit/s"));
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("cpuBox"))),
+             QStringLiteral("Usage: 12.50%"));
+
+    choices->setBitsPerSecond(false);
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(125) + "/s");
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("downloadGraph"))),
+             H(1000) + "/s");
+    QAccessible::setActive(false);
+}
+
+void tst_ContentView::theWindowMenuSaysWhenAChoiceIsNotSaved()
+{
+    UnsavableSettings place(UnsavableSettings::FileInThePath);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    auto* interfaceMenu = w.root()->findChild<QObject*>(QStringLiteral("interfaceMenu"));
+    auto* note = w.root()->findChild<QQuickItem*>(QStringLiteral("saveNote"));
+    QVERIFY(button && menu && interfaceMenu && note);
+
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QVERIFY(!note->isVisible());
+    QCOMPARE(note->parentItem()->height(), 0.0);
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
+
+    // The choice of interfaces and the rate unit both hold all the same.
+    click(w, w.one(QStringLiteral("interfaceButton")));
+    QTRY_VERIFY(isOpen(interfaceMenu));
+    click(w, entryOf(interfaceMenu, QStringLiteral("docker0")));
+    QTRY_VERIFY(!isOpen(interfaceMenu));
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    const QString error = "Not saved: " + place.root() + "/blocker is not a folder";
+    QCOMPARE(note->property("text").toString(), error);
+    click(w, entryOf(menu, QStringLiteral("Rates in bits per second")));
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), QStringLiteral("Download: 4.00 kbit/s"));
+
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(note->property("text").toString(), error);
+    QVERIFY(note->isVisible());
+    // Under the choices, inside the menu, and not in the keyboard's way.
+    const QRectF noteAt = w.rect(note);
+    QVERIFY(noteAt.top() >=
+            w.rect(entryOf(menu, QStringLiteral("Keep history between runs"))).bottom());
+    QVERIFY(noteAt.bottom() <= w.rect(entryOf(menu, QStringLiteral("About Vantora"))).top());
+    QVERIFY(!note->activeFocusOnTab());
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
+}
+
+void tst_ContentView::aboutAndQuit()
+{
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    QVERIFY(button && menu);
+    // Made only when asked for.
+    QVERIFY(!w.root()->findChild<QObject*>(QStringLiteral("aboutBox")));
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    click(w, entryOf(menu, QStringLiteral("About Vantora")));
+    QObject* about = nullptr;
+    QTRY_VERIFY((about = w.root()->findChild<QObject*>(QStringLiteral("aboutBox"))));
+    QTRY_VERIFY(isOpen(about));
+    const auto textOf = [&](const char* name) {
+        auto* item = about->findChild<QQuickItem*>(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QStringLiteral("<none>");
+    };
+    QCOMPARE(textOf("aboutName"), "Vantora " + AppInfo::version());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
+                .match(AppInfo::version())
+                .hasMatch());
+    QCOMPARE(textOf("aboutSummary"),
+             QStringLiteral("Live CPU, memory, disk and network use in one window"));
+    QCOMPARE(textOf("aboutAppId"), QStringLiteral("Application id: io.github.vantora.Vantora"));
+    QVERIFY(textOf("aboutLicence").startsWith(QStringLiteral("Licence: ")));
+    // Escape closes it; the focus goes back to the menu's button.
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(about));
+    QTRY_VERIFY(button->hasActiveFocus());
+
+    QSignalSpy quit(w.view.engine(), &QQmlEngine::quit);
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    click(w, entryOf(menu, QStringLiteral("Quit")));
+    QTRY_COMPARE(quit.count(), 1);
 }
 
 void tst_ContentView::samplesOnlyWhileTheWindowIsShown()

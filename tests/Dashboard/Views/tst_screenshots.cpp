@@ -3,16 +3,23 @@
 // person to look at. Nothing here compares pixels.
 
 #include "DashboardWindow.h"
+#include "DesktopContrast.h"
+#include "DisplayChoices.h"
 #include "FakeMachine.h"
 #include "HistoryKeeper.h"
 #include "VantoraApp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQml/qqml.h>
 
 #include <cmath>
 
@@ -143,9 +150,15 @@ public:
     static void initMain()
     {
         VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
+        // The window menu's choices, made here for the pictures, go to a
+        // test folder, never the user's own settings.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
     }
 
 private slots:
+    void init() { QFile::remove(QSettings().fileName()); }
+    void cleanup() { QFile::remove(QSettings().fileName()); }
     void render_data();
     void render();
     void renderSpans_data();
@@ -160,7 +173,9 @@ void tst_Screenshots::render_data()
     QTest::addColumn<int>("processors");
     // "point" at the CPU graph's middle, Tab to the memory graph and step
     // three bars back ("focus"), "scroll" to the page's bottom, or open the
-    // disk activity's or the Disk box's menu.
+    // disk activity's or the Disk box's menu; "bits" shows the rates in bits
+    // per second, "menu" opens the window menu (on rates in bits), "about"
+    // the About box.
     QTest::addColumn<QString>("action");
     QTest::newRow("light") << "dashboard.png" << false << QSize(1110, 730) << 8 << QString();
     QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1110, 730) << 8 << QString();
@@ -187,6 +202,44 @@ void tst_Screenshots::render_data()
         << "dashboard-disk-menu.png" << false << QSize(1100, 974) << 8 << "diskActivityButton";
     QTest::newRow("file system menu, dark") << "dashboard-filesystem-menu-dark.png" << true
                                             << QSize(1100, 974) << 8 << "fileSystemButton";
+    QTest::newRow("rates in bits per second")
+        << "dashboard-bits.png" << false << QSize(1100, 974) << 8 << "bits";
+    QTest::newRow("window menu") << "window-menu.png" << false << QSize(1110, 730) << 8 << "menu";
+    QTest::newRow("window menu, dark")
+        << "window-menu-dark.png" << true << QSize(1110, 730) << 8 << "menu";
+    QTest::newRow("about") << "about.png" << false << QSize(1110, 730) << 8 << "about";
+    // Tooltips at the window's and the graphs' edges, by pointer and by
+    // keyboard ("point:" or "key:", the graph, then its oldest or newest
+    // bar), the keyboard's bar marked.
+    QTest::newRow("tooltip, oldest CPU bar at the window's left edge")
+        << "tooltip-cpu-oldest.png" << false << QSize(1100, 747) << 8 << "point:cpuBox:oldest";
+    QTest::newRow("tooltip, newest CPU bar")
+        << "tooltip-cpu-newest.png" << false << QSize(1100, 747) << 8 << "point:cpuBox:newest";
+    QTest::newRow("tooltip, oldest download bar")
+        << "tooltip-download-oldest.png" << false << QSize(1100, 747) << 8
+        << "point:downloadGraph:oldest";
+    QTest::newRow("tooltip, newest download bar, dark")
+        << "tooltip-download-newest-dark.png" << true << QSize(1100, 747) << 8
+        << "point:downloadGraph:newest";
+    QTest::newRow("tooltip, last processor at the window's right edge")
+        << "tooltip-core-newest.png" << false << QSize(1920, 1080) << 15 << "point:lastCore:newest";
+    QTest::newRow("keyboard, oldest CPU bar marked")
+        << "marked-cpu-oldest.png" << false << QSize(1100, 747) << 8 << "key:cpuBox:oldest";
+    QTest::newRow("keyboard, oldest CPU bar marked, dark")
+        << "marked-cpu-oldest-dark.png" << true << QSize(1100, 747) << 8 << "key:cpuBox:oldest";
+    QTest::newRow("keyboard, last processor's newest bar marked")
+        << "marked-core-newest.png" << false << QSize(1920, 1080) << 15 << "key:lastCore:newest";
+    QTest::newRow("keyboard, last processor's newest bar marked, dark")
+        << "marked-core-newest-dark.png" << true << QSize(1920, 1080) << 15
+        << "key:lastCore:newest";
+    QTest::newRow("memory and disk readings failing")
+        << "not-available.png" << false << QSize(1100, 747) << 8 << "fail";
+    QTest::newRow("high contrast")
+        << "high-contrast.png" << false << QSize(1100, 747) << 8 << "contrast";
+    QTest::newRow("high contrast, dark")
+        << "high-contrast-dark.png" << true << QSize(1100, 747) << 8 << "contrast";
+    QTest::newRow("keyboard, a disk bar marked, dark")
+        << "marked-disk-dark.png" << true << QSize(1100, 747) << 8 << "key:diskBox:back";
 }
 
 void tst_Screenshots::render()
@@ -204,6 +257,11 @@ void tst_Screenshots::render()
     FakeMachine machine;
     DashboardWindow window(machine.monitor.get(), size);
     QVERIFY(window.root());
+    if (action == QLatin1String("bits") || action == QLatin1String("menu")) {
+        auto* choices = window.root()->findChild<DisplayChoices*>();
+        QVERIFY(choices);
+        choices->setBitsPerSecond(true);
+    }
     window.view.setColor(QGuiApplication::palette().color(QPalette::Window));
     runBusyMachine(machine, window, processors);
     if (QTest::currentTestFailed())
@@ -214,13 +272,81 @@ void tst_Screenshots::render()
         QTest::mouseMove(&window.view,
                          graph->mapToScene(QPointF(graph->width() * 0.6, 100)).toPoint());
         QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
+    } else if (action.startsWith(QLatin1String("point:")) ||
+               action.startsWith(QLatin1String("key:"))) {
+        const QStringList parts = action.split(u':');
+        QQuickItem* graph = parts[1] == QLatin1String("lastCore")
+                                ? window.all(QStringLiteral("coreColumn"))
+                                      .constLast()
+                                      ->findChild<QQuickItem*>(QStringLiteral("graph"))
+                                : (parts[1].endsWith(QLatin1String("Box"))
+                                       ? window.one(QStringLiteral("graph"), window.one(parts[1]))
+                                       : window.one(parts[1]));
+        QVERIFY(graph);
+        QQuickItem* bars = window.one(QStringLiteral("bars"), graph);
+        const auto rects = bars->property("bars").value<QList<QRectF>>();
+        QVERIFY(!rects.isEmpty());
+        if (parts[0] == QLatin1String("point")) {
+            const QRectF bar = parts[2] == QLatin1String("oldest") ? rects.first() : rects.last();
+            QTest::mouseMove(
+                &window.view,
+                bars->mapToScene(QPointF(bar.center().x(), bars->height() / 2)).toPoint());
+        } else {
+            window.view.requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(&window.view));
+            graph->forceActiveFocus();
+            if (parts[2] == QLatin1String("back")) {
+                for (int i = 0; i < 6; ++i)
+                    QTest::keyClick(&window.view, Qt::Key_Left);
+            } else {
+                QTest::keyClick(&window.view,
+                                parts[2] == QLatin1String("oldest") ? Qt::Key_Home : Qt::Key_End);
+            }
+        }
+        QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
+        QTest::qWait(50);
+    } else if (action == QLatin1String("fail")) {
+        // Three failed passes in a row: the lines say so, the graphs stay.
+        for (int pass = 0; pass < 3; ++pass) {
+            machine.setLoads(QList<double>(processors, 40.0));
+            machine.reader->setMemory(std::nullopt);
+            machine.reader->setDisk(DiskReading::failure(QStringLiteral("Input/output error")));
+            QVERIFY(machine.tick());
+        }
+    } else if (action == QLatin1String("contrast")) {
+        window.view.engine()
+            ->singletonInstance<DesktopContrast*>(qmlTypeId("Vantora", 1, 0, "DesktopContrast"))
+            ->setHigh(true);
+        QTest::qWait(50);
     } else if (action == QLatin1String("focus")) {
         window.view.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&window.view));
-        QTest::keyClick(&window.view, Qt::Key_Tab);
-        QTest::keyClick(&window.view, Qt::Key_Tab);
+        // Past the window menu's button and the CPU graph.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&window.view, Qt::Key_Tab);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(&window.view, Qt::Key_Left);
+        QTest::qWait(50);
+    } else if (action == QLatin1String("menu") || action == QLatin1String("about")) {
+        QQuickItem* button = window.one(QStringLiteral("windowMenuButton"));
+        QVERIFY(button);
+        const QPoint centre =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(&window.view, Qt::LeftButton, {}, centre);
+        auto* menu = window.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+        QTRY_VERIFY(menu && menu->property("opened").toBool());
+        if (action == QLatin1String("about")) {
+            QMetaObject::invokeMethod(menu, "close");
+            QMetaObject::invokeMethod(menu, "aboutRequested");
+            QTRY_VERIFY(window.root()->findChild<QObject*>(QStringLiteral("aboutBox")));
+            QTRY_VERIFY(window.root()
+                            ->findChild<QObject*>(QStringLiteral("aboutBox"))
+                            ->property("opened")
+                            .toBool());
+        } else {
+            // The pointer over an entry, as when choosing one.
+            QTest::mouseMove(&window.view, centre + QPoint(-80, 100));
+        }
         QTest::qWait(50);
     } else if (action == QLatin1String("scroll")) {
         QQuickItem* scroller = window.one(QStringLiteral("scroller"));
@@ -228,7 +354,7 @@ void tst_Screenshots::render()
                                               scroller->height() +
                                               scroller->property("bottomMargin").toDouble());
         QTest::qWait(50);
-    } else if (!action.isEmpty()) {
+    } else if (!action.isEmpty() && action != QLatin1String("bits")) {
         QQuickItem* button = window.one(action);
         QVERIFY(button);
         QMetaObject::invokeMethod(button, "openMenu");

@@ -19,6 +19,8 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/statvfs.h>
@@ -99,7 +101,7 @@ class tst_LinuxSystemReader : public QObject
     Q_OBJECT
 
 private slots:
-    void processorTicksHaveOneEntryPerOnlineProcessor();
+    void processorTicksHaveOneEntryPerProcessor();
     void memoryMatchesThePhysicalPages();
     void rootFileSystemMatchesStatvfs();
     void fileSystemQueryDescribesItsFailure();
@@ -116,7 +118,7 @@ private slots:
     void monitorPublishesPlausibleFigures();
 };
 
-void tst_LinuxSystemReader::processorTicksHaveOneEntryPerOnlineProcessor()
+void tst_LinuxSystemReader::processorTicksHaveOneEntryPerProcessor()
 {
     const auto ticks = LinuxSystemReader().processorTicks();
     QVERIFY(ticks);
@@ -124,8 +126,12 @@ void tst_LinuxSystemReader::processorTicksHaveOneEntryPerOnlineProcessor()
     const QRegularExpression processorLine(QStringLiteral("^cpu\\d+ "),
                                            QRegularExpression::MultilineOption);
     const QString stat = QString::fromLatin1(procText("/proc/stat"));
-    QCOMPARE(qsizetype(ticks->size()), stat.count(processorLine));
-    QCOMPARE(quint64(ticks->size()), sysconfValue(_SC_NPROCESSORS_ONLN));
+    // Every processor the system has, the offline ones marked.
+    QCOMPARE(quint64(ticks->size()), sysconfValue(_SC_NPROCESSORS_CONF));
+    const auto online = std::count_if(ticks->cbegin(), ticks->cend(),
+                                      [](const ProcessorTicks& t) { return t.online; });
+    QCOMPARE(qsizetype(online), stat.count(processorLine));
+    QCOMPARE(quint64(online), sysconfValue(_SC_NPROCESSORS_ONLN));
 }
 
 void tst_LinuxSystemReader::memoryMatchesThePhysicalPages()

@@ -10,11 +10,12 @@ Q_DECLARE_METATYPE(ProcessorTicks)
 
 char* toString(const ProcessorTicks& t)
 {
-    return QTest::toString(QStringLiteral("user %1 nice %2 system %3 idle %4")
+    return QTest::toString(QStringLiteral("user %1 nice %2 system %3 idle %4%5")
                                .arg(t.user)
                                .arg(t.nice)
                                .arg(t.system)
-                               .arg(t.idle));
+                               .arg(t.idle)
+                               .arg(t.online ? "" : " offline"));
 }
 
 namespace {
@@ -31,6 +32,8 @@ class tst_ProcStatParser : public QObject
 private slots:
     void readsEveryProcessorLineInFileOrder_data();
     void readsEveryProcessorLineInFileOrder();
+    void keysProcessorsByTheirNumber_data();
+    void keysProcessorsByTheirNumber();
     void foldsCountersAndKeepsTheirLow32Bits_data();
     void foldsCountersAndKeepsTheirLow32Bits();
     void refusesMalformedText_data();
@@ -68,7 +71,7 @@ void tst_ProcStatParser::readsEveryProcessorLineInFileOrder_data()
                           .idle = 8029294 + 26890,
                           .nice = 23302};
     QTest::newRow("cpu2 offline: cpu0 cpu1 cpu3")
-        << "proc-stat-offline-cpu2" << 3
+        << "proc-stat-offline-cpu2" << 4
         << ProcessorTicks{.user = 90211,
                           .system = 30112 + 0 + 2210 + 0,
                           .idle = 5123771 + 4011,
@@ -109,6 +112,43 @@ void tst_ProcStatParser::readsEveryProcessorLineInFileOrder()
     QCOMPARE(int(result->size()), processors);
     QCOMPARE(result->front(), first);
     QCOMPARE(result->back(), last);
+}
+
+void tst_ProcStatParser::keysProcessorsByTheirNumber_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // Each place's user ticks, -1 for a place marked offline.
+    QTest::addColumn<QList<int>>("places");
+
+    QTest::newRow("captured with cpu2 offline")
+        << Fixture::read("proc-stat-offline-cpu2") << QList<int>{90211, 88723, -1, 91877};
+    QTest::newRow("the first one offline")
+        << QByteArray("cpu1 11 0 0 0 0 0 0 0\ncpu2 12 0 0 0 0 0 0 0\n") << QList<int>{-1, 11, 12};
+    QTest::newRow("several gaps")
+        << QByteArray("cpu0 10 0 0 0 0 0 0 0\ncpu3 13 0 0 0 0 0 0 0\ncpu5 15 0 0 0 0 0 0 0\n")
+        << QList<int>{10, -1, -1, 13, -1, 15};
+    QTest::newRow("out of order") << QByteArray("cpu1 11 0 0 0 0 0 0 0\ncpu0 10 0 0 0 0 0 0 0\n")
+                                  << QList<int>{10, 11};
+    QTest::newRow("the last one offline is not there")
+        << QByteArray("cpu0 10 0 0 0 0 0 0 0\ncpu1 11 0 0 0 0 0 0 0\n") << QList<int>{10, 11};
+    QTest::newRow("the highest number taken")
+        << QByteArray("cpu8191 1 0 0 0 0 0 0 0\n") << (QList<int>(8191, -1) << 1);
+}
+
+void tst_ProcStatParser::keysProcessorsByTheirNumber()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, places);
+
+    const auto result = ProcStatParser::parse(text);
+    QVERIFY(result);
+    QList<int> got;
+    for (const ProcessorTicks& t : *result) {
+        if (!t.online)
+            QCOMPARE(t, ProcessorTicks{.online = false});
+        got.append(t.online ? t.user : -1);
+    }
+    QCOMPARE(got, places);
 }
 
 void tst_ProcStatParser::foldsCountersAndKeepsTheirLow32Bits_data()
@@ -159,6 +199,12 @@ void tst_ProcStatParser::refusesMalformedText_data()
     QTest::newRow("counter beyond 64 bits")
         << QByteArray("cpu0 18446744073709551616 0 0 0 0 0 0 0\n");
     QTest::newRow("number glued to cpu name") << QByteArray("cpu0x 1 2 3 4 5 6 7 8\n");
+    QTest::newRow("a processor listed twice")
+        << QByteArray("cpu0 1 2 3 4 5 6 7 8\ncpu1 1 2 3 4 5 6 7 8\ncpu0 1 2 3 4 5 6 7 8\n");
+    QTest::newRow("processor number past the kernel's limit")
+        << QByteArray("cpu8192 1 2 3 4 5 6 7 8\n");
+    QTest::newRow("processor number past 64 bits")
+        << QByteArray("cpu99999999999999999999999 1 2 3 4 5 6 7 8\n");
 }
 
 void tst_ProcStatParser::refusesMalformedText()

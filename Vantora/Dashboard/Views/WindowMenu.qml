@@ -1,0 +1,166 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Vantora
+
+// The window's menu: how far back the graphs reach, the unit of the rates
+// and whether the history is kept between runs, each a choice with its
+// mark; a note when a choice could not be saved; then the About box and
+// Quit. It opens from the menu button at the page's top right, on a
+// right-click on the window's background, and with the Menu key or
+// Shift+F10.
+Menu {
+    id: menu
+
+    // The choices the entries show and change.
+    required property DisplayChoices choices
+    // Why a choice was not saved ("Not saved: ..."); empty when all were.
+    property string saveError
+
+    // The entry of the span chosen now: where the keyboard starts.
+    readonly property int chosenSpanIndex: choices.span
+    // Set when About was picked, until the menu has closed.
+    property bool aboutPending: false
+
+    // The About box is asked for once the menu has closed and the focus
+    // has gone back where it was, so that the box can give it back there.
+    signal aboutRequested
+
+    // The desktop's colours, as everywhere else in the dashboard.
+    palette.window: Theme.palette.window
+    palette.windowText: Theme.palette.windowText
+    palette.dark: Theme.palette.mid
+    palette.mid: Theme.palette.mid
+    palette.light: Theme.palette.light
+    palette.midlight: Theme.palette.midlight
+
+    // As wide as its widest entry; the note wraps to that width.
+    width: {
+        let widest = 0;
+        for (let i = 0; i < count; ++i) {
+            const item = itemAt(i);
+            if (item && item !== noteRow)
+                widest = Math.max(widest, item.implicitWidth);
+        }
+        return Math.max(implicitWidth, widest + leftPadding + rightPadding);
+    }
+
+    onClosed: {
+        if (aboutPending)
+            askForAbout.start();
+    }
+
+    Timer {
+        id: askForAbout
+
+        interval: 0
+        onTriggered: {
+            menu.aboutPending = false;
+            menu.aboutRequested();
+        }
+    }
+
+    component SpanEntry: ChoiceItem {
+        required property int span
+
+        chosen: menu.choices.span === span
+        onTriggered: menu.choices.span = span
+    }
+    component UnitEntry: ChoiceItem {
+        required property bool bits
+
+        chosen: menu.choices.bitsPerSecond === bits
+        onTriggered: menu.choices.bitsPerSecond = bits
+    }
+
+    SpanEntry {
+        span: 0
+        text: "Last 30 seconds"
+    }
+    SpanEntry {
+        span: 1
+        text: "Last 5 minutes"
+    }
+    SpanEntry {
+        span: 2
+        text: "Last 30 minutes"
+    }
+    SpanEntry {
+        span: 3
+        text: "Last 3 hours"
+    }
+
+    MenuSeparator {}
+
+    UnitEntry {
+        bits: false
+        text: "Rates in bytes per second"
+    }
+    UnitEntry {
+        bits: true
+        text: "Rates in bits per second"
+    }
+
+    MenuSeparator {}
+
+    ChoiceItem {
+        text: "Keep history between runs"
+        chosen: menu.choices.keepHistory
+        onTriggered: menu.choices.keepHistory = !menu.choices.keepHistory
+    }
+
+    // Under the choices, while one could not be saved. Not an entry: the
+    // keyboard passes over it.
+    Item {
+        id: noteRow
+
+        width: menu.availableWidth
+        height: note.text !== "" ? note.height : 0
+        visible: height > 0
+
+        Text {
+            id: note
+
+            objectName: "saveNote"
+            width: parent.width
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 2
+            bottomPadding: 4
+            text: menu.saveError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 11
+            color: Theme.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    MenuSeparator {}
+
+    // Actions, not choices: no mark, their texts in line with the others'.
+    ChoiceItem {
+        text: "About Vantora"
+        checkable: false
+        onTriggered: menu.aboutPending = true
+    }
+    ChoiceItem {
+        id: quit
+
+        text: "Quit"
+        checkable: false
+        Accessible.name: "Quit, Ctrl+Q"
+        onTriggered: Qt.quit()
+
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Ctrl+Q"
+            font: quit.font
+            color: Theme.secondaryText
+        }
+    }
+}
