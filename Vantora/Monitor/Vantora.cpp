@@ -314,10 +314,16 @@ InterfaceCounters Vantora::getNetworkCounters() const
 
 QList<NetworkStat> Vantora::takeNetworkRates()
 {
-    const InterfaceCounters counters = getNetworkCounters();
+    TimedInterfaceCounters reading = m_reader->timedNetworkCounters();
+    // Counters no newer than the last ones (another machine that has not
+    // answered since) say nothing about this pass: its rates stay as they
+    // were rather than drop to none.
+    if (reading.takenAt && *reading.takenAt == m_lastNetworkUpdate)
+        return m_lastNetworkRates;
+    const InterfaceCounters counters = std::move(reading.counters);
     // Elapsed time from the monotonic clock: setting the wall clock between
     // two readings must not turn their bytes into no rate or a wrong one.
-    const Clock::SteadyTimePoint now = m_clock->steadyNow();
+    const Clock::SteadyTimePoint now = reading.takenAt.value_or(m_clock->steadyNow());
     const double elapsed = std::chrono::duration<double>(now - m_lastNetworkUpdate).count();
     m_lastNetworkUpdate = now;
     m_lastNetworkElapsed = elapsed;
@@ -332,6 +338,7 @@ QList<NetworkStat> Vantora::takeNetworkRates()
             list.append(NetworkStat(it.key(), rxRate, txRate));
     }
     m_previousNetworkCounters = counters;
+    m_lastNetworkRates = list;
     return list;
 }
 

@@ -327,6 +327,7 @@ private:
     InterfaceCounters m_previousNetworkCounters;
     Clock::SteadyTimePoint m_lastNetworkUpdate;
     double m_lastNetworkElapsed = 0.0;
+    QList<NetworkStat> m_lastNetworkRates;
 
     // Touched only by the main-thread readings of a pass.
     DiskCounters m_previousDiskCounters;

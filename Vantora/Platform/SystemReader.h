@@ -6,6 +6,7 @@
 #include "MemoryReading.h"
 #include "PressureReading.h"
 #include "ProcessorTicks.h"
+#include "TimedInterfaceCounters.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,11 @@ public:
     virtual DiskReading rootFileSystem() = 0;
     // Cumulative byte counters per interface; empty when they can't be listed.
     virtual InterfaceCounters networkCounters() = 0;
+    // The same with the time they were taken at, when that is not the time
+    // of the call. Rates are worked out over the time between two takings;
+    // counters taken at the same time as the previous ones are no new
+    // reading. Same thread as networkCounters().
+    virtual TimedInterfaceCounters timedNetworkCounters() { return {networkCounters(), {}}; }
 
     // Cumulative bytes read and written per whole disk (those with a device
     // behind them), or nothing.

@@ -1,15 +1,27 @@
 // Runs the real monitor for a number of seconds and prints what it
 // publishes after every pass, one line per pass, to compare with free, df
-// and /proc by hand: monitor_probe [seconds]. Each line starts with the
-// monotonic clock's time (CLOCK_MONOTONIC, in seconds) when the pass was
-// published, for scripts that line the passes up with their own readings.
-// It ends with swap in bytes, the disks' read and write rates in bytes per
-// second, in total and per disk, and the pressure shares in percent.
+// and /proc by hand:
+//
+//   monitor_probe [seconds] [--source URL [--instance NAME]]
+//
+// reads this machine, or with --source another one through its
+// node_exporter (any address the "Add a machine" dialog takes), or with
+// --instance too the instance NAME through the Prometheus server at URL.
+// Each line starts with the monotonic clock's time (CLOCK_MONOTONIC, in
+// seconds) when the pass was published, for scripts that line the passes up
+// with their own readings. It ends with swap in bytes, the disks' read and
+// write rates in bytes per second, in total and per disk, and the pressure
+// shares in percent.
 
+#include "MetricsAddress.h"
+#include "RemoteSystemReader.h"
+#include "SystemClock.h"
 #include "Vantora.h"
 
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <memory>
 
 #include <cstdio>
 #include <ctime>
@@ -62,8 +74,32 @@ void print(const Vantora& m)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
-    Vantora monitor;
+    int seconds = 5;
+    QString source;
+    QString instance;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--source") && i + 1 < args.size())
+            source = args[++i];
+        else if (args[i] == QLatin1String("--instance") && i + 1 < args.size())
+            instance = args[++i];
+        else
+            seconds = args[i].toInt();
+    }
+    std::shared_ptr<SystemReader> reader;
+    if (source.isEmpty())
+        reader = SystemReader::forThisSystem();
+    else {
+        QString error;
+        std::optional<QUrl> url = instance.isEmpty() ? MetricsAddress::fromUserText(source, &error)
+                                                     : std::optional<QUrl>(QUrl(source));
+        if (!url || !url->isValid()) {
+            std::fprintf(stderr, "monitor_probe: %s\n", qPrintable(error));
+            return 2;
+        }
+        reader = std::make_shared<RemoteSystemReader>(*url, instance);
+    }
+    Vantora monitor(reader, std::make_shared<SystemClock>());
     QObject::connect(&monitor, &Vantora::networkStatsChanged, &monitor,
                      [&monitor] { print(monitor); });
     monitor.startMonitoring();

@@ -75,7 +75,10 @@ void tst_VantoraApp::windowShowsTheWholeDashboardAndClosingItEndsTheApp()
     // once the first reading has told the processor count.
     auto* dashboard = window->findChild<QQuickItem*>(QStringLiteral("dashboard"));
     QVERIFY(dashboard);
-    QCOMPARE(dashboard->size(), QSizeF(window->size()));
+    // Under the bar of the machines' menu.
+    auto* bar = window->findChild<QQuickItem*>(QStringLiteral("machineBar"));
+    QVERIFY(bar && bar->height() > 0);
+    QCOMPARE(dashboard->size(), QSizeF(window->width(), window->height() - bar->height()));
     auto* strip = dashboard->findChild<QQuickItem*>(QStringLiteral("coreStrip"));
     QVERIFY(strip);
     QTRY_VERIFY(strip->property("fullWidth").toDouble() > 16); // a column or more
@@ -88,7 +91,7 @@ void tst_VantoraApp::windowShowsTheWholeDashboardAndClosingItEndsTheApp()
     QTRY_COMPARE(window->width(), expected.width());
     // The height counts the summary lines at the size their first texts
     // took, a pixel or two off those of later readings.
-    QVERIFY(qAbs(window->height() - expected.height()) <= 8);
+    QVERIFY(qAbs(window->height() - bar->height() - expected.height()) <= 8);
 
     // Qt tells of the last window closing only from inside its event loop,
     // which closing the window must then end.

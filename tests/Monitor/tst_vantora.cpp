@@ -44,6 +44,7 @@ private slots:
     void networkRatesAndHistory();
     void networkRatesTruncateAndIgnoreCountersThatWentDown_data();
     void networkRatesTruncateAndIgnoreCountersThatWentDown();
+    void networkRatesOverTheTimesTheCountersWereTaken();
     void vanishedInterfaceKeepsItsSeries();
     void stopAndRestartKeepState();
     void secondStartLeavesTwoTimers();
@@ -416,6 +417,36 @@ void tst_Vantora::networkRatesTruncateAndIgnoreCountersThatWentDown()
         QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, rx, tx)});
     else
         QVERIFY(rig.monitor->networkStats().isEmpty());
+}
+
+void tst_Vantora::networkRatesOverTheTimesTheCountersWereTaken()
+{
+    // Counters that another machine's replies carry, taken 4 s apart
+    // whatever the passes' own times.
+    MonitorRig rig;
+    const QString eth = QStringLiteral("eth0");
+    const auto t0 = rig.clock->steadyNow() - 500ms;
+    rig.reader->setNetwork({{eth, {0, 0}}});
+    rig.reader->setNetworkTakenAt(t0);
+    QVERIFY(rig.start());
+    rig.reader->setNetwork({{eth, {4000, 400}}});
+    rig.reader->setNetworkTakenAt(t0 + 4000ms);
+    QVERIFY(rig.tick());
+    const QList<NetworkStat> rates{NetworkStat(eth, 1000, 100)};
+    QCOMPARE(rig.monitor->networkStats(), rates);
+
+    // No newer counters for two passes: the rates stay, the series grows by
+    // their figures, and the next counters count over the whole gap.
+    QVERIFY(rig.tick());
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->networkStats(), rates);
+    const QList<NetworkStat> series = rig.monitor->networkHistory().value(eth);
+    QCOMPARE(series.size(), 3);
+    QCOMPARE(series.last(), rates.first());
+    rig.reader->setNetwork({{eth, {10000, 400}}});
+    rig.reader->setNetworkTakenAt(t0 + 7000ms);
+    QVERIFY(rig.tick());
+    QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 2000, 0)});
 }
 
 void tst_Vantora::vanishedInterfaceKeepsItsSeries()

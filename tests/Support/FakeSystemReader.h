@@ -35,6 +35,13 @@ public:
         QMutexLocker lock(&m_mutex);
         m_network = std::move(counters);
     }
+    // The time the network counters say they were taken at; none: during
+    // the call, as this machine's are.
+    void setNetworkTakenAt(std::optional<std::chrono::steady_clock::time_point> takenAt)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_networkTakenAt = takenAt;
+    }
     void setDiskCounters(std::optional<DiskCounters> counters)
     {
         QMutexLocker lock(&m_mutex);
@@ -133,6 +140,12 @@ public:
         ++m_networkReads;
         return counters;
     }
+    TimedInterfaceCounters timedNetworkCounters() override
+    {
+        InterfaceCounters counters = networkCounters();
+        QMutexLocker lock(&m_mutex);
+        return {std::move(counters), m_networkTakenAt};
+    }
 
 private:
     mutable QMutex m_mutex;
@@ -140,6 +153,7 @@ private:
     std::optional<MemoryReading> m_memory;
     DiskReading m_disk;
     InterfaceCounters m_network;
+    std::optional<std::chrono::steady_clock::time_point> m_networkTakenAt;
     std::optional<DiskCounters> m_diskCounters;
     std::optional<PressureReading> m_pressure;
     std::optional<QStringList> m_fileSystems;

@@ -7,7 +7,8 @@ import QtQuick.Controls.Basic
 // fixed entries first (say "All interfaces"), then, under a separator, one
 // entry per name. A check mark shows the current choice; picking an entry
 // says so through fixedPicked or namePicked, and the owner changes the
-// choice.
+// choice. Actions that choose nothing ("Add a machine…") may follow under a
+// separator of their own; picking one says actionPicked.
 //
 // The named entries are made as the menu opens, and again while it is open
 // when the names change: until it is opened there are none to make or
@@ -23,9 +24,12 @@ Menu {
     // The current choice: a fixed entry's index, or -1 and a name.
     property int currentFixed: -1
     property string currentName
+    // The actions' texts, in order; none by default.
+    property list<string> actionTexts
 
     signal fixedPicked(int index)
     signal namePicked(string name)
+    signal actionPicked(int index)
 
     property bool stale: true
 
@@ -38,6 +42,7 @@ Menu {
     }
 
     onFixedTextsChanged: stale = true
+    onActionTextsChanged: entriesChanged()
     onNamesChanged: entriesChanged()
     onTextsChanged: entriesChanged()
     onAboutToShow: {
@@ -67,6 +72,13 @@ Menu {
             addItem(namedEntry.createObject(menu.contentItem, {
                 name: names[i],
                 text: i < texts.length ? texts[i] : names[i]
+            }));
+        if (actionTexts.length > 0 && count > 0)
+            addItem(separator.createObject(menu.contentItem));
+        for (let i = 0; i < actionTexts.length; ++i)
+            addItem(actionEntry.createObject(menu.contentItem, {
+                index: i,
+                text: actionTexts[i]
             }));
         // Laid out now: a menu list with entries waiting for their layout
         // makes an entry of its own current when one is pressed, and the
@@ -99,6 +111,16 @@ Menu {
 
             chosen: menu.currentFixed < 0 && menu.currentName === name
             onTriggered: menu.namePicked(name)
+        }
+    }
+
+    Component {
+        id: actionEntry
+
+        MenuItem {
+            required property int index
+
+            onTriggered: menu.actionPicked(index)
         }
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Vantora
 
 // The application's window: the dashboard, sized to show all of it, every
@@ -17,7 +18,7 @@ Window {
     property bool placedForProcessors: false
     readonly property bool untouched: width === placed.width && height === placed.height
 
-    title: "Vantora"
+    title: machines.title
     width: 1100
     height: 730
     visible: true
@@ -29,17 +30,28 @@ Window {
                                                dashboard.fullHeight, dashboard.stripBarHeight,
                                                dashboard.pageBarWidth);
         width = size.width;
-        height = size.height;
+        height = size.height + machineBar.height;
         placed = Qt.size(width, height);
     }
 
     Component.onCompleted: place()
 
+    // This computer and the other machines the user added; the one shown.
+    MachineList {
+        id: machines
+    }
+
     ContentView {
         id: dashboard
 
         objectName: "dashboard"
-        anchors.fill: parent
+        anchors.top: machineBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        monitor: machines.monitor
+        // A machine that stopped answering keeps its last figures, dimmed.
+        opacity: machines.stale ? 0.45 : 1
 
         // The processor count comes with the first reading, just after the
         // window opens; the window then takes their columns' width, unless
@@ -58,5 +70,84 @@ Window {
                 window.place();
             window.settling = false;
         }
+    }
+
+    // Above the dashboard, undimmed: the line that says a machine stopped
+    // answering, and the menu of machines.
+    Item {
+        id: machineBar
+
+        objectName: "machineBar"
+        width: window.width
+        height: 28
+    }
+
+    Label {
+        objectName: "machineStatus"
+        x: 8
+        y: 7
+        width: machinesButton.x - x - 8
+        visible: text !== ""
+        text: machines.statusText
+        elide: Text.ElideRight
+        font.pixelSize: 11
+        color: Theme.palette.windowText
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+
+    MenuButton {
+        id: machinesButton
+
+        objectName: "machinesButton"
+        x: window.width - width - 8
+        y: 4
+        text: (machines.current === "" ? "This computer" : machines.currentName) + "  \u25BE"
+        Accessible.name: "Machine shown: " + (machines.current === "" ? "this computer" : machines.currentName)
+        menu: ChoiceMenu {
+            // The add dialog opens once the menu has closed and given the
+            // focus back, so that the dialog keeps it.
+            property bool addPending: false
+
+            objectName: "machinesMenu"
+            fixedTexts: ["This computer"]
+            names: machines.addresses
+            texts: machines.names
+            currentFixed: machines.current === "" ? 0 : -1
+            currentName: machines.current
+            actionTexts: machines.current === "" ? ["Add a machine\u2026"]
+                                                 : ["Add a machine\u2026", "Remove " + machines.currentName]
+            onFixedPicked: machines.pick("")
+            onNamePicked: name => machines.pick(name)
+            onActionPicked: index => {
+                if (index === 0)
+                    addPending = true;
+                else
+                    machines.remove(machines.current);
+            }
+            onClosed: {
+                if (addPending) {
+                    addPending = false;
+                    openAdd.restart();
+                }
+            }
+        }
+    }
+
+    // Opens the add dialog once back in the event loop, after the menu's
+    // button has taken the focus back.
+    Timer {
+        id: openAdd
+
+        interval: 0
+        onTriggered: addDialog.open()
+    }
+
+    AddMachineDialog {
+        id: addDialog
+
+        objectName: "addMachineDialog"
+        parent: window.contentItem
+        machines: machines
     }
 }

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "MetricsFetcher.h"
+#include "RemoteSystemReader.h"
+#include "Vantora.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// The machines that the window can show: this computer, always there, and
+// the other machines the user added by their node_exporter's address or as
+// instances of a Prometheus server, with the monitor of the one shown.
+//
+// This computer's monitor lasts as long as the list, so its histories are
+// there again the moment it is picked; another machine gets a monitor of
+// its own, with empty histories, each time it is picked. The list is read
+// from the settings when the object is made and written only when the user
+// adds or removes a machine.
+class MachineList : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The added machines' addresses (full URLs), in the order added, and
+    // how each is named to the user.
+    Q_PROPERTY(QList<QString> addresses READ addresses NOTIFY machinesChanged)
+    Q_PROPERTY(QList<QString> names READ names NOTIFY machinesChanged)
+    // The machine shown: its address, or empty for this computer.
+    Q_PROPERTY(QString current READ current NOTIFY currentChanged)
+    Q_PROPERTY(QString currentName READ currentName NOTIFY currentChanged)
+    Q_PROPERTY(Vantora* monitor READ monitor NOTIFY currentChanged)
+    // The window's title: "Vantora", or "Vantora — db-1".
+    Q_PROPERTY(QString title READ title NOTIFY currentChanged)
+    // Whether the machine shown has stopped answering, and the line that
+    // says so ("db-1 has not answered since 14:02:11"), or that it answers
+    // from another address it redirects to.
+    Q_PROPERTY(bool stale READ stale NOTIFY statusChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
+    // The check of an address being added: whether one runs, and what went
+    // wrong with the last one.
+    Q_PROPERTY(bool checking READ checking NOTIFY checkChanged)
+    Q_PROPERTY(QString checkProblem READ checkProblem NOTIFY checkChanged)
+    // When the checked address was a Prometheus server's: the instances it
+    // scrapes with node_exporter's metrics, and their host names, offered
+    // to be added.
+    Q_PROPERTY(QList<QString> offeredInstances READ offeredInstances NOTIFY checkChanged)
+    Q_PROPERTY(QList<QString> offeredNames READ offeredNames NOTIFY checkChanged)
+
+public:
+    explicit MachineList(QObject* parent = nullptr);
+    ~MachineList() override;
+
+    const QStringList& addresses() const { return m_addresses; }
+    QStringList names() const;
+    const QString& current() const { return m_current; }
+    QString currentName() const;
+    Vantora* monitor() const { return m_monitor; }
+    QString title() const;
+    bool stale() const { return m_stale; }
+    const QString& statusText() const { return m_statusText; }
+    bool checking() const { return m_check != nullptr; }
+    const QString& checkProblem() const { return m_checkProblem; }
+    const QStringList& offeredInstances() const { return m_offeredInstances; }
+    const QStringList& offeredNames() const { return m_offeredNames; }
+
+    // Shows the machine at that address, or this computer for an empty one
+    // or one not in the list.
+    Q_INVOKABLE void pick(const QString& address);
+    // Checks what the user typed by fetching it once; when that gives
+    // node_exporter's metrics, adds the machine, picks it and says added().
+    // Otherwise it asks the same host (port 9090 unless one was typed) as a
+    // Prometheus server, and offers the instances that it scrapes; failing
+    // that too, it says what went wrong in checkProblem and saves nothing.
+    Q_INVOKABLE void tryAdd(const QString& text);
+    // Adds the offered instances named, picks the first and says added().
+    Q_INVOKABLE void addOffered(const QList<QString>& instances);
+    Q_INVOKABLE void cancelCheck();
+    // Forgets a machine; this computer is shown if it was.
+    Q_INVOKABLE void remove(const QString& address);
+
+signals:
+    void machinesChanged();
+    void currentChanged();
+    void statusChanged();
+    void checkChanged();
+    void added(const QString& address);
+
+private:
+    void updateStatus();
+    void save() const;
+    void endCheck(const QString& problem);
+    void askPrometheus(const QUrl& server, const QString& firstProblem);
+    void add(const QStringList& addresses);
+
+    QStringList m_addresses;
+    QString m_current;
+    Vantora* m_local = nullptr;
+    QPointer<Vantora> m_monitor;
+    std::shared_ptr<RemoteSystemReader> m_reader;
+    bool m_stale = false;
+    QString m_statusText;
+    MetricsFetcher* m_check = nullptr;
+    QString m_checkProblem;
+    QUrl m_offeredServer;
+    QStringList m_offeredInstances;
+    QStringList m_offeredNames;
+};

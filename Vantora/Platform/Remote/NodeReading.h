@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ByteCounters.h"
+#include "DiskReading.h"
+#include "MemoryReading.h"
+#include "ProcessorTicks.h"
+
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+// Bytes read from and written to one block device since its host booted.
+struct DeviceBytes
+{
+    quint64 read = 0;
+    quint64 written = 0;
+
+    friend bool operator==(const DeviceBytes&, const DeviceBytes&) = default;
+};
+
+// Seconds that tasks spent waiting for a resource since boot ("some") and
+// that all non-idle tasks stalled at once ("full"), per resource. The CPU
+// has no "full" figure on the kernels node_exporter reads it from.
+struct PressureSeconds
+{
+    std::optional<double> cpuWaiting;
+    std::optional<double> ioWaiting;
+    std::optional<double> ioStalled;
+    std::optional<double> memoryWaiting;
+    std::optional<double> memoryStalled;
+
+    friend bool operator==(const PressureSeconds&, const PressureSeconds&) = default;
+};
+
+// What one node_exporter reply says about its host, in the records that this
+// machine's own readings use. A figure missing from the reply, or given as
+// something no counter or size can be (NaN, infinite, negative, or one
+// series given twice with two values), is absent.
+struct NodeReading
+{
+    // Whether the reply held any of node_exporter's own metrics at all; a
+    // reply without is something else's page.
+    bool fromNodeExporter = false;
+
+    std::optional<std::vector<ProcessorTicks>> processors;
+    std::optional<MemoryReading> memory;
+    std::optional<quint64> swapTotalBytes;
+    std::optional<quint64> swapFreeBytes;
+    // No figures and no error when the reply has none for "/".
+    DiskReading rootFileSystem;
+    // By interface name, loopback left out. node_exporter does not say
+    // which links have a device behind them, so every one counts as such.
+    InterfaceCounters network;
+    // By device name.
+    QHash<QString, DeviceBytes> disks;
+    PressureSeconds pressure;
+};

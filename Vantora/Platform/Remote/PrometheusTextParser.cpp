@@ -1,0 +1,510 @@
+#include "PrometheusTextParser.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+constexpr double twoTo63 = 9223372036854775808.0;
+// The highest processor number taken, as on this machine: the kernel's
+// limit.
+constexpr int maxProcessors = 8192;
+constexpr double twoTo64 = 18446744073709551616.0;
+
+// One series' value over the whole reply. A value that no counter or size
+// can take (NaN, infinite, negative) spoils the series, and so does a second
+// line of the same series with another value: which of the two is right
+// cannot be told, and flipping between them from one reply to the next
+// would read as a burst.
+class Slot
+{
+public:
+    void offer(double value)
+    {
+        if (m_state == State::Spoilt)
+            return;
+        if (!std::isfinite(value) || value < 0.0)
+            m_state = State::Spoilt;
+        else if (m_state == State::Empty) {
+            m_value = value;
+            m_state = State::Set;
+        } else if (m_value != value)
+            m_state = State::Spoilt;
+    }
+
+    std::optional<double> value() const
+    {
+        return m_state == State::Set ? std::optional<double>(m_value) : std::nullopt;
+    }
+    bool spoilt() const { return m_state == State::Spoilt; }
+
+private:
+    enum class State
+    {
+        Empty,
+        Set,
+        Spoilt
+    };
+    State m_state = State::Empty;
+    double m_value = 0.0;
+};
+
+std::optional<quint64> bytes(const Slot& slot)
+{
+    const std::optional<double> value = slot.value();
+    if (!value || !(*value < twoTo64))
+        return std::nullopt;
+    return static_cast<quint64>(*value);
+}
+
+// The labels that the metrics read here are told apart by; the others are
+// passed over.
+struct Labels
+{
+    std::optional<QByteArray> cpu;
+    std::optional<QByteArray> mode;
+    std::optional<QByteArray> device;
+    std::optional<QByteArray> mountpoint;
+
+    std::optional<QByteArray>* slotFor(QByteArrayView name)
+    {
+        if (name == "cpu")
+            return &cpu;
+        if (name == "mode")
+            return &mode;
+        if (name == "device")
+            return &device;
+        if (name == "mountpoint")
+            return &mountpoint;
+        return nullptr;
+    }
+};
+
+struct Sample
+{
+    QByteArrayView name;
+    Labels labels;
+    double value = 0.0;
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9');
+}
+
+const char* skipBlanks(const char* p, const char* end)
+{
+    while (p < end && isBlank(*p))
+        ++p;
+    return p;
+}
+
+// A quoted label value from just past its opening quote, with \\, \" and
+// \n undone; p is left past the closing quote.
+std::optional<QByteArray> parseLabelValue(const char*& p, const char* end)
+{
+    QByteArray value;
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"')
+            return value;
+        if (c == '\\' && p < end) {
+            const char escaped = *p++;
+            value.append(escaped == 'n' ? '\n' : escaped);
+        } else
+            value.append(c);
+    }
+    return std::nullopt; // no closing quote
+}
+
+// From just past the opening brace to just past the closing one.
+bool parseLabels(const char*& p, const char* end, Labels& labels)
+{
+    for (;;) {
+        p = skipBlanks(p, end);
+        if (p < end && *p == '}') {
+            ++p;
+            return true;
+        }
+        const char* const nameStart = p;
+        if (p == end || !isNameStart(*p))
+            return false;
+        while (p < end && isNameChar(*p))
+            ++p;
+        const QByteArrayView name(nameStart, p - nameStart);
+        p = skipBlanks(p, end);
+        if (p == end || *p != '=')
+            return false;
+        p = skipBlanks(p + 1, end);
+        if (p == end || *p != '"')
+            return false;
+        ++p;
+        std::optional<QByteArray> value = parseLabelValue(p, end);
+        if (!value)
+            return false;
+        if (std::optional<QByteArray>* slot = labels.slotFor(name)) {
+            if (*slot)
+                return false; // a label given twice
+            *slot = std::move(value);
+        }
+        p = skipBlanks(p, end);
+        if (p < end && *p == ',')
+            ++p;
+        else if (p == end || *p != '}')
+            return false;
+    }
+}
+
+// A sample value as Prometheus writes it: a decimal or exponent number,
+// "NaN", "+Inf" or "-Inf". Locale-free.
+std::optional<double> parseValue(const char* first, const char* last)
+{
+    if (first < last && *first == '+')
+        ++first;
+    if (first == last || *first == '+')
+        return std::nullopt;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range)
+        return std::numeric_limits<double>::infinity(); // spoils whatever it lands in
+    if (ec != std::errc() || ptr != last)
+        return std::nullopt;
+    return value;
+}
+
+bool isTimestamp(const char* first, const char* last)
+{
+    if (first < last && *first == '-')
+        ++first;
+    if (first == last)
+        return false;
+    for (; first < last; ++first) {
+        if (*first < '0' || *first > '9')
+            return false;
+    }
+    return true;
+}
+
+// "name{labels} value [timestamp]", or nothing for a comment, a blank line
+// or anything malformed.
+std::optional<Sample> parseLine(const char* p, const char* end)
+{
+    p = skipBlanks(p, end);
+    if (p == end || !isNameStart(*p))
+        return std::nullopt;
+    Sample sample;
+    const char* const nameStart = p;
+    while (p < end && isNameChar(*p))
+        ++p;
+    sample.name = QByteArrayView(nameStart, p - nameStart);
+    const char* const afterName = p;
+    p = skipBlanks(p, end);
+    if (p < end && *p == '{') {
+        ++p;
+        if (!parseLabels(p, end, sample.labels))
+            return std::nullopt;
+    } else if (p == afterName)
+        return std::nullopt; // the name runs into something else
+    const char* const valueStart = skipBlanks(p, end);
+    p = valueStart;
+    while (p < end && !isBlank(*p))
+        ++p;
+    const std::optional<double> value = parseValue(valueStart, p);
+    if (!value)
+        return std::nullopt;
+    sample.value = *value;
+    const char* const timestampStart = skipBlanks(p, end);
+    p = timestampStart;
+    while (p < end && !isBlank(*p))
+        ++p;
+    if (p != timestampStart && !isTimestamp(timestampStart, p))
+        return std::nullopt;
+    if (skipBlanks(p, end) != end)
+        return std::nullopt;
+    return sample;
+}
+
+// The kernel's eight processor times, in /proc/stat's order.
+constexpr std::array<QByteArrayView, 8> processorModes = {"user",   "nice", "system",  "idle",
+                                                          "iowait", "irq",  "softirq", "steal"};
+using ProcessorSlots = std::array<Slot, processorModes.size()>;
+
+std::optional<int> processorNumber(const QByteArray& label)
+{
+    if (label.isEmpty() || label.size() > 6)
+        return std::nullopt;
+    int number = 0;
+    for (const char c : label) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// Seconds back to ticks, rounded: node_exporter divides whole ticks by 100,
+// and the decimal it prints is a hair off the exact quotient.
+std::optional<quint64> ticks(const Slot& slot, bool required)
+{
+    if (slot.spoilt())
+        return std::nullopt;
+    const std::optional<double> seconds = slot.value();
+    if (!seconds)
+        return required ? std::nullopt : std::optional<quint64>(0);
+    const double count = std::round(*seconds * PrometheusTextParser::ticksPerSecond);
+    if (!(count < twoTo63))
+        return std::nullopt;
+    return static_cast<quint64>(count);
+}
+
+qint32 low32(quint64 value)
+{
+    return static_cast<qint32>(static_cast<quint32>(value));
+}
+
+// As the /proc/stat parser groups them: system gathers system, irq, softirq
+// and steal, idle gathers idle and iowait. user, nice, system and idle must
+// be there; the others count as none when a host leaves them out.
+std::optional<ProcessorTicks> processorTicks(const ProcessorSlots& cells)
+{
+    std::array<quint64, processorModes.size()> t{};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::optional<quint64> count = ticks(cells[i], i < 4);
+        if (!count)
+            return std::nullopt;
+        t[i] = *count;
+    }
+    ProcessorTicks result;
+    result.user = low32(t[0]);
+    result.nice = low32(t[1]);
+    result.system = low32(t[2] + t[5] + t[6] + t[7]);
+    result.idle = low32(t[3] + t[4]);
+    return result;
+}
+
+struct PairSlots
+{
+    Slot first;
+    Slot second;
+};
+
+// Everything the reply says, gathered line by line.
+struct Gathered
+{
+    bool anyNodeMetric = false;
+    std::map<int, ProcessorSlots> processors;
+    bool processorsSpoilt = false;
+    Slot memTotal, memFree, memAvailable, inactive, swapTotal, swapFree;
+    Slot fsSize, fsFree, fsAvail;
+    std::map<QString, PairSlots> network;
+    std::map<QString, PairSlots> disks;
+    Slot cpuWaiting, ioWaiting, ioStalled, memoryWaiting, memoryStalled;
+
+    void take(const Sample& s)
+    {
+        const QByteArrayView name = s.name;
+        if (!name.startsWith("node_"))
+            return;
+        anyNodeMetric = true;
+        if (name == "node_cpu_seconds_total")
+            takeProcessor(s);
+        else if (name.startsWith("node_memory_"))
+            takeMemory(s);
+        else if (name.startsWith("node_filesystem_"))
+            takeFileSystem(s);
+        else if (name == "node_network_receive_bytes_total")
+            takeDevice(network, s, &PairSlots::first, true);
+        else if (name == "node_network_transmit_bytes_total")
+            takeDevice(network, s, &PairSlots::second, true);
+        else if (name == "node_disk_read_bytes_total")
+            takeDevice(disks, s, &PairSlots::first, false);
+        else if (name == "node_disk_written_bytes_total")
+            takeDevice(disks, s, &PairSlots::second, false);
+        else if (name.startsWith("node_pressure_"))
+            takePressure(s);
+    }
+
+    void takeProcessor(const Sample& s)
+    {
+        if (!s.labels.cpu || !s.labels.mode)
+            return;
+        const std::optional<int> number = processorNumber(*s.labels.cpu);
+        if (!number) {
+            processorsSpoilt = true; // a processor that cannot be placed
+            return;
+        }
+        for (std::size_t i = 0; i < processorModes.size(); ++i) {
+            if (QByteArrayView(*s.labels.mode) == processorModes[i]) {
+                processors[*number][i].offer(s.value);
+                return;
+            }
+        }
+    }
+
+    void takeMemory(const Sample& s)
+    {
+        const QByteArrayView field = s.name.sliced(12);
+        Slot* slot = field == "MemTotal_bytes"       ? &memTotal
+                     : field == "MemFree_bytes"      ? &memFree
+                     : field == "MemAvailable_bytes" ? &memAvailable
+                     : field == "Inactive_bytes"     ? &inactive
+                     : field == "SwapTotal_bytes"    ? &swapTotal
+                     : field == "SwapFree_bytes"     ? &swapFree
+                                                     : nullptr;
+        if (slot)
+            slot->offer(s.value);
+    }
+
+    void takeFileSystem(const Sample& s)
+    {
+        if (!s.labels.mountpoint || *s.labels.mountpoint != "/")
+            return;
+        const QByteArrayView field = s.name.sliced(16);
+        Slot* slot = field == "size_bytes"    ? &fsSize
+                     : field == "free_bytes"  ? &fsFree
+                     : field == "avail_bytes" ? &fsAvail
+                                              : nullptr;
+        if (slot)
+            slot->offer(s.value);
+    }
+
+    static void takeDevice(std::map<QString, PairSlots>& devices, const Sample& s,
+                           Slot PairSlots::*which, bool leaveOutLoopback)
+    {
+        if (!s.labels.device || s.labels.device->isEmpty())
+            return;
+        if (leaveOutLoopback && *s.labels.device == "lo")
+            return;
+        (devices[QString::fromUtf8(*s.labels.device)].*which).offer(s.value);
+    }
+
+    void takePressure(const Sample& s)
+    {
+        const QByteArrayView field = s.name.sliced(14);
+        Slot* slot = field == "cpu_waiting_seconds_total"      ? &cpuWaiting
+                     : field == "io_waiting_seconds_total"     ? &ioWaiting
+                     : field == "io_stalled_seconds_total"     ? &ioStalled
+                     : field == "memory_waiting_seconds_total" ? &memoryWaiting
+                     : field == "memory_stalled_seconds_total" ? &memoryStalled
+                                                               : nullptr;
+        if (slot)
+            slot->offer(s.value);
+    }
+
+    std::optional<std::vector<ProcessorTicks>> processorReading() const
+    {
+        if (processors.empty() || processorsSpoilt)
+            return std::nullopt;
+        // By processor number, as /proc/stat's: one the host does not list
+        // (taken offline) keeps its place, marked offline.
+        if (processors.rbegin()->first >= maxProcessors)
+            return std::nullopt;
+        static constexpr ProcessorTicks offline{.online = false};
+        std::vector<ProcessorTicks> result(static_cast<std::size_t>(processors.rbegin()->first) + 1,
+                                           offline);
+        for (const auto& [number, cells] : processors) {
+            const std::optional<ProcessorTicks> t = processorTicks(cells);
+            if (!t)
+                return std::nullopt;
+            result[static_cast<std::size_t>(number)] = *t;
+        }
+        return result;
+    }
+
+    // As /proc/meminfo's figures are split: free pages and the pages the
+    // kernel can reclaim besides, here in pages of one byte.
+    std::optional<MemoryReading> memoryReading() const
+    {
+        const std::optional<quint64> total = bytes(memTotal);
+        const std::optional<quint64> free = bytes(memFree);
+        if (!total || !free)
+            return std::nullopt;
+        quint64 reclaimable = *free;
+        if (memAvailable.value()) {
+            const std::optional<quint64> available = bytes(memAvailable);
+            if (!available)
+                return std::nullopt;
+            reclaimable = std::max(*available, *free);
+        } else if (memAvailable.spoilt())
+            return std::nullopt;
+        else if (const std::optional<quint64> inactiveBytes = bytes(inactive)) {
+            if (__builtin_add_overflow(*free, *inactiveBytes, &reclaimable))
+                return std::nullopt;
+        }
+        MemoryReading reading;
+        reading.physicalBytes = *total;
+        reading.pageSize = 1;
+        reading.freePages = *free;
+        reading.reclaimablePages = reclaimable - *free;
+        // As /proc/meminfo's: no swap reads as none.
+        reading.swapTotalBytes = bytes(swapTotal).value_or(0);
+        reading.swapFreeBytes = bytes(swapFree).value_or(0);
+        return reading;
+    }
+};
+
+} // namespace
+
+NodeReading PrometheusTextParser::parse(QByteArrayView text)
+{
+    Gathered gathered;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* line = begin; line < end;) {
+        const auto* newline =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        const char* const eol = newline ? newline : end;
+        // A last line without its newline may be a reply cut short.
+        if (newline) {
+            const char* lineEnd = eol;
+            if (lineEnd > line && lineEnd[-1] == '\r')
+                --lineEnd;
+            if (const std::optional<Sample> sample = parseLine(line, lineEnd))
+                gathered.take(*sample);
+        }
+        line = eol + 1;
+    }
+
+    NodeReading reading;
+    reading.fromNodeExporter = gathered.anyNodeMetric;
+    reading.processors = gathered.processorReading();
+    reading.memory = gathered.memoryReading();
+    reading.swapTotalBytes = bytes(gathered.swapTotal);
+    reading.swapFreeBytes = bytes(gathered.swapFree);
+    const std::optional<quint64> size = bytes(gathered.fsSize);
+    const std::optional<quint64> free = bytes(gathered.fsFree);
+    const std::optional<quint64> avail = bytes(gathered.fsAvail);
+    if (size && free && avail)
+        reading.rootFileSystem = DiskReading::sizes(*size, *free, *avail);
+    for (const auto& [device, cells] : gathered.network) {
+        const std::optional<quint64> rx = bytes(cells.first);
+        const std::optional<quint64> tx = bytes(cells.second);
+        if (rx && tx)
+            reading.network.insert(device, ByteCounters{*rx, *tx, true});
+    }
+    for (const auto& [device, cells] : gathered.disks) {
+        const std::optional<quint64> read = bytes(cells.first);
+        const std::optional<quint64> written = bytes(cells.second);
+        if (read && written)
+            reading.disks.insert(device, DeviceBytes{*read, *written});
+    }
+    reading.pressure.cpuWaiting = gathered.cpuWaiting.value();
+    reading.pressure.ioWaiting = gathered.ioWaiting.value();
+    reading.pressure.ioStalled = gathered.ioStalled.value();
+    reading.pressure.memoryWaiting = gathered.memoryWaiting.value();
+    reading.pressure.memoryStalled = gathered.memoryStalled.value();
+    return reading;
+}

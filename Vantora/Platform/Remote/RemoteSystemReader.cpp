@@ -1,0 +1,180 @@
+#include "RemoteSystemReader.h"
+
+#include "MetricsAddress.h"
+#include "PrometheusQuery.h"
+#include "PrometheusTextParser.h"
+
+#include <QThread>
+
+#include <cmath>
+#include <cstdio>
+
+RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance, QObject* parent)
+    : QObject(parent), m_url(url), m_instance(instance),
+      m_fetcher(instance.isEmpty() ? url : PrometheusQuery::instantQueryUrl(url, instance), this)
+{
+    connect(&m_fetcher, &MetricsFetcher::fetched, this, &RemoteSystemReader::take);
+    connect(&m_fetcher, &MetricsFetcher::failed, this, &RemoteSystemReader::fail);
+    connect(&m_fetcher, &MetricsFetcher::redirected, this,
+            [this](const QUrl& to) { m_redirectTarget = to; });
+}
+
+void RemoteSystemReader::fetch()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &RemoteSystemReader::fetch, Qt::QueuedConnection);
+        return;
+    }
+    if (!m_fetcher.busy())
+        m_redirectTarget.clear();
+    // A server that scrapes every 15 s is asked once a scrape, not once a
+    // pass. Its clock and this one's may differ: a wait longer than one
+    // interval is taken for that, and the server asked anyway.
+    if (m_lastSample && m_scrapeInterval > 0.0 && m_problem.isEmpty()) {
+        const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        const double wait = *m_lastSample + m_scrapeInterval - now;
+        if (wait > 0.0 && wait < m_scrapeInterval)
+            return;
+    }
+    m_fetcher.fetch();
+}
+
+void RemoteSystemReader::take(const QByteArray& body)
+{
+    auto readAt = std::chrono::steady_clock::now();
+    NodeReading reading;
+    bool fresh = true;
+    if (m_instance.isEmpty()) {
+        reading = PrometheusTextParser::parse(body);
+        if (!reading.fromNodeExporter) {
+            fail(QStringLiteral("not node_exporter's metrics"));
+            return;
+        }
+    } else {
+        const std::optional<PrometheusQuery::Answer> answer = PrometheusQuery::parseVector(body);
+        if (!answer) {
+            fail(QStringLiteral("not a Prometheus server's answer"));
+            return;
+        }
+        reading = PrometheusTextParser::parse(answer->text);
+        if (!reading.fromNodeExporter || !answer->newestSample) {
+            fail(QStringLiteral("the server has no node_exporter figures for %1").arg(m_instance));
+            return;
+        }
+        // The same scrape as last time is no new reading; a new one was
+        // taken when the server says, not when it answered.
+        fresh = answer->newestSample != m_lastSample;
+        if (fresh && m_lastSample && *answer->newestSample > *m_lastSample)
+            m_scrapeInterval = *answer->newestSample - *m_lastSample;
+        m_lastSample = answer->newestSample;
+        const double age = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 -
+                           *answer->newestSample;
+        if (age > 0.0)
+            readAt -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(age));
+    }
+    if (fresh) {
+        const std::lock_guard lock(m_mutex);
+        m_reading = std::move(reading);
+        m_readAt = readAt;
+        ++m_serial;
+    }
+    m_lastAnswer = QDateTime::currentDateTime();
+    m_redirectedTo = m_redirectTarget;
+    if (!m_problem.isEmpty()) {
+        m_problem.clear();
+        m_reportedProblem.clear();
+        emit problemChanged();
+    }
+    emit answeredChanged();
+    emit fetchEnded();
+}
+
+void RemoteSystemReader::fail(const QString& problem)
+{
+    if (problem != m_reportedProblem) {
+        m_reportedProblem = problem;
+        const QString name = m_instance.isEmpty() ? MetricsAddress::displayName(url()) : m_instance;
+        const QByteArray line = "Vantora: " + name.toUtf8() + ": " + problem.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    }
+    if (problem != m_problem) {
+        m_problem = problem;
+        emit problemChanged();
+    }
+    emit fetchEnded();
+}
+
+std::uint64_t RemoteSystemReader::serial() const
+{
+    return m_serial;
+}
+
+std::optional<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
+{
+    fetch();
+    const std::lock_guard lock(m_mutex);
+    if (serial() == m_processorsServed)
+        return std::nullopt;
+    m_processorsServed = serial();
+    return m_reading.processors;
+}
+
+std::optional<MemoryReading> RemoteSystemReader::memory()
+{
+    fetch();
+    const std::lock_guard lock(m_mutex);
+    if (serial() == m_memoryServed)
+        return std::nullopt;
+    m_memoryServed = serial();
+    return m_reading.memory;
+}
+
+DiskReading RemoteSystemReader::rootFileSystem()
+{
+    fetch();
+    const std::lock_guard lock(m_mutex);
+    if (serial() == m_diskServed)
+        return {};
+    m_diskServed = serial();
+    return m_reading.rootFileSystem;
+}
+
+std::optional<DiskCounters> RemoteSystemReader::diskCounters()
+{
+    const std::lock_guard lock(m_mutex);
+    if (serial() == m_diskCountersServed || m_reading.disks.isEmpty())
+        return std::nullopt;
+    m_diskCountersServed = serial();
+    DiskCounters counters;
+    for (auto it = m_reading.disks.cbegin(); it != m_reading.disks.cend(); ++it)
+        counters.insert(it.key(), DiskByteCounters{it->read, it->written});
+    return counters;
+}
+
+std::optional<PressureReading> RemoteSystemReader::pressure()
+{
+    const std::lock_guard lock(m_mutex);
+    const PressureSeconds& p = m_reading.pressure;
+    if (serial() == m_pressureServed || !p.cpuWaiting || !p.memoryWaiting || !p.ioWaiting)
+        return std::nullopt;
+    const auto micro = [](double seconds) {
+        const double us = std::round(seconds * 1e6);
+        return us < 9223372036854775808.0 ? static_cast<quint64>(us) : quint64{0};
+    };
+    m_pressureServed = serial();
+    return PressureReading{micro(*p.cpuWaiting), micro(*p.memoryWaiting), micro(*p.ioWaiting)};
+}
+
+InterfaceCounters RemoteSystemReader::networkCounters()
+{
+    return timedNetworkCounters().counters;
+}
+
+TimedInterfaceCounters RemoteSystemReader::timedNetworkCounters()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_serial == 0)
+        return {};
+    return {m_reading.network, m_readAt};
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "MetricsFetcher.h"
+#include "NodeReading.h"
+#include "SystemReader.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+
+// The readings of another machine, from its node_exporter, or from a
+// Prometheus server that scrapes it (an instant query of the same series for
+// the instance; a pass finds a new reading only once the server has scraped
+// again, and rates go over the samples' own times). Each pass of the
+// monitor asks for one reply (fetch(), started by the first reading of the
+// pass unless one is still on its way) and reads the last reply that came:
+// a pass shows what the host said one pass before, and a host that answers
+// slowly, or not at all, never holds the pass up.
+//
+// A reading that no new reply has come for since the same reading was last
+// taken is absent: the monitor keeps the figures it has rather than count
+// the same reply twice (which would read as an idle processor). The network
+// counters carry the time their reply came, so rates are worked out over
+// the time between replies.
+//
+// It is a QObject of the thread that made it, where its requests run and
+// its replies land; every reading may be called from any thread.
+class RemoteSystemReader : public QObject, public SystemReader
+{
+    Q_OBJECT
+    // When the host last answered with node_exporter's metrics, or null.
+    Q_PROPERTY(QDateTime lastAnswer READ lastAnswer NOTIFY answeredChanged)
+    // What went wrong with the last request; empty while the host answers.
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    // Through a Prometheus server: the seconds between its last two scrapes
+    // of the host, 0 until two have been seen (and always for node_exporter).
+    Q_PROPERTY(double scrapeInterval READ scrapeInterval NOTIFY answeredChanged)
+    // Where the last answer came from when a redirect led elsewhere, else
+    // empty.
+    Q_PROPERTY(QUrl redirectedTo READ redirectedTo NOTIFY answeredChanged)
+
+public:
+    // url: node_exporter's metrics, or with an instance a Prometheus server.
+    explicit RemoteSystemReader(const QUrl& url, const QString& instance = {},
+                                QObject* parent = nullptr);
+
+    const QUrl& url() const { return m_url; }
+    const QString& instance() const { return m_instance; }
+    MetricsFetcher& fetcher() { return m_fetcher; }
+    QDateTime lastAnswer() const { return m_lastAnswer; }
+    const QString& problem() const { return m_problem; }
+    double scrapeInterval() const { return m_scrapeInterval; }
+    const QUrl& redirectedTo() const { return m_redirectedTo; }
+    // Starts a request unless one is in flight, or, through a Prometheus
+    // server, unless its next scrape is not due yet.
+    void fetch();
+
+    std::optional<std::vector<ProcessorTicks>> processorTicks() override;
+    std::optional<MemoryReading> memory() override;
+    DiskReading rootFileSystem() override;
+    InterfaceCounters networkCounters() override;
+    TimedInterfaceCounters timedNetworkCounters() override;
+    std::optional<DiskCounters> diskCounters() override;
+    std::optional<PressureReading> pressure() override;
+
+signals:
+    // A reply came and was read (whether or not its figures changed).
+    void answeredChanged();
+    void problemChanged();
+    // A request ended, answered or not.
+    void fetchEnded();
+
+private:
+    void take(const QByteArray& body);
+    void fail(const QString& problem);
+    // The last reply's number, or 0 before the first; under m_mutex.
+    std::uint64_t serial() const;
+
+    QUrl m_url;
+    QString m_instance;
+    MetricsFetcher m_fetcher;
+    // The newest sample of the server's last answer, in seconds since the
+    // epoch; Prometheus only.
+    std::optional<double> m_lastSample;
+    double m_scrapeInterval = 0.0;
+    QUrl m_redirectTarget; // of the request in flight
+    QUrl m_redirectedTo;
+    QDateTime m_lastAnswer;
+    QString m_problem;
+    // The problem last written to stderr, so that one lasting many passes
+    // is written once.
+    QString m_reportedProblem;
+
+    // The last reply, read by the network reading on another thread.
+    mutable std::mutex m_mutex;
+    NodeReading m_reading;
+    std::chrono::steady_clock::time_point m_readAt;
+    std::uint64_t m_serial = 0;
+
+    // Which reply each reading last served; under m_mutex.
+    std::uint64_t m_processorsServed = 0;
+    std::uint64_t m_memoryServed = 0;
+    std::uint64_t m_diskServed = 0;
+    std::uint64_t m_diskCountersServed = 0;
+    std::uint64_t m_pressureServed = 0;
+};

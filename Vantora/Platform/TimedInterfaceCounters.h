@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ByteCounters.h"
+
+#include <chrono>
+#include <optional>
+
+// Interface counters with the monotonic time at which they were taken, for a
+// reader whose counters are older than the call that returns them (another
+// machine's, from its last reply). No time: they were taken during the call.
+struct TimedInterfaceCounters
+{
+    InterfaceCounters counters;
+    std::optional<std::chrono::steady_clock::time_point> takenAt;
+};

@@ -1,0 +1,227 @@
+// MachineList against the remote reader's test server (a Python HTTP
+// server on 127.0.0.1): adding a machine only once its address gave
+// node_exporter's metrics, what is kept in the settings and when, the
+// monitor and title of the machine shown, and the line of one that stopped
+// answering and came back.
+
+#include "LocalServer.h"
+#include "MachineList.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+class tst_MachineList : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        // Settings go to a test folder, never the user's own.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void addsOnlyWhatAnswers_data();
+    void addsOnlyWhatAnswers();
+    void showsAndForgetsMachines();
+    void addsInstancesOfAPrometheusServer();
+    void saysWhenTheMachineStopsAnsweringAndComesBack();
+    void saysWhereARedirectLed();
+
+private:
+    QString address(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
+    // Waits, bounded, for a check to end.
+    static bool checked(MachineList& list)
+    {
+        return QTest::qWaitFor([&] { return !list.checking(); }, 20000);
+    }
+
+    std::unique_ptr<LocalServer> m_server;
+    int m_port = 0;
+    int m_closedPort = 0;
+};
+
+void tst_MachineList::initTestCase()
+{
+    m_server = std::make_unique<LocalServer>(
+        QStringLiteral(VANTORA_REMOTE_TESTS "/metrics_server.py"),
+        QStringList{
+            QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/node-exporter-1.5-captured"),
+            QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/prometheus-2.42-query-captured")});
+    const QList<int> ports = m_server->ports();
+    QCOMPARE(ports.size(), 4);
+    m_port = ports[0];
+    m_closedPort = ports[2];
+}
+
+void tst_MachineList::init()
+{
+    QSettings().clear();
+}
+
+void tst_MachineList::cleanupTestCase()
+{
+    m_server.reset();
+}
+
+void tst_MachineList::addsOnlyWhatAnswers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem"); // empty: added
+
+    QTest::newRow("node_exporter") << "/metrics" << QString();
+    QTest::newRow("connection refused")
+        << QStringLiteral("127.0.0.1:%1") << QStringLiteral("connection refused");
+    QTest::newRow("HTML page") << "/html" << QStringLiteral("not node_exporter's metrics");
+    QTest::newRow("not an address") << "ftp://db-1"
+                                    << "only http and https addresses are read";
+}
+
+void tst_MachineList::addsOnlyWhatAnswers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    if (text.startsWith(u'/'))
+        text = address(text);
+    else if (text.contains(u'%'))
+        text = text.arg(m_closedPort);
+
+    MachineList list;
+    QSignalSpy added(&list, &MachineList::added);
+    list.tryAdd(text);
+    QVERIFY(checked(list));
+    QCOMPARE(list.checkProblem(), problem);
+    if (!problem.isEmpty()) {
+        QCOMPARE(added.count(), 0);
+        QVERIFY(list.addresses().isEmpty());
+        QVERIFY(list.current().isEmpty());
+        // Nothing saved, not even an empty list.
+        QVERIFY(!QSettings().contains(QStringLiteral("machines/addresses")));
+        return;
+    }
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(list.addresses(), QStringList{text});
+    QCOMPARE(list.current(), text);
+    QCOMPARE(QSettings().value(QStringLiteral("machines/addresses")).toStringList(),
+             QStringList{text});
+}
+
+void tst_MachineList::showsAndForgetsMachines()
+{
+    MachineList list;
+    Vantora* const local = list.monitor();
+    QVERIFY(local);
+    QCOMPARE(list.title(), QStringLiteral("Vantora"));
+    list.tryAdd(address("/metrics"));
+    QVERIFY(checked(list));
+    QVERIFY(list.checkProblem().isEmpty());
+
+    // Picked at once, on a monitor of its own.
+    const QString name = QStringLiteral("127.0.0.1:%1").arg(m_port);
+    QCOMPARE(list.names(), QStringList{name});
+    QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 ") + name);
+    QVERIFY(list.monitor() && list.monitor() != local);
+
+    // This computer comes back with the very monitor it had; picking the
+    // machine again gives it a fresh one.
+    QPointer<Vantora> remote = list.monitor();
+    list.pick(QString());
+    QCOMPARE(list.monitor(), local);
+    QCOMPARE(list.title(), QStringLiteral("Vantora"));
+    QVERIFY(QTest::qWaitFor([&] { return remote.isNull(); }, 5000));
+    list.pick(address("/metrics"));
+    QVERIFY(list.monitor() != local);
+
+    // Kept across runs; the settings are written only by adding and
+    // removing.
+    {
+        MachineList again;
+        QCOMPARE(again.addresses(), QStringList{address("/metrics")});
+        QVERIFY(again.current().isEmpty());
+    }
+    list.remove(address("/metrics"));
+    QVERIFY(list.addresses().isEmpty());
+    QCOMPARE(list.monitor(), local);
+    QCOMPARE(QSettings().value(QStringLiteral("machines/addresses")).toStringList(), QStringList());
+}
+
+void tst_MachineList::addsInstancesOfAPrometheusServer()
+{
+    // No node_exporter at the address, but a Prometheus server that
+    // scrapes one.
+    MachineList list;
+    QSignalSpy added(&list, &MachineList::added);
+    list.tryAdd(address("/prom"));
+    QVERIFY(checked(list));
+    QVERIFY(list.checkProblem().isEmpty());
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(list.offeredInstances(), QStringList{QStringLiteral("127.0.0.1:38871")});
+    QCOMPARE(list.offeredNames(), QStringList{QStringLiteral("db-1")});
+
+    list.addOffered({QStringLiteral("127.0.0.1:38871")});
+    QCOMPARE(added.count(), 1);
+    QVERIFY(list.offeredInstances().isEmpty());
+    QCOMPARE(list.names(), QStringList{QStringLiteral("db-1 (via 127.0.0.1)")});
+    QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 db-1 (via 127.0.0.1)"));
+    // Read again from the settings, the same machine.
+    MachineList again;
+    QCOMPARE(again.addresses(), list.addresses());
+    QCOMPARE(again.names(), list.names());
+
+    // Its monitor reads the server's answer.
+    list.monitor()->startMonitoring();
+    QVERIFY(QTest::qWaitFor([&] { return !list.monitor()->cpuCoreUsages().isEmpty(); }, 20000));
+    QCOMPARE(list.monitor()->cpuCoreUsages().size(), 15);
+    list.monitor()->stopMonitoring();
+}
+
+void tst_MachineList::saysWhenTheMachineStopsAnsweringAndComesBack()
+{
+    // The check takes the first answer and the first pass the second; the
+    // next two fail, and the one after answers again. The passes are the
+    // monitor's own, a second apart.
+    MachineList list;
+    list.tryAdd(address("/flaky"));
+    QVERIFY(checked(list));
+    QVERIFY(list.checkProblem().isEmpty());
+    list.monitor()->startMonitoring();
+    QVERIFY(QTest::qWaitFor([&] { return list.stale(); }, 20000));
+    QVERIFY(!list.monitor()->cpuCoreUsages().isEmpty()); // the figures are kept
+    const QRegularExpression line(
+        QStringLiteral("^127\\.0\\.0\\.1:%1 has not answered since \\d\\d:\\d\\d:\\d\\d "
+                       "\\(the server answered HTTP 503\\)$")
+            .arg(m_port));
+    QVERIFY2(line.match(list.statusText()).hasMatch(), qPrintable(list.statusText()));
+    QVERIFY(QTest::qWaitFor([&] { return !list.stale(); }, 20000));
+    QVERIFY(list.statusText().isEmpty());
+    list.monitor()->stopMonitoring();
+}
+
+void tst_MachineList::saysWhereARedirectLed()
+{
+    MachineList list;
+    list.tryAdd(address("/redirect-other"));
+    QVERIFY(checked(list));
+    QVERIFY(list.checkProblem().isEmpty());
+    list.monitor()->startMonitoring();
+    QVERIFY(QTest::qWaitFor([&] { return !list.statusText().isEmpty(); }, 20000));
+    QVERIFY(!list.stale());
+    QVERIFY2(list.statusText().startsWith(
+                 QStringLiteral("127.0.0.1:%1 answers from http://127.0.0.1:").arg(m_port)),
+             qPrintable(list.statusText()));
+    QVERIFY(list.statusText().endsWith(QStringLiteral("/metrics (redirected)")));
+    list.monitor()->stopMonitoring();
+}
+
+QTEST_MAIN(tst_MachineList)
+#include "tst_machinelist.moc"

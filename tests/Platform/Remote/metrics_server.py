@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""A small HTTP server on 127.0.0.1 that answers the way a host's metrics
+endpoint may, well or badly, for the remote reader's tests.
+
+    metrics_server.py FIXTURE [QUERY_ANSWER]
+
+Prints one line, "ports MAIN OTHER CLOSED TLS", and serves until killed:
+MAIN answers by path (below), OTHER is a second server (another origin)
+that serves the fixture, CLOSED is a port held bound but not listening,
+where a connection is refused, and TLS serves the same as MAIN over https
+with a self-signed certificate (fixtures/test-tls-*.pem, "vantora-test-server")
+that no system trusts.
+"""
+
+import gzip
+import json
+import os
+import socket
+import ssl
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+FIXTURE = open(sys.argv[1], "rb").read()
+# A Prometheus server's answer to the instant query, served under /prom.
+QUERY_ANSWER = open(sys.argv[2], "rb").read() if len(sys.argv) > 2 else b"{}"
+
+
+def cpu(n, user, idle="100"):
+    modes = {"idle": idle, "iowait": "0", "irq": "0", "nice": "0",
+             "softirq": "0", "steal": "0", "system": "0", "user": user}
+    return "".join('node_cpu_seconds_total{cpu="%d",mode="%s"} %s\n' % (n, m, v)
+                   for m, v in modes.items())
+
+
+def net(rx, tx):
+    return ('node_network_receive_bytes_total{device="eth0"} %s\n'
+            'node_network_transmit_bytes_total{device="eth0"} %s\n' % (rx, tx))
+
+
+MEMORY = ("node_memory_MemTotal_bytes 8e+09\nnode_memory_MemFree_bytes 2e+09\n"
+          "node_memory_MemAvailable_bytes 4e+09\n")
+
+# Replies given one after the other, the last one again and again.
+SEQUENCES = {
+    # A host that reboots: every counter starts again from near zero.
+    "reboot": [cpu(0, "1000", "1000") + MEMORY + net(5e9, 5e9),
+               cpu(0, "1050", "1050") + MEMORY + net(5.001e9, 5.001e9),
+               cpu(0, "1", "1") + MEMORY + net(1000, 1000)],
+    # A processor comes online.
+    "cpus": [cpu(0, "10") + cpu(1, "10") + MEMORY,
+             cpu(0, "20") + cpu(1, "20") + MEMORY,
+             cpu(0, "30") + cpu(1, "30") + cpu(2, "0") + MEMORY],
+    "nocpu": [MEMORY + net(0, 0), MEMORY + net(1000, 0)],
+    # Values no counter can take, and one series twice with two values.
+    "badvalues": [cpu(0, "NaN") + "node_memory_MemTotal_bytes +Inf\n"
+                  "node_memory_MemFree_bytes 1\n" + net("-5", "1") +
+                  'node_filesystem_size_bytes{mountpoint="/"} 100\n'
+                  'node_filesystem_size_bytes{mountpoint="/"} 200\n'
+                  'node_filesystem_free_bytes{mountpoint="/"} 50\n'
+                  'node_filesystem_avail_bytes{mountpoint="/"} 40\n'],
+}
+
+
+def vector(time, user):
+    """A Prometheus instant-query answer of one processor, scraped at time."""
+    modes = {"idle": "100", "nice": "0", "system": "0", "user": user}
+    return json.dumps({"status": "success", "data": {"resultType": "vector", "result": [
+        {"metric": {"__name__": "node_cpu_seconds_total", "cpu": "0", "mode": m,
+                    "instance": "db-1:9100"}, "value": [time, v]}
+        for m, v in modes.items()]}})
+
+
+# A server that scrapes every 15 s, asked three times: two scrapes, the
+# second one twice.
+SEQUENCES["scrapes"] = [vector(1000.0, "10"), vector(1015.0, "20"), vector(1015.0, "20")]
+served = {}
+lock = threading.Lock()
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    other_port = 0
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, body, content_type="text/plain; version=0.0.4", extra=()):
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in extra:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def redirect(self, location):
+        self.send_response(302)
+        self.send_header("Location", location)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def do_GET(self):
+        path = self.path
+        if path == "/metrics":
+            self.reply(FIXTURE)
+        elif path == "/gzip":
+            if "gzip" not in self.headers.get("Accept-Encoding", ""):
+                self.send_error(406)
+                return
+            self.reply(gzip.compress(FIXTURE), extra=[("Content-Encoding", "gzip")])
+        elif path == "/silent":
+            time.sleep(3600)
+        elif path == "/trickle":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(FIXTURE)))
+            self.end_headers()
+            for byte in FIXTURE:
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(1)
+        elif path == "/huge":
+            chunk = b"# " + b"x" * 1021 + b"\n"
+            count = 100 * 1024
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(chunk) * count))
+            self.end_headers()
+            for _ in range(count):
+                self.wfile.write(chunk)
+        elif path == "/html":
+            self.reply(b"<!DOCTYPE html>\n<html><body><h1>Welcome</h1></body></html>\n",
+                       "text/html")
+        elif path == "/redirect-other":
+            self.redirect("http://127.0.0.1:%d/metrics" % Handler.other_port)
+        elif path == "/redirect-https":
+            self.redirect("https://127.0.0.1:%d/metrics" % Handler.other_port)
+        elif path == "/prom/api/v1/series?match%5B%5D=node_uname_info":
+            self.reply(b'{"status":"success","data":[{"__name__":"node_uname_info",'
+                       b'"instance":"127.0.0.1:38871","job":"node","nodename":"db-1"}]}',
+                       "application/json")
+        elif path.startswith("/scrapes/api/v1/query?query="):
+            with lock:
+                i = served.get("scrapes", 0)
+                served["scrapes"] = i + 1
+            bodies = SEQUENCES["scrapes"]
+            self.reply(bodies[min(i, len(bodies) - 1)].encode(), "application/json")
+        elif path.startswith("/prom/api/v1/query?query="):
+            self.reply(QUERY_ANSWER, "application/json")
+        elif path == "/flaky":
+            # Answers twice, then fails twice, then answers again.
+            with lock:
+                i = served.get(path, 0)
+                served[path] = i + 1
+            if i in (2, 3):
+                self.send_error(503)
+            else:
+                self.reply(FIXTURE)
+        elif path.startswith("/seq/") and path[5:] in SEQUENCES:
+            name = path[5:]
+            with lock:
+                i = served.get(name, 0)
+                served[name] = i + 1
+            bodies = SEQUENCES[name]
+            self.reply(bodies[min(i, len(bodies) - 1)].encode())
+        else:
+            self.send_error(404)
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A client that hangs up early (a reply cut off) is what the tests
+        # make happen.
+        pass
+
+
+def main():
+    other = Server(("127.0.0.1", 0), Handler)
+    Handler.other_port = other.server_address[1]
+    main_server = Server(("127.0.0.1", 0), Handler)
+    tls = Server(("127.0.0.1", 0), Handler)
+    here = os.path.dirname(os.path.abspath(__file__))
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(os.path.join(here, "fixtures", "test-tls-cert.pem"),
+                            os.path.join(here, "fixtures", "test-tls-key.pem"))
+    tls.socket = context.wrap_socket(tls.socket, server_side=True)
+    threading.Thread(target=tls.serve_forever, daemon=True).start()
+    closed = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    closed.bind(("127.0.0.1", 0))
+    threading.Thread(target=other.serve_forever, daemon=True).start()
+    # Ends with the test that started it, however that ends: its stdin
+    # closes.
+    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
+    print("ports %d %d %d %d" % (main_server.server_address[1], Handler.other_port,
+                                 closed.getsockname()[1], tls.server_address[1]), flush=True)
+    main_server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,127 @@
+// PrometheusQuery: the instance's name quoted so that nothing in it can
+// reach past its literal, the URL the query goes out as, and a Prometheus
+// 2.42 server's captured answer read back into node_exporter's figures.
+
+#include "Fixture.h"
+#include "PrometheusQuery.h"
+#include "PrometheusTextParser.h"
+
+#include <QTest>
+#include <QUrlQuery>
+
+class tst_PrometheusQuery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void quotesLabelValues_data();
+    void quotesLabelValues();
+    void queryUrlCarriesTheSelector();
+    void readsCapturedAnswer();
+    void readsOnlyVectorAnswers_data();
+    void readsOnlyVectorAnswers();
+};
+
+void tst_PrometheusQuery::quotesLabelValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("quoted");
+
+    QTest::newRow("host and port") << "db-1:9100"
+                                   << "\"db-1:9100\"";
+    QTest::newRow("quote") << "a\"b"
+                           << "\"a\\\"b\"";
+    QTest::newRow("backslash") << "a\\b"
+                               << "\"a\\\\b\"";
+    QTest::newRow("line breaks") << "a\nb\rc"
+                                 << "\"a\\nb\\rc\"";
+    // An attempt to widen the selector stays inside the literal.
+    QTest::newRow("injection") << "x\",job=~\".*"
+                               << "\"x\\\",job=~\\\".*\"";
+    QTest::newRow("backslash before a quote") << "x\\\"}"
+                                              << "\"x\\\\\\\"}\"";
+}
+
+void tst_PrometheusQuery::quotesLabelValues()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, quoted);
+    QCOMPARE(PrometheusQuery::quoted(value), quoted);
+}
+
+void tst_PrometheusQuery::queryUrlCarriesTheSelector()
+{
+    const QString instance = QStringLiteral("db-1:9100\"&x=+%");
+    const QUrl url =
+        PrometheusQuery::instantQueryUrl(QUrl(QStringLiteral("https://prom:9090/")), instance);
+    QCOMPARE(url.scheme(), QStringLiteral("https"));
+    QCOMPARE(url.host(), QStringLiteral("prom"));
+    QCOMPARE(url.path(), QStringLiteral("/api/v1/query"));
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItems().size(), 1);
+    QCOMPARE(query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded),
+             PrometheusQuery::selectorFor(instance));
+    QVERIFY(PrometheusQuery::selectorFor(instance).endsWith(
+        QStringLiteral(",instance=\"db-1:9100\\\"&x=+%\"}")));
+}
+
+void tst_PrometheusQuery::readsCapturedAnswer()
+{
+    const QByteArray json = Fixture::read(QStringLiteral("prometheus-2.42-query-captured"));
+    QVERIFY(!json.isEmpty());
+    const auto answer = PrometheusQuery::parseVector(json);
+    QVERIFY(answer);
+    QVERIFY(answer->newestSample && *answer->newestSample > 1.7e9);
+    const NodeReading r = PrometheusTextParser::parse(answer->text);
+    QVERIFY(r.fromNodeExporter);
+    QVERIFY(r.processors);
+    QCOMPARE(r.processors->size(), 15u);
+    QVERIFY(r.memory && r.memory->physicalBytes > 0);
+    QVERIFY(r.rootFileSystem.sizeBytes && r.rootFileSystem.freeBytes &&
+            r.rootFileSystem.availableBytes);
+    QVERIFY(r.network.contains(QStringLiteral("eth0")));
+    QVERIFY(r.pressure.cpuWaiting);
+}
+
+void tst_PrometheusQuery::readsOnlyVectorAnswers_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("error") << QByteArray(R"({"status":"error","error":"bad query"})") << false
+                           << QByteArray();
+    QTest::newRow("matrix")
+        << QByteArray(R"({"status":"success","data":{"resultType":"matrix","result":[]}})") << false
+        << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("<html></html>") << false << QByteArray();
+    QTest::newRow("empty vector")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[]}})") << true
+        << QByteArray();
+    QTest::newRow("a sample, its labels escaped")
+        << QByteArray(
+               R"({"status":"success","data":{"resultType":"vector","result":[)"
+               R"({"metric":{"__name__":"node_network_receive_bytes_total","device":"a\"b\\c\nd"},)"
+               R"("value":[1767100000.5,"42"]}]}})")
+        << true << QByteArray("node_network_receive_bytes_total{device=\"a\\\"b\\\\c\\nd\",} 42\n");
+    QTest::newRow("a value of two words, a bad name, a bad label: left out")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
+                      R"({"metric":{"__name__":"node_load1"},"value":[1,"1 2"]},)"
+                      R"({"metric":{"__name__":"1node"},"value":[1,"1"]},)"
+                      R"({"metric":{"__name__":"node_load5","x-y":"1"},"value":[1,"3"]}]}})")
+        << true << QByteArray("node_load5{} 3\n");
+}
+
+void tst_PrometheusQuery::readsOnlyVectorAnswers()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, read);
+    QFETCH(QByteArray, text);
+    const auto answer = PrometheusQuery::parseVector(json);
+    QCOMPARE(answer.has_value(), read);
+    if (answer)
+        QCOMPARE(answer->text, text);
+}
+
+QTEST_GUILESS_MAIN(tst_PrometheusQuery)
+#include "tst_prometheusquery.moc"

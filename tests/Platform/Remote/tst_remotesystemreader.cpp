@@ -1,0 +1,307 @@
+// RemoteSystemReader against a small HTTP server of the test's own on
+// 127.0.0.1 (metrics_server.py): replies that work, hosts that fail in the
+// ways a network does, and replies whose counters misbehave, read through a
+// monitor whose passes the test runs one by one.
+
+#include "FakeClock.h"
+#include "LocalServer.h"
+#include "RemoteSystemReader.h"
+#include "Vantora.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+class tst_RemoteSystemReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void answersAndFailures_data();
+    void answersAndFailures();
+    void servesEachReplyOnceAndKeepsItThroughFailures();
+    void throughPrometheusEachScrapeOnce();
+    void countersThatMisbehave();
+
+private:
+    QUrl url(const QString& path, int port = 0) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port ? port : m_port).arg(path));
+    }
+    // Runs one request and waits for its end: true when the host answered
+    // with node_exporter's metrics.
+    static bool fetchOnce(RemoteSystemReader& reader)
+    {
+        QSignalSpy answered(&reader, &RemoteSystemReader::answeredChanged);
+        QSignalSpy ended(&reader, &RemoteSystemReader::fetchEnded);
+        reader.fetch();
+        // Bounded: every request ends within the 2 s timeout.
+        if (!QTest::qWaitFor([&] { return ended.count() > 0; }, 20000))
+            qFatal("a request did not end");
+        return answered.count() > 0;
+    }
+
+    std::unique_ptr<LocalServer> m_server;
+    int m_port = 0;
+    int m_otherPort = 0;
+    int m_closedPort = 0;
+    int m_tlsPort = 0;
+};
+
+void tst_RemoteSystemReader::initTestCase()
+{
+    m_server = std::make_unique<LocalServer>(
+        QStringLiteral(VANTORA_SOURCE_DIR "/metrics_server.py"),
+        QStringList{QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/node-exporter-1.5-captured"),
+                    QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/prometheus-2.42-query-captured")});
+    const QList<int> ports = m_server->ports();
+    QCOMPARE(ports.size(), 4);
+    m_port = ports[0];
+    m_otherPort = ports[1];
+    m_closedPort = ports[2];
+    m_tlsPort = ports[3];
+    QVERIFY(m_port > 0 && m_otherPort > 0 && m_closedPort > 0 && m_tlsPort > 0);
+}
+
+void tst_RemoteSystemReader::cleanupTestCase()
+{
+    m_server.reset();
+}
+
+void tst_RemoteSystemReader::answersAndFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("port");        // 0: the server's, -1: one where nothing listens
+    QTest::addColumn<QString>("problem"); // empty: answers
+    QTest::addColumn<bool>("redirected");
+
+    QTest::newRow("node_exporter") << "/metrics" << 0 << QString() << false;
+    QTest::newRow("gzip") << "/gzip" << 0 << QString() << false;
+    QTest::newRow("redirect to another host, same scheme")
+        << "/redirect-other" << 0 << QString() << true;
+    QTest::newRow("connection refused") << "/metrics" << -1 << "connection refused" << false;
+    QTest::newRow("accepts and never answers") << "/silent" << 0 << "no answer within 2 s" << false;
+    QTest::newRow("a byte a second") << "/trickle" << 0 << "no answer within 2 s" << false;
+    QTest::newRow("100 MiB") << "/huge" << 0 << "reply over 16 MiB" << false;
+    QTest::newRow("HTML page") << "/html" << 0 << "not node_exporter's metrics" << false;
+    QTest::newRow("not found") << "/nothing" << 0 << "the server answered HTTP 404" << false;
+    QTest::newRow("certificate no one trusts")
+        << "/metrics" << -2
+        << "TLS error: The certificate is self-signed, and untrusted (certificate of "
+           "\"vantora-test-server\")"
+        << false;
+    QTest::newRow("redirect to https")
+        << "/redirect-https" << 0
+        << QStringLiteral(
+               "redirected to https://127.0.0.1:%1/metrics, not followed: another scheme")
+        << false;
+}
+
+void tst_RemoteSystemReader::answersAndFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(int, port);
+    QFETCH(QString, problem);
+    QFETCH(bool, redirected);
+    problem = problem.contains(u'%') ? problem.arg(m_otherPort) : problem;
+
+    QUrl address = url(path, port == -1 ? m_closedPort : port == -2 ? m_tlsPort : port);
+    if (port == -2)
+        address.setScheme(QStringLiteral("https"));
+    RemoteSystemReader reader(address);
+    QSignalSpy redirects(&reader.fetcher(), &MetricsFetcher::redirected);
+    const bool answered = fetchOnce(reader);
+    QCOMPARE(reader.problem(), problem);
+    QCOMPARE(answered, problem.isEmpty());
+    QCOMPARE(reader.lastAnswer().isValid(), answered);
+    QCOMPARE(redirects.count(), redirected ? 1 : 0);
+    if (redirected)
+        QCOMPARE(redirects.first().first().toUrl(), url("/metrics", m_otherPort));
+    QCOMPARE(reader.redirectedTo(), redirected ? url("/metrics", m_otherPort) : QUrl());
+
+    // The figures of the captured reply, or none at all.
+    const auto processors = reader.processorTicks();
+    QCOMPARE(processors ? processors->size() : 0u, answered ? 15u : 0u);
+    QCOMPARE(reader.memory().has_value(), answered);
+    QCOMPARE(reader.rootFileSystem().sizeBytes.has_value(), answered);
+    QCOMPARE(reader.networkCounters().size(), answered ? 3 : 0);
+    const auto disks = reader.diskCounters();
+    QCOMPARE(disks ? disks->size() : 0, answered ? 2 : 0);
+    const auto pressure = reader.pressure();
+    QCOMPARE(pressure.has_value(), answered);
+    if (answered) {
+        QCOMPARE(disks->value(QStringLiteral("vda")),
+                 (DiskByteCounters{1582490624ull, 3804815360ull}));
+        // 10.223059 s, 0 s and 2.801829 s of "some" stall.
+        QCOMPARE(*pressure, (PressureReading{10223059, 0, 2801829}));
+    }
+}
+
+void tst_RemoteSystemReader::servesEachReplyOnceAndKeepsItThroughFailures()
+{
+    RemoteSystemReader reader(url("/metrics"));
+    QVERIFY(fetchOnce(reader));
+    const TimedInterfaceCounters first = reader.timedNetworkCounters();
+    QVERIFY(first.takenAt);
+    QVERIFY(reader.processorTicks());
+    QVERIFY(reader.memory());
+    QVERIFY(reader.rootFileSystem().sizeBytes);
+    QVERIFY(reader.diskCounters());
+    QVERIFY(reader.pressure());
+    // The same reply again is no new reading, and no failure either.
+    QVERIFY(!reader.processorTicks());
+    QVERIFY(!reader.memory());
+    QVERIFY(!reader.diskCounters());
+    QVERIFY(!reader.pressure());
+    const DiskReading disk = reader.rootFileSystem();
+    QVERIFY(!disk.sizeBytes && !disk.error);
+    QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
+
+    // The host stops answering: nothing new, the last counters with their
+    // time, and the problem said.
+    reader.fetcher().setTimeout(200ms);
+    QSignalSpy problems(&reader, &RemoteSystemReader::problemChanged);
+    const QUrl silent = url("/silent");
+    RemoteSystemReader stalled(silent);
+    stalled.fetcher().setTimeout(200ms);
+    QVERIFY(!fetchOnce(stalled));
+    QCOMPARE(stalled.problem(), QStringLiteral("no answer within 0.2 s"));
+    QVERIFY(!stalled.timedNetworkCounters().takenAt);
+
+    // A second reply is served once more, with a later time.
+    QVERIFY(fetchOnce(reader));
+    QVERIFY(reader.processorTicks());
+    const TimedInterfaceCounters second = reader.timedNetworkCounters();
+    QVERIFY(second.takenAt && *second.takenAt > *first.takenAt);
+    QCOMPARE(problems.count(), 0);
+}
+
+void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
+{
+    // The captured answer, at every request: one scrape, however often the
+    // server is asked.
+    RemoteSystemReader reader(url("/prom"), QStringLiteral("127.0.0.1:38871"));
+    QVERIFY(fetchOnce(reader));
+    QVERIFY(reader.problem().isEmpty());
+    const auto processors = reader.processorTicks();
+    QVERIFY(processors);
+    QCOMPARE(processors->size(), 15u);
+    QVERIFY(reader.memory());
+    const TimedInterfaceCounters first = reader.timedNetworkCounters();
+    QVERIFY(first.takenAt && first.counters.contains(QStringLiteral("eth0")));
+    // Taken when the server scraped, long before it answered.
+    QVERIFY(*first.takenAt < std::chrono::steady_clock::now() - std::chrono::minutes(1));
+
+    QVERIFY(fetchOnce(reader));
+    QVERIFY(!reader.processorTicks());
+    QVERIFY(!reader.memory());
+    QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
+
+    // Two scrapes 15 s apart: the interval, and the rates over the
+    // scrapes' own times.
+    RemoteSystemReader scraped(url("/scrapes"), QStringLiteral("db-1:9100"));
+    QVERIFY(fetchOnce(scraped));
+    QCOMPARE(scraped.scrapeInterval(), 0.0);
+    const auto t1 = scraped.timedNetworkCounters().takenAt;
+    QVERIFY(scraped.processorTicks());
+    QVERIFY(fetchOnce(scraped));
+    QCOMPARE(scraped.scrapeInterval(), 15.0);
+    const auto t2 = scraped.timedNetworkCounters().takenAt;
+    QVERIFY(t1 && t2);
+    QVERIFY(std::abs(std::chrono::duration<double>(*t2 - *t1).count() - 15.0) < 1.0);
+    QCOMPARE(scraped.processorTicks()->front().user, 2000);
+
+    // An address with no Prometheus server behind it: said plainly.
+    RemoteSystemReader elsewhere(url("/metrics"), QStringLiteral("db-1:9100"));
+    QVERIFY(!fetchOnce(elsewhere));
+    QCOMPARE(elsewhere.problem(), QStringLiteral("the server answered HTTP 404"));
+}
+
+void tst_RemoteSystemReader::countersThatMisbehave()
+{
+    // The monitor's passes run on a fake clock, one per reply: a pass
+    // serves the reply that the pass before asked for.
+    struct Rig
+    {
+        std::shared_ptr<RemoteSystemReader> reader;
+        std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+        std::unique_ptr<Vantora> monitor;
+        std::unique_ptr<QSignalSpy> networkPasses;
+
+        explicit Rig(const QUrl& url)
+            : reader(std::make_shared<RemoteSystemReader>(url)),
+              monitor(std::make_unique<Vantora>(reader, clock)),
+              networkPasses(
+                  std::make_unique<QSignalSpy>(monitor.get(), &Vantora::networkStatsChanged))
+        {}
+        // One pass after its reply came, published in full.
+        bool pass()
+        {
+            if (!QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000))
+                return false;
+            const auto before = networkPasses->count();
+            if (monitor->cpuHistory().isEmpty() && before == 0)
+                monitor->startMonitoring();
+            else
+                clock->advance(1000ms);
+            return QTest::qWaitFor([&] { return networkPasses->count() > before; }, 20000);
+        }
+    };
+
+    {
+        // Counters that start again from near zero: no traffic and no load
+        // for that pass, not a spike.
+        Rig rig(url("/seq/reboot"));
+        QVERIFY(rig.pass()); // asks for the first reply
+        QVERIFY(rig.pass()); // the first reply
+        QVERIFY(rig.pass()); // the second: 1 MB more each way, 50 % busy
+        QCOMPARE(rig.monitor->cpuUsage(), 50.0);
+        QCOMPARE(rig.monitor->networkStats().size(), 1);
+        QVERIFY(rig.monitor->networkStats().first().rxBps() > 0);
+        QVERIFY(rig.pass()); // rebooted
+        QVERIFY(rig.monitor->networkStats().isEmpty());
+        QCOMPARE(rig.monitor->cpuUsage(), 0.0);
+    }
+    {
+        // A processor comes online: the two known keep their loads, the new
+        // one has none to show until its second reading.
+        Rig rig(url("/seq/cpus"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(rig.pass());
+        QCOMPARE(rig.monitor->cpuCoreUsages(), (QList<double>{100.0, 100.0}));
+        QVERIFY(rig.pass());
+        const QList<double> loads = rig.monitor->cpuCoreUsages();
+        QCOMPARE(loads.size(), 3);
+        QCOMPARE(loads[0], 100.0);
+        QCOMPARE(loads[1], 100.0);
+        QVERIFY(!(loads[2] > 0.0));
+    }
+    {
+        // No processor metric at all: no CPU figures, the rest as usual.
+        Rig rig(url("/seq/nocpu"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(rig.pass());
+        QVERIFY(rig.monitor->cpuHistory().isEmpty());
+        QCOMPARE(rig.monitor->memoryTotal(), 8000000000ull);
+        QCOMPARE(rig.monitor->memoryHistory().size(), 2);
+    }
+    {
+        // NaN, +Inf, a negative counter, "/" given two sizes: all absent.
+        Rig rig(url("/seq/badvalues"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(rig.pass());
+        QVERIFY(rig.monitor->cpuHistory().isEmpty());
+        QVERIFY(rig.monitor->memoryHistory().isEmpty());
+        QVERIFY(rig.monitor->diskHistory().isEmpty());
+        QVERIFY(rig.monitor->interfaces().isEmpty());
+        QVERIFY(rig.reader->problem().isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_RemoteSystemReader)
+#include "tst_remotesystemreader.moc"
