@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "DesktopAppearance.h"
 #include "DesktopContrast.h"
+#include "MonitorViewModel.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -33,10 +34,10 @@ VantoraApp::VantoraApp(int argc, char** argv)
     applyRendererChoice(environment);
     preventBusAutolaunch(environment);
     const bool followDesktop = DesktopAppearance::prepare(environment);
-    // The app stores nothing on disk but the choice the user makes in the
-    // network menu: no compiled shaders either when an OpenGL backend is
-    // chosen, neither Qt's program binaries nor those of Mesa's drivers,
-    // which would go under the home folder's .cache.
+    // The app stores nothing on disk but the choices the user makes and,
+    // while the user keeps it, the graphs' history: no compiled shaders either when an OpenGL
+    // backend is chosen, neither Qt's program binaries nor those of Mesa's drivers, which would go
+    // under the home folder's .cache.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
@@ -89,7 +90,19 @@ int VantoraApp::run()
         m_appearance->awaitSettings();
     if (qgetenv("VANTORA_REPORT_FIRST_FRAME") == "1")
         reportFirstFrame();
-    return QGuiApplication::exec();
+    const int code = QGuiApplication::exec();
+    saveHistory();
+    return code;
+}
+
+void VantoraApp::saveHistory()
+{
+    // The last minute's history, while the user keeps it (each view model
+    // writes only then).
+    for (QObject* root : m_engine->rootObjects()) {
+        for (MonitorViewModel* view : root->findChildren<MonitorViewModel*>())
+            view->saveHistory();
+    }
 }
 
 void VantoraApp::followContrast()

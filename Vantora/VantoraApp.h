@@ -12,8 +12,9 @@ class QQmlApplicationEngine;
 class QWindow;
 
 // The application: sets up the process for Qt Quick, opens the dashboard
-// window and runs the event loop. It reads no command line; the one setting
-// (which interfaces the network totals count) belongs to the dashboard.
+// window and runs the event loop. It reads no command line; the settings
+// belong to the dashboard. As the event loop ends, it has the dashboard
+// write the history it keeps, if the user keeps it.
 class VantoraApp
 {
 public:
@@ -50,6 +51,7 @@ public:
 
 private:
     void reportFirstFrame();
+    void saveHistory();
     // The app's icon for every window, from the resources, so that task
     // bars show it wherever the binary runs from.
     static void setIcon();

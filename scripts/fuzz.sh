@@ -26,7 +26,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats fuzz_netdev
-    fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_prometheustext fuzz_prometheusvector)
+    fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_prometheustext fuzz_prometheusvector
+    fuzz_historyfile)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
 JOBS=${JOBS:-$(nproc)}
@@ -79,6 +80,10 @@ seed() {
         done ;;
     fuzz_prometheusvector)
         for f in tests/Platform/Remote/fixtures/prometheus-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_historyfile)
+        for f in tests/Monitor/fixtures/history-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
     esac

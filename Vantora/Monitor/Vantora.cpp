@@ -73,6 +73,38 @@ quint64 counterDelta(quint64 current, quint64 previous)
     return current >= previous ? current - previous : 0;
 }
 
+// Each interface listed in the pass adds its rates, weighted by the
+// seconds they cover, so that an interval's mean is the bytes moved over
+// its seconds; one that moved nothing adds zeros. An interface that is
+// gone adds nothing: its intervals stay gaps until it ages out. The series
+// with no name in each group is the total over every interface listed, so
+// that its peaks are those of the total itself.
+void addNetworkSpans(SpanHistory& spans, const QList<NetworkStat>& list,
+                     const InterfaceCounters& present, Clock::SteadyTimePoint at, double elapsed)
+{
+    QHash<QString, const NetworkStat*> moved;
+    moved.reserve(list.size());
+    for (const NetworkStat& s : list)
+        if (!moved.contains(s.interfaceName()))
+            moved.insert(s.interfaceName(), &s);
+    const QString download = QStringLiteral("download");
+    const QString upload = QStringLiteral("upload");
+    double rxTotal = 0.0, txTotal = 0.0;
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        const NetworkStat* s = moved.value(it.key());
+        const double rx = s ? static_cast<double>(s->rxBps()) : 0.0;
+        const double tx = s ? static_cast<double>(s->txBps()) : 0.0;
+        spans.add({download, it.key()}, at, rx, elapsed);
+        spans.add({upload, it.key()}, at, tx, elapsed);
+        rxTotal += rx;
+        txTotal += tx;
+    }
+    if (!present.isEmpty()) {
+        spans.add({download, QString()}, at, rxTotal, elapsed);
+        spans.add({upload, QString()}, at, txTotal, elapsed);
+    }
+}
+
 } // namespace
 
 Vantora::Vantora(QObject* parent)
@@ -135,21 +167,23 @@ void Vantora::updateMetrics()
     const std::optional<SpaceUse> disk =
         more.mounted ? readDisk(more.mountPoint) : std::optional<SpaceUse>();
     more.diskActivity = takeDiskRates(more.disks);
+    more.diskElapsed = m_lastDiskElapsed;
     more.pressure = takePressureShares(more.pressureAvailable);
+    more.at = m_clock->steadyNow();
     const bool cpuStands = m_cpuRecord.take(load.has_value());
     const bool memoryStands = m_memoryRecord.take(memory.has_value());
     const bool diskStands = m_diskRecord.take(disk.has_value());
     m_mainQueue.post([this, load = std::move(load), memory, disk, more = std::move(more), cpuStands,
                       memoryStands, diskStands] {
         if (load)
-            publishCPU(*load);
+            publishCPU(*load, more.at);
         if (memory)
-            publishMemory(*memory);
+            publishMemory(*memory, more.at);
         // Only for the file system still chosen: one chosen since the
         // reading was made starts afresh from its own.
         const bool chosen = more.mountPoint == m_diskMountPoint;
         if (disk && chosen)
-            publishDisk(*disk);
+            publishDisk(*disk, more.at);
         publishMore(more, chosen);
         if (m_cpuAvailable != cpuStands)
             write(m_cpuAvailable, cpuStands, &Vantora::cpuAvailableChanged);
@@ -172,10 +206,12 @@ bool Vantora::ReadingRecord::take(bool succeeded)
     return read && failedInARow < failuresToUnavailable;
 }
 
-void Vantora::publishCPU(const CpuLoad& load)
+void Vantora::publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at)
 {
     // One time for the overall load and every processor's.
     const Clock::TimePoint now = m_clock->now();
+    m_spans.add({QStringLiteral("cpu"), {}}, at, load.overall);
+    m_spans.addEach(QStringLiteral("core"), load.perCore, at);
     write(m_cpuUsage, load.overall, &Vantora::cpuUsageChanged);
     BoundedHistory::append(m_cpuHistory, Sample(now, load.overall), maxHistory);
     notify(&Vantora::cpuHistoryChanged);
@@ -217,8 +253,9 @@ std::optional<SpaceUse> Vantora::readMemory(std::optional<SpaceUse>& swap) const
     return use;
 }
 
-void Vantora::publishMemory(const SpaceUse& memory)
+void Vantora::publishMemory(const SpaceUse& memory, Clock::SteadyTimePoint at)
 {
+    m_spans.add({QStringLiteral("memory"), {}}, at, memory.percent);
     write(m_memoryFree, memory.free, &Vantora::memoryFreeChanged);
     write(m_memoryUsed, memory.used, &Vantora::memoryUsedChanged);
     write(m_memoryTotal, memory.total, &Vantora::memoryTotalChanged);
@@ -248,8 +285,9 @@ std::optional<SpaceUse> Vantora::readDisk(const QString& mountPoint) const
     return use;
 }
 
-void Vantora::publishDisk(const SpaceUse& disk)
+void Vantora::publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at)
 {
+    m_spans.add({QStringLiteral("disk"), m_diskMountPoint}, at, disk.percent);
     write(m_diskTotal, disk.total, &Vantora::diskTotalChanged);
     write(m_diskFree, disk.free, &Vantora::diskFreeChanged);
     write(m_diskUsed, disk.used, &Vantora::diskUsedChanged);
@@ -263,9 +301,9 @@ void Vantora::updateNetwork()
         QList<NetworkStat> list = takeNetworkRates();
         // Shares the counters' data; this thread only ever replaces them.
         InterfaceCounters present = m_previousNetworkCounters;
-        m_mainQueue.post([this, list = std::move(list), present = std::move(present)] {
-            publishNetwork(list, present);
-        });
+        m_mainQueue.post(
+            [this, list = std::move(list), present = std::move(present), at = m_lastNetworkUpdate,
+             elapsed = m_lastNetworkElapsed] { publishNetwork(list, present, at, elapsed); });
     });
 }
 
@@ -288,6 +326,7 @@ QList<NetworkStat> Vantora::takeNetworkRates()
     const Clock::SteadyTimePoint now = reading.takenAt.value_or(m_clock->steadyNow());
     const double elapsed = std::chrono::duration<double>(now - m_lastNetworkUpdate).count();
     m_lastNetworkUpdate = now;
+    m_lastNetworkElapsed = elapsed;
 
     QList<NetworkStat> list;
     for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
@@ -303,9 +342,11 @@ QList<NetworkStat> Vantora::takeNetworkRates()
     return list;
 }
 
-void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present)
+void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present,
+                             Clock::SteadyTimePoint at, double elapsed)
 {
     write(m_networkStats, list, &Vantora::networkStatsChanged);
+    addNetworkSpans(m_spans, list, present, at, elapsed);
 
     // The first record of each listed name; a name listed twice keeps its
     // first record.
@@ -384,7 +425,7 @@ void Vantora::setDiskMountPoint(const QString& mountPoint)
     // than with the next pass.
     if (m_timer && mounted) {
         if (const std::optional<SpaceUse> disk = readDisk(mountPoint))
-            publishDisk(*disk);
+            publishDisk(*disk, m_clock->steadyNow());
     }
 }
 
@@ -405,6 +446,8 @@ std::optional<QList<DiskIOStat>> Vantora::takeDiskRates(QStringList& names)
     const Clock::SteadyTimePoint now = m_clock->steadyNow();
     const double elapsed = std::chrono::duration<double>(now - m_lastDiskUpdate).count();
     m_lastDiskUpdate = now;
+    // The first reading's rates cover no time: they weigh nothing.
+    m_lastDiskElapsed = m_previousDiskCounters.isEmpty() ? 0.0 : elapsed;
 
     names = counters->keys();
     names.sort();
@@ -460,26 +503,43 @@ void Vantora::publishMore(const MoreReadings& more, bool chosen)
         write(m_swapFree, more.swap->free, &Vantora::swapFreeChanged);
         write(m_swapUsed, more.swap->used, &Vantora::swapUsedChanged);
         if (more.swap->total > 0) {
+            m_spans.add({QStringLiteral("swap"), {}}, more.at, more.swap->percent);
             BoundedHistory::append(m_swapHistory, Sample(m_clock->now(), more.swap->percent),
                                    maxHistory);
             notify(&Vantora::swapHistoryChanged);
         }
     }
     if (more.diskActivity)
-        publishDiskActivity(*more.diskActivity, more.disks);
+        publishDiskActivity(*more.diskActivity, more.disks, more.at, more.diskElapsed);
     if (more.pressureAvailable != m_pressureAvailable)
         write(m_pressureAvailable, more.pressureAvailable, &Vantora::pressureAvailableChanged);
     if (more.pressure)
-        publishPressure(*more.pressure);
+        publishPressure(*more.pressure, more.at);
     if (more.fileSystems && *more.fileSystems != m_fileSystems)
         write(m_fileSystems, *more.fileSystems, &Vantora::fileSystemsChanged);
     if (chosen && more.mounted != m_diskMounted)
         write(m_diskMounted, more.mounted, &Vantora::diskMountedChanged);
 }
 
-void Vantora::publishDiskActivity(const QList<DiskIOStat>& list, const QStringList& names)
+void Vantora::publishDiskActivity(const QList<DiskIOStat>& list, const QStringList& names,
+                                  Clock::SteadyTimePoint at, double elapsed)
 {
     write(m_diskActivity, list, &Vantora::diskActivityChanged);
+    // Each disk's rates weighted by the seconds they cover, and the total
+    // over every disk as the series with no name.
+    double readTotal = 0.0, writeTotal = 0.0;
+    for (const DiskIOStat& stat : list) {
+        const auto read = static_cast<double>(stat.readBps);
+        const auto written = static_cast<double>(stat.writeBps);
+        m_spans.add({QStringLiteral("diskRead"), stat.disk}, at, read, elapsed);
+        m_spans.add({QStringLiteral("diskWrite"), stat.disk}, at, written, elapsed);
+        readTotal += read;
+        writeTotal += written;
+    }
+    if (!list.isEmpty()) {
+        m_spans.add({QStringLiteral("diskRead"), {}}, at, readTotal, elapsed);
+        m_spans.add({QStringLiteral("diskWrite"), {}}, at, writeTotal, elapsed);
+    }
     // As the interfaces' series: every series gains a record, its disk's or
     // a zero one, and a series of a disk that went away is let go once it
     // holds nothing but zeros.
@@ -511,9 +571,12 @@ void Vantora::publishDiskActivity(const QList<DiskIOStat>& list, const QStringLi
         write(m_disks, names, &Vantora::disksChanged);
 }
 
-void Vantora::publishPressure(const PressureShares& shares)
+void Vantora::publishPressure(const PressureShares& shares, Clock::SteadyTimePoint at)
 {
     const Clock::TimePoint now = m_clock->now();
+    m_spans.add({QStringLiteral("cpuPressure"), {}}, at, shares.cpu);
+    m_spans.add({QStringLiteral("memoryPressure"), {}}, at, shares.memory);
+    m_spans.add({QStringLiteral("ioPressure"), {}}, at, shares.io);
     write(m_cpuPressure, shares.cpu, &Vantora::cpuPressureChanged);
     write(m_memoryPressure, shares.memory, &Vantora::memoryPressureChanged);
     write(m_ioPressure, shares.io, &Vantora::ioPressureChanged);

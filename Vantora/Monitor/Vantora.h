@@ -10,6 +10,7 @@
 #include "RepeatingTimer.h"
 #include "Sample.h"
 #include "SpaceUse.h"
+#include "SpanHistory.h"
 #include "SystemReader.h"
 
 #include <QList>
@@ -146,6 +147,12 @@ public:
     const QString& diskMountPoint() const { return m_diskMountPoint; }
     void setDiskMountPoint(const QString& mountPoint);
     bool diskMounted() const { return m_diskMounted; }
+    // Every series's coarse history, for the longer spans: fed at the same
+    // writes as the histories, before their signals.
+    const SpanHistory& spans() const { return m_spans; }
+    SpanHistory& spans() { return m_spans; }
+    // The clock the monitor's times come from.
+    std::shared_ptr<const Clock> clock() const { return m_clock; }
 
     // Runs one sampling pass at once, then one per second. Called again
     // while running, it starts a second timer and leaves the first running.
@@ -199,12 +206,12 @@ signals:
 
 private:
     void updateMetrics();
-    void publishCPU(const CpuLoad& load);
+    void publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at);
     // Memory, and the swap figures from the same reading.
     std::optional<SpaceUse> readMemory(std::optional<SpaceUse>& swap) const;
-    void publishMemory(const SpaceUse& memory);
+    void publishMemory(const SpaceUse& memory, Clock::SteadyTimePoint at);
     std::optional<SpaceUse> readDisk(const QString& mountPoint) const;
-    void publishDisk(const SpaceUse& disk);
+    void publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at);
 
     struct PressureShares
     {
@@ -224,6 +231,9 @@ private:
         std::optional<QStringList> fileSystems;
         QString mountPoint; // the file system chosen when reading
         bool mounted = false;
+        // When the pass read, and the seconds the disk rates cover.
+        Clock::SteadyTimePoint at;
+        double diskElapsed = 0.0;
     };
     // Rates since the last reading, one a disk in name order, and the names.
     std::optional<QList<DiskIOStat>> takeDiskRates(QStringList& names);
@@ -233,14 +243,18 @@ private:
     static bool isMounted(const QString& mountPoint, const std::optional<QStringList>& listing);
     // chosen: the readings were made for the file system still chosen.
     void publishMore(const MoreReadings& more, bool chosen);
-    void publishDiskActivity(const QList<DiskIOStat>& list, const QStringList& names);
-    void publishPressure(const PressureShares& shares);
+    void publishDiskActivity(const QList<DiskIOStat>& list, const QStringList& names,
+                             Clock::SteadyTimePoint at, double elapsed);
+    void publishPressure(const PressureShares& shares, Clock::SteadyTimePoint at);
     void updateNetwork();
     InterfaceCounters getNetworkCounters() const;
 
     QList<NetworkStat> takeNetworkRates(); // background thread only
     // present: the interfaces that the operating system listed in the pass.
-    void publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present);
+    // at and elapsed: when the pass read the counters and the seconds its
+    // rates cover.
+    void publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present,
+                        Clock::SteadyTimePoint at, double elapsed);
 
     template <typename T> void write(T& field, T value, void (Vantora::*signal)());
     void notify(void (Vantora::*signal)());
@@ -282,6 +296,7 @@ private:
     QStringList m_fileSystems;
     QString m_diskMountPoint = QStringLiteral("/");
     bool m_diskMounted = true;
+    SpanHistory m_spans;
 
     std::shared_ptr<SystemReader> m_reader;
     std::shared_ptr<Clock> m_clock;
@@ -311,11 +326,13 @@ private:
     // item at a time.
     InterfaceCounters m_previousNetworkCounters;
     Clock::SteadyTimePoint m_lastNetworkUpdate;
+    double m_lastNetworkElapsed = 0.0;
     QList<NetworkStat> m_lastNetworkRates;
 
     // Touched only by the main-thread readings of a pass.
     DiskCounters m_previousDiskCounters;
     Clock::SteadyTimePoint m_lastDiskUpdate;
+    double m_lastDiskElapsed = 0.0;
     std::optional<PressureReading> m_previousPressure;
     Clock::SteadyTimePoint m_lastPressureUpdate;
     bool m_pressureFailureSaid = false;

@@ -3,6 +3,7 @@
 
 #include "BackgroundQueue.h"
 #include "FakeSystemReader.h"
+#include "HistoryFile.h"
 #include "LinuxSystemReader.h"
 #include "MainQueue.h"
 #include "PassRunner.h"
@@ -296,6 +297,61 @@ void ManyInterfaces(benchmark::State& state)
     state.SetComplexityN(count);
 }
 
+// What the coarse history adds to a pass with many processors: each
+// processor's load into its three rings, one pass a second of fake time.
+void SpanProcessors(benchmark::State& state)
+{
+    const auto count = static_cast<qsizetype>(state.range(0));
+    QList<double> loads(count);
+    for (qsizetype i = 0; i < count; ++i)
+        loads[i] = static_cast<double>(i % 101);
+    SpanHistory spans;
+    Clock::SteadyTimePoint t{};
+    for (auto _ : state) {
+        t += std::chrono::seconds(1);
+        spans.addEach(QStringLiteral("core"), loads, t);
+    }
+    state.SetComplexityN(count);
+}
+
+// The same for many interfaces: two rates each, looked up by name.
+void SpanInterfaces(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("veth%1").arg(i);
+    const QString download = QStringLiteral("download"), upload = QStringLiteral("upload");
+    SpanHistory spans;
+    Clock::SteadyTimePoint t{};
+    for (auto _ : state) {
+        t += std::chrono::seconds(1);
+        for (const QString& name : names) {
+            spans.add({download, name}, t, 1000.0, 1.0);
+            spans.add({upload, name}, t, 10.0, 1.0);
+        }
+    }
+    state.SetComplexityN(count);
+}
+
+// Writing the kept history of 1,024 processors busy for three hours, as
+// the app does once a minute while the user keeps it; the bytes it makes.
+void SaveHistory(benchmark::State& state)
+{
+    SpanHistory spans;
+    const QList<double> loads(1024, 37.5);
+    for (int s = 0; s < 3 * 3600; s += 5)
+        spans.addEach(QStringLiteral("core"), loads,
+                      Clock::SteadyTimePoint(std::chrono::seconds(s)));
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = HistoryFile::encode(spans, {"boot", QStringLiteral("host"), 0, 0});
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
 } // namespace
 
 // Process CPU time counts the background thread's work too; the time the
@@ -316,6 +372,9 @@ BENCHMARK(ManyInterfaces)
     ->RangeMultiplier(10)
     ->Range(10, 1000)
     ->Complexity(benchmark::oN);
+BENCHMARK(SpanProcessors)->RangeMultiplier(4)->Range(16, 1024)->Complexity(benchmark::oN);
+BENCHMARK(SpanInterfaces)->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN);
+BENCHMARK(SaveHistory)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

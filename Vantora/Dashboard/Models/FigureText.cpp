@@ -133,6 +133,79 @@ QString FigureText::barDescription(const QString& name, const QList<double>& val
            QStringLiteral(", reading %1 of %2").arg(index + 1).arg(count);
 }
 
+QString FigureText::spanName(int span)
+{
+    switch (span) {
+    case 1:
+        return QStringLiteral("Last 5 minutes");
+    case 2:
+        return QStringLiteral("Last 30 minutes");
+    case 3:
+        return QStringLiteral("Last 3 hours");
+    default:
+        return QStringLiteral("Last 30 seconds");
+    }
+}
+
+QString FigureText::spanAgeText(int span, int age)
+{
+    const int a = std::max(age, 0);
+    switch (span) {
+    case 1:
+        return QStringLiteral("%1–%2 s ago").arg(a * 10).arg(a * 10 + 10);
+    case 2:
+        return QStringLiteral("%1–%2 min ago").arg(a).arg(a + 1);
+    case 3:
+        return QStringLiteral("%1–%2 min ago").arg(a * 6).arg(a * 6 + 6);
+    default:
+        return ageText(age);
+    }
+}
+
+QString FigureText::spanBarText(double mean, double peak, const QString& direction, int span,
+                                int age, bool bits)
+{
+    if (!(peak >= 0.0))
+        return QStringLiteral("no readings · ") + spanAgeText(span, age);
+    // The direction follows the mean alone: "mean 1.20 MiB/s download ·
+    // peak 3.00 MiB/s".
+    QString peakText = readingText(peak, direction, bits);
+    if (!direction.isEmpty())
+        peakText.chop(direction.size() + 1);
+    return QStringLiteral("mean ") + readingText(mean, direction, bits) +
+           QStringLiteral(" · peak ") + peakText + QStringLiteral(" · ") + spanAgeText(span, age);
+}
+
+QString FigureText::spanGraphDescription(const QString& name, const QList<double>& means,
+                                         const QList<double>& peaks, const QString& direction,
+                                         int span, bool bits)
+{
+    const QString head = name + QStringLiteral(", ") + spanName(span).toLower();
+    const double peak = peaks.isEmpty() ? -1.0 : *std::max_element(peaks.cbegin(), peaks.cend());
+    if (means.isEmpty() || !(peak >= 0.0))
+        return head + QStringLiteral(", no readings yet");
+    QString peakText = readingText(peak, direction, bits);
+    if (!direction.isEmpty())
+        peakText.chop(direction.size() + 1);
+    const QString now =
+        peaks.constLast() >= 0.0
+            ? QStringLiteral("now mean ") + readingText(means.constLast(), direction, bits)
+            : QStringLiteral("no readings now");
+    return head + QStringLiteral(", ") + now + QStringLiteral(", peak ") + peakText;
+}
+
+QString FigureText::spanBarDescription(const QString& name, const QList<double>& means,
+                                       const QList<double>& peaks, const QString& direction,
+                                       int span, int index, bool bits)
+{
+    if (index < 0 || index >= means.size() || index >= peaks.size())
+        return spanGraphDescription(name, means, peaks, direction, span, bits);
+    const auto count = static_cast<int>(means.size());
+    return name + QStringLiteral(", ") +
+           spanBarText(means[index], peaks[index], direction, span, count - 1 - index, bits) +
+           QStringLiteral(", bar %1 of %2").arg(index + 1).arg(count);
+}
+
 QString FigureText::processorName(int index, double percent)
 {
     return QStringLiteral("Processor %1: %2").arg(index).arg(readingText(percent, QString()));

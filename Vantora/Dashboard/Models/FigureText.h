@@ -60,6 +60,36 @@ public:
     Q_INVOKABLE static QString barDescription(const QString& name, const QList<double>& values,
                                               const QString& direction, int index,
                                               bool bits = false);
+
+    // On a span longer than the last 30 readings (span 1: 5 minutes of
+    // 10 s bars, 2: 30 minutes of 1 min bars, 3: 3 hours of 6 min bars),
+    // each bar is the mean of an interval, and a peak below 0 marks an
+    // interval without readings.
+    // The span's name: "Last 30 seconds", "Last 5 minutes", "Last 30
+    // minutes", "Last 3 hours".
+    Q_INVOKABLE static QString spanName(int span);
+    // How long ago the interval of the bar `age` bars before the newest
+    // was: "0–10 s ago", "2–3 min ago", "12–18 min ago".
+    Q_INVOKABLE static QString spanAgeText(int span, int age);
+    // A bar's tooltip: "mean 23.10% · peak 80.00% · 2–3 min ago",
+    // "mean 1.20 MiB/s download · peak 3.00 MiB/s · 0–10 s ago",
+    // "no readings · 2–3 min ago".
+    Q_INVOKABLE static QString spanBarText(double mean, double peak, const QString& direction,
+                                           int span, int age, bool bits = false);
+    // What a screen reader says of such a graph: "Memory, last 5 minutes,
+    // now mean 14.18%, peak 80.00%"; "Memory, last 5 minutes, no readings
+    // yet".
+    Q_INVOKABLE static QString spanGraphDescription(const QString& name, const QList<double>& means,
+                                                    const QList<double>& peaks,
+                                                    const QString& direction, int span,
+                                                    bool bits = false);
+    // The same for one bar: "Memory, mean 14.18% · peak 20.00% · 2–3 min
+    // ago, bar 28 of 30".
+    Q_INVOKABLE static QString spanBarDescription(const QString& name, const QList<double>& means,
+                                                  const QList<double>& peaks,
+                                                  const QString& direction, int span, int index,
+                                                  bool bits = false);
+
     // A processor's column for a screen reader: "Processor 3: 47.50%".
     Q_INVOKABLE static QString processorName(int index, double percent);
     // The same for a processor that is offline: "Processor 13: offline".

@@ -2,6 +2,10 @@
 
 #include "FigureText.h"
 #include "SeriesMath.h"
+#include "SpanBars.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
 
 #include <cmath>
 
@@ -96,12 +100,47 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         // A monitor destroyed under us reads as no monitor.
         m_connections.push_back(connect(monitor, &QObject::destroyed, this, [this] {
             detach();
+            syncKeeper();
             readAll();
             emit monitorChanged();
         }));
     }
+    syncKeeper();
     readAll();
     emit monitorChanged();
+}
+
+void MonitorViewModel::setKeepHistory(bool keep)
+{
+    if (keep == m_keepHistory)
+        return;
+    m_keepHistory = keep;
+    const QString path = m_keeper ? m_keeper->path() : QString();
+    syncKeeper();
+    // Off means kept no longer: the file the user asked for goes too.
+    if (!keep && !path.isEmpty())
+        QFile::remove(path);
+    readAll();
+    emit keepHistoryChanged();
+}
+
+bool MonitorViewModel::saveHistory()
+{
+    return m_keeper && m_keeper->save();
+}
+
+void MonitorViewModel::syncKeeper()
+{
+    if (!m_keepHistory || !m_monitor) {
+        m_keeper.reset();
+        return;
+    }
+    if (m_keeper)
+        m_keeper.reset();
+    m_keeper = std::make_unique<HistoryKeeper>(
+        m_monitor, m_monitor->clock(),
+        HistoryKeeper::defaultPath(QProcessEnvironment::systemEnvironment()),
+        MachineIdentity::current());
 }
 
 void MonitorViewModel::setBitsPerSecond(bool bits)
@@ -154,14 +193,47 @@ void MonitorViewModel::readCpuUsage()
            &MonitorViewModel::cpuUsageTextChanged);
 }
 
+void MonitorViewModel::setSpan(int span)
+{
+    const int chosen = span >= 0 && span <= SeriesSpans::ringCount ? span : 0;
+    if (chosen == m_span)
+        return;
+    m_span = chosen;
+    readCpuHistory();
+    readCoreHistory();
+    readMemoryHistory();
+    readDiskHistory();
+    readNetworkHistory();
+    readSwapHistory();
+    readDiskActivityHistory();
+    readPressureHistory();
+    emit spanChanged();
+}
+
+void MonitorViewModel::readSeries(const QList<Sample>& history, const SeriesKey& key,
+                                  QList<double>& values, void (MonitorViewModel::*valuesSignal)(),
+                                  QList<double>& peaks, void (MonitorViewModel::*peaksSignal)())
+{
+    if (m_span == 0 || !m_monitor) {
+        update(values, SeriesMath::values(history), valuesSignal);
+        update(peaks, QList<double>(), peaksSignal);
+        return;
+    }
+    SpanBars bars = SpanBars::of(m_monitor->spans(), key, m_span - 1);
+    update(values, std::move(bars.means), valuesSignal);
+    update(peaks, std::move(bars.peaks), peaksSignal);
+}
+
 void MonitorViewModel::readCpuHistory()
 {
-    update(m_cpuValues, m_monitor ? SeriesMath::values(m_monitor->cpuHistory()) : QList<double>(),
-           &MonitorViewModel::cpuValuesChanged);
+    readSeries(m_monitor ? m_monitor->cpuHistory() : QList<Sample>(), {QStringLiteral("cpu"), {}},
+               m_cpuValues, &MonitorViewModel::cpuValuesChanged, m_cpuPeaks,
+               &MonitorViewModel::cpuPeaksChanged);
 }
 
 void MonitorViewModel::readCoreHistory()
 {
+    m_processors.setSpans(m_monitor && m_span > 0 ? &m_monitor->spans() : nullptr, m_span - 1);
     if (m_monitor)
         m_processors.setHistory(m_monitor->cpuCoreHistory(), m_monitor->cpuCoreOnline());
     else
@@ -180,9 +252,10 @@ void MonitorViewModel::readMemory()
 
 void MonitorViewModel::readMemoryHistory()
 {
-    update(m_memoryValues,
-           m_monitor ? SeriesMath::values(m_monitor->memoryHistory()) : QList<double>(),
-           &MonitorViewModel::memoryValuesChanged);
+    readSeries(m_monitor ? m_monitor->memoryHistory() : QList<Sample>(),
+               {QStringLiteral("memory"), {}}, m_memoryValues,
+               &MonitorViewModel::memoryValuesChanged, m_memoryPeaks,
+               &MonitorViewModel::memoryPeaksChanged);
 }
 
 void MonitorViewModel::readDisk()
@@ -206,8 +279,10 @@ void MonitorViewModel::readDisk()
 
 void MonitorViewModel::readDiskHistory()
 {
-    update(m_diskValues, m_monitor ? SeriesMath::values(m_monitor->diskHistory()) : QList<double>(),
-           &MonitorViewModel::diskValuesChanged);
+    readSeries(m_monitor ? m_monitor->diskHistory() : QList<Sample>(),
+               {QStringLiteral("disk"), m_monitor ? m_monitor->diskMountPoint() : QString()},
+               m_diskValues, &MonitorViewModel::diskValuesChanged, m_diskPeaks,
+               &MonitorViewModel::diskPeaksChanged);
 }
 
 void MonitorViewModel::readNetworkStats()
@@ -234,12 +309,25 @@ void MonitorViewModel::readNetworkHistory()
     // read the history again; what follows then finds the same sums.
     m_interfaceChoice.keepOnlyWithHistory(history);
     const NetworkFilter& counted = m_interfaceChoice.filter();
-    update(m_downloadValues,
-           SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history, counted),
-           &MonitorViewModel::downloadValuesChanged);
-    update(m_uploadValues,
-           SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history, counted),
-           &MonitorViewModel::uploadValuesChanged);
+    if (m_span == 0 || !m_monitor) {
+        update(m_downloadValues,
+               SeriesMath::aggregateNetworkHistory(&NetworkStat::rxBps, history, counted),
+               &MonitorViewModel::downloadValuesChanged);
+        update(m_uploadValues,
+               SeriesMath::aggregateNetworkHistory(&NetworkStat::txBps, history, counted),
+               &MonitorViewModel::uploadValuesChanged);
+        update(m_downloadPeaks, QList<double>(), &MonitorViewModel::downloadPeaksChanged);
+        update(m_uploadPeaks, QList<double>(), &MonitorViewModel::uploadPeaksChanged);
+    } else {
+        SpanBars down =
+            SpanBars::sum(m_monitor->spans(), QStringLiteral("download"), counted, m_span - 1);
+        SpanBars up =
+            SpanBars::sum(m_monitor->spans(), QStringLiteral("upload"), counted, m_span - 1);
+        update(m_downloadValues, std::move(down.means), &MonitorViewModel::downloadValuesChanged);
+        update(m_uploadValues, std::move(up.means), &MonitorViewModel::uploadValuesChanged);
+        update(m_downloadPeaks, std::move(down.peaks), &MonitorViewModel::downloadPeaksChanged);
+        update(m_uploadPeaks, std::move(up.peaks), &MonitorViewModel::uploadPeaksChanged);
+    }
     readNetworkScaleTexts();
 }
 
@@ -281,8 +369,9 @@ void MonitorViewModel::readSwap()
 
 void MonitorViewModel::readSwapHistory()
 {
-    update(m_swapValues, m_monitor ? SeriesMath::values(m_monitor->swapHistory()) : QList<double>(),
-           &MonitorViewModel::swapValuesChanged);
+    readSeries(m_monitor ? m_monitor->swapHistory() : QList<Sample>(), {QStringLiteral("swap"), {}},
+               m_swapValues, &MonitorViewModel::swapValuesChanged, m_swapPeaks,
+               &MonitorViewModel::swapPeaksChanged);
 }
 
 void MonitorViewModel::readDisks()
@@ -307,11 +396,29 @@ void MonitorViewModel::readDiskActivityHistory()
     const QMap<QString, QList<DiskIOStat>> history =
         m_monitor ? m_monitor->diskActivityHistory() : QMap<QString, QList<DiskIOStat>>();
     const QString& disk = m_diskActivityChoice.name();
-    update(m_diskReadValues, SeriesMath::aggregateDiskHistory(&DiskIOStat::readBps, history, disk),
-           &MonitorViewModel::diskReadValuesChanged);
-    update(m_diskWriteValues,
-           SeriesMath::aggregateDiskHistory(&DiskIOStat::writeBps, history, disk),
-           &MonitorViewModel::diskWriteValuesChanged);
+    if (m_span == 0 || !m_monitor) {
+        update(m_diskReadValues,
+               SeriesMath::aggregateDiskHistory(&DiskIOStat::readBps, history, disk),
+               &MonitorViewModel::diskReadValuesChanged);
+        update(m_diskWriteValues,
+               SeriesMath::aggregateDiskHistory(&DiskIOStat::writeBps, history, disk),
+               &MonitorViewModel::diskWriteValuesChanged);
+        update(m_diskReadPeaks, QList<double>(), &MonitorViewModel::diskReadPeaksChanged);
+        update(m_diskWritePeaks, QList<double>(), &MonitorViewModel::diskWritePeaksChanged);
+    } else {
+        // A disk by name, or the total over all of them (the series with
+        // no name).
+        SpanBars read =
+            SpanBars::of(m_monitor->spans(), {QStringLiteral("diskRead"), disk}, m_span - 1);
+        SpanBars written =
+            SpanBars::of(m_monitor->spans(), {QStringLiteral("diskWrite"), disk}, m_span - 1);
+        update(m_diskReadValues, std::move(read.means), &MonitorViewModel::diskReadValuesChanged);
+        update(m_diskWriteValues, std::move(written.means),
+               &MonitorViewModel::diskWriteValuesChanged);
+        update(m_diskReadPeaks, std::move(read.peaks), &MonitorViewModel::diskReadPeaksChanged);
+        update(m_diskWritePeaks, std::move(written.peaks),
+               &MonitorViewModel::diskWritePeaksChanged);
+    }
     readDiskScaleTexts();
 }
 
@@ -338,15 +445,18 @@ void MonitorViewModel::readPressure()
 
 void MonitorViewModel::readPressureHistory()
 {
-    const auto values = [this](const QList<Sample>& (Vantora::*history)() const) {
-        return m_monitor ? SeriesMath::values((m_monitor->*history)()) : QList<double>();
+    const auto history = [this](const QList<Sample>& (Vantora::*field)() const) {
+        return m_monitor ? (m_monitor->*field)() : QList<Sample>();
     };
-    update(m_cpuPressureValues, values(&Vantora::cpuPressureHistory),
-           &MonitorViewModel::cpuPressureValuesChanged);
-    update(m_memoryPressureValues, values(&Vantora::memoryPressureHistory),
-           &MonitorViewModel::memoryPressureValuesChanged);
-    update(m_ioPressureValues, values(&Vantora::ioPressureHistory),
-           &MonitorViewModel::ioPressureValuesChanged);
+    readSeries(history(&Vantora::cpuPressureHistory), {QStringLiteral("cpuPressure"), {}},
+               m_cpuPressureValues, &MonitorViewModel::cpuPressureValuesChanged, m_cpuPressurePeaks,
+               &MonitorViewModel::cpuPressurePeaksChanged);
+    readSeries(history(&Vantora::memoryPressureHistory), {QStringLiteral("memoryPressure"), {}},
+               m_memoryPressureValues, &MonitorViewModel::memoryPressureValuesChanged,
+               m_memoryPressurePeaks, &MonitorViewModel::memoryPressurePeaksChanged);
+    readSeries(history(&Vantora::ioPressureHistory), {QStringLiteral("ioPressure"), {}},
+               m_ioPressureValues, &MonitorViewModel::ioPressureValuesChanged, m_ioPressurePeaks,
+               &MonitorViewModel::ioPressurePeaksChanged);
 }
 
 QString MonitorViewModel::scaleText(const QList<double>& values) const

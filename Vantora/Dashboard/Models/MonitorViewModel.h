@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryKeeper.h"
 #include "InterfaceChoice.h"
 #include "NamedChoice.h"
 #include "ProcessorListModel.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <vector>
 
 // What the dashboard shows of one monitor, in the shapes that QML draws:
@@ -43,6 +45,30 @@ class MonitorViewModel : public QObject
     // rather than bytes per second (multiples of 1024, the default).
     Q_PROPERTY(
         bool bitsPerSecond READ bitsPerSecond WRITE setBitsPerSecond NOTIFY bitsPerSecondChanged)
+    // How far back the graphs reach: 0, the last 30 readings (the
+    // default); 1, 5 minutes; 2, 30 minutes; 3, 3 hours. On 1 to 3 each
+    // graph's values are the means of 30 intervals (10 s, 1 min, 6 min),
+    // the newest the interval so far, and the peaks lists give each one's
+    // largest reading (-1 for an interval without readings); they are
+    // empty on 0. The figure lines always show the newest reading.
+    Q_PROPERTY(int span READ span WRITE setSpan NOTIFY spanChanged)
+    // Whether the longer spans' history is kept in a file between runs
+    // (HistoryKeeper, at HistoryKeeper::defaultPath): off by default, and
+    // nothing is written while it is off. Turning it on reads the file
+    // back; turning it off removes it.
+    Q_PROPERTY(bool keepHistory READ keepHistory WRITE setKeepHistory NOTIFY keepHistoryChanged)
+    Q_PROPERTY(QList<double> cpuPeaks READ cpuPeaks NOTIFY cpuPeaksChanged)
+    Q_PROPERTY(QList<double> memoryPeaks READ memoryPeaks NOTIFY memoryPeaksChanged)
+    Q_PROPERTY(QList<double> diskPeaks READ diskPeaks NOTIFY diskPeaksChanged)
+    Q_PROPERTY(QList<double> downloadPeaks READ downloadPeaks NOTIFY downloadPeaksChanged)
+    Q_PROPERTY(QList<double> uploadPeaks READ uploadPeaks NOTIFY uploadPeaksChanged)
+    Q_PROPERTY(QList<double> swapPeaks READ swapPeaks NOTIFY swapPeaksChanged)
+    Q_PROPERTY(QList<double> diskReadPeaks READ diskReadPeaks NOTIFY diskReadPeaksChanged)
+    Q_PROPERTY(QList<double> diskWritePeaks READ diskWritePeaks NOTIFY diskWritePeaksChanged)
+    Q_PROPERTY(QList<double> cpuPressurePeaks READ cpuPressurePeaks NOTIFY cpuPressurePeaksChanged)
+    Q_PROPERTY(QList<double> memoryPressurePeaks READ memoryPressurePeaks NOTIFY
+                   memoryPressurePeaksChanged)
+    Q_PROPERTY(QList<double> ioPressurePeaks READ ioPressurePeaks NOTIFY ioPressurePeaksChanged)
 
     // The Disk box's title: "Disk" for the root file system, else the
     // chosen one's mount point, marked while it is not mounted.
@@ -108,6 +134,25 @@ public:
     const QList<double>& cpuPressureValues() const { return m_cpuPressureValues; }
     const QList<double>& memoryPressureValues() const { return m_memoryPressureValues; }
     const QList<double>& ioPressureValues() const { return m_ioPressureValues; }
+    int span() const { return m_span; }
+    // Out of range reads as 0.
+    void setSpan(int span);
+    bool keepHistory() const { return m_keepHistory; }
+    void setKeepHistory(bool keep);
+    // Writes the kept history now, while keeping is on (as the app quits);
+    // false if nothing was written.
+    Q_INVOKABLE bool saveHistory();
+    const QList<double>& cpuPeaks() const { return m_cpuPeaks; }
+    const QList<double>& memoryPeaks() const { return m_memoryPeaks; }
+    const QList<double>& diskPeaks() const { return m_diskPeaks; }
+    const QList<double>& downloadPeaks() const { return m_downloadPeaks; }
+    const QList<double>& uploadPeaks() const { return m_uploadPeaks; }
+    const QList<double>& swapPeaks() const { return m_swapPeaks; }
+    const QList<double>& diskReadPeaks() const { return m_diskReadPeaks; }
+    const QList<double>& diskWritePeaks() const { return m_diskWritePeaks; }
+    const QList<double>& cpuPressurePeaks() const { return m_cpuPressurePeaks; }
+    const QList<double>& memoryPressurePeaks() const { return m_memoryPressurePeaks; }
+    const QList<double>& ioPressurePeaks() const { return m_ioPressurePeaks; }
 
 signals:
     void monitorChanged();
@@ -136,9 +181,24 @@ signals:
     void cpuPressureValuesChanged();
     void memoryPressureValuesChanged();
     void ioPressureValuesChanged();
+    void spanChanged();
+    void keepHistoryChanged();
+    void cpuPeaksChanged();
+    void memoryPeaksChanged();
+    void diskPeaksChanged();
+    void downloadPeaksChanged();
+    void uploadPeaksChanged();
+    void swapPeaksChanged();
+    void diskReadPeaksChanged();
+    void diskWritePeaksChanged();
+    void cpuPressurePeaksChanged();
+    void memoryPressurePeaksChanged();
+    void ioPressurePeaksChanged();
 
 private:
     void detach();
+    // Makes or drops the keeper for the monitor shown, as keepHistory says.
+    void syncKeeper();
     void readAll();
     void readCpuUsage();
     void readCpuHistory();
@@ -164,6 +224,11 @@ private:
     bool sampled() const;
 
     QString scaleText(const QList<double>& values) const;
+    // One graph's values and peaks: the history's values on span 0, the
+    // series's intervals on the longer spans.
+    void readSeries(const QList<Sample>& history, const SeriesKey& key, QList<double>& values,
+                    void (MonitorViewModel::*valuesSignal)(), QList<double>& peaks,
+                    void (MonitorViewModel::*peaksSignal)());
 
     template <typename T> void update(T& field, T value, void (MonitorViewModel::*signal)());
 
@@ -199,4 +264,18 @@ private:
     QList<double> m_cpuPressureValues;
     QList<double> m_memoryPressureValues;
     QList<double> m_ioPressureValues;
+    int m_span = 0;
+    bool m_keepHistory = false;
+    std::unique_ptr<HistoryKeeper> m_keeper;
+    QList<double> m_cpuPeaks;
+    QList<double> m_memoryPeaks;
+    QList<double> m_diskPeaks;
+    QList<double> m_downloadPeaks;
+    QList<double> m_uploadPeaks;
+    QList<double> m_swapPeaks;
+    QList<double> m_diskReadPeaks;
+    QList<double> m_diskWritePeaks;
+    QList<double> m_cpuPressurePeaks;
+    QList<double> m_memoryPressurePeaks;
+    QList<double> m_ioPressurePeaks;
 };

@@ -2,6 +2,7 @@
 
 #include "FigureText.h"
 #include "SeriesMath.h"
+#include "SpanBars.h"
 
 #include <algorithm>
 
@@ -25,7 +26,9 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
     qsizetype firstChanged = -1, lastChanged = -1;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
         Row& row = m_rows[i];
-        const bool same = sameValues(row.history, history[i]) && row.online == isOnline(i);
+        // On a longer span the newest bar moves with every reading.
+        const bool same =
+            m_ring < 0 && sameValues(row.history, history[i]) && row.online == isOnline(i);
         row.history = history[i];
         row.online = isOnline(i);
         if (same)
@@ -36,7 +39,8 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
     }
     if (firstChanged >= 0)
         emit dataChanged(index(static_cast<int>(firstChanged)),
-                         index(static_cast<int>(lastChanged)), {LabelRole, ValuesRole, OnlineRole});
+                         index(static_cast<int>(lastChanged)),
+                         {LabelRole, ValuesRole, OnlineRole, PeaksRole});
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
@@ -47,6 +51,18 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
 
     if (newCount != oldCount)
         emit countChanged();
+}
+
+void ProcessorListModel::setSpans(const SpanHistory* spans, int ring)
+{
+    const int chosen = spans ? ring : -1;
+    if (spans == m_spans && chosen == m_ring)
+        return;
+    m_spans = spans;
+    m_ring = chosen;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(static_cast<int>(m_rows.size() - 1)),
+                         {ValuesRole, PeaksRole});
 }
 
 bool ProcessorListModel::sameValues(const QList<Sample>& a, const QList<Sample>& b)
@@ -73,7 +89,14 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
                    ? FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history))
                    : FigureText::offlineLabel(row.number);
     case ValuesRole:
-        return QVariant::fromValue(SeriesMath::values(row.history));
+    case PeaksRole: {
+        if (m_ring < 0)
+            return QVariant::fromValue(role == ValuesRole ? SeriesMath::values(row.history)
+                                                          : QList<double>());
+        SpanBars bars =
+            SpanBars::of(*m_spans, {QStringLiteral("core"), QString::number(row.number)}, m_ring);
+        return QVariant::fromValue(role == ValuesRole ? bars.means : bars.peaks);
+    }
     case NumberRole:
         return row.number;
     case OnlineRole:
@@ -88,5 +111,6 @@ QHash<int, QByteArray> ProcessorListModel::roleNames() const
     return {{LabelRole, "label"},
             {ValuesRole, "values"},
             {NumberRole, "number"},
-            {OnlineRole, "online"}};
+            {OnlineRole, "online"},
+            {PeaksRole, "peaks"}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sample.h"
+#include "SpanHistory.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -9,7 +10,8 @@
 
 // One row per processor, in the monitor's processor order: its number, its
 // label ("3 - 47.50%", "13 - offline"), whether it is online and the values
-// of its history. Rows are inserted and
+// of its history, or on a longer span its bars' means and peaks from the
+// monitor's coarse history. Rows are inserted and
 // removed only when the processor count changes; otherwise a new reading
 // only changes the data of existing rows, so the views on them stay put.
 //
@@ -29,7 +31,8 @@ public:
         LabelRole = Qt::UserRole + 1,
         ValuesRole,
         NumberRole,
-        OnlineRole
+        OnlineRole,
+        PeaksRole
     };
 
     explicit ProcessorListModel(QObject* parent = nullptr);
@@ -38,6 +41,10 @@ public:
     // Takes the monitor's per-processor histories and which processors are
     // online; a processor missing from `online` counts as online.
     void setHistory(const QList<QList<Sample>>& history, const QList<bool>& online = {});
+    // The coarse history that the bars come from, and its ring (0 to 2; -1
+    // for the histories' own values, and no peaks). Rows read it when a
+    // view asks; the history must outlive the model or be unset first.
+    void setSpans(const SpanHistory* spans, int ring);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -56,4 +63,6 @@ private:
     static bool sameValues(const QList<Sample>& a, const QList<Sample>& b);
 
     QList<Row> m_rows;
+    const SpanHistory* m_spans = nullptr;
+    int m_ring = -1;
 };

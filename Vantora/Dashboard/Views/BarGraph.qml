@@ -32,6 +32,12 @@ FocusScope {
     property int readSeconds: 0
     // Whether the byte rates read in bits per second.
     property bool bitsPerSecond: false
+    // On a span longer than the last 30 readings (1 to 3, as
+    // MonitorViewModel's span), each value is an interval's mean and peaks
+    // holds each interval's largest reading, below 0 for none; the tooltip
+    // and the spoken texts then give both and the interval's age.
+    property int span: 0
+    property list<real> peaks
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
     // for the one before; -1 until an arrow key picks one. The pick stays
     // on its reading as new ones arrive (its age grows, the bar moves
@@ -53,14 +59,20 @@ FocusScope {
     Accessible.name: name
     Accessible.focusable: true
     // Worked out only while a screen reader listens.
-    Accessible.description: AccessibilityState.active
-                            ? (pickedAge >= 0 && activeFocus
-                               ? FigureText.barDescription(name, samples, direction,
-                                                           samples.length - 1 - pickedAge,
-                                                           bitsPerSecond)
-                               : FigureText.graphDescription(name, samples, direction,
-                                                             bitsPerSecond, readSeconds))
-                            : ""
+    Accessible.description: {
+        if (!AccessibilityState.active)
+            return "";
+        const picked = pickedAge >= 0 && activeFocus ? samples.length - 1 - pickedAge : -1;
+        if (span > 0)
+            return picked >= 0
+                   ? FigureText.spanBarDescription(name, samples, peaks, direction, span, picked,
+                                                   bitsPerSecond)
+                   : FigureText.spanGraphDescription(name, samples, peaks, direction, span,
+                                                     bitsPerSecond);
+        return picked >= 0 ? FigureText.barDescription(name, samples, direction, picked, bitsPerSecond)
+                           : FigureText.graphDescription(name, samples, direction, bitsPerSecond,
+                                                           readSeconds);
+    }
 
     onActiveFocusChanged: pickedAge = -1
 
@@ -89,10 +101,13 @@ FocusScope {
         event.accepted = true;
         if (stepVoice.item) {
             const index = count - 1 - graph.pickedAge;
-            (stepVoice.item as StepVoice).say(FigureText.barDescription(graph.name, graph.samples,
-                                                                         graph.direction, index,
-                                                                         graph.bitsPerSecond),
-                                              bars.bars[index] ?? Qt.rect(0, 0, 0, 0));
+            const text = graph.span > 0
+                         ? FigureText.spanBarDescription(graph.name, graph.samples, graph.peaks,
+                                                         graph.direction, graph.span, index,
+                                                         graph.bitsPerSecond)
+                         : FigureText.barDescription(graph.name, graph.samples, graph.direction,
+                                                     index, graph.bitsPerSecond);
+            (stepVoice.item as StepVoice).say(text, bars.bars[index] ?? Qt.rect(0, 0, 0, 0));
         }
     }
 

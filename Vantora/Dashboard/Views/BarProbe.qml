@@ -4,7 +4,8 @@ import Vantora
 
 // What a graph shows while it is pointed at or has the focus: a frame in
 // the highlight colour while focused, and the tooltip of the bar shown
-// (see BarGraph's shownIndex) with its value and age.
+// (see BarGraph's shownIndex) with its value and age, or on a longer span
+// its interval's mean, peak and age.
 Item {
     id: probe
 
@@ -55,10 +56,16 @@ Item {
                 return wanted;
             return Math.max(wanted, Math.max(0, margins) - probe.mapToItem(null, 0, 0).y);
         }
-        text: probe.graph.shownIndex >= 0
-              ? FigureText.barText(probe.graph.samples[probe.graph.shownIndex], probe.graph.direction,
-                                   probe.graph.shownCount - 1 - probe.graph.shownIndex,
-                                   probe.graph.bitsPerSecond)
-              : ""
+        text: {
+            const g = probe.graph;
+            const i = g.shownIndex;
+            if (i < 0)
+                return "";
+            const age = g.shownCount - 1 - i;
+            if (g.span > 0)
+                return FigureText.spanBarText(g.samples[i], i < g.peaks.length ? g.peaks[i] : -1,
+                                              g.direction, g.span, age, g.bitsPerSecond);
+            return FigureText.barText(g.samples[i], g.direction, age, g.bitsPerSecond);
+        }
     }
 }

@@ -14,6 +14,9 @@ Item {
 
     // The monitor drawn; set it before the view completes to draw another.
     property Vantora monitor
+    // What the view shows of the monitor: its span and keeping of history
+    // are set through it.
+    readonly property alias viewModel: view
     // True while the window that holds the view is shown.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
 
@@ -109,6 +112,8 @@ Item {
 
         monitor: root.monitor
         bitsPerSecond: choices.bitsPerSecond
+        span: choices.span
+        keepHistory: choices.keepHistory
     }
 
     // Opens the window menu at a point of the page (a right-click) or,
@@ -306,6 +311,8 @@ Item {
                             // reader to read out with the section.
                             spokenText: "CPU " + view.cpuUsageText
                             samples: view.cpuValues
+                            peaks: view.cpuPeaks
+                            span: view.span
                             color: Theme.green
                         }
                         SummaryBox {
@@ -314,6 +321,8 @@ Item {
                             title: "Memory"
                             text: view.memoryText
                             samples: view.memoryValues
+                            peaks: view.memoryPeaks
+                            span: view.span
                             color: Theme.orange
                         }
                         SummaryBox {
@@ -325,6 +334,8 @@ Item {
                             titleRoom: fileSystemButton.width + 16
                             text: view.diskText
                             samples: view.diskValues
+                            peaks: view.diskPeaks
+                            span: view.span
                             color: Theme.pink
 
                             NamedChoiceButton {
@@ -364,6 +375,7 @@ Item {
                         coreWidth: root.coreWidth
                         pageScrolls: scroller.needsVertical
                         model: view.processors
+                        span: view.span
                     }
                 }
 
@@ -383,6 +395,9 @@ Item {
                     uploadText: view.uploadText
                     downloadValues: view.downloadValues
                     uploadValues: view.uploadValues
+                    downloadPeaks: view.downloadPeaks
+                    uploadPeaks: view.uploadPeaks
+                    span: view.span
                     downloadScaleText: view.downloadScaleText
                     uploadScaleText: view.uploadScaleText
                     interfaceChoice: view.interfaceChoice
@@ -410,6 +425,8 @@ Item {
                         title: "Swap"
                         text: view.swapText
                         samples: view.swapValues
+                        peaks: view.swapPeaks
+                        span: view.span
                         color: Theme.teal
                     }
                     DiskActivityBox {
@@ -421,6 +438,9 @@ Item {
                         text: view.diskActivityText
                         readValues: view.diskReadValues
                         writeValues: view.diskWriteValues
+                        readPeaks: view.diskReadPeaks
+                        writePeaks: view.diskWritePeaks
+                        span: view.span
                         readScaleText: view.diskReadScaleText
                         writeScaleText: view.diskWriteScaleText
                         bitsPerSecond: view.bitsPerSecond
@@ -441,6 +461,10 @@ Item {
                         cpuValues: view.cpuPressureValues
                         memoryValues: view.memoryPressureValues
                         ioValues: view.ioPressureValues
+                        cpuPeaks: view.cpuPressurePeaks
+                        memoryPeaks: view.memoryPressurePeaks
+                        ioPeaks: view.ioPressurePeaks
+                        span: view.span
                     }
                 }
 

@@ -15,6 +15,9 @@ Item {
     required property string label
     required property list<real> values
     required property bool online
+    required property list<real> peaks
+    // The span the values cover, as BarGraph's.
+    property int span: 0
 
     property real graphWidth: 120
     property font labelFont
@@ -51,6 +54,8 @@ Item {
         width: column.graphWidth
         height: column.graphWidth
         samples: column.values
+        peaks: column.peaks
+        span: column.span
         fixedMax: 100
         color: column.online ? Theme.purple : Theme.gray
         name: "Processor " + column.number + (column.online ? "" : ", offline")

@@ -22,9 +22,11 @@ import Vantora
 Flickable {
     id: strip
 
-    // The processors' rows (number, label, values), as ProcessorListModel
-    // gives them.
+    // The processors' rows (number, label, values, peaks), as
+    // ProcessorListModel gives them.
     property alias model: columns.model
+    // The span the values cover, as BarGraph's.
+    property int span: 0
     // Whether the page that holds the strip scrolls up and down, which
     // then takes the up and down turns of the wheel.
     property bool pageScrolls: false
@@ -168,6 +170,7 @@ Flickable {
             width: strip.shownCoreWidth + 4
             height: strip.columnHeight
             graphWidth: strip.shownCoreWidth
+            span: strip.span
             labelFont: labelMetrics.font
             labelHeight: labelMetrics.height
             onFocusWanted: row => strip.focusColumn(row)

@@ -13,6 +13,10 @@ HeaderGroup {
     property alias writeValues: writeGraph.samples
     property alias readScaleText: readGraph.scaleText
     property alias writeScaleText: writeGraph.scaleText
+    property alias readPeaks: readGraph.peaks
+    property alias writePeaks: writeGraph.peaks
+    // The span the graphs cover, as BarGraph's.
+    property int span: 0
     // The size of the line's font, as the summary boxes have it.
     property int pixelSize: 11
     // Whether the graphs' tooltips and descriptions give bits per second.
@@ -24,6 +28,8 @@ HeaderGroup {
     // A graph with its scale and its name to the right of it.
     component RateGraph: Item {
         property alias samples: graph.samples
+        property alias peaks: graph.peaks
+        property alias span: graph.span
         property alias scaleText: scale.text
         property alias name: graph.name
         property alias direction: graph.direction
@@ -85,6 +91,7 @@ HeaderGroup {
             id: readGraph
 
             objectName: "readGraph"
+            span: box.span
             name: "Disk read"
             direction: "read"
             bitsPerSecond: box.bitsPerSecond
@@ -96,6 +103,7 @@ HeaderGroup {
             id: writeGraph
 
             objectName: "writeGraph"
+            span: box.span
             name: "Disk write"
             direction: "write"
             bitsPerSecond: box.bitsPerSecond

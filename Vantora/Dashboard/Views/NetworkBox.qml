@@ -14,6 +14,10 @@ HeaderGroup {
     property alias uploadText: uploadLine.text
     property alias downloadValues: downloadGraph.samples
     property alias uploadValues: uploadGraph.samples
+    property alias downloadPeaks: downloadGraph.peaks
+    property alias uploadPeaks: uploadGraph.peaks
+    // The span the graphs cover, as BarGraph's.
+    property int span: 0
     // The value of each graph's top edge, as text.
     property alias downloadScaleText: downloadGraph.scaleText
     property alias uploadScaleText: uploadGraph.scaleText
@@ -34,6 +38,8 @@ HeaderGroup {
 
     component NetworkGraph: Item {
         property alias samples: graph.samples
+        property alias peaks: graph.peaks
+        property alias span: graph.span
         property alias lineEdges: graph.lineEdges
         property alias scaleText: scale.text
         property alias name: graph.name
@@ -83,6 +89,7 @@ HeaderGroup {
             id: downloadGraph
 
             objectName: "downloadGraph"
+            span: box.span
             width: box.graphWidth
             name: "Download"
             direction: "download"
@@ -99,6 +106,7 @@ HeaderGroup {
             id: uploadGraph
 
             objectName: "uploadGraph"
+            span: box.span
             width: box.graphWidth
             name: "Upload"
             direction: "upload"

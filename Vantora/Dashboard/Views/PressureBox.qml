@@ -14,6 +14,11 @@ HeaderGroup {
     property alias cpuValues: cpuGraph.samples
     property alias memoryValues: memoryGraph.samples
     property alias ioValues: ioGraph.samples
+    property alias cpuPeaks: cpuGraph.peaks
+    property alias memoryPeaks: memoryGraph.peaks
+    property alias ioPeaks: ioGraph.peaks
+    // The span the graphs cover, as BarGraph's.
+    property int span: 0
     // The size of the line's font, as the summary boxes have it.
     property int pixelSize: 11
 
@@ -22,6 +27,8 @@ HeaderGroup {
 
     component ShareGraph: Item {
         property alias samples: graph.samples
+        property alias peaks: graph.peaks
+        property alias span: graph.span
         property alias name: graph.name
         property alias label: label.text
         property alias lineEdges: graph.lineEdges
@@ -70,6 +77,7 @@ HeaderGroup {
             id: cpuGraph
 
             objectName: "cpuPressureGraph"
+            span: box.span
             name: "CPU pressure"
             label: "CPU"
             lineEdges: Qt.LeftEdge
@@ -78,6 +86,7 @@ HeaderGroup {
             id: memoryGraph
 
             objectName: "memoryPressureGraph"
+            span: box.span
             name: "Memory pressure"
             label: "Memory"
             lineEdges: Qt.LeftEdge
@@ -86,6 +95,7 @@ HeaderGroup {
             id: ioGraph
 
             objectName: "ioPressureGraph"
+            span: box.span
             name: "I/O pressure"
             label: "I/O"
             lineEdges: Qt.LeftEdge | Qt.BottomEdge

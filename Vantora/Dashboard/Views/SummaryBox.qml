@@ -9,6 +9,8 @@ HeaderGroup {
     // The line as a screen reader reads it.
     property alias spokenText: line.spokenText
     property alias samples: graph.samples
+    property alias peaks: graph.peaks
+    property alias span: graph.span
     property alias color: graph.color
     // The size of the line's font: the dashboard gives all three boxes
     // the one size at which each of their lines fits.

@@ -120,6 +120,34 @@ void tst_FigureText::texts_data()
         << FigureText::barDescription(QStringLiteral("Upload"), {100, 125},
                                       QStringLiteral("upload"), 0, true)
         << "Upload, 800 bit/s upload · 1 s ago, reading 1 of 2";
+
+    // The longer spans: 10 s, 1 min and 6 min bars.
+    QTest::newRow("span bar, newest of 10 s") << FigureText::spanBarText(23.1, 80, none, 1, 0)
+                                              << "mean 23.10% · peak 80.00% · 0–10 s ago";
+    QTest::newRow("span bar, minutes") << FigureText::spanBarText(23.1, 80, none, 2, 2)
+                                       << "mean 23.10% · peak 80.00% · 2–3 min ago";
+    QTest::newRow("span bar, oldest of 3 hours") << FigureText::spanBarText(5, 5, none, 3, 29)
+                                                 << "mean 5.00% · peak 5.00% · 174–180 min ago";
+    QTest::newRow("span bar, rate") << FigureText::spanBarText(1258291, 3145728, down, 3, 2)
+                                    << "mean 1.20 MiB/s download · peak 3.00 MiB/s · 12–18 min ago";
+    QTest::newRow("span bar, no readings")
+        << FigureText::spanBarText(0, -1, none, 2, 4) << "no readings · 4–5 min ago";
+    QTest::newRow("span graph") << FigureText::spanGraphDescription(cpu, {20, 0, 50}, {30, -1, 60},
+                                                                    none, 3)
+                                << "Overall CPU Usage, last 3 hours, now mean 50.00%, peak 60.00%";
+    QTest::newRow("span graph, rates")
+        << FigureText::spanGraphDescription(QStringLiteral("Download"), {1024, 0}, {2048, -1}, down,
+                                            1)
+        << "Download, last 5 minutes, no readings now, peak 2.00 KiB/s";
+    QTest::newRow("span graph, no readings")
+        << FigureText::spanGraphDescription(cpu, {}, {}, none, 2)
+        << "Overall CPU Usage, last 30 minutes, no readings yet";
+    QTest::newRow("span, picked bar")
+        << FigureText::spanBarDescription(cpu, {20, 0, 50}, {30, -1, 60}, none, 3, 0)
+        << "Overall CPU Usage, mean 20.00% · peak 30.00% · 12–18 min ago, bar 1 of 3";
+    QTest::newRow("span bar, rate in bits")
+        << FigureText::spanBarText(1258291, 3145728, down, 1, 0, true)
+        << "mean 10.07 Mbit/s download · peak 25.17 Mbit/s · 0–10 s ago";
 }
 
 void tst_FigureText::texts()

@@ -6,6 +6,7 @@
 #include "DesktopContrast.h"
 #include "DisplayChoices.h"
 #include "FakeMachine.h"
+#include "HistoryKeeper.h"
 #include "VantoraApp.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QQuickItem>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqml.h>
 
@@ -69,6 +71,59 @@ void runBusyMachine(FakeMachine& machine, DashboardWindow& window, int processor
     }
 }
 
+// Hours of a working day before the passes above, straight into the
+// monitor's coarse history, one reading every 2 s: a quiet start, a long
+// build that loads every processor, fills memory, swaps a little, reads and
+// writes the disk and makes tasks wait, a download, and quiet again, ending at `end`, the monitor's
+// first pass.
+void fillHistory(Vantora& monitor, Clock::SteadyTimePoint end, std::chrono::seconds length,
+                 int processors)
+{
+    SpanHistory& spans = monitor.spans();
+    const auto seconds = static_cast<int>(length.count());
+    for (int s = seconds; s > 0; s -= 2) {
+        const auto t = end - std::chrono::seconds(s);
+        const double hour = s / 3600.0;
+        const bool building = hour > 1.1 && hour < 1.9;
+        const bool downloading = hour > 0.4 && hour < 0.8;
+        const double wave = std::sin(s / 240.0);
+        QList<double> loads;
+        for (int core = 0; core < processors; ++core) {
+            const double base =
+                building ? 80.0 + 15.0 * std::sin(s / 30.0 + core) : 6.0 + 4.0 * wave;
+            loads.append(std::clamp(base + 3.0 * std::sin(s / 7.0 + core), 0.0, 100.0));
+        }
+        double overall = 0;
+        for (double l : loads)
+            overall += l / processors;
+        spans.add({QStringLiteral("cpu"), {}}, t, overall);
+        spans.addEach(QStringLiteral("core"), loads, t);
+        spans.add({QStringLiteral("memory"), {}}, t,
+                  building ? 58.0 + 8.0 * wave : 38.0 + 2.0 * wave);
+        spans.add({QStringLiteral("disk"), QStringLiteral("/")}, t, 63.0 + (seconds - s) * 0.0002);
+        const double down =
+            downloading ? 9.5 * MiB * (1.0 + 0.3 * wave) : 40.0 * 1024 * (1.0 + wave);
+        spans.add({QStringLiteral("download"), QStringLiteral("enp3s0")}, t, down, 2.0);
+        spans.add({QStringLiteral("upload"), QStringLiteral("enp3s0")}, t, down / 14.0, 2.0);
+        spans.add({QStringLiteral("download"), QStringLiteral("wlp2s0")}, t, 6 * 1024, 2.0);
+        spans.add({QStringLiteral("upload"), QStringLiteral("wlp2s0")}, t, 2 * 1024, 2.0);
+        spans.add({QStringLiteral("swap"), {}}, t, building ? 42.0 + 6.0 * wave : 30.0);
+        // The build reads and writes the NVMe disk; the other disk idles.
+        const double read = building ? 40.0 * MiB * (1.2 + wave) : 200.0 * 1024;
+        const double written = building ? 12.0 * MiB * (1.1 - wave) : 90.0 * 1024;
+        const QString nvme = QStringLiteral("nvme0n1"), sda = QStringLiteral("sda");
+        spans.add({QStringLiteral("diskRead"), nvme}, t, read, 2.0);
+        spans.add({QStringLiteral("diskWrite"), nvme}, t, written, 2.0);
+        spans.add({QStringLiteral("diskRead"), sda}, t, 0.0, 2.0);
+        spans.add({QStringLiteral("diskWrite"), sda}, t, 64.0 * 1024, 2.0);
+        spans.add({QStringLiteral("diskRead"), {}}, t, read, 2.0);
+        spans.add({QStringLiteral("diskWrite"), {}}, t, written + 64.0 * 1024, 2.0);
+        spans.add({QStringLiteral("cpuPressure"), {}}, t, building ? 35.0 + 10.0 * wave : 2.0);
+        spans.add({QStringLiteral("memoryPressure"), {}}, t, building && wave > 0.8 ? 4.0 : 0.0);
+        spans.add({QStringLiteral("ioPressure"), {}}, t, building ? 12.0 + 5.0 * wave : 1.0);
+    }
+}
+
 QPalette darkPalette()
 {
     QPalette p;
@@ -106,6 +161,8 @@ private slots:
     void cleanup() { QFile::remove(QSettings().fileName()); }
     void render_data();
     void render();
+    void renderSpans_data();
+    void renderSpans();
 };
 
 void tst_Screenshots::render_data()
@@ -303,6 +360,102 @@ void tst_Screenshots::render()
         QMetaObject::invokeMethod(button, "openMenu");
         auto* menu = window.root()->findChild<QObject*>(action + "Menu");
         QTRY_VERIFY(menu && menu->property("opened").toBool());
+        QTest::qWait(50);
+    }
+
+    const QImage image = window.view.grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(QDir().mkpath(QStringLiteral(VANTORA_SCREENSHOT_DIR)));
+    const QString path = QStringLiteral(VANTORA_SCREENSHOT_DIR "/") + file;
+    QVERIFY2(image.save(path), qPrintable(path));
+    qInfo("wrote %s", qPrintable(path));
+
+    // The menus go before the window: the check marks of a menu's entries
+    // are images whose textures Qt's software renderer frees only when the
+    // images go while the window still renders.
+    for (QObject* menu : window.root()->findChildren<QObject*>())
+        if (menu->inherits("QQuickMenu"))
+            menu->deleteLater();
+    QTest::qWait(20);
+    window.view.close();
+    QGuiApplication::setPalette(original);
+}
+
+void tst_Screenshots::renderSpans_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("dark");
+    // The graphs' span: 1, 5 minutes; 2, 30 minutes; 3, 3 hours.
+    QTest::addColumn<int>("span");
+    // "point" at the CPU graph, or "focus" on the memory graph three bars
+    // back.
+    QTest::addColumn<QString>("action");
+    // Whether the monitor starts from a file kept by an earlier run of two
+    // hours that ended 40 minutes before.
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("last 5 minutes") << "span-5min.png" << false << 1 << QString() << false;
+    QTest::newRow("last 30 minutes, tooltip")
+        << "span-30min-tooltip.png" << false << 2 << "point" << false;
+    QTest::newRow("last 3 hours") << "span-3h.png" << false << 3 << QString() << false;
+    QTest::newRow("last 3 hours, dark, focused")
+        << "span-3h-focus-dark.png" << true << 3 << "focus" << false;
+    QTest::newRow("last 3 hours after a restart")
+        << "span-3h-restarted.png" << false << 3 << QString() << true;
+}
+
+void tst_Screenshots::renderSpans()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, dark);
+    QFETCH(int, span);
+    QFETCH(QString, action);
+    QFETCH(bool, restarted);
+    constexpr int processors = 8;
+
+    const QPalette original = QGuiApplication::palette();
+    if (dark)
+        QGuiApplication::setPalette(darkPalette());
+
+    FakeMachine machine;
+    QTemporaryDir kept;
+    std::unique_ptr<HistoryKeeper> keeper;
+    if (restarted) {
+        // The earlier run: two hours, kept at its end; this one starts 40
+        // minutes later on the same boot.
+        const MachineIdentity here{"boot", QStringLiteral("desk")};
+        const QString path = kept.filePath(QStringLiteral("history"));
+        FakeMachine earlier;
+        fillHistory(*earlier.monitor, earlier.clock->steadyNow(), std::chrono::hours(2),
+                    processors);
+        QVERIFY(HistoryKeeper(earlier.monitor.get(), earlier.clock, path, here).save());
+        machine.clock->pass(std::chrono::minutes(40));
+        keeper = std::make_unique<HistoryKeeper>(machine.monitor.get(), machine.clock, path, here);
+    } else {
+        fillHistory(*machine.monitor, machine.clock->steadyNow(), std::chrono::hours(3),
+                    processors);
+    }
+    DashboardWindow window(machine.monitor.get(), QSize(1100, 974));
+    QVERIFY(window.root());
+    window.view.setColor(QGuiApplication::palette().color(QPalette::Window));
+    runBusyMachine(machine, window, processors);
+    if (QTest::currentTestFailed())
+        return;
+    auto* view = window.root()->property("viewModel").value<QObject*>();
+    QVERIFY(view);
+    view->setProperty("span", span);
+    if (action == QLatin1String("point")) {
+        QQuickItem* graph =
+            window.one(QStringLiteral("graph"), window.one(QStringLiteral("cpuBox")));
+        QTest::mouseMove(&window.view,
+                         graph->mapToScene(QPointF(graph->width() * 0.75, 100)).toPoint());
+        QTRY_VERIFY(graph->findChild<QObject*>(QStringLiteral("barTip")));
+    } else if (action == QLatin1String("focus")) {
+        window.view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window.view));
+        QTest::keyClick(&window.view, Qt::Key_Tab);
+        QTest::keyClick(&window.view, Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&window.view, Qt::Key_Left);
         QTest::qWait(50);
     }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Clock.h"
+#include "MachineIdentity.h"
+#include "Vantora.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <memory>
+
+// Keeps a monitor's coarse history in a file between runs: reads it back
+// when made, then writes it at most once a minute as passes land, and when
+// asked (as the app quits). A file from another machine is left unread; one
+// from an earlier boot of this one is placed by the wall clock, so the time
+// the machine was off shows as a gap. A file that cannot be read or written
+// costs one line on stderr for each kind of trouble and stops nothing; the
+// next save replaces an unreadable one. Each save writes a new file and
+// renames it over the old, so a crash leaves the old one whole.
+class HistoryKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::seconds saveInterval{60};
+
+    HistoryKeeper(Vantora* monitor, std::shared_ptr<const Clock> clock, QString path,
+                  MachineIdentity machine, QObject* parent = nullptr);
+
+    // $XDG_STATE_HOME/Vantora/history, with ~/.local/state for an unset or
+    // relative XDG_STATE_HOME; empty without a home folder.
+    static QString defaultPath(const QProcessEnvironment& environment);
+
+    const QString& path() const { return m_path; }
+    // Writes the file now; false if that failed.
+    bool save();
+
+private:
+    void load();
+    void passLanded();
+    void complain(const QString& line, bool& once);
+
+    QPointer<Vantora> m_monitor;
+    std::shared_ptr<const Clock> m_clock;
+    QString m_path;
+    MachineIdentity m_machine;
+    Clock::SteadyTimePoint m_lastSave;
+    bool m_toldUnreadable = false;
+    bool m_toldUnwritable = false;
+};

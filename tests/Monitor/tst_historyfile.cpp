@@ -1,0 +1,279 @@
+// The kept history's file: its bytes read back into the same intervals,
+// damaged files give no contents and a reason, and the keeper places a
+// file by machine and boot, writes at most once a minute and replaces what
+// it could not read.
+
+#include "FakeClock.h"
+#include "HistoryFile.h"
+#include "HistoryKeeper.h"
+#include "MonitorRig.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const SeriesKey memoryKey{QStringLiteral("memory"), {}};
+const SeriesKey ethKey{QStringLiteral("download"), QStringLiteral("eth0")};
+const MachineIdentity here{"0f3a6c1e-2b7d-4e59-9a10-5c8e7d6b4a21", QStringLiteral("desk")};
+
+QByteArray fixture(const QString& name)
+{
+    QFile f(QStringLiteral(VANTORA_MONITOR_FIXTURES "/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Fills in twenty minutes of memory use and of a download rate, one reading a
+// second, with a five-minute gap in the middle.
+void fillSample(SpanHistory& spans, Clock::SteadyTimePoint t0)
+{
+    for (int s = 0; s < 1200; ++s) {
+        if (s >= 400 && s < 700)
+            continue;
+        const auto t = t0 + std::chrono::seconds(s);
+        spans.add(memoryKey, t, 20.0 + (s % 97) * 0.5);
+        spans.add(ethKey, t, s % 3 == 0 ? 0.0 : 1048576.0 * (s % 13), 1.0);
+    }
+}
+
+void compareWindows(const SpanHistory& got, const SpanHistory& want, const SeriesKey& key, int ring,
+                    double tolerance)
+{
+    const QList<SpanBucket> a = got.window(key, ring), b = want.window(key, ring);
+    QCOMPARE(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        QCOMPARE(a[i].index, b[i].index);
+        QCOMPARE(a[i].empty(), b[i].empty());
+        QVERIFY2(std::abs(a[i].mean() - b[i].mean()) <= tolerance * std::max(1.0, b[i].mean()),
+                 qPrintable(QStringLiteral("%1 vs %2").arg(a[i].mean()).arg(b[i].mean())));
+        QVERIFY(std::abs(a[i].peak - b[i].peak) <= tolerance * std::max(1.0, b[i].peak));
+    }
+}
+
+} // namespace
+
+class tst_HistoryFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsBackWhatItWrote();
+    void readsAFileFromAnEarlierBuild();
+    void damagedFilesGiveNoContents_data();
+    void damagedFilesGiveNoContents();
+    void staysSmallWithManyProcessors();
+    void keeperPlacesTheFileByMachineAndBoot_data();
+    void keeperPlacesTheFileByMachineAndBoot();
+    void keeperWritesAtMostOnceAMinute();
+    void keeperReplacesWhatItCouldNotRead();
+};
+
+void tst_HistoryFile::readsBackWhatItWrote()
+{
+    FakeClock clock;
+    const Clock::SteadyTimePoint t0 = clock.steadyNow();
+    SpanHistory before;
+    fillSample(before, t0);
+    const QByteArray bytes = HistoryFile::encode(before, {here.bootId, here.hostName, 42, 7});
+    const HistoryFile::Reading reading = HistoryFile::decode(bytes);
+    QVERIFY2(reading.contents, qPrintable(reading.problem));
+    QCOMPARE(reading.contents->header.bootId, here.bootId);
+    QCOMPARE(reading.contents->header.hostName, here.hostName);
+    QCOMPARE(reading.contents->header.steadyNs, 42);
+    QCOMPARE(reading.contents->header.wallMs, 7);
+
+    // Put back one interval later (of the longest ring), so every interval
+    // is closed; then one reading to line the windows up.
+    SpanHistory after;
+    const auto later = t0 + 1200s + 360s;
+    HistoryFile::restore(after, *reading.contents, 0, later);
+    SpanHistory& want = before;
+    for (SpanHistory* s : {&after, &want})
+        s->add(SeriesKey{QStringLiteral("other"), {}}, later, 1.0);
+    for (int ring = 0; ring < SeriesSpans::ringCount; ++ring) {
+        compareWindows(after, want, memoryKey, ring, 100.0 / 65535.0);
+        compareWindows(after, want, ethKey, ring, 1e-6);
+    }
+}
+
+void tst_HistoryFile::readsAFileFromAnEarlierBuild()
+{
+    // A file that a build of this format wrote: twenty minutes of the
+    // sample history, saved at its end.
+    const HistoryFile::Reading reading = HistoryFile::decode(fixture("history-v1"));
+    QVERIFY2(reading.contents, qPrintable(reading.problem));
+    QCOMPARE(reading.contents->header.hostName, here.hostName);
+    QCOMPARE(reading.contents->series.size(), 2u);
+    FakeClock clock;
+    SpanHistory want;
+    fillSample(want, clock.steadyNow());
+    QCOMPARE(HistoryFile::encode(want, reading.contents->header), fixture("history-v1"));
+}
+
+void tst_HistoryFile::damagedFilesGiveNoContents_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+    const QByteArray good = fixture("history-v1");
+    QVERIFY(!good.isEmpty());
+    QTest::newRow("empty") << QByteArray() << "empty";
+    QTest::newRow("cut in the magic") << good.left(5) << "truncated";
+    QTest::newRow("cut in the header") << good.left(20) << "truncated";
+    QTest::newRow("cut in the series") << good.left(good.size() - 3) << "truncated";
+    QTest::newRow("not ours") << QByteArray("[General]\nkind=0\n") << "not a history file";
+    QByteArray flipped = good;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x40);
+    QTest::newRow("a byte changed") << flipped << "corrupt";
+    QTest::newRow("bytes after the end") << good + QByteArray(4, '\0') << "corrupt";
+    QByteArray newer = good;
+    newer[8] = 2;
+    QTest::newRow("a newer version") << newer << "a newer version";
+    QByteArray older = good;
+    older[8] = 0;
+    QTest::newRow("version 0") << older << "corrupt";
+}
+
+void tst_HistoryFile::damagedFilesGiveNoContents()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    const HistoryFile::Reading reading = HistoryFile::decode(bytes);
+    QVERIFY(!reading.contents);
+    QCOMPARE(reading.problem, problem);
+}
+
+void tst_HistoryFile::staysSmallWithManyProcessors()
+{
+    // 1,024 processors busy for three hours, every interval held and none
+    // at zero: the largest file they make.
+    FakeClock clock;
+    SpanHistory spans;
+    const QList<double> loads(1024, 37.5);
+    for (int s = 0; s < 3 * 3600; s += 5)
+        spans.addEach(QStringLiteral("core"), loads, clock.steadyNow() + std::chrono::seconds(s));
+    const QByteArray bytes = HistoryFile::encode(spans, {here.bootId, here.hostName, 0, 0});
+    QVERIFY2(bytes.size() < 500 * 1024, qPrintable(QString::number(bytes.size())));
+    QVERIFY(HistoryFile::decode(bytes).contents);
+}
+
+void tst_HistoryFile::keeperPlacesTheFileByMachineAndBoot_data()
+{
+    QTest::addColumn<QByteArray>("bootId");
+    QTest::addColumn<QString>("hostName");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("same boot") << here.bootId << here.hostName << true;
+    QTest::newRow("after a reboot") << QByteArray("other-boot") << here.hostName << true;
+    QTest::newRow("another machine") << here.bootId << QStringLiteral("laptop") << false;
+}
+
+void tst_HistoryFile::keeperPlacesTheFileByMachineAndBoot()
+{
+    QFETCH(QByteArray, bootId);
+    QFETCH(QString, hostName);
+    QFETCH(bool, shown);
+    // Memory at 40 % for two minutes, saved; an hour later (of the wall
+    // clock, on the same monotonic clock if the boot is the same) a new
+    // monitor reads the file back and reads 10 %.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state/Vantora/history"));
+    MonitorRig first;
+    first.reader->setMemory(MemoryReading{100, 60, 0, 1});
+    {
+        HistoryKeeper keeper(first.monitor.get(), first.clock, path, here);
+        QVERIFY(first.start());
+        for (int s = 0; s < 120; ++s)
+            QVERIFY(first.tick());
+        QVERIFY(keeper.save());
+    }
+    const auto savedAt = first.monitor->spans().newest();
+
+    MonitorRig second;
+    if (bootId == here.bootId) {
+        second.clock->pass(std::chrono::duration_cast<std::chrono::milliseconds>(
+            savedAt - second.clock->steadyNow() + 1h));
+    } else {
+        // A fresh boot: its monotonic clock starts near nothing, while the
+        // wall clock went on an hour past the save.
+        second.clock->set(first.clock->now() + 1h);
+    }
+    second.reader->setMemory(MemoryReading{100, 90, 0, 1});
+    HistoryKeeper keeper(second.monitor.get(), second.clock, path, {bootId, hostName});
+    QVERIFY(second.start());
+    const QList<SpanBucket> hours = second.monitor->spans().window(memoryKey, 2);
+    QCOMPARE(hours.last().mean(), 10.0);
+    // An hour back: nine 360 s intervals of nothing, then the two minutes
+    // of 40 % (in one interval or across two).
+    for (int i = 20; i < 29; ++i)
+        QVERIFY2(hours[i].empty(), qPrintable(QString::number(i)));
+    double held = 0;
+    for (int i = 17; i < 20; ++i)
+        held += hours[i].empty() ? 0 : 1;
+    if (!shown) {
+        QCOMPARE(held, 0.0);
+        return;
+    }
+    QVERIFY(held >= 1);
+    for (int i = 17; i < 20; ++i) {
+        if (!hours[i].empty())
+            QVERIFY(std::abs(hours[i].mean() - 40.0) < 0.01);
+    }
+}
+
+void tst_HistoryFile::keeperWritesAtMostOnceAMinute()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history"));
+    MonitorRig rig;
+    rig.reader->setMemory(MemoryReading{100, 60, 0, 1});
+    HistoryKeeper keeper(rig.monitor.get(), rig.clock, path, here);
+    QVERIFY(rig.start());
+    for (int s = 1; s < 60; ++s)
+        QVERIFY(rig.tick());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(rig.tick());
+    QVERIFY(QFile::exists(path));
+    QFile::remove(path);
+    for (int s = 1; s < 60; ++s)
+        QVERIFY(rig.tick());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(rig.tick());
+    QVERIFY(QFile::exists(path));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(HistoryFile::decode(written.readAll()).contents);
+}
+
+void tst_HistoryFile::keeperReplacesWhatItCouldNotRead()
+{
+    // A file that is not one (cut short here) is left unread and
+    // overwritten by the next save; the monitor runs on regardless.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fixture("history-v1").left(100));
+    }
+    MonitorRig rig;
+    rig.reader->setMemory(MemoryReading{100, 60, 0, 1});
+    HistoryKeeper keeper(rig.monitor.get(), rig.clock, path, here);
+    QVERIFY(rig.start());
+    QCOMPARE(rig.monitor->spans().series().size(), 1u); // memory alone
+    QVERIFY(keeper.save());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(HistoryFile::decode(f.readAll()).contents);
+
+    // A folder where the file should be: saving fails, and says so once.
+    HistoryKeeper blocked(rig.monitor.get(), rig.clock, dir.path(), here);
+    QVERIFY(!blocked.save());
+    QVERIFY(!blocked.save());
+}
+
+QTEST_GUILESS_MAIN(tst_HistoryFile)
+#include "tst_historyfile.moc"
