@@ -34,6 +34,7 @@ public:
     static QString defaultPath(const QProcessEnvironment& environment);
 
     const QString& path() const { return m_path; }
+    Vantora* monitor() const { return m_monitor; }
     // Writes the file now; false if that failed.
     bool save();
 

@@ -33,6 +33,8 @@ class MachineList : public QObject
     Q_PROPERTY(QString current READ current NOTIFY currentChanged)
     Q_PROPERTY(QString currentName READ currentName NOTIFY currentChanged)
     Q_PROPERTY(Vantora* monitor READ monitor NOTIFY currentChanged)
+    // This computer's monitor, whichever machine is shown.
+    Q_PROPERTY(Vantora* localMonitor READ localMonitor CONSTANT)
     // The window's title: "Vantora", or "Vantora — db-1".
     Q_PROPERTY(QString title READ title NOTIFY currentChanged)
     // Whether the machine shown has stopped answering, and the line that
@@ -59,6 +61,7 @@ public:
     const QString& current() const { return m_current; }
     QString currentName() const;
     Vantora* monitor() const { return m_monitor; }
+    Vantora* localMonitor() const { return m_local; }
     QString title() const;
     bool stale() const { return m_stale; }
     const QString& statusText() const { return m_statusText; }

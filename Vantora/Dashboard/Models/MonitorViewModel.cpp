@@ -129,17 +129,30 @@ bool MonitorViewModel::saveHistory()
     return m_keeper && m_keeper->save();
 }
 
+void MonitorViewModel::setHistoryMonitor(Vantora* monitor)
+{
+    if (monitor == m_historyMonitor)
+        return;
+    m_historyMonitor = monitor;
+    syncKeeper();
+    emit historyMonitorChanged();
+}
+
 void MonitorViewModel::syncKeeper()
 {
-    if (!m_keepHistory || !m_monitor) {
+    // Another machine shown keeps no history of its own here: the file
+    // names this computer, and this computer's keeper goes on holding its
+    // monitor, so that nothing is read back into it twice.
+    Vantora* kept = m_historyMonitor ? m_historyMonitor.data() : m_monitor;
+    if (!m_keepHistory || !kept) {
         m_keeper.reset();
         return;
     }
-    if (m_keeper)
-        m_keeper.reset();
+    if (m_keeper && m_keeper->monitor() == kept)
+        return;
+    m_keeper.reset();
     m_keeper = std::make_unique<HistoryKeeper>(
-        m_monitor, m_monitor->clock(),
-        HistoryKeeper::defaultPath(QProcessEnvironment::systemEnvironment()),
+        kept, kept->clock(), HistoryKeeper::defaultPath(QProcessEnvironment::systemEnvironment()),
         MachineIdentity::current());
 }
 

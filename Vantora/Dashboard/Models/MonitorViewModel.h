@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -57,6 +58,10 @@ class MonitorViewModel : public QObject
     // nothing is written while it is off. Turning it on reads the file
     // back; turning it off removes it.
     Q_PROPERTY(bool keepHistory READ keepHistory WRITE setKeepHistory NOTIFY keepHistoryChanged)
+    // The monitor whose history is kept between runs: this computer's, also
+    // while another machine is shown. Unset, the monitor shown.
+    Q_PROPERTY(Vantora* historyMonitor READ historyMonitor WRITE setHistoryMonitor NOTIFY
+                   historyMonitorChanged)
     Q_PROPERTY(QList<double> cpuPeaks READ cpuPeaks NOTIFY cpuPeaksChanged)
     Q_PROPERTY(QList<double> memoryPeaks READ memoryPeaks NOTIFY memoryPeaksChanged)
     Q_PROPERTY(QList<double> diskPeaks READ diskPeaks NOTIFY diskPeaksChanged)
@@ -138,6 +143,8 @@ public:
     // Out of range reads as 0.
     void setSpan(int span);
     bool keepHistory() const { return m_keepHistory; }
+    Vantora* historyMonitor() const { return m_historyMonitor; }
+    void setHistoryMonitor(Vantora* monitor);
     void setKeepHistory(bool keep);
     // Writes the kept history now, while keeping is on (as the app quits);
     // false if nothing was written.
@@ -183,6 +190,7 @@ signals:
     void ioPressureValuesChanged();
     void spanChanged();
     void keepHistoryChanged();
+    void historyMonitorChanged();
     void cpuPeaksChanged();
     void memoryPeaksChanged();
     void diskPeaksChanged();
@@ -197,7 +205,7 @@ signals:
 
 private:
     void detach();
-    // Makes or drops the keeper for the monitor shown, as keepHistory says.
+    // Makes or drops the keeper for the history monitor, as keepHistory says.
     void syncKeeper();
     void readAll();
     void readCpuUsage();
@@ -266,6 +274,7 @@ private:
     QList<double> m_ioPressureValues;
     int m_span = 0;
     bool m_keepHistory = false;
+    QPointer<Vantora> m_historyMonitor;
     std::unique_ptr<HistoryKeeper> m_keeper;
     QList<double> m_cpuPeaks;
     QList<double> m_memoryPeaks;

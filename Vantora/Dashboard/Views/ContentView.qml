@@ -14,6 +14,9 @@ Item {
 
     // The monitor drawn; set it before the view completes to draw another.
     property Vantora monitor
+    // The monitor whose history is kept between runs when the user asks:
+    // this computer's, whichever machine is shown. Unset, the one shown.
+    property Vantora historyMonitor
     // What the view shows of the monitor: its span and keeping of history
     // are set through it.
     readonly property alias viewModel: view
@@ -114,6 +117,7 @@ Item {
         bitsPerSecond: choices.bitsPerSecond
         span: choices.span
         keepHistory: choices.keepHistory
+        historyMonitor: root.historyMonitor
     }
 
     // Opens the window menu at a point of the page (a right-click) or,

@@ -27,6 +27,7 @@ private slots:
     void spanZeroIsTheReadingsAndOutOfRangeIsZero();
     void swapDisksAndPressureTakeTheSpanToo();
     void keepHistoryWritesOnlyWhileOn();
+    void anotherMachineShownKeepsThisComputersHistory();
 
 private:
     QTemporaryDir m_state;
@@ -252,6 +253,54 @@ void tst_ViewModelSpans::keepHistoryWritesOnlyWhileOn()
         QVERIFY(next.tick());
     QVERIFY(!QFile::exists(path));
     view.setKeepHistory(false);
+}
+
+void tst_ViewModelSpans::anotherMachineShownKeepsThisComputersHistory()
+{
+    const QString path = m_state.filePath(QStringLiteral("Vantora/history"));
+    FakeMachine local;
+    local.setMemory(1000 * 4096, 500 * 4096);
+    FakeMachine remote;
+    remote.setMemory(1000 * 4096, 100 * 4096);
+    MonitorViewModel view;
+    view.setHistoryMonitor(local.monitor.get());
+    view.setMonitor(local.monitor.get());
+    view.setKeepHistory(true);
+    QVERIFY(local.start());
+    for (int s = 0; s < 30; ++s)
+        QVERIFY(local.tick());
+
+    // Another machine shown for a few minutes: its readings never go into
+    // this computer's file, and this computer's go on being saved.
+    view.setMonitor(remote.monitor.get());
+    QVERIFY(remote.start());
+    for (int s = 0; s < 200; ++s)
+        QVERIFY(remote.tick());
+    // This computer's keeper saves when this computer's passes land, and
+    // none did in those minutes.
+    QVERIFY(!QFile::exists(path));
+    view.setMonitor(local.monitor.get());
+    QVERIFY(view.saveHistory());
+    QVERIFY(QFile::exists(path));
+    // Nor were the other machine's intervals read back into this one's.
+    view.setSpan(1);
+    QVERIFY(!view.memoryValues().isEmpty());
+    for (double value : view.memoryValues())
+        QVERIFY2(value <= 50.01, qPrintable(QString::number(value)));
+
+    FakeMachine next;
+    next.clock->pass(std::chrono::duration_cast<std::chrono::milliseconds>(
+        local.clock->steadyNow() - next.clock->steadyNow() + 10min));
+    next.setMemory(1000 * 4096, 900 * 4096);
+    MonitorViewModel nextView;
+    nextView.setKeepHistory(true);
+    nextView.setMonitor(next.monitor.get());
+    nextView.setSpan(3);
+    QVERIFY(next.start());
+    QVERIFY(std::abs(nextView.memoryValues().constFirst() - 50.0) < 0.01);
+    nextView.setKeepHistory(false);
+    view.setKeepHistory(false);
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(tst_ViewModelSpans)
