@@ -20,6 +20,9 @@ Item {
     // What the view shows of the monitor: its span and keeping of history
     // are set through it.
     readonly property alias viewModel: view
+    // How many processors the page has columns for; 0 before the first
+    // reading.
+    readonly property int processorCount: view.processors.count
     // True while the window that holds the view is shown.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
 

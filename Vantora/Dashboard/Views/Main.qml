@@ -34,7 +34,26 @@ Window {
         placed = Qt.size(width, height);
     }
 
+    // Sizes the window for the processors' columns, once they are known,
+    // unless the user has resized it.
+    function placeForProcessors() {
+        if (!untouched || placedForProcessors)
+            return;
+        place();
+        settling = true;
+        // The page's width can change before the processors are known (the
+        // desktop's font, say): only their columns settle the window's width.
+        placedForProcessors = dashboard.processorCount > 0;
+    }
+
     Component.onCompleted: place()
+
+    Timer {
+        id: placing
+
+        interval: 0
+        onTriggered: window.placeForProcessors()
+    }
 
     // This computer and the other machines the user added; the one shown.
     MachineList {
@@ -59,13 +78,10 @@ Window {
         // it has been resized in between, and once more the height that the
         // page has when laid out for them. Later changes of the page's
         // height (a summary line's font size) leave the window as it is.
-        onFullWidthChanged: {
-            if (window.untouched && !window.placedForProcessors) {
-                window.place();
-                window.settling = true;
-                window.placedForProcessors = true;
-            }
-        }
+        // Placed once the page's widths have all followed the change (the
+        // full and the compact one change one after the other).
+        onFullWidthChanged: placing.restart()
+        onCompactWidthChanged: placing.restart()
         onFullHeightChanged: {
             if (window.settling && window.untouched)
                 window.place();
