@@ -2,14 +2,11 @@
 // through its public face, on fake readings and a fake clock.
 
 #include "MonitorRig.h"
+#include "StderrCapture.h"
 #include "Vantora.h"
 
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QTest>
-
-#include <cstdio>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -47,42 +44,6 @@ MemoryReading memoryWithSwap(quint64 swapTotal, quint64 swapFree)
     m.swapFreeBytes = swapFree;
     return m;
 }
-
-// What the test process writes to stderr while it lives.
-class StderrCapture
-{
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        if (m_file.open()) {
-            m_saved = ::dup(STDERR_FILENO);
-            ::dup2(m_file.handle(), STDERR_FILENO);
-        }
-    }
-    ~StderrCapture()
-    {
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    bool capturing() const { return m_saved >= 0; }
-    QByteArray text()
-    {
-        std::fflush(stderr);
-        m_file.seek(0);
-        return m_file.readAll();
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 } // namespace
 

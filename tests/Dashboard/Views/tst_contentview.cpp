@@ -122,6 +122,17 @@ bool isOpen(QObject* menu)
     return menu && menu->property("opened").toBool();
 }
 
+// Opens the menu from its button unless it is open, and clicks an entry.
+void pickFromMenu(DashboardWindow& w, QQuickItem* button, QObject* menu, const QString& entry)
+{
+    if (!isOpen(menu)) {
+        click(w, button);
+        QTRY_VERIFY(isOpen(menu));
+    }
+    click(w, menuEntry(menu, entry));
+    QTRY_VERIFY(!isOpen(menu));
+}
+
 // Every entry of a menu, choices and actions, top to bottom: a menu's own
 // items, or a choice menu's rows in sight.
 QList<QQuickItem*> allEntries(QObject* menu)
@@ -936,12 +947,9 @@ void tst_ContentView::theInterfaceMenuPicksWhatIsCounted()
         {"Physical interfaces only", 1000, 100, "Physical interfaces only*"},
     };
     for (const Pick& pick : picks) {
-        if (!isOpen(menu)) {
-            click(w, button);
-            QTRY_VERIFY(isOpen(menu));
-        }
-        click(w, menuEntry(menu, pick.entry));
-        QTRY_VERIFY(!isOpen(menu));
+        pickFromMenu(w, button, menu, pick.entry);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(pick.rx) + "/s");
         QCOMPARE(w.text(QStringLiteral("uploadText")), "Upload: " + H(pick.tx) + "/s");
         QCOMPARE(barsOf(w, graphIn(w, "downloadGraph")).size(), 1);
@@ -1418,12 +1426,9 @@ void tst_ContentView::theDiskActivityMenuPicksTheDisk()
         {"All disks", 4000, 300, "All disks"},
     };
     for (const Pick& pick : picks) {
-        if (!isOpen(menu)) {
-            click(w, button);
-            QTRY_VERIFY(isOpen(menu));
-        }
-        click(w, menuEntry(menu, pick.entry));
-        QTRY_VERIFY(!isOpen(menu));
+        pickFromMenu(w, button, menu, pick.entry);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(activity(), "Read: " + H(pick.read) + "/s  Write: " + H(pick.write) + "/s");
         QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("readGraph"))),
                  H(pick.read) + "/s");
