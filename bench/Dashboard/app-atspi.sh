@@ -80,8 +80,10 @@ if not numbers or numbers != list(range(len(numbers))) or len(numbers) > process
     ok = False
 else:
     print(f"processors in view: 0-{len(numbers) - 1} of {processors}")
-if charts != 5 + len(numbers):
-    print(f"MISSING: {charts} graphs, expected {5 + len(numbers)}")
+# CPU, memory, disk, download, upload; swap, disk read and write, and the
+# three pressures; one per processor in view.
+if charts != 11 + len(numbers):
+    print(f"MISSING: {charts} graphs, expected {11 + len(numbers)}")
     ok = False
 if unnamed:
     print("UNNAMED: " + ", ".join(x.strip() for x in unnamed))

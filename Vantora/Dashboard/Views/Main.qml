@@ -111,6 +111,8 @@ Window {
         color: Theme.palette.windowText
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
+        // Nothing to read while every machine answers.
+        Accessible.ignored: text === ""
     }
 
     MenuButton {
