@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -209,7 +210,7 @@ bool Vantora::ReadingRecord::take(bool succeeded)
 void Vantora::publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at)
 {
     // One time for the overall load and every processor's.
-    const Clock::TimePoint now = m_clock->now();
+    const Clock::TimePoint now = sampleTime();
     m_spans.add({QStringLiteral("cpu"), {}}, at, load.overall);
     m_spans.addEach(QStringLiteral("core"), load.perCore, at);
     write(m_cpuUsage, load.overall, &Vantora::cpuUsageChanged);
@@ -231,7 +232,12 @@ void Vantora::publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at)
 
 std::optional<SpaceUse> Vantora::readMemory(std::optional<SpaceUse>& swap) const
 {
-    const auto reading = m_reader->memory();
+    return memoryUse(m_reader->memory(), swap);
+}
+
+std::optional<SpaceUse> Vantora::memoryUse(const std::optional<MemoryReading>& reading,
+                                           std::optional<SpaceUse>& swap)
+{
     // A machine without memory is a reading gone wrong.
     if (!reading || reading->physicalBytes == 0)
         return std::nullopt;
@@ -259,7 +265,7 @@ void Vantora::publishMemory(const SpaceUse& memory, Clock::SteadyTimePoint at)
     write(m_memoryFree, memory.free, &Vantora::memoryFreeChanged);
     write(m_memoryUsed, memory.used, &Vantora::memoryUsedChanged);
     write(m_memoryTotal, memory.total, &Vantora::memoryTotalChanged);
-    BoundedHistory::append(m_memoryHistory, Sample(m_clock->now(), memory.percent), maxHistory);
+    BoundedHistory::append(m_memoryHistory, Sample(sampleTime(), memory.percent), maxHistory);
     notify(&Vantora::memoryHistoryChanged);
 }
 
@@ -272,7 +278,12 @@ std::optional<SpaceUse> Vantora::readDisk(const QString& mountPoint) const
         std::fflush(stdout);
         return std::nullopt;
     }
-    if (!reading.sizeBytes || !reading.freeBytes || !reading.availableBytes)
+    return diskUse(reading);
+}
+
+std::optional<SpaceUse> Vantora::diskUse(const DiskReading& reading)
+{
+    if (reading.error || !reading.sizeBytes || !reading.freeBytes || !reading.availableBytes)
         return std::nullopt;
     // As df shows them: used counts the blocks in use, free what an ordinary
     // user can still write, and the share in use leaves root's reserve out
@@ -291,7 +302,7 @@ void Vantora::publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at)
     write(m_diskTotal, disk.total, &Vantora::diskTotalChanged);
     write(m_diskFree, disk.free, &Vantora::diskFreeChanged);
     write(m_diskUsed, disk.used, &Vantora::diskUsedChanged);
-    BoundedHistory::append(m_diskHistory, Sample(m_clock->now(), disk.percent), maxHistory);
+    BoundedHistory::append(m_diskHistory, Sample(sampleTime(), disk.percent), maxHistory);
     notify(&Vantora::diskHistoryChanged);
 }
 
@@ -320,10 +331,14 @@ QList<NetworkStat> Vantora::takeNetworkRates()
     // were rather than drop to none.
     if (reading.takenAt && *reading.takenAt == m_lastNetworkUpdate)
         return m_lastNetworkRates;
-    const InterfaceCounters counters = std::move(reading.counters);
     // Elapsed time from the monotonic clock: setting the wall clock between
     // two readings must not turn their bytes into no rate or a wrong one.
-    const Clock::SteadyTimePoint now = reading.takenAt.value_or(m_clock->steadyNow());
+    return networkRates(std::move(reading.counters),
+                        reading.takenAt.value_or(m_clock->steadyNow()));
+}
+
+QList<NetworkStat> Vantora::networkRates(InterfaceCounters counters, Clock::SteadyTimePoint now)
+{
     const double elapsed = std::chrono::duration<double>(now - m_lastNetworkUpdate).count();
     m_lastNetworkUpdate = now;
     m_lastNetworkElapsed = elapsed;
@@ -337,7 +352,7 @@ QList<NetworkStat> Vantora::takeNetworkRates()
         if (rxRate > 0 || txRate > 0)
             list.append(NetworkStat(it.key(), rxRate, txRate));
     }
-    m_previousNetworkCounters = counters;
+    m_previousNetworkCounters = std::move(counters);
     m_lastNetworkRates = list;
     return list;
 }
@@ -407,8 +422,29 @@ template <typename T> void Vantora::write(T& field, T value, void (Vantora::*sig
 
 void Vantora::notify(void (Vantora::*signal)())
 {
+    if (m_holdSignals) {
+        if (!m_heldSignals.contains(signal))
+            m_heldSignals.append(signal);
+        return;
+    }
     emit(this->*signal)();
     emit changed();
+}
+
+template <typename F> void Vantora::quietly(F&& publish)
+{
+    m_holdSignals = true;
+    publish();
+    m_holdSignals = false;
+    m_pastTime.reset();
+    for (const auto signal : std::exchange(m_heldSignals, {}))
+        emit(this->*signal)();
+    emit changed();
+}
+
+Clock::TimePoint Vantora::sampleTime() const
+{
+    return m_pastTime.value_or(m_clock->now());
 }
 
 void Vantora::setDiskMountPoint(const QString& mountPoint)
@@ -438,12 +474,16 @@ bool Vantora::isMounted(const QString& mountPoint, const std::optional<QStringLi
 
 std::optional<QList<DiskIOStat>> Vantora::takeDiskRates(QStringList& names)
 {
-    const std::optional<DiskCounters> counters = m_reader->diskCounters();
-    if (!counters)
-        return std::nullopt;
+    return diskRates(m_reader->diskCounters(), m_clock->steadyNow(), names);
+}
+
+std::optional<QList<DiskIOStat>> Vantora::diskRates(const std::optional<DiskCounters>& counters,
+                                                    Clock::SteadyTimePoint now, QStringList& names)
+{
     // A failed reading leaves the last counters and their time alone, so
     // that the next rates span the gap.
-    const Clock::SteadyTimePoint now = m_clock->steadyNow();
+    if (!counters)
+        return std::nullopt;
     const double elapsed = std::chrono::duration<double>(now - m_lastDiskUpdate).count();
     m_lastDiskUpdate = now;
     // The first reading's rates cover no time: they weigh nothing.
@@ -477,7 +517,14 @@ std::optional<Vantora::PressureShares> Vantora::takePressureShares(bool& availab
         }
         return std::nullopt;
     }
-    const Clock::SteadyTimePoint now = m_clock->steadyNow();
+    return pressureShares(reading, m_clock->steadyNow());
+}
+
+std::optional<Vantora::PressureShares>
+Vantora::pressureShares(const std::optional<PressureReading>& reading, Clock::SteadyTimePoint now)
+{
+    if (!reading)
+        return std::nullopt;
     const std::optional<PressureReading> previous = m_previousPressure;
     const auto elapsed = std::chrono::duration<double, std::micro>(now - m_lastPressureUpdate);
     m_previousPressure = reading;
@@ -504,7 +551,7 @@ void Vantora::publishMore(const MoreReadings& more, bool chosen)
         write(m_swapUsed, more.swap->used, &Vantora::swapUsedChanged);
         if (more.swap->total > 0) {
             m_spans.add({QStringLiteral("swap"), {}}, more.at, more.swap->percent);
-            BoundedHistory::append(m_swapHistory, Sample(m_clock->now(), more.swap->percent),
+            BoundedHistory::append(m_swapHistory, Sample(sampleTime(), more.swap->percent),
                                    maxHistory);
             notify(&Vantora::swapHistoryChanged);
         }
@@ -573,7 +620,7 @@ void Vantora::publishDiskActivity(const QList<DiskIOStat>& list, const QStringLi
 
 void Vantora::publishPressure(const PressureShares& shares, Clock::SteadyTimePoint at)
 {
-    const Clock::TimePoint now = m_clock->now();
+    const Clock::TimePoint now = sampleTime();
     m_spans.add({QStringLiteral("cpuPressure"), {}}, at, shares.cpu);
     m_spans.add({QStringLiteral("memoryPressure"), {}}, at, shares.memory);
     m_spans.add({QStringLiteral("ioPressure"), {}}, at, shares.io);
@@ -586,4 +633,128 @@ void Vantora::publishPressure(const PressureShares& shares, Clock::SteadyTimePoi
     notify(&Vantora::memoryPressureHistoryChanged);
     BoundedHistory::append(m_ioPressureHistory, Sample(now, shares.io), maxHistory);
     notify(&Vantora::ioPressureHistoryChanged);
+}
+
+void Vantora::fill(const QList<PastReading>& readings)
+{
+    if (m_filled || m_cpuRecord.read || m_memoryRecord.read || m_diskRecord.read)
+        return;
+    m_filled = true;
+    // The readings' wall-clock times on the monotonic clock, at the offset
+    // between the two clocks now.
+    const Clock::TimePoint wallNow = m_clock->now();
+    const Clock::SteadyTimePoint steadyNow = m_clock->steadyNow();
+    const auto steadyAt = [&](Clock::TimePoint t) {
+        return steadyNow -
+               std::chrono::duration_cast<Clock::SteadyTimePoint::duration>(wallNow - t);
+    };
+
+    // Worked out here, on the thread that takes a pass's readings, in the
+    // order a pass works them out; published in one update after what the
+    // passes before have posted.
+    struct Pass
+    {
+        Clock::TimePoint wall;
+        std::optional<CpuLoad> load;
+        std::optional<SpaceUse> memory;
+        std::optional<SpaceUse> disk;
+        MoreReadings more;
+    };
+    std::vector<Pass> passes;
+    std::vector<PastCounters> network;
+    std::optional<Clock::TimePoint> last;
+    for (const PastReading& r : readings) {
+        if (last && r.takenAt <= *last)
+            continue;
+        const bool starts = !last || !r.continues;
+        last = r.takenAt;
+        Pass p;
+        p.wall = r.takenAt;
+        p.more.at = steadyAt(r.takenAt);
+        p.load = m_cpuHelper.updateUsage(r.processors);
+        p.memory = memoryUse(r.memory, p.more.swap);
+        // The past has only the root file system's figures.
+        p.more.mountPoint = m_diskMountPoint;
+        p.more.mounted = m_diskMounted;
+        if (m_diskMountPoint == QStringLiteral("/"))
+            p.disk = diskUse(r.rootFileSystem);
+        p.more.diskActivity = diskRates(r.disks, p.more.at, p.more.disks);
+        p.more.diskElapsed = m_lastDiskElapsed;
+        p.more.pressureAvailable = r.pressure.has_value();
+        p.more.pressure = pressureShares(r.pressure, p.more.at);
+        network.push_back({r.network, p.more.at, starts});
+        // A reading that starts the differences has taken its place in
+        // them and shows nothing.
+        if (!starts)
+            passes.push_back(std::move(p));
+    }
+    const auto any = [&](auto member) {
+        return std::any_of(passes.cbegin(), passes.cend(),
+                           [&](const Pass& p) { return (p.*member).has_value(); });
+    };
+    const bool cpu = any(&Pass::load);
+    const bool memory = any(&Pass::memory);
+    const bool disk = any(&Pass::disk);
+    if (cpu)
+        m_cpuRecord.take(true);
+    if (memory)
+        m_memoryRecord.take(true);
+    if (disk)
+        m_diskRecord.take(true);
+
+    m_mainQueue.post([this, passes = std::move(passes), cpu, memory, disk] {
+        quietly([&] {
+            for (const Pass& p : passes) {
+                m_pastTime = p.wall;
+                if (p.load)
+                    publishCPU(*p.load, p.more.at);
+                if (p.memory)
+                    publishMemory(*p.memory, p.more.at);
+                if (p.disk && p.more.mountPoint == m_diskMountPoint)
+                    publishDisk(*p.disk, p.more.at);
+                publishMore(p.more, false);
+            }
+            if (cpu && !m_cpuAvailable)
+                write(m_cpuAvailable, true, &Vantora::cpuAvailableChanged);
+            if (memory && !m_memoryAvailable)
+                write(m_memoryAvailable, true, &Vantora::memoryAvailableChanged);
+            if (disk && !m_diskAvailable)
+                write(m_diskAvailable, true, &Vantora::diskAvailableChanged);
+        });
+    });
+    // The network's counters are the background thread's: after the
+    // network work of the passes before, ahead of those after.
+    m_background.post([this, network = std::move(network)] { fillNetwork(network); });
+}
+
+void Vantora::fillNetwork(const std::vector<PastCounters>& readings)
+{
+    struct Published
+    {
+        QList<NetworkStat> list;
+        InterfaceCounters present;
+        Clock::SteadyTimePoint at;
+        double elapsed = 0.0;
+    };
+    std::vector<Published> out;
+    for (const PastCounters& r : readings) {
+        if (r.starts || m_previousNetworkCounters.isEmpty()) {
+            // Where the rates start from.
+            m_previousNetworkCounters = r.counters;
+            m_lastNetworkUpdate = r.at;
+            m_lastNetworkElapsed = 0.0;
+            m_lastNetworkRates.clear();
+            continue;
+        }
+        QList<NetworkStat> list = networkRates(r.counters, r.at);
+        out.push_back({std::move(list), r.counters, r.at, m_lastNetworkElapsed});
+    }
+    if (out.empty())
+        return;
+    m_mainQueue.post([this, out = std::move(out)] {
+        quietly([&] {
+            for (const Published& p : out)
+                publishNetwork(p.list, p.present, p.at, p.elapsed);
+        });
+    });
 }

@@ -7,6 +7,7 @@
 #include "DiskIOStat.h"
 #include "MainQueue.h"
 #include "NetworkStat.h"
+#include "PastReading.h"
 #include "RepeatingTimer.h"
 #include "Sample.h"
 #include "SpaceUse.h"
@@ -160,6 +161,17 @@ public:
     // Stops the timer started last, if any. Updates already on their way
     // still land.
     Q_INVOKABLE void stopMonitoring();
+    // Readings of the time before the monitor was made, oldest first (as a
+    // server kept another machine's): they go into the histories and the
+    // coarse history at once, as passes at their own times would have put
+    // them, with the same arithmetic (loads from the ticks between two
+    // readings, rates over the readings' own times). The first reading, and
+    // each one after a gap, only starts the differences; one no newer than
+    // the reading before it is passed over. The live passes then go on from
+    // the last one. Only before the monitor's first reading of processors,
+    // memory or disk, and only once: older readings cannot go behind newer
+    // ones.
+    void fill(const QList<PastReading>& readings);
 
     // A byte count as text in the user's locale, in multiples of 1024.
     Q_INVOKABLE static QString humanReadableBytes(quint64 bytes);
@@ -206,11 +218,17 @@ signals:
 
 private:
     void updateMetrics();
+    // The time a record made now is stamped with: the wall clock's, or the
+    // past reading's while one is being put in.
+    Clock::TimePoint sampleTime() const;
     void publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at);
     // Memory, and the swap figures from the same reading.
     std::optional<SpaceUse> readMemory(std::optional<SpaceUse>& swap) const;
+    static std::optional<SpaceUse> memoryUse(const std::optional<MemoryReading>& reading,
+                                             std::optional<SpaceUse>& swap);
     void publishMemory(const SpaceUse& memory, Clock::SteadyTimePoint at);
     std::optional<SpaceUse> readDisk(const QString& mountPoint) const;
+    static std::optional<SpaceUse> diskUse(const DiskReading& reading);
     void publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at);
 
     struct PressureShares
@@ -237,9 +255,13 @@ private:
     };
     // Rates since the last reading, one a disk in name order, and the names.
     std::optional<QList<DiskIOStat>> takeDiskRates(QStringList& names);
+    std::optional<QList<DiskIOStat>> diskRates(const std::optional<DiskCounters>& counters,
+                                               Clock::SteadyTimePoint now, QStringList& names);
     // Shares of the time since the last reading; available tells whether
     // the system gave a reading at all.
     std::optional<PressureShares> takePressureShares(bool& available);
+    std::optional<PressureShares> pressureShares(const std::optional<PressureReading>& reading,
+                                                 Clock::SteadyTimePoint now);
     static bool isMounted(const QString& mountPoint, const std::optional<QStringList>& listing);
     // chosen: the readings were made for the file system still chosen.
     void publishMore(const MoreReadings& more, bool chosen);
@@ -250,6 +272,18 @@ private:
     InterfaceCounters getNetworkCounters() const;
 
     QList<NetworkStat> takeNetworkRates(); // background thread only
+    // The rates of counters taken at `now` since the last ones; background
+    // thread only.
+    QList<NetworkStat> networkRates(InterfaceCounters counters, Clock::SteadyTimePoint now);
+    // The network side of fill(), on the background thread: each reading
+    // with the time it was taken and whether it only starts the rates.
+    struct PastCounters
+    {
+        InterfaceCounters counters;
+        Clock::SteadyTimePoint at;
+        bool starts = false;
+    };
+    void fillNetwork(const std::vector<PastCounters>& readings);
     // present: the interfaces that the operating system listed in the pass.
     // at and elapsed: when the pass read the counters and the seconds its
     // rates cover.
@@ -258,6 +292,9 @@ private:
 
     template <typename T> void write(T& field, T value, void (Vantora::*signal)());
     void notify(void (Vantora::*signal)());
+    // Runs many publishing steps with each signal held back, then emits
+    // each of them once.
+    template <typename F> void quietly(F&& publish);
 
     double m_cpuUsage = 0.0;
     QList<Sample> m_cpuHistory;
@@ -297,6 +334,12 @@ private:
     QString m_diskMountPoint = QStringLiteral("/");
     bool m_diskMounted = true;
     SpanHistory m_spans;
+    // While fill() publishes: the time of the reading it puts in, and the
+    // signals held back until it is done.
+    std::optional<Clock::TimePoint> m_pastTime;
+    bool m_holdSignals = false;
+    QList<void (Vantora::*)()> m_heldSignals;
+    bool m_filled = false;
 
     std::shared_ptr<SystemReader> m_reader;
     std::shared_ptr<Clock> m_clock;

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "ByteCounters.h"
+#include "DiskCounters.h"
 #include "DiskReading.h"
 #include "MemoryReading.h"
+#include "PressureReading.h"
 #include "ProcessorTicks.h"
 
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -57,4 +60,29 @@ struct NodeReading
     // By device name.
     QHash<QString, DeviceBytes> disks;
     PressureSeconds pressure;
+
+    // The disks' counters as this machine's readings give them; nothing
+    // without any disk.
+    std::optional<DiskCounters> diskCounters() const
+    {
+        if (disks.isEmpty())
+            return std::nullopt;
+        DiskCounters counters;
+        for (auto it = disks.cbegin(); it != disks.cend(); ++it)
+            counters.insert(it.key(), DiskByteCounters{it->read, it->written});
+        return counters;
+    }
+    // The stall times in microseconds, as the kernel counts them; nothing
+    // unless all three resources have them.
+    std::optional<PressureReading> pressureReading() const
+    {
+        const PressureSeconds& p = pressure;
+        if (!p.cpuWaiting || !p.memoryWaiting || !p.ioWaiting)
+            return std::nullopt;
+        const auto micro = [](double seconds) {
+            const double us = std::round(seconds * 1e6);
+            return us < 9223372036854775808.0 ? static_cast<quint64>(us) : quint64{0};
+        };
+        return PressureReading{micro(*p.cpuWaiting), micro(*p.memoryWaiting), micro(*p.ioWaiting)};
+    }
 };

@@ -123,6 +123,28 @@ bool isMetricName(const QString& name)
 
 } // namespace
 
+std::optional<QByteArray> PrometheusQuery::sampleLine(const QJsonObject& metric,
+                                                      const QJsonValue& figure)
+{
+    const QString name = metric.value(QLatin1String("__name__")).toString();
+    if (!isMetricName(name) || !figure.isString())
+        return std::nullopt;
+    const QString text = figure.toString();
+    // The figure goes into a line of its own: it must be one word.
+    if (text.isEmpty() || text.contains(u' ') || text.contains(u'\n') || text.contains(u'\t') ||
+        text.contains(u'\r'))
+        return std::nullopt;
+    QByteArray line = name.toUtf8() + '{';
+    for (auto it = metric.constBegin(); it != metric.constEnd(); ++it) {
+        if (it.key() == QLatin1String("__name__") || !isMetricName(it.key()) ||
+            it.key().contains(u':'))
+            continue;
+        line += it.key().toUtf8() + "=\"" + escapedLabel(it.value().toString()) + "\",";
+    }
+    line += "} " + text.toUtf8() + '\n';
+    return line;
+}
+
 std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayView json)
 {
     const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray());
@@ -136,26 +158,14 @@ std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayVi
     Answer answer;
     for (const QJsonValue& item : data.value(QLatin1String("result")).toArray()) {
         const QJsonObject sample = item.toObject();
-        const QJsonObject metric = sample.value(QLatin1String("metric")).toObject();
         const QJsonArray value = sample.value(QLatin1String("value")).toArray();
-        const QString name = metric.value(QLatin1String("__name__")).toString();
-        if (!isMetricName(name) || value.size() != 2 || !value[0].isDouble() ||
-            !value[1].isString())
+        if (value.size() != 2 || !value[0].isDouble())
             continue;
-        const QString figure = value[1].toString();
-        // The figure goes into a line of its own: it must be one word.
-        if (figure.isEmpty() || figure.contains(u' ') || figure.contains(u'\n') ||
-            figure.contains(u'\t') || figure.contains(u'\r'))
+        const std::optional<QByteArray> line =
+            sampleLine(sample.value(QLatin1String("metric")).toObject(), value[1]);
+        if (!line)
             continue;
-        QByteArray line = name.toUtf8() + '{';
-        for (auto it = metric.constBegin(); it != metric.constEnd(); ++it) {
-            if (it.key() == QLatin1String("__name__") || !isMetricName(it.key()) ||
-                it.key().contains(u':'))
-                continue;
-            line += it.key().toUtf8() + "=\"" + escapedLabel(it.value().toString()) + "\",";
-        }
-        line += "} " + figure.toUtf8() + '\n';
-        answer.text += line;
+        answer.text += *line;
         const double time = value[0].toDouble();
         if (std::isfinite(time) && (!answer.newestSample || time > *answer.newestSample))
             answer.newestSample = time;

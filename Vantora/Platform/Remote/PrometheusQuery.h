@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QUrl>
 
@@ -44,6 +46,11 @@ public:
         // The newest sample's time, in seconds since the epoch, when any.
         std::optional<double> newestSample;
     };
+    // One sample of an answer, its series's labels and its figure, as a
+    // line of exposition text; nothing when the name or the figure could
+    // not be read back from one.
+    static std::optional<QByteArray> sampleLine(const QJsonObject& metric,
+                                                const QJsonValue& figure);
     // Reads /api/v1/query's JSON answer of a vector; nothing unless it is
     // one with status "success".
     static std::optional<Answer> parseVector(QByteArrayView json);

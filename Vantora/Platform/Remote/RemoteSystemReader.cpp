@@ -25,6 +25,8 @@ void RemoteSystemReader::fetch()
         QMetaObject::invokeMethod(this, &RemoteSystemReader::fetch, Qt::QueuedConnection);
         return;
     }
+    if (m_awaitingPast)
+        return;
     if (!m_fetcher.busy())
         m_redirectTarget.clear();
     // A server that scrapes every 15 s is asked once a scrape, not once a
@@ -37,6 +39,27 @@ void RemoteSystemReader::fetch()
             return;
     }
     m_fetcher.fetch();
+}
+
+void RemoteSystemReader::awaitPast()
+{
+    m_awaitingPast = true;
+}
+
+void RemoteSystemReader::pastTaken(std::optional<double> newestScrape, double interval)
+{
+    m_awaitingPast = false;
+    if (newestScrape) {
+        m_pastUpTo = newestScrape;
+        if (!m_lastSample || *newestScrape > *m_lastSample)
+            m_lastSample = newestScrape;
+    }
+    // Known now rather than after two replies.
+    if (interval > 0.0 && m_scrapeInterval == 0.0) {
+        m_scrapeInterval = interval;
+        emit answeredChanged();
+    }
+    fetch();
 }
 
 void RemoteSystemReader::take(const QByteArray& body)
@@ -63,7 +86,8 @@ void RemoteSystemReader::take(const QByteArray& body)
         }
         // The same scrape as last time is no new reading; a new one was
         // taken when the server says, not when it answered.
-        fresh = answer->newestSample != m_lastSample;
+        fresh = answer->newestSample != m_lastSample &&
+                !(m_pastUpTo && *answer->newestSample <= *m_pastUpTo);
         if (fresh && m_lastSample && *answer->newestSample > *m_lastSample)
             m_scrapeInterval = *answer->newestSample - *m_lastSample;
         m_lastSample = answer->newestSample;
@@ -146,24 +170,17 @@ std::optional<DiskCounters> RemoteSystemReader::diskCounters()
     if (serial() == m_diskCountersServed || m_reading.disks.isEmpty())
         return std::nullopt;
     m_diskCountersServed = serial();
-    DiskCounters counters;
-    for (auto it = m_reading.disks.cbegin(); it != m_reading.disks.cend(); ++it)
-        counters.insert(it.key(), DiskByteCounters{it->read, it->written});
-    return counters;
+    return m_reading.diskCounters();
 }
 
 std::optional<PressureReading> RemoteSystemReader::pressure()
 {
     const std::lock_guard lock(m_mutex);
-    const PressureSeconds& p = m_reading.pressure;
-    if (serial() == m_pressureServed || !p.cpuWaiting || !p.memoryWaiting || !p.ioWaiting)
+    std::optional<PressureReading> reading = m_reading.pressureReading();
+    if (serial() == m_pressureServed || !reading)
         return std::nullopt;
-    const auto micro = [](double seconds) {
-        const double us = std::round(seconds * 1e6);
-        return us < 9223372036854775808.0 ? static_cast<quint64>(us) : quint64{0};
-    };
     m_pressureServed = serial();
-    return PressureReading{micro(*p.cpuWaiting), micro(*p.memoryWaiting), micro(*p.ioWaiting)};
+    return reading;
 }
 
 InterfaceCounters RemoteSystemReader::networkCounters()

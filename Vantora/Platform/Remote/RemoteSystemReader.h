@@ -59,6 +59,15 @@ public:
     // Starts a request unless one is in flight, or, through a Prometheus
     // server, unless its next scrape is not due yet.
     void fetch();
+    // Through a Prometheus server, while the machine's past readings are
+    // being read from its store: no request is made until pastTaken() says
+    // how far they went, so that the live readings follow on from them.
+    void awaitPast();
+    // The past readings went up to the scrape at newestScrape (seconds
+    // since the epoch; none: there were none), taken every `interval`
+    // seconds (0: not known). A reply of no later a scrape is no new
+    // reading.
+    void pastTaken(std::optional<double> newestScrape, double interval);
 
     std::optional<std::vector<ProcessorTicks>> processorTicks() override;
     std::optional<MemoryReading> memory() override;
@@ -88,6 +97,8 @@ private:
     // epoch; Prometheus only.
     std::optional<double> m_lastSample;
     double m_scrapeInterval = 0.0;
+    bool m_awaitingPast = false;
+    std::optional<double> m_pastUpTo;
     QUrl m_redirectTarget; // of the request in flight
     QUrl m_redirectedTo;
     QDateTime m_lastAnswer;

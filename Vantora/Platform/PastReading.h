@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ByteCounters.h"
+#include "Clock.h"
+#include "DiskCounters.h"
+#include "DiskReading.h"
+#include "MemoryReading.h"
+#include "PressureReading.h"
+#include "ProcessorTicks.h"
+
+#include <optional>
+#include <vector>
+
+// What a pass would have read at an earlier moment, as a store of a
+// machine's figures (a Prometheus server's) kept it: the same readings as
+// SystemReader's, with the wall-clock time they were taken at. A missing
+// figure is absent, as in a live reading.
+struct PastReading
+{
+    Clock::TimePoint takenAt;
+    // Whether the differences from the reading before this one mean
+    // anything: false after a gap in the store (the machine was not read
+    // for a while), where this reading only starts new ones.
+    bool continues = true;
+
+    std::optional<std::vector<ProcessorTicks>> processors;
+    std::optional<MemoryReading> memory;
+    DiskReading rootFileSystem;
+    InterfaceCounters network;
+    std::optional<DiskCounters> disks;
+    std::optional<PressureReading> pressure;
+};

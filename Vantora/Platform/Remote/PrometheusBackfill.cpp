@@ -1,0 +1,104 @@
+#include "PrometheusBackfill.h"
+
+#include <chrono>
+#include <cstdio>
+
+PrometheusBackfill::PrometheusBackfill(QUrl server, QString instance, QObject* parent)
+    : QObject(parent), m_server(std::move(server)), m_instance(std::move(instance))
+{}
+
+void PrometheusBackfill::setRawHeader(const QByteArray& name, const QByteArray& value)
+{
+    m_headers.append({name, value});
+}
+
+void PrometheusBackfill::start()
+{
+    ask(PrometheusRange::scrapesUrl(m_server, m_instance), &PrometheusBackfill::scrapesCame);
+}
+
+void PrometheusBackfill::ask(const QUrl& url,
+                             void (PrometheusBackfill::*answered)(const QByteArray&))
+{
+    if (m_fetcher)
+        m_fetcher->deleteLater();
+    m_fetcher = new MetricsFetcher(url, this);
+    for (const auto& [name, value] : std::as_const(m_headers))
+        m_fetcher->setRawHeader(name, value);
+    connect(m_fetcher, &MetricsFetcher::fetched, this, answered);
+    connect(m_fetcher, &MetricsFetcher::failed, this, &PrometheusBackfill::fail);
+    m_fetcher->fetch();
+}
+
+void PrometheusBackfill::scrapesCame(const QByteArray& body)
+{
+    const std::optional<QList<double>> times = PrometheusRange::parseScrapeTimes(body);
+    if (!times) {
+        fail(QStringLiteral("not a Prometheus server's answer"));
+        return;
+    }
+    m_interval = PrometheusRange::intervalOf(*times);
+    // Scraped once or never lately: no past to show.
+    if (m_interval <= 0.0) {
+        finish();
+        return;
+    }
+    m_ranges = PrometheusRange::plan(times->last(), m_interval);
+    askNextRange();
+}
+
+void PrometheusBackfill::askNextRange()
+{
+    if (m_asked == m_ranges.size()) {
+        finish();
+        return;
+    }
+    ask(PrometheusRange::rangeUrl(m_server, m_instance, m_ranges[m_asked]),
+        &PrometheusBackfill::rangeCame);
+}
+
+void PrometheusBackfill::rangeCame(const QByteArray& body)
+{
+    const std::optional<QList<PrometheusRange::Step>> steps = PrometheusRange::parseMatrix(body);
+    if (!steps) {
+        fail(QStringLiteral("not a Prometheus server's answer"));
+        return;
+    }
+    PrometheusRange::append(m_steps, *steps, m_ranges[m_asked].step);
+    ++m_asked;
+    askNextRange();
+}
+
+void PrometheusBackfill::fail(const QString& problem)
+{
+    m_problem = problem;
+    m_steps.clear();
+    const QByteArray line = "Vantora: " + m_instance.toUtf8() +
+                            ": no past figures from the server: " + problem.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    finish();
+}
+
+void PrometheusBackfill::finish()
+{
+    m_readings.reserve(m_steps.size());
+    for (const PrometheusRange::Step& step : std::as_const(m_steps)) {
+        PastReading r;
+        r.takenAt = Clock::TimePoint(std::chrono::duration_cast<Clock::TimePoint::duration>(
+            std::chrono::duration<double>(step.scrapedAt)));
+        r.continues = step.continues;
+        r.processors = step.reading.processors;
+        r.memory = step.reading.memory;
+        r.rootFileSystem = step.reading.rootFileSystem;
+        r.network = step.reading.network;
+        r.disks = step.reading.diskCounters();
+        r.pressure = step.reading.pressureReading();
+        m_readings.append(std::move(r));
+    }
+    if (!m_steps.isEmpty())
+        m_newest = m_steps.last().scrapedAt;
+    m_steps.clear();
+    // Never inside start(): the fetcher's signals come from the event loop,
+    // and so does this.
+    emit finished();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "MetricsFetcher.h"
+#include "PastReading.h"
+#include "PrometheusRange.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
+
+// Reads one machine's recent past from a Prometheus server's store at once:
+// the times of its scrapes, then the ranges that PrometheusRange plans from
+// them, one request at a time on the thread it lives on, never blocking it.
+// It ends in finished(), once and never inside start(), with the readings
+// oldest first, or with none when a request failed (said in one line on
+// stderr): part of the past would draw its missing stretch as quiet.
+class PrometheusBackfill : public QObject
+{
+    Q_OBJECT
+
+public:
+    PrometheusBackfill(QUrl server, QString instance, QObject* parent = nullptr);
+
+    // An extra header for every request (credentials); never logged.
+    void setRawHeader(const QByteArray& name, const QByteArray& value);
+    void start();
+
+    const QList<PastReading>& readings() const { return m_readings; }
+    // When the newest of them was scraped, in seconds since the epoch.
+    std::optional<double> newestScrape() const { return m_newest; }
+    // The seconds between the server's scrapes of the machine; 0 when it
+    // has not scraped it twice in the last ten minutes.
+    double scrapeInterval() const { return m_interval; }
+    // What went wrong; empty when nothing did.
+    const QString& problem() const { return m_problem; }
+
+signals:
+    void finished();
+
+private:
+    void ask(const QUrl& url, void (PrometheusBackfill::*answered)(const QByteArray&));
+    void scrapesCame(const QByteArray& body);
+    void rangeCame(const QByteArray& body);
+    void askNextRange();
+    void fail(const QString& problem);
+    void finish();
+
+    QUrl m_server;
+    QString m_instance;
+    QList<std::pair<QByteArray, QByteArray>> m_headers;
+    MetricsFetcher* m_fetcher = nullptr;
+    QList<PrometheusRange::Range> m_ranges;
+    qsizetype m_asked = 0;
+    QList<PrometheusRange::Step> m_steps;
+    QList<PastReading> m_readings;
+    std::optional<double> m_newest;
+    double m_interval = 0.0;
+    QString m_problem;
+};

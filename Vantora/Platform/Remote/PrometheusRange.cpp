@@ -1,0 +1,202 @@
+#include "PrometheusRange.h"
+
+#include "PrometheusQuery.h"
+#include "PrometheusTextParser.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// The intervals of the longer spans, narrowest first.
+constexpr std::array<double, 3> spanWidths{10.0, 60.0, 360.0};
+
+QString seconds(double t)
+{
+    return QString::number(t, 'f', 3);
+}
+
+QUrl withQuery(QUrl url, const QList<std::pair<QString, QString>>& items)
+{
+    QString query;
+    for (const auto& [name, value] : items) {
+        if (!query.isEmpty())
+            query += u'&';
+        query += name + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    }
+    url.setQuery(query, QUrl::StrictMode);
+    return url;
+}
+
+// The series of a matrix answer with status "success", or nothing.
+std::optional<QJsonArray> matrixOf(QByteArrayView json)
+{
+    const QJsonObject root = QJsonDocument::fromJson(json.toByteArray()).object();
+    if (root.value(QLatin1String("status")).toString() != QLatin1String("success"))
+        return std::nullopt;
+    const QJsonObject data = root.value(QLatin1String("data")).toObject();
+    if (data.value(QLatin1String("resultType")).toString() != QLatin1String("matrix"))
+        return std::nullopt;
+    return data.value(QLatin1String("result")).toArray();
+}
+
+// A time from an answer: a JSON number, or a number in a string, finite.
+std::optional<double> timeOf(const QJsonValue& value)
+{
+    double t = 0.0;
+    if (value.isDouble()) {
+        t = value.toDouble();
+    } else if (value.isString()) {
+        bool ok = false;
+        t = value.toString().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    return std::isfinite(t) ? std::optional<double>(t) : std::nullopt;
+}
+
+} // namespace
+
+QUrl PrometheusRange::scrapesUrl(const QUrl& server, const QString& instance)
+{
+    // The instant query's address, asked another question.
+    return withQuery(PrometheusQuery::instantQueryUrl(server, instance),
+                     {{QStringLiteral("query"), QStringLiteral("node_uname_info{instance=%1}[10m]")
+                                                    .arg(PrometheusQuery::quoted(instance))}});
+}
+
+std::optional<QList<double>> PrometheusRange::parseScrapeTimes(QByteArrayView json)
+{
+    const std::optional<QJsonArray> matrix = matrixOf(json);
+    if (!matrix)
+        return std::nullopt;
+    QList<double> times;
+    for (const QJsonValue& series : *matrix) {
+        for (const QJsonValue& pair : series.toObject().value(QLatin1String("values")).toArray()) {
+            const QJsonArray sample = pair.toArray();
+            if (sample.size() == 2 && sample[0].isDouble())
+                if (const std::optional<double> t = timeOf(sample[0]))
+                    times.append(*t);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+double PrometheusRange::intervalOf(const QList<double>& times)
+{
+    if (times.size() < 2)
+        return 0.0;
+    QList<double> gaps;
+    gaps.reserve(times.size() - 1);
+    for (qsizetype i = 1; i < times.size(); ++i)
+        gaps.append(times[i] - times[i - 1]);
+    const auto middle = gaps.begin() + gaps.size() / 2;
+    std::nth_element(gaps.begin(), middle, gaps.end());
+    return *middle;
+}
+
+QList<PrometheusRange::Range> PrometheusRange::plan(double newestScrape, double interval)
+{
+    QList<Range> ranges;
+    if (!std::isfinite(newestScrape) || !std::isfinite(interval) || interval <= 0.0)
+        return ranges;
+    // The 30 bars, and one scrape before them to take their differences
+    // from.
+    const double end = newestScrape + interval / 2.0;
+    ranges.prepend({end - stepsPerRange * interval, end, interval});
+    for (const double width : spanWidths) {
+        if (width <= interval)
+            continue;
+        const double before = ranges.first().start;
+        ranges.prepend({before - stepsPerRange * width, before, width});
+    }
+    return ranges;
+}
+
+QUrl PrometheusRange::rangeUrl(const QUrl& server, const QString& instance, const Range& range)
+{
+    QUrl url = PrometheusQuery::instantQueryUrl(server, instance);
+    url.setPath(url.path() + QStringLiteral("_range"));
+    // The figures, and the nameless series of the time of the scrape that
+    // each step saw.
+    const QString query = PrometheusQuery::selectorFor(instance) +
+                          QStringLiteral(" or timestamp(node_uname_info{instance=%1})")
+                              .arg(PrometheusQuery::quoted(instance));
+    return withQuery(url, {{QStringLiteral("query"), query},
+                           {QStringLiteral("start"), seconds(range.start)},
+                           {QStringLiteral("end"), seconds(range.end)},
+                           {QStringLiteral("step"), seconds(range.step)}});
+}
+
+std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteArrayView json)
+{
+    const std::optional<QJsonArray> matrix = matrixOf(json);
+    if (!matrix)
+        return std::nullopt;
+    // Each step's exposition text, and the scrape it saw, by its time.
+    std::map<double, QByteArray> texts;
+    std::map<double, double> scrapes;
+    bool scrapesRead = false;
+    for (const QJsonValue& item : *matrix) {
+        const QJsonObject series = item.toObject();
+        const QJsonObject metric = series.value(QLatin1String("metric")).toObject();
+        const QJsonArray values = series.value(QLatin1String("values")).toArray();
+        const bool nameless = !metric.contains(QLatin1String("__name__"));
+        // Only one series of scrape times: a second (the instance under
+        // another job) would be another scrape's.
+        if (nameless && scrapesRead)
+            continue;
+        scrapesRead = scrapesRead || nameless;
+        for (const QJsonValue& pair : values) {
+            const QJsonArray sample = pair.toArray();
+            if (sample.size() != 2 || !sample[0].isDouble())
+                continue;
+            const std::optional<double> at = timeOf(sample[0]);
+            if (!at)
+                continue;
+            if (nameless) {
+                if (!sample[1].isString())
+                    continue;
+                if (const std::optional<double> scraped = timeOf(sample[1]))
+                    scrapes.emplace(*at, *scraped);
+            } else if (const std::optional<QByteArray> line =
+                           PrometheusQuery::sampleLine(metric, sample[1])) {
+                texts[*at] += *line;
+            }
+        }
+    }
+    QList<Step> steps;
+    for (const auto& [at, scraped] : scrapes) {
+        if (!steps.isEmpty() && scraped <= steps.last().scrapedAt)
+            continue;
+        const auto text = texts.find(at);
+        if (text == texts.end())
+            continue;
+        NodeReading reading = PrometheusTextParser::parse(text->second);
+        if (!reading.fromNodeExporter)
+            continue;
+        steps.append({scraped, true, std::move(reading)});
+    }
+    return steps;
+}
+
+void PrometheusRange::append(QList<Step>& into, const QList<Step>& range, double step)
+{
+    for (const Step& s : range) {
+        if (!into.isEmpty() && s.scrapedAt <= into.last().scrapedAt)
+            continue;
+        Step kept = s;
+        kept.continues = into.isEmpty() || s.scrapedAt - into.last().scrapedAt <= 2.5 * step;
+        into.append(std::move(kept));
+    }
+}
