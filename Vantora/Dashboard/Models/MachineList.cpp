@@ -1,6 +1,7 @@
 #include "MachineList.h"
 
 #include "MetricsAddress.h"
+#include "PrometheusBackfill.h"
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
 #include "SystemClock.h"
@@ -125,6 +126,8 @@ void MachineList::pick(const QString& address)
                     }
                 });
         m_monitor = new Vantora(m_reader, std::make_shared<SystemClock>(), this);
+        if (!entry.instance.isEmpty())
+            fillFromServer(entry.url, entry.instance);
     }
     updateStatus();
     // The view stops the monitor it leaves as it takes the new one; the old
@@ -132,6 +135,24 @@ void MachineList::pick(const QString& address)
     emit currentChanged();
     if (previous)
         previous->deleteLater();
+}
+
+void MachineList::fillFromServer(const QUrl& server, const QString& instance)
+{
+    // The server's store has the machine's recent past: its graphs start
+    // full, and the live readings wait for it and go on from its last
+    // scrape. Once, when the machine is picked; the backfill goes with the
+    // monitor.
+    m_reader->awaitPast();
+    auto* past = new PrometheusBackfill(server, instance, m_monitor);
+    connect(past, &PrometheusBackfill::finished, m_monitor,
+            [monitor = m_monitor.data(), reader = std::weak_ptr(m_reader), past] {
+                monitor->fill(past->readings());
+                if (const auto r = reader.lock())
+                    r->pastTaken(past->newestScrape(), past->scrapeInterval());
+                past->deleteLater();
+            });
+    past->start();
 }
 
 void MachineList::updateStatus()

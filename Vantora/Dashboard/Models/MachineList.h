@@ -18,7 +18,8 @@
 //
 // This computer's monitor lasts as long as the list, so its histories are
 // there again the moment it is picked; another machine gets a monitor of
-// its own, with empty histories, each time it is picked. The list is read
+// its own each time it is picked, with empty histories, or, through a
+// Prometheus server, with those the server's store gives. The list is read
 // from the settings when the object is made and written only when the user
 // adds or removes a machine.
 class MachineList : public QObject
@@ -94,6 +95,9 @@ signals:
 
 private:
     void updateStatus();
+    // Fills the new monitor with the past of a machine read through a
+    // Prometheus server.
+    void fillFromServer(const QUrl& server, const QString& instance);
     void save() const;
     void endCheck(const QString& problem);
     void askPrometheus(const QUrl& server, const QString& firstProblem);

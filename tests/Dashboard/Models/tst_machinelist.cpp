@@ -178,6 +178,13 @@ void tst_MachineList::addsInstancesOfAPrometheusServer()
     QCOMPARE(again.addresses(), list.addresses());
     QCOMPARE(again.names(), list.names());
 
+    // Its graphs are full before any pass, from the server's store, and
+    // the menu says how often it changes.
+    QVERIFY(QTest::qWaitFor([&] { return list.monitor()->cpuHistory().size() == 30; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return !list.monitor()->interfaces().isEmpty(); }, 20000));
+    QCOMPARE(list.monitor()->interfaces(), QStringList{QStringLiteral("eth0")});
+    QCOMPARE(list.names(), QStringList{QStringLiteral("db-1 (via 127.0.0.1), updates every 1 s")});
+
     // Its monitor reads the server's answer.
     list.monitor()->startMonitoring();
     QVERIFY(QTest::qWaitFor([&] { return !list.monitor()->cpuCoreUsages().isEmpty(); }, 20000));

@@ -25,6 +25,13 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 FIXTURE = open(sys.argv[1], "rb").read()
 # A Prometheus server's answer to the instant query, served under /prom.
 QUERY_ANSWER = open(sys.argv[2], "rb").read() if len(sys.argv) > 2 else b"{}"
+# Its answers about a machine's past, captured from Prometheus 2.42 as
+# well: the times of its scrapes, and a range of every series read (the
+# same one for every range asked). /norange has the scrapes but fails the
+# range queries.
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRAPES = open(os.path.join(HERE, "fixtures", "prometheus-2.42-scrapes-captured"), "rb").read()
+RANGE = open(os.path.join(HERE, "fixtures", "prometheus-2.42-range-captured"), "rb").read()
 
 
 def cpu(n, user, idle="100"):
@@ -75,6 +82,8 @@ def vector(time, user):
 # A server that scrapes every 15 s, asked three times: two scrapes, the
 # second one twice.
 SEQUENCES["scrapes"] = [vector(1000.0, "10"), vector(1015.0, "20"), vector(1015.0, "20")]
+# The same two scrapes, for a reader whose past went up to the first.
+SEQUENCES["seam"] = [vector(1000.0, "10"), vector(1015.0, "20")]
 served = {}
 lock = threading.Lock()
 
@@ -141,11 +150,19 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(b'{"status":"success","data":[{"__name__":"node_uname_info",'
                        b'"instance":"127.0.0.1:38871","job":"node","nodename":"db-1"}]}',
                        "application/json")
-        elif path.startswith("/scrapes/api/v1/query?query="):
+        elif path.startswith(("/prom/api/v1/query?query=node_uname_info",
+                               "/norange/api/v1/query?query=node_uname_info")):
+            self.reply(SCRAPES, "application/json")
+        elif path.startswith("/prom/api/v1/query_range?"):
+            self.reply(RANGE, "application/json")
+        elif path.startswith("/norange/api/v1/query_range?"):
+            self.send_error(503)
+        elif path.startswith(("/scrapes/api/v1/query?query=", "/seam/api/v1/query?query=")):
+            name = path[1:path.index("/", 1)]
             with lock:
-                i = served.get("scrapes", 0)
-                served["scrapes"] = i + 1
-            bodies = SEQUENCES["scrapes"]
+                i = served.get(name, 0)
+                served[name] = i + 1
+            bodies = SEQUENCES[name]
             self.reply(bodies[min(i, len(bodies) - 1)].encode(), "application/json")
         elif path.startswith("/prom/api/v1/query?query="):
             self.reply(QUERY_ANSWER, "application/json")

@@ -5,7 +5,9 @@
 
 #include "FakeClock.h"
 #include "LocalServer.h"
+#include "PrometheusBackfill.h"
 #include "RemoteSystemReader.h"
+#include "StderrCapture.h"
 #include "Vantora.h"
 
 #include <QSignalSpy>
@@ -26,6 +28,10 @@ private slots:
     void answersAndFailures();
     void servesEachReplyOnceAndKeepsItThroughFailures();
     void throughPrometheusEachScrapeOnce();
+    void throughPrometheusLiveReadingsFollowThePast();
+    void backfillReadsTheServersPast();
+    void backfillFailures_data();
+    void backfillFailures();
     void countersThatMisbehave();
 
 private:
@@ -220,6 +226,96 @@ void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
     RemoteSystemReader elsewhere(url("/metrics"), QStringLiteral("db-1:9100"));
     QVERIFY(!fetchOnce(elsewhere));
     QCOMPARE(elsewhere.problem(), QStringLiteral("the server answered HTTP 404"));
+}
+
+void tst_RemoteSystemReader::throughPrometheusLiveReadingsFollowThePast()
+{
+    // While the past is read, no request; then a reply of the past's last
+    // scrape is no new reading, and the next scrape's is.
+    RemoteSystemReader reader(url("/seam"), QStringLiteral("db-1:9100"));
+    reader.awaitPast();
+    QVERIFY(reader.processorTicks() == std::nullopt);
+    QVERIFY(!reader.fetcher().busy());
+    QSignalSpy ended(&reader, &RemoteSystemReader::fetchEnded);
+    reader.pastTaken(1000.0, 15.0);
+    QCOMPARE(reader.scrapeInterval(), 15.0); // known at once
+    QVERIFY(QTest::qWaitFor([&] { return ended.count() > 0; }, 20000));
+    QVERIFY(reader.problem().isEmpty());
+    QVERIFY(!reader.processorTicks());
+    QVERIFY(!reader.timedNetworkCounters().takenAt);
+    QVERIFY(fetchOnce(reader));
+    const auto processors = reader.processorTicks();
+    QVERIFY(processors);
+    QCOMPARE(processors->front().user, 2000);
+}
+
+void tst_RemoteSystemReader::backfillReadsTheServersPast()
+{
+    // The captured answers: scrapes a second apart, and the same 31 steps
+    // for every range asked, which count once.
+    PrometheusBackfill past(url("/prom"), QStringLiteral("127.0.0.1:41947"));
+    QSignalSpy finished(&past, &PrometheusBackfill::finished);
+    past.start();
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(past.problem().isEmpty());
+    QCOMPARE(past.scrapeInterval(), 1.0);
+    QCOMPARE(past.newestScrape(), std::optional<double>(1798650688.53));
+    const QList<PastReading>& readings = past.readings();
+    QCOMPARE(readings.size(), 31);
+    const auto seconds = [](const PastReading& r) {
+        return std::chrono::duration<double>(r.takenAt.time_since_epoch()).count();
+    };
+    QVERIFY(std::abs(seconds(readings.first()) - 1798650658.53) < 1e-3);
+    for (const PastReading& r : readings) {
+        QVERIFY(r.continues);
+        QVERIFY(r.processors && r.processors->size() == 15u);
+        QVERIFY(r.memory && r.disks && r.pressure);
+        QVERIFY(r.network.contains(QStringLiteral("eth0")));
+    }
+
+    // A monitor made a moment later has its 30 bars at once.
+    auto clock = std::make_shared<FakeClock>(Clock::TimePoint(1798650690s));
+    Vantora monitor(std::make_shared<RemoteSystemReader>(url("/prom"), QStringLiteral("x")), clock);
+    monitor.fill(readings);
+    QVERIFY(QTest::qWaitFor([&] { return monitor.cpuHistory().size() == 30; }, 5000));
+    QCOMPARE(monitor.cpuCoreHistory().size(), 15);
+    QCOMPARE(monitor.memoryHistory().size(), 30);
+    QVERIFY(monitor.cpuUsage() > 0.0 && monitor.cpuUsage() <= 100.0);
+}
+
+void tst_RemoteSystemReader::backfillFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("range refused by the server")
+        << "/norange" << false << "the server answered HTTP 503";
+    QTest::newRow("no Prometheus there") << "/metrics" << false << "the server answered HTTP 404";
+    QTest::newRow("nothing listening") << "" << true << "connection refused";
+}
+
+void tst_RemoteSystemReader::backfillFailures()
+{
+    // Nothing at all rather than part of the past, said once on stderr.
+    QFETCH(QString, path);
+    QFETCH(bool, closed);
+    QFETCH(QString, problem);
+    PrometheusBackfill past(url(path, closed ? m_closedPort : 0), QStringLiteral("db-1:9100"));
+    QSignalSpy finished(&past, &PrometheusBackfill::finished);
+    StderrCapture capture;
+    past.start();
+    QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(past.problem(), problem);
+    QVERIFY(past.readings().isEmpty());
+    QVERIFY(!past.newestScrape());
+    QCOMPARE(capture.text(),
+             QStringLiteral("Vantora: db-1:9100: no past figures from the server: %1\n")
+                 .arg(problem)
+                 .toUtf8());
 }
 
 void tst_RemoteSystemReader::countersThatMisbehave()
