@@ -59,7 +59,14 @@ void PrometheusBackfill::askNextRange()
 
 void PrometheusBackfill::rangeCame(const QByteArray& body)
 {
-    const std::optional<QList<PrometheusRange::Step>> steps = PrometheusRange::parseMatrix(body);
+    m_background.post([this, body] {
+        std::optional<QList<PrometheusRange::Step>> steps = PrometheusRange::parseMatrix(body);
+        m_mainQueue.post([this, steps = std::move(steps)] { rangeRead(steps); });
+    });
+}
+
+void PrometheusBackfill::rangeRead(const std::optional<QList<PrometheusRange::Step>>& steps)
+{
     if (!steps) {
         fail(QStringLiteral("not a Prometheus server's answer"));
         return;

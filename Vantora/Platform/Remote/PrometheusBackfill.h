@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BackgroundQueue.h"
+#include "MainQueue.h"
 #include "MetricsFetcher.h"
 #include "PastReading.h"
 #include "PrometheusRange.h"
@@ -15,7 +17,9 @@
 
 // Reads one machine's recent past from a Prometheus server's store at once:
 // the times of its scrapes, then the ranges that PrometheusRange plans from
-// them, one request at a time on the thread it lives on, never blocking it.
+// them, one request at a time on the thread it lives on, never blocking it:
+// the range answers (tens of milliseconds to read for a machine of many
+// processors) are read on a thread of its own.
 // It ends in finished(), once and never inside start(), with the readings
 // oldest first, or with none when a request failed (said in one line on
 // stderr): part of the past would draw its missing stretch as quiet.
@@ -46,6 +50,7 @@ private:
     void ask(const QUrl& url, void (PrometheusBackfill::*answered)(const QByteArray&));
     void scrapesCame(const QByteArray& body);
     void rangeCame(const QByteArray& body);
+    void rangeRead(const std::optional<QList<PrometheusRange::Step>>& steps);
     void askNextRange();
     void fail(const QString& problem);
     void finish();
@@ -61,4 +66,8 @@ private:
     std::optional<double> m_newest;
     double m_interval = 0.0;
     QString m_problem;
+    // Ahead of the background queue, which posts to it: destroyed after it.
+    MainQueue m_mainQueue{this};
+    // Last: destroyed first, waiting for a reading under way.
+    BackgroundQueue m_background;
 };
