@@ -309,7 +309,10 @@ void Vantora::publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at)
 void Vantora::updateNetwork()
 {
     m_background.post([this] {
-        QList<NetworkStat> list = takeNetworkRates();
+        std::optional<QList<NetworkStat>> rates = takeNetworkRates();
+        if (!rates)
+            return;
+        QList<NetworkStat> list = std::move(*rates);
         // Shares the counters' data; this thread only ever replaces them.
         InterfaceCounters present = m_previousNetworkCounters;
         m_mainQueue.post(
@@ -323,9 +326,17 @@ InterfaceCounters Vantora::getNetworkCounters() const
     return m_reader->networkCounters();
 }
 
-QList<NetworkStat> Vantora::takeNetworkRates()
+std::optional<QList<NetworkStat>> Vantora::takeNetworkRates()
 {
     TimedInterfaceCounters reading = m_reader->timedNetworkCounters();
+    // After a fill, until the reader has counters of its own (another
+    // machine's first reply still on its way), an empty reading is none:
+    // the past's counters stand, and the pass adds nothing.
+    if (m_networkFromPast) {
+        if (reading.counters.isEmpty() && !reading.takenAt)
+            return std::nullopt;
+        m_networkFromPast = false;
+    }
     // Counters no newer than the last ones (another machine that has not
     // answered since) say nothing about this pass: its rates stay as they
     // were rather than drop to none.
@@ -749,6 +760,7 @@ void Vantora::fillNetwork(const std::vector<PastCounters>& readings)
         QList<NetworkStat> list = networkRates(r.counters, r.at);
         out.push_back({std::move(list), r.counters, r.at, m_lastNetworkElapsed});
     }
+    m_networkFromPast = !m_previousNetworkCounters.isEmpty();
     if (out.empty())
         return;
     m_mainQueue.post([this, out = std::move(out)] {

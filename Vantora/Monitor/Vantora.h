@@ -271,7 +271,8 @@ private:
     void updateNetwork();
     InterfaceCounters getNetworkCounters() const;
 
-    QList<NetworkStat> takeNetworkRates(); // background thread only
+    // Nothing when the pass has no counters to show (see fill()).
+    std::optional<QList<NetworkStat>> takeNetworkRates(); // background thread only
     // The rates of counters taken at `now` since the last ones; background
     // thread only.
     QList<NetworkStat> networkRates(InterfaceCounters counters, Clock::SteadyTimePoint now);
@@ -371,6 +372,8 @@ private:
     Clock::SteadyTimePoint m_lastNetworkUpdate;
     double m_lastNetworkElapsed = 0.0;
     QList<NetworkStat> m_lastNetworkRates;
+    // The counters are a fill's, and no pass has read any since.
+    bool m_networkFromPast = false;
 
     // Touched only by the main-thread readings of a pass.
     DiskCounters m_previousDiskCounters;

@@ -175,8 +175,10 @@ void tst_Fill::fillsTheLongerSpans()
 
 void tst_Fill::livePassesGoOnFromTheLastReading()
 {
-    // The last reading a second before the first pass: the pass's load and
-    // rate are its differences with that reading, and it adds one bar.
+    // The last reading a second before the first pass, for which the
+    // reader has nothing yet (another machine's first reply on its way):
+    // that pass adds no bar. The next one, a second later, adds one, its
+    // load and rate the differences with the last reading.
     MonitorRig rig;
     PastMachine past(rig.clock->now() - 32s);
     QList<PastReading> readings;
@@ -186,12 +188,15 @@ void tst_Fill::livePassesGoOnFromTheLastReading()
     QVERIFY(landed(rig));
     const Sample oldest = rig.monitor->cpuHistory().first();
 
+    const int reads = rig.reader->networkReadCount();
+    rig.monitor->startMonitoring();
+    QVERIFY(QTest::qWaitFor([&] { return rig.reader->networkReadCount() > reads; }, 5000));
     ProcessorTicks ticks = past.ticks();
-    ticks.user += 70;
-    ticks.idle += 30;
+    ticks.user += 140;
+    ticks.idle += 60;
     rig.reader->setProcessorTicks(std::vector{ticks});
     rig.reader->setNetwork({{QStringLiteral("eth0"), {past.rx() + 5000, 0, true}}});
-    QVERIFY(rig.passAfter(0ms));
+    QVERIFY(rig.tick());
     const Vantora& m = *rig.monitor;
     QCOMPARE(m.cpuHistory().size(), 30);
     QCOMPARE(m.cpuHistory().constLast().value(), 70.0);
@@ -199,8 +204,9 @@ void tst_Fill::livePassesGoOnFromTheLastReading()
     QCOMPARE(values(m.cpuHistory()).count(70.0), 1);
     const QList<NetworkStat> eth = m.networkHistory().value(QStringLiteral("eth0"));
     QCOMPARE(eth.size(), 30);
-    QCOMPARE(eth.constLast().rxBps(), 5000u);
+    QCOMPARE(eth.constLast().rxBps(), 2500u);
     QCOMPARE(eth[28].rxBps(), 1000u);
+    QCOMPARE(m.networkStats().size(), 1);
 }
 
 void tst_Fill::countersThatWentBackAndGaps()
@@ -283,6 +289,7 @@ void tst_Fill::passesOverWhatCannotGoBehind()
     rig.monitor->fill({past.next(1s, 40, 0), past.next(1s, 50, 0)});
     ticks.user += 100;
     rig.reader->setProcessorTicks(std::vector{ticks});
+    rig.reader->setNetwork({{QStringLiteral("eth0"), {past.rx(), 0, true}}});
     QVERIFY(rig.passAfter(0ms));
     QCOMPARE(values(rig.monitor->cpuHistory()), (QList<double>{10, 25, 100}));
 
