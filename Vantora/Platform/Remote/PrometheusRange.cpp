@@ -63,6 +63,19 @@ std::optional<double> timeOf(const QJsonValue& value)
     return std::isfinite(t) ? std::optional<double>(t) : std::nullopt;
 }
 
+// A sample's figure as PrometheusQuery::sampleLine() takes it: a string of
+// one word.
+std::optional<QByteArray> oneWord(const QJsonValue& figure)
+{
+    if (!figure.isString())
+        return std::nullopt;
+    const QString text = figure.toString();
+    if (text.isEmpty() || text.contains(u' ') || text.contains(u'\n') || text.contains(u'\t') ||
+        text.contains(u'\r'))
+        return std::nullopt;
+    return text.toUtf8();
+}
+
 } // namespace
 
 QUrl PrometheusRange::scrapesUrl(const QUrl& server, const QString& instance)
@@ -157,6 +170,16 @@ std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteAr
         if (nameless && scrapesRead)
             continue;
         scrapesRead = scrapesRead || nameless;
+        // The series's name and labels, written once: every line of it
+        // starts so, and only its figure changes.
+        QByteArray prefix;
+        if (!nameless) {
+            const std::optional<QByteArray> line =
+                PrometheusQuery::sampleLine(metric, QJsonValue(QStringLiteral("0")));
+            if (!line)
+                continue;
+            prefix = line->chopped(2);
+        }
         for (const QJsonValue& pair : values) {
             const QJsonArray sample = pair.toArray();
             if (sample.size() != 2 || !sample[0].isDouble())
@@ -169,9 +192,11 @@ std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteAr
                     continue;
                 if (const std::optional<double> scraped = timeOf(sample[1]))
                     scrapes.emplace(*at, *scraped);
-            } else if (const std::optional<QByteArray> line =
-                           PrometheusQuery::sampleLine(metric, sample[1])) {
-                texts[*at] += *line;
+            } else if (const std::optional<QByteArray> figure = oneWord(sample[1])) {
+                QByteArray& text = texts[*at];
+                text += prefix;
+                text += *figure;
+                text += '\n';
             }
         }
     }
