@@ -30,8 +30,9 @@ Dialog {
     }
 
     function secret(): string {
-        return authentication.currentIndex === MachineList.PasswordAuthentication ? password.text
-                                                                                   : token.text;
+        const field = authentication.currentIndex === MachineList.PasswordAuthentication ? password
+                                                                                          : token;
+        return field.getText(0, field.length);
     }
 
     title: credentialsFor === "" ? "Add a machine" : "Credentials for " + machineName
@@ -65,8 +66,8 @@ Dialog {
     onClosed: {
         machines.cancelCheck();
         user.text = "";
-        password.text = "";
-        token.text = "";
+        password.clear();
+        token.clear();
         credentialsFor = "";
     }
     onAccepted: machines.cancelCheck()
@@ -176,12 +177,18 @@ Dialog {
             TextField {
                 id: password
 
+                // Hides what is typed from screen readers, which Qt 6.4 hands
+                // the "text" property of a password field as it is: typed
+                // text is read with getText().
+                property string text: ""
+
                 objectName: "machinePassword"
                 visible: userLabel.visible
                 width: credentials.fieldWidth
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 Accessible.name: "Password"
+                Accessible.passwordEdit: true
                 onAccepted: addButton.clicked()
             }
             Label {
@@ -195,12 +202,18 @@ Dialog {
             TextField {
                 id: token
 
+                // Hides what is typed from screen readers, which Qt 6.4 hands
+                // the "text" property of a password field as it is: typed
+                // text is read with getText().
+                property string text: ""
+
                 objectName: "machineToken"
                 visible: tokenLabel.visible
                 width: credentials.fieldWidth
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 Accessible.name: "Bearer token"
+                Accessible.passwordEdit: true
                 onAccepted: addButton.clicked()
             }
         }
@@ -293,7 +306,7 @@ Dialog {
                      && (authentication.currentIndex !== MachineList.PasswordAuthentication
                          || user.text !== "")
                      && (authentication.currentIndex !== MachineList.TokenAuthentication
-                         || token.text !== "")
+                         || token.length > 0)
             onClicked: {
                 if (dialog.credentialsFor !== "")
                     dialog.machines.giveCredentials(dialog.credentialsFor,
