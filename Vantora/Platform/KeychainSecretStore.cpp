@@ -16,10 +16,13 @@ SecretStore::Answer answerOf(const QKeychain::Job& job, QByteArray secret = {})
     default:
         break;
     }
+    // QtKeychain's words, which name no secret: "Cannot autolaunch D-Bus
+    // without X11 $DISPLAY", say.
     const QString why = job.errorString();
     return {SecretStore::Status::Failed,
             {},
-            why.isEmpty() ? QStringLiteral("secret service error") : why};
+            why.isEmpty() ? QStringLiteral("secret service error")
+                          : QStringLiteral("secret service: %1").arg(why)};
 }
 
 // Jobs delete themselves once they have answered; plain text in a settings

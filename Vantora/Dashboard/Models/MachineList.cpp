@@ -450,7 +450,10 @@ void MachineList::reportStoreProblem(const QString& problem)
     if (m_storeProblemReported)
         return;
     m_storeProblemReported = true;
-    writeLine(QStringLiteral("credentials are kept for this run only: %1").arg(problem));
+    emit credentialsKeptChanged();
+    writeLine(
+        QStringLiteral("no secret service to keep credentials in: they are asked for each run (%1)")
+            .arg(problem));
 }
 
 void MachineList::endCheck(const QString& problem)

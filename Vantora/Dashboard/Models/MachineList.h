@@ -63,6 +63,9 @@ class MachineList : public QObject
     // to be added.
     Q_PROPERTY(QList<QString> offeredInstances READ offeredInstances NOTIFY checkChanged)
     Q_PROPERTY(QList<QString> offeredNames READ offeredNames NOTIFY checkChanged)
+    // False once the secret store has failed to keep or give credentials
+    // (no secret service): those given last for the run only.
+    Q_PROPERTY(bool credentialsKept READ credentialsKept NOTIFY credentialsKeptChanged)
 
 public:
     // Kind of credentials, as QML passes it: Credentials::Kind's values.
@@ -92,6 +95,7 @@ public:
     const QString& checkProblem() const { return m_checkProblem; }
     const QStringList& offeredInstances() const { return m_offeredInstances; }
     const QStringList& offeredNames() const { return m_offeredNames; }
+    bool credentialsKept() const { return !m_storeProblemReported; }
 
     // Shows the machine at that address, or this computer for an empty one
     // or one not in the list.
@@ -130,6 +134,7 @@ signals:
     // were kept, the secret store could not give them, or the server
     // refused them.
     void credentialsWanted(const QString& address);
+    void credentialsKeptChanged();
 
 private:
     void updateStatus();

@@ -228,11 +228,14 @@ Dialog {
                 if (kind === MachineList.NoAuthentication)
                     return "";
                 const what = kind === MachineList.PasswordAuthentication ? "password" : "token";
+                const lines = [];
                 if (dialog.typed.startsWith("http://"))
-                    return "Over http the " + what + " is sent unencrypted.";
-                if (dialog.typed !== "" && !dialog.typed.includes("://"))
-                    return "Read over https; type http:// in front to send the " + what + " unencrypted.";
-                return "";
+                    lines.push("Over http the " + what + " is sent unencrypted.");
+                else if (dialog.typed !== "" && !dialog.typed.includes("://"))
+                    lines.push("Read over https; type http:// in front to send the " + what + " unencrypted.");
+                if (!dialog.machines.credentialsKept)
+                    lines.push("No secret service to keep the " + what + " in: it is asked for again the next time Vantora starts.");
+                return lines.join("\n");
             }
             color: Theme.secondaryText
             wrapMode: Text.Wrap

@@ -356,15 +356,17 @@ void tst_MachineList::withoutSecretServiceAsksEachRun()
     {
         // Kept for the run: the machine is read again without asking.
         MachineList list(store);
+        QVERIFY(list.credentialsKept());
         list.tryAdd(text, MachineList::PasswordAuthentication, m_user, m_password);
         QVERIFY(checked(list));
         store->answer();
+        QVERIFY(!list.credentialsKept());
         list.pick(QString());
         list.pick(text);
         QVERIFY(store->reads.isEmpty());
         QVERIFY(reads(list));
     }
-    QCOMPARE(stderrLines.text().count("credentials are kept for this run only"), 1);
+    QCOMPARE(stderrLines.text().count("no secret service to keep credentials in"), 1);
 
     // The next run asks the user, once the store has said it cannot help,
     // and again each time the machine is picked while they are missing.
