@@ -177,9 +177,10 @@ Dialog {
             TextField {
                 id: password
 
-                // Hides what is typed from screen readers, which Qt 6.4 hands
-                // the "text" property of a password field as it is: typed
-                // text is read with getText().
+                // Keeps what is typed from screen readers: Qt 6.4 hands
+                // them a password field's "text" property as it is, so it
+                // is shadowed by an empty one and the typed text is read
+                // with getText().
                 property string text: ""
 
                 objectName: "machinePassword"
@@ -188,7 +189,6 @@ Dialog {
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 Accessible.name: "Password"
-                Accessible.passwordEdit: true
                 onAccepted: addButton.clicked()
             }
             Label {
@@ -202,9 +202,10 @@ Dialog {
             TextField {
                 id: token
 
-                // Hides what is typed from screen readers, which Qt 6.4 hands
-                // the "text" property of a password field as it is: typed
-                // text is read with getText().
+                // Keeps what is typed from screen readers: Qt 6.4 hands
+                // them a password field's "text" property as it is, so it
+                // is shadowed by an empty one and the typed text is read
+                // with getText().
                 property string text: ""
 
                 objectName: "machineToken"
@@ -213,7 +214,6 @@ Dialog {
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 Accessible.name: "Bearer token"
-                Accessible.passwordEdit: true
                 onAccepted: addButton.clicked()
             }
         }

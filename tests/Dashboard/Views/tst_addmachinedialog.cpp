@@ -51,6 +51,9 @@ private:
 
 void tst_AddMachineDialog::initTestCase()
 {
+    // As with a screen reader listening: Qt's controls set some of their
+    // accessible properties only then.
+    QAccessible::setActive(true);
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.load(QUrl(QStringLiteral("qrc:/Vantora/Main.qml")));
     QCOMPARE(m_engine.rootObjects().size(), 1);
@@ -122,6 +125,10 @@ void tst_AddMachineDialog::secretsStayHidden()
         QCOMPARE(typed, secret);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
         QVERIFY(a);
+        // Named, and known as a password field, all the same.
+        QCOMPARE(a->text(QAccessible::Name),
+                 QByteArray(name) == "machinePassword" ? "Password" : "Bearer token");
+        QVERIFY(a->state().passwordEdit);
         for (QAccessible::Text t :
              {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
             QVERIFY2(!a->text(t).contains(secret), name);
