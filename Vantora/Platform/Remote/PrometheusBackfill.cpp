@@ -7,11 +7,6 @@ PrometheusBackfill::PrometheusBackfill(QUrl server, QString instance, QObject* p
     : QObject(parent), m_server(std::move(server)), m_instance(std::move(instance))
 {}
 
-void PrometheusBackfill::setRawHeader(const QByteArray& name, const QByteArray& value)
-{
-    m_headers.append({name, value});
-}
-
 void PrometheusBackfill::start()
 {
     ask(PrometheusRange::scrapesUrl(m_server, m_instance), &PrometheusBackfill::scrapesCame);
@@ -23,8 +18,7 @@ void PrometheusBackfill::ask(const QUrl& url,
     if (m_fetcher)
         m_fetcher->deleteLater();
     m_fetcher = new MetricsFetcher(url, this);
-    for (const auto& [name, value] : std::as_const(m_headers))
-        m_fetcher->setRawHeader(name, value);
+    m_fetcher->setAuthorization(m_authorization);
     connect(m_fetcher, &MetricsFetcher::fetched, this, answered);
     connect(m_fetcher, &MetricsFetcher::failed, this, &PrometheusBackfill::fail);
     m_fetcher->fetch();

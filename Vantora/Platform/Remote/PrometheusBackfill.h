@@ -30,8 +30,9 @@ class PrometheusBackfill : public QObject
 public:
     PrometheusBackfill(QUrl server, QString instance, QObject* parent = nullptr);
 
-    // An extra header for every request (credentials); never logged.
-    void setRawHeader(const QByteArray& name, const QByteArray& value);
+    // The Authorization header of every request (MetricsFetcher's), or
+    // empty for none; never logged.
+    void setAuthorization(const QByteArray& value) { m_authorization = value; }
     void start();
 
     const QList<PastReading>& readings() const { return m_readings; }
@@ -57,7 +58,7 @@ private:
 
     QUrl m_server;
     QString m_instance;
-    QList<std::pair<QByteArray, QByteArray>> m_headers;
+    QByteArray m_authorization;
     MetricsFetcher* m_fetcher = nullptr;
     QList<PrometheusRange::Range> m_ranges;
     qsizetype m_asked = 0;

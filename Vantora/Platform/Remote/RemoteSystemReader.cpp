@@ -25,7 +25,7 @@ void RemoteSystemReader::fetch()
         QMetaObject::invokeMethod(this, &RemoteSystemReader::fetch, Qt::QueuedConnection);
         return;
     }
-    if (m_awaitingPast)
+    if (m_awaitingPast || m_held)
         return;
     if (!m_fetcher.busy())
         m_redirectTarget.clear();
@@ -60,6 +60,13 @@ void RemoteSystemReader::pastTaken(std::optional<double> newestScrape, double in
         emit answeredChanged();
     }
     fetch();
+}
+
+void RemoteSystemReader::setCredentials(const Credentials& credentials)
+{
+    m_credentials = credentials;
+    m_fetcher.setAuthorization(credentials.authorization());
+    m_held = false;
 }
 
 void RemoteSystemReader::take(const QByteArray& body)
