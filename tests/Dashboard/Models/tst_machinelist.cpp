@@ -43,6 +43,7 @@ private slots:
     void addsWithCredentials();
     void readsCredentialsBackWithoutWaiting();
     void withoutSecretServiceAsksEachRun();
+    void fillsAPrometheusMachineOnceItsCredentialsCome();
 
 private:
     QString address(const QString& path) const
@@ -407,6 +408,28 @@ void tst_MachineList::withoutSecretServiceAsksEachRun()
     const QByteArray written = stderrLines.text();
     QVERIFY(!written.contains(m_password.toUtf8()));
     QVERIFY(!written.contains("guess"));
+}
+
+void tst_MachineList::fillsAPrometheusMachineOnceItsCredentialsCome()
+{
+    const auto store = std::make_shared<FakeSecretStore>();
+    QString machine;
+    {
+        MachineList list(store);
+        list.tryAdd(address("/auth/prom"), MachineList::PasswordAuthentication, m_user, m_password);
+        QVERIFY(checked(list));
+        QCOMPARE(list.offeredInstances(), QStringList{QStringLiteral("127.0.0.1:38871")});
+        list.addOffered(list.offeredInstances());
+        store->answer();
+        machine = list.current();
+    }
+    // The next run: the server is asked for the past only once the secret
+    // has come, and with it; then the graphs are full at once.
+    MachineList list(store);
+    list.pick(machine);
+    QVERIFY(list.monitor()->cpuHistory().isEmpty());
+    store->answer();
+    QVERIFY(QTest::qWaitFor([&] { return list.monitor()->cpuHistory().size() == 30; }, 20000));
 }
 
 QTEST_MAIN(tst_MachineList)

@@ -280,6 +280,17 @@ void tst_RemoteSystemReader::backfillReadsTheServersPast()
         QVERIFY(r.network.contains(QStringLiteral("eth0")));
     }
 
+    // Behind a password, with it: the same.
+    PrometheusBackfill behind(url("/auth/prom"), QStringLiteral("127.0.0.1:41947"));
+    behind.setAuthorization(Credentials{Credentials::Kind::Password, QStringLiteral("alice"),
+                                        QStringLiteral("pa:ss w\u00f6rd")}
+                                .authorization());
+    QSignalSpy behindFinished(&behind, &PrometheusBackfill::finished);
+    behind.start();
+    QVERIFY(QTest::qWaitFor([&] { return behindFinished.count() > 0; }, 20000));
+    QVERIFY(behind.problem().isEmpty());
+    QCOMPARE(behind.readings().size(), 31);
+
     // A monitor made a moment later has its 30 bars at once.
     auto clock = std::make_shared<FakeClock>(Clock::TimePoint(1798650690s));
     Vantora monitor(std::make_shared<RemoteSystemReader>(url("/prom"), QStringLiteral("x")), clock);
@@ -300,6 +311,8 @@ void tst_RemoteSystemReader::backfillFailures_data()
         << "/norange" << false << "the server answered HTTP 503";
     QTest::newRow("no Prometheus there") << "/metrics" << false << "the server answered HTTP 404";
     QTest::newRow("nothing listening") << "" << true << "connection refused";
+    QTest::newRow("behind a password, none given")
+        << "/auth/prom" << false << "the server asks for credentials";
 }
 
 void tst_RemoteSystemReader::backfillFailures()
