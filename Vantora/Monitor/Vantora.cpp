@@ -73,15 +73,42 @@ quint64 counterDelta(quint64 current, quint64 previous)
     return current >= previous ? current - previous : 0;
 }
 
+// Looks names up in another listing, first where a walk over it stands:
+// two readings of the same links list them in the same order, with the
+// same name strings, so a pass over one finds the other's entries without
+// hashing a name. Where the orders part, it looks the name up.
+class ListingWalk
+{
+public:
+    explicit ListingWalk(const InterfaceCounters& other) : m_other(other), m_at(other.cbegin()) {}
+
+    const ByteCounters* find(const QString& name)
+    {
+        if (m_at != m_other.cend()) {
+            const auto here = m_at++;
+            const QString& key = here.key();
+            if (key.size() == name.size() && (key.constData() == name.constData() || key == name))
+                return &here.value();
+        }
+        const auto found = m_other.constFind(name);
+        return found == m_other.cend() ? nullptr : &found.value();
+    }
+
+private:
+    const InterfaceCounters& m_other;
+    InterfaceCounters::const_iterator m_at;
+};
+
 // Whether two listings name the same interfaces, each with a device behind
 // it or not alike.
 bool sameListing(const InterfaceCounters& a, const InterfaceCounters& b)
 {
     if (a.size() != b.size())
         return false;
+    ListingWalk walk(b);
     for (auto it = a.cbegin(); it != a.cend(); ++it) {
-        const auto found = b.constFind(it.key());
-        if (found == b.cend() || found->physical != it->physical)
+        const ByteCounters* found = walk.find(it.key());
+        if (!found || found->physical != it->physical)
             return false;
     }
     return true;
@@ -311,9 +338,11 @@ QList<NetworkStat> Vantora::takeNetworkRates()
     m_lastNetworkElapsed = elapsed;
 
     QList<NetworkStat> list;
+    ListingWalk before(m_previousNetworkCounters);
     for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
         const ByteCounters& current = it.value();
-        const ByteCounters previous = m_previousNetworkCounters.value(it.key(), current);
+        const ByteCounters* found = before.find(it.key());
+        const ByteCounters previous = found ? *found : current;
         const quint64 rxRate = rate(counterDelta(current.rx, previous.rx), elapsed);
         const quint64 txRate = rate(counterDelta(current.tx, previous.tx), elapsed);
         if (rxRate > 0 || txRate > 0)
