@@ -123,11 +123,13 @@ for _ in $(seq $(( $(nproc) / 2 ))); do
 done
 sleep 2
 
-"$PROBE" "$RUN" 2>"$WORK/local.txt" &
+# A few seconds more than the run: the remote paths start a reading or two
+# later, and the comparison takes the seconds that all three cover.
+"$PROBE" $((RUN + 3)) 2>"$WORK/local.txt" &
 local_pid=$!
-"$PROBE" "$RUN" --source "127.0.0.1:$NODE_PORT" 2>"$WORK/node.txt" &
+"$PROBE" $((RUN + 3)) --source "127.0.0.1:$NODE_PORT" 2>"$WORK/node.txt" &
 node_pid=$!
-"$PROBE" "$RUN" --source "http://127.0.0.1:$PROM_PORT" --instance "127.0.0.1:$NODE_PORT" \
+"$PROBE" $((RUN + 3)) --source "http://127.0.0.1:$PROM_PORT" --instance "127.0.0.1:$NODE_PORT" \
     2>"$WORK/prometheus.txt" &
 prom_pid=$!
 pids+=($local_pid $node_pid $prom_pid)
