@@ -102,23 +102,43 @@ wait_for "http://127.0.0.1:$PROM_PORT/-/ready"
 # A few scrapes in the store before the probes start.
 sleep 3
 
-# The load: half the processors busy, and a steady transfer over the veth.
+# The load: a steady transfer over the veth, and half the processors busy
+# for STEP seconds and idle for as long, in step on the monotonic clock: a
+# path whose figures lag or cover other seconds than they say shows it.
 timeout $LIMIT ip netns exec $NS python3 -c '
 import socket
 s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(("10.232.0.2", 47002)); s.listen(1)
 c, _ = s.accept()
-while c.recv(1 << 16): pass' &
+try:
+    while c.recv(1 << 16): pass
+except OSError:
+    pass' &
 pids+=($!)
 sleep 0.5
 timeout $LIMIT python3 -c '
 import socket
 s = socket.create_connection(("10.232.0.2", 47002))
 chunk = b"\0" * 65536
-while True: s.sendall(chunk)' &
+try:
+    while True: s.sendall(chunk)
+except OSError:
+    pass  # the other end stopped first' &
 pids+=($!)
+STEP=5
 for _ in $(seq $(( $(nproc) / 2 ))); do
-    timeout $LIMIT python3 -c 'while True: pass' &
+    timeout $LIMIT python3 -c '
+import sys, time
+step = float(sys.argv[1])
+while True:
+    now = time.monotonic()
+    turn = int(now / step)
+    end = (turn + 1) * step
+    if turn % 2:
+        time.sleep(end - now)
+    else:
+        while time.monotonic() < end:
+            pass' $STEP &
     pids+=($!)
 done
 sleep 2
@@ -150,4 +170,4 @@ if [ -n "${CAPTURE_DIR:-}" ]; then
         >"$CAPTURE_DIR/prometheus-2.42-query-captured"
 fi
 python3 bench/Monitor/remote-compare.py "$WORK/local.txt" "$WORK/node.txt" \
-    "$WORK/prometheus.txt" "$WORK/store.json" "$OFFSET" vrc-a
+    "$WORK/prometheus.txt" "$WORK/store.json" "$OFFSET" vrc-a $STEP

@@ -3,13 +3,14 @@
 node_exporter and through a Prometheus server, over the seconds that all
 three cover (remote-check.sh runs it).
 
-    remote-compare.py LOCAL NODE PROMETHEUS STORE OFFSET [INTERFACE]
+    remote-compare.py LOCAL NODE PROMETHEUS STORE OFFSET [INTERFACE [STEP]]
 
 LOCAL, NODE, PROMETHEUS: the probes' output. STORE: the server's own samples
 of the instance's memory and "/" (an /api/v1/query answer of a range
 selector, every sample with its scrape time). OFFSET: the wall clock less the
 monotonic clock, in seconds, to find a reading's scrape in the store.
-INTERFACE: the link whose upload is compared (vrc-a).
+INTERFACE: the link whose upload is compared (vrc-a). STEP: the seconds
+that the load stays on and off, in step on the monotonic clock.
 
 Each pass line ends "| reading K at T busy B total N | network at T ...".
 A figure shown for reading K covers the time from reading K-1 to reading
@@ -17,6 +18,9 @@ K, so the processor load and the upload rate are compared as the time-
 weighted means of the figures shown over one interval [A, B] that every
 path has readings around, not pass by pass: the passes of the three are
 taken at different moments and the remote ones a pass or a scrape later.
+A and B lie halfway through a step of the load, so that the readings
+around them (a second or two apart) see no step: a figure that covers a
+step is a mean of both sides, which no path can split the same way.
 Memory and "/" are compared scrape by scrape: every figure shown through
 Prometheus must be the very bytes of the scrape it came from, and through
 node_exporter each reading is set beside this computer's nearest one.
@@ -27,6 +31,7 @@ when something is.
 
 import bisect
 import json
+import math
 import re
 import sys
 
@@ -115,6 +120,7 @@ def store_figures(path):
 def main():
     local_path, node_path, prom_path, store_path, offset = sys.argv[1:6]
     interface = sys.argv[6] if len(sys.argv) > 6 else "vrc-a"
+    step = float(sys.argv[7]) if len(sys.argv) > 7 else 0.0
     offset = float(offset)
     paths = {"this computer": read_probe(local_path, interface),
              "node_exporter": read_probe(node_path, interface),
@@ -127,6 +133,9 @@ def main():
     # only starts the counting) to the last of the one that stopped first.
     start = max(max(r[1][0], u[1][0]) for r, u, _ in paths.values())
     end = min(min(r[-1][0], u[-1][0]) for r, u, _ in paths.values())
+    if step:
+        start = (math.ceil(start / step - 0.5) + 0.5) * step
+        end = (math.floor(end / step - 0.5) + 0.5) * step
     if end - start < 5:
         print(f"the paths share only {end - start:.1f} s; nothing to compare")
         return 1
