@@ -166,7 +166,7 @@ OFFSET=$(python3 -c 'import time; print(time.time() - time.monotonic())')
 # the remote reader asks for it (a fixture for its tests).
 if [ -n "${CAPTURE_DIR:-}" ]; then
     curl -fsG "http://127.0.0.1:$PROM_PORT/api/v1/query" --data-urlencode \
-        "query={__name__=~\"node_cpu_seconds_total|node_memory_(MemTotal|MemFree|MemAvailable|Inactive|SwapTotal|SwapFree)_bytes|node_filesystem_(size|free|avail)_bytes|node_network_(receive|transmit)_bytes_total|node_disk_(read|written)_bytes_total|node_pressure_.+_seconds_total\",instance=\"$INSTANCE\"} or max(timestamp(up{instance=\"$INSTANCE\"}))" \
+        "query={__name__=~\"node_cpu_seconds_total|node_memory_(MemTotal|MemFree|MemAvailable|Inactive|SwapTotal|SwapFree)_bytes|node_filesystem_(size|free|avail)_bytes|node_network_(receive|transmit)_bytes_total|node_disk_(read|written)_bytes_total|node_pressure_.+_seconds_total\",instance=\"$INSTANCE\"} or max(timestamp(node_cpu_seconds_total{instance=\"$INSTANCE\"}) or timestamp(node_memory_MemTotal_bytes{instance=\"$INSTANCE\"}))" \
         >"$CAPTURE_DIR/prometheus-2.42-query-captured"
 fi
 python3 bench/Monitor/remote-compare.py "$WORK/local.txt" "$WORK/node.txt" \

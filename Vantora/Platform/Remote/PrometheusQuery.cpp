@@ -82,11 +82,17 @@ std::optional<QList<PrometheusQuery::Instance>> PrometheusQuery::parseInstances(
 
 QString PrometheusQuery::instantQueryFor(const QString& instance)
 {
-    // max() takes the labels off: the element can't be mistaken for a
-    // series, and `or` keeps it beside them (it matches on labels, names
-    // aside, and every series has an instance).
-    return selectorFor(instance) +
-           QStringLiteral(" or max(timestamp(up{instance=%1}))").arg(quoted(instance));
+    // The time of the node's own samples, not of the server's `up`: a
+    // server that has them from another (federated, or written to it)
+    // keeps their scrape times but has no `up` of that instance. max()
+    // takes the labels off: the element can't be mistaken for a series,
+    // and `or` keeps it beside them (it matches on labels, names aside, and
+    // every series has an instance).
+    const QString label = quoted(instance);
+    return selectorFor(instance) + QStringLiteral(" or max(timestamp(node_cpu_seconds_total"
+                                                  "{instance=%1}) or timestamp("
+                                                  "node_memory_MemTotal_bytes{instance=%1}))")
+                                       .arg(label);
 }
 
 QUrl PrometheusQuery::instantQueryUrl(const QUrl& server, const QString& instance)

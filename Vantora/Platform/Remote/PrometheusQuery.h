@@ -14,9 +14,9 @@
 //
 // An instant query's samples come stamped with the time the server
 // evaluated the query, not with the time it scraped them; the query
-// therefore also asks for the scrape's own time (that of the instance's
-// `up` series, which every scrape writes with the others), as one element
-// without labels.
+// therefore also asks for the scrape's own time (the newest of the times
+// of the node's processor and memory samples, which one scrape writes
+// together), as one element without labels.
 class PrometheusQuery
 {
 public:

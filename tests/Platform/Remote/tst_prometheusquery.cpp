@@ -64,7 +64,9 @@ void tst_PrometheusQuery::queryUrlCarriesTheSelector()
     // The series, and when the server last scraped the instance.
     QCOMPARE(PrometheusQuery::instantQueryFor(instance),
              PrometheusQuery::selectorFor(instance) +
-                 QStringLiteral(" or max(timestamp(up{instance=\"db-1:9100\\\"&x=+%\"}))"));
+                 QStringLiteral(" or max(timestamp(node_cpu_seconds_total{instance=\"db-1:9100\\\"&"
+                                "x=+%\"}) or timestamp(node_memory_MemTotal_bytes{instance="
+                                "\"db-1:9100\\\"&x=+%\"}))"));
     QVERIFY(PrometheusQuery::selectorFor(instance).endsWith(
         QStringLiteral(",instance=\"db-1:9100\\\"&x=+%\"}")));
 }
@@ -76,7 +78,7 @@ void tst_PrometheusQuery::readsCapturedAnswer()
     const auto answer = PrometheusQuery::parseVector(json);
     QVERIFY(answer);
     // When the server scraped, not when it answered.
-    QCOMPARE(answer->newestSample, std::optional<double>(1798650421.079));
+    QCOMPARE(answer->newestSample, std::optional<double>(1798652207.078));
     const NodeReading r = PrometheusTextParser::parse(answer->text);
     QVERIFY(r.fromNodeExporter);
     QVERIFY(r.processors);
