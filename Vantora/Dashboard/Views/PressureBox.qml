@@ -19,8 +19,11 @@ HeaderGroup {
     property alias ioPeaks: ioGraph.peaks
     // The span the graphs cover, as BarGraph's.
     property int span: 0
-    // The size of the line's font, as the summary boxes have it.
+    // The size of the line's font, and its lines, as the summary boxes
+    // have them.
     property int pixelSize: 11
+    readonly property alias lineCount: line.lineCount
+    property int lines: 1
 
     width: 340
     frameHeight: 150
@@ -70,6 +73,8 @@ HeaderGroup {
             width: 340
             color: Theme.palette.windowText
             font: FixedFont.sized(box.pixelSize)
+            wrapAt: "  "
+            minimumLineCount: box.lines
             shrinkToFit: true
             minimumPixelSize: 7
         }
