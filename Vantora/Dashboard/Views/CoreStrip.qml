@@ -45,11 +45,8 @@ Flickable {
     // The widest a processor's label can be, in the desktop's font size:
     // the last processor's at 100% or offline, with a pixel either side
     // for the glyphs that reach past their advance.
-    readonly property real labelWidth: {
-        const last = Math.max(0, columns.count - 1);
-        return Math.ceil(Math.max(labelMetrics.advanceWidth(FigureText.processorLabel(last, 100)),
-                                  labelMetrics.advanceWidth(FigureText.offlineLabel(last)))) + 2;
-    }
+    readonly property real labelWidth: Math.ceil(Math.max(busiestLabel.advanceWidth,
+                                                          offlineLabel.advanceWidth)) + 2
     // Each column is as wide as its graph, or as its label when a large
     // font makes that wider: the graph keeps its size, centred under it.
     readonly property real columnWidth: Math.max(shownCoreWidth, labelWidth)
@@ -145,6 +142,18 @@ Flickable {
         id: labelMetrics
 
         font: FixedFont.sized(Theme.size(12))
+    }
+    TextMetrics {
+        id: busiestLabel
+
+        font: labelMetrics.font
+        text: FigureText.processorLabel(Math.max(0, columns.count - 1), 100)
+    }
+    TextMetrics {
+        id: offlineLabel
+
+        font: labelMetrics.font
+        text: FigureText.offlineLabel(Math.max(0, columns.count - 1))
     }
 
     // Tab from before the strip lands here and goes on to the first
