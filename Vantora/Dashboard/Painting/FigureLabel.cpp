@@ -219,8 +219,8 @@ FigureLabel::Shaped FigureLabel::shape(const QString& text, const QFont& font)
     return shapeWithLayout(text, font);
 }
 
-QStringList FigureLabel::wrapped(const QString& text, const QString& separator,
-                                 const QFont& font, qreal room, qreal* widest)
+QStringList FigureLabel::wrapped(const QString& text, const QString& separator, const QFont& font,
+                                 qreal room, qreal* widest)
 {
     QStringList lines;
     *widest = 0;

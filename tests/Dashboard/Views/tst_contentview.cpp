@@ -910,8 +910,8 @@ void tst_ContentView::figureLinesGrowWithTheDesktopFont()
     // The processors' labels too, with the last ones in view: each whole,
     // over its graph, clear of its neighbours'; the graphs keep their size.
     QQuickItem* strip = w.one(QStringLiteral("coreStrip"));
-    strip->setProperty("contentX", std::max(0.0, strip->property("contentWidth").toDouble() -
-                                                     strip->width()));
+    strip->setProperty("contentX",
+                       std::max(0.0, strip->property("contentWidth").toDouble() - strip->width()));
     QTRY_VERIFY(labels(w).contains(QStringLiteral("11 - 100.00%")));
     QRectF previous;
     for (QQuickItem* column : w.leftToRight(QStringLiteral("coreColumn"))) {
