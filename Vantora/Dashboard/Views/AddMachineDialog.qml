@@ -17,7 +17,7 @@ Dialog {
     modal: true
     focus: true
     anchors.centerIn: parent
-    width: Math.min(440, parent ? parent.width - 40 : 440)
+    width: Math.min(Theme.size(440), parent ? parent.width - 40 : Theme.size(440))
     palette.window: Theme.palette.window
     palette.windowText: Theme.palette.windowText
     palette.base: Theme.palette.base
@@ -49,7 +49,7 @@ Dialog {
             width: parent.width
             text: "The address of a host running node_exporter: host, host:port or a full http(s) URL (port 9100 and /metrics unless given)."
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
         }
         TextField {
             id: address
@@ -75,7 +75,7 @@ Dialog {
                                               ? "Not added: " + dialog.machines.checkProblem : "")
             color: dialog.machines.checking ? Theme.secondaryText : Theme.pink
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
@@ -84,7 +84,7 @@ Dialog {
             visible: offered.count > 0
             text: "A Prometheus server. The machines it watches:"
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
         }
         Repeater {
             id: offered
@@ -97,7 +97,7 @@ Dialog {
 
                 text: dialog.machines.offeredNames[index] + " (" + modelData + ")"
                 checked: true
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
         }
     }

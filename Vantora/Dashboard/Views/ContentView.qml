@@ -33,9 +33,12 @@ Item {
     readonly property real coreWidth: 120
     // The size that shows the whole page, every processor's column too,
     // without scrolling.
-    readonly property real fullWidth: Math.max(summaryRow.width, coreStrip.fullWidth) + 8
+    // The width of the rows of boxes: the second row's, whose side scales
+    // widen its boxes at a larger font, can be the wider.
+    readonly property real rowsWidth: Math.max(summaryRow.width, secondRow.width + 8)
+    readonly property real fullWidth: Math.max(rowsWidth, coreStrip.fullWidth) + 8
     // The same with the processors' graphs at the smallest they shrink to.
-    readonly property real compactWidth: Math.max(summaryRow.width, coreStrip.compactWidth) + 8
+    readonly property real compactWidth: Math.max(rowsWidth, coreStrip.compactWidth) + 8
     readonly property real fullHeight: stack.height + 8 - coreStrip.barRoom
     // What a narrower view adds to that height: the processors' scroll bar.
     readonly property real stripBarHeight: coreStrip.scrollBarHeight
@@ -212,9 +215,9 @@ Item {
         // scrolls sideways and the processors' columns lie on it in full,
         // so that one scroll bar, the window's, moves both; else the page
         // fits the view and the strip scrolls alone.
-        readonly property bool pageScrolls: summaryRow.width + 8 > width
-        readonly property real pageWidth: (pageScrolls ? Math.max(summaryRow.width, coreStrip.fullWidth)
-                                                       : summaryRow.width) + 8
+        readonly property bool pageScrolls: root.rowsWidth + 8 > width
+        readonly property real pageWidth: (pageScrolls ? Math.max(root.rowsWidth, coreStrip.fullWidth)
+                                                       : root.rowsWidth) + 8
         readonly property real pageHeight: stack.height + 8
         readonly property bool needsHorizontal: pageWidth > width
                                                 || (pageHeight > height && pageWidth > width - barRoom)
@@ -443,6 +446,8 @@ Item {
                 }
 
                 Row {
+                    id: secondRow
+
                     objectName: "secondRow"
                     spacing: 8
 
