@@ -77,6 +77,7 @@ HeaderGroup {
         Text {
             id: label
 
+            objectName: "name"
             anchors.left: graph.right
             anchors.leftMargin: 6
             anchors.top: scale.bottom

@@ -69,6 +69,7 @@ HeaderGroup {
         Text {
             id: label
 
+            objectName: "name"
             anchors.left: graph.right
             anchors.leftMargin: 6
             anchors.top: graph.top

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -830,7 +831,8 @@ void tst_ContentView::figureLinesGrowWithTheDesktopFont()
         m.setLoads(QList<double>(12, 100.0));
         return m.tick();
     };
-    m.addDiskTraffic(QStringLiteral("sda"), 3 * 1024 * 1024, 300 * 1024);
+    // The widest scale there is beside the disk read graph.
+    m.addDiskTraffic(QStringLiteral("sda"), 1073731461, 300 * 1024);
     m.addPressure(12.5, 3, 40);
     QVERIFY(pass());
 
@@ -858,14 +860,16 @@ void tst_ContentView::figureLinesGrowWithTheDesktopFont()
         auto* label = qobject_cast<FigureLabel*>(item);
         if (!label)
             return false;
-        const QList<QGlyphRun> runs = label->glyphRuns();
         qsizetype glyphs = 0;
-        for (const QGlyphRun& run : runs) {
+        QSet<qreal> baselines;
+        for (const QGlyphRun& run : label->glyphRuns()) {
             glyphs += run.glyphIndexes().size();
+            for (const QPointF& p : run.positions())
+                baselines.insert(p.y());
             if (!room.contains(label->mapRectToItem(w.root(), run.boundingRect())))
                 return false;
         }
-        return glyphs == label->text().size() - 2 * (label->lineCount() - 1);
+        return glyphs == label->text().size() - 2 * (baselines.size() - 1);
     };
 
     // The figure lines take the desktop's size and wrap where they must,
@@ -899,6 +903,26 @@ void tst_ContentView::figureLinesGrowWithTheDesktopFont()
             QVERIFY2(!outline.intersects(other), qPrintable(name));
         outlines.append(outline);
     }
+    // The second row's scales and names, at the desktop's size, beside
+    // their graphs inside the box.
+    for (const char* name : {"diskActivityBox", "pressureBox"}) {
+        QQuickItem* box = w.one(QLatin1String(name));
+        const QRectF outline = w.rect(w.one(QStringLiteral("box"), box));
+        const QList<QQuickItem*> graphs = w.all(QStringLiteral("graph"), box);
+        for (QQuickItem* text :
+             w.all(QStringLiteral("scale"), box) + w.all(QStringLiteral("name"), box)) {
+            QCOMPARE(text->property("font").value<QFont>().pixelSize(), qRound(10 * scale));
+            const QRectF r = w.rect(text);
+            const QRectF drawn(r.topLeft(), QSizeF(text->property("contentWidth").toDouble(),
+                                                   text->property("contentHeight").toDouble()));
+            // At the default size the widest scale's last advance reaches
+            // into the outline's line, as it always has.
+            QVERIFY2(outline.adjusted(0, 0, 1, 0).contains(drawn), name);
+            for (QQuickItem* graph : graphs)
+                QVERIFY2(!drawn.intersects(w.rect(graph)), name);
+        }
+    }
+    QVERIFY(w.text(QStringLiteral("scale"), w.one(QStringLiteral("readGraph"))).contains("MiB/s"));
     for (const char* name : {"coresBox", "networkBox"}) {
         const QRectF outline = w.rect(w.one(QStringLiteral("box"), w.one(QLatin1String(name))));
         for (const QRectF& other : outlines)
