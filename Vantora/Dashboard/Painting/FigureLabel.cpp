@@ -32,7 +32,7 @@ void FigureLabel::setFont(const QFont& font)
         return;
     m_font = font;
     emit fontChanged();
-    m_recountLines = true;
+    forgetLines();
     relayout();
 }
 
@@ -51,7 +51,7 @@ void FigureLabel::setLeftPadding(qreal padding)
         return;
     m_leftPadding = padding;
     emit leftPaddingChanged();
-    m_recountLines = true;
+    forgetLines();
     relayout();
 }
 
@@ -79,7 +79,7 @@ void FigureLabel::setShrinkToFit(bool shrink)
         return;
     m_shrinkToFit = shrink;
     emit shrinkToFitChanged();
-    m_recountLines = true;
+    forgetLines();
     relayout();
 }
 
@@ -89,7 +89,7 @@ void FigureLabel::setMinimumPixelSize(int size)
         return;
     m_minimumPixelSize = size;
     emit minimumPixelSizeChanged();
-    m_recountLines = true;
+    forgetLines();
     relayout();
 }
 
@@ -99,7 +99,7 @@ void FigureLabel::setWrapAt(const QString& separator)
         return;
     m_wrapAt = separator;
     emit wrapAtChanged();
-    m_recountLines = true;
+    forgetLines();
     relayout();
 }
 
@@ -111,6 +111,12 @@ void FigureLabel::setMinimumLineCount(int lines)
     m_minimumLineCount = lines;
     emit minimumLineCountChanged();
     setImplicitLines();
+}
+
+void FigureLabel::forgetLines()
+{
+    m_recountLines = true;
+    m_wrapping = Wrapping();
 }
 
 void FigureLabel::setLineCount(int lines)
@@ -313,12 +319,39 @@ void FigureLabel::relayout()
     if (!m_wrapAt.isEmpty() && bounded && shaped.width > room) {
         // Wrapped first; shrunk only as far as a part too wide for any
         // line needs.
-        int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-        qreal widest = 0;
-        QStringList parts = wrapped(m_text, m_wrapAt, font, room, &widest);
-        while (m_shrinkToFit && widest > room && size > m_minimumPixelSize) {
-            font.setPixelSize(--size);
+        QString pattern;
+        if (cacheFor(m_font).fixedPitch) {
+            pattern = m_text;
+            for (QChar& c : pattern) {
+                if (c >= u'1' && c <= u'9')
+                    c = u'0';
+            }
+        }
+        QStringList parts;
+        if (!pattern.isEmpty() && pattern == m_wrapping.pattern) {
+            font = m_wrapping.font;
+            for (const auto& [start, length] : std::as_const(m_wrapping.spans))
+                parts.append(m_text.mid(start, length));
+        } else {
+            int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+            qreal widest = 0;
             parts = wrapped(m_text, m_wrapAt, font, room, &widest);
+            while (m_shrinkToFit && widest > room && size > m_minimumPixelSize) {
+                font.setPixelSize(--size);
+                parts = wrapped(m_text, m_wrapAt, font, room, &widest);
+            }
+            m_wrapping = Wrapping{pattern, font, {}};
+            qsizetype from = 0;
+            for (const QString& part : std::as_const(parts)) {
+                from = m_text.indexOf(part, from);
+                if (from < 0) {
+                    // Words rejoined across odd spacing: not kept.
+                    m_wrapping = Wrapping();
+                    break;
+                }
+                m_wrapping.spans.append({from, part.size()});
+                from += part.size();
+            }
         }
         lines = static_cast<int>(parts.size());
         shaped = stack(parts, font, room);
@@ -384,7 +417,7 @@ void FigureLabel::geometryChange(const QRectF& newGeometry, const QRectF& oldGeo
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() == oldGeometry.width())
         return;
-    m_recountLines = true;
+    forgetLines();
     if (!m_layingOut)
         relayout();
 }

@@ -139,6 +139,9 @@ private:
     // The lines set one under the other, each aligned in the item's width.
     Shaped stack(const QStringList& lines, const QFont& font, qreal room);
     void relayout();
+    // Forgets the lines counted and the wrapping kept, when what they
+    // depend on (other than the text) changed.
+    void forgetLines();
     void setLineCount(int lines);
     void setImplicitLines();
     void repaint();
@@ -158,6 +161,19 @@ private:
     // Set when what the line count depends on changed, other than the
     // text: the next layout counts its lines afresh.
     bool m_recountLines = true;
+    // The last wrapping worked out, in a fixed-pitch font, where every
+    // digit is as wide as another: a text that differs from it only in
+    // its digits, as the figures do from one second to the next, breaks
+    // at the same places, found with no new search.
+    struct Wrapping
+    {
+        // The text with every digit a 0; empty when none is kept.
+        QString pattern;
+        QFont font;
+        // Where each line starts in the text, and its length.
+        QList<std::pair<qsizetype, qsizetype>> spans;
+    };
+    Wrapping m_wrapping;
 
     GlyphCache m_cache;
     GlyphCache m_shrunkCache;
