@@ -165,8 +165,6 @@ void tst_FigureLabel::wrappedLinesKeepTheirRoom()
     // One field a line: two of them are wider than the item.
     label->setText(QStringLiteral("Used: 1.00 GiB  Free: 2.00 GiB  Total: 3.00 GiB"));
     QCOMPARE(label->lineCount(), 3);
-    const qreal threeLines = label->implicitHeight();
-    QVERIFY(threeLines > 2.5 * lineHeight && threeLines <= 3 * lineHeight);
     // Other figures of the same shape break at the same places, and draw
     // as a label given them first does.
     const QString others = QStringLiteral("Used: 9.87 GiB  Free: 6.54 GiB  Total: 3.21 GiB");
@@ -175,6 +173,8 @@ void tst_FigureLabel::wrappedLinesKeepTheirRoom()
     fresh->setText(others);
     QCOMPARE(label->glyphRuns(), fresh->glyphRuns());
     QCOMPARE(fresh->lineCount(), 3);
+    const qreal threeLines = label->implicitHeight();
+    QVERIFY(threeLines > 2.5 * lineHeight && threeLines <= 3 * lineHeight);
     // A shorter text keeps the room, so the item does not shrink and grow
     // again as a figure loses and gains a digit...
     label->setText(QStringLiteral("Used: 1.00 GiB  Free: 2.00 GiB"));
