@@ -129,7 +129,7 @@ Dialog {
 
                 width: credentials.labelWidth
                 text: "Authentication:"
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
             ComboBox {
                 id: authentication
@@ -137,7 +137,7 @@ Dialog {
                 objectName: "machineAuthentication"
                 width: credentials.fieldWidth
                 model: ["None", "User name and password", "Bearer token"]
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
                 // The machines offered were found without these.
                 onActivated: dialog.machines.cancelCheck()
                 Accessible.name: "Authentication"
@@ -154,7 +154,7 @@ Dialog {
                 visible: authentication.currentIndex === MachineList.PasswordAuthentication
                 width: credentials.labelWidth
                 text: "User name:"
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
             TextField {
                 id: user
@@ -172,7 +172,7 @@ Dialog {
                 visible: userLabel.visible
                 width: credentials.labelWidth
                 text: "Password:"
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
             TextField {
                 id: password
@@ -197,7 +197,7 @@ Dialog {
                 visible: authentication.currentIndex === MachineList.TokenAuthentication
                 width: credentials.labelWidth
                 text: "Token:"
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
             TextField {
                 id: token
@@ -239,7 +239,7 @@ Dialog {
             }
             color: Theme.secondaryText
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
         }
         Label {
             id: problem
