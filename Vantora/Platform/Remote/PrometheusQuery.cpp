@@ -80,11 +80,26 @@ std::optional<QList<PrometheusQuery::Instance>> PrometheusQuery::parseInstances(
     return result;
 }
 
+QString PrometheusQuery::instantQueryFor(const QString& instance)
+{
+    // The time of the node's own samples, not of the server's `up`: a
+    // server that has them from another (federated, or written to it)
+    // keeps their scrape times but has no `up` of that instance. max()
+    // takes the labels off: the element can't be mistaken for a series,
+    // and `or` keeps it beside them (it matches on labels, names aside, and
+    // every series has an instance).
+    const QString label = quoted(instance);
+    return selectorFor(instance) + QStringLiteral(" or max(timestamp(node_cpu_seconds_total"
+                                                  "{instance=%1}) or timestamp("
+                                                  "node_memory_MemTotal_bytes{instance=%1}))")
+                                       .arg(label);
+}
+
 QUrl PrometheusQuery::instantQueryUrl(const QUrl& server, const QString& instance)
 {
     QUrl url = apiUrl(server, QStringLiteral("/api/v1/query"));
     url.setQuery(QStringLiteral("query=") +
-                     QString::fromLatin1(QUrl::toPercentEncoding(selectorFor(instance))),
+                     QString::fromLatin1(QUrl::toPercentEncoding(instantQueryFor(instance))),
                  QUrl::StrictMode);
     return url;
 }
@@ -159,16 +174,19 @@ std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayVi
     for (const QJsonValue& item : data.value(QLatin1String("result")).toArray()) {
         const QJsonObject sample = item.toObject();
         const QJsonArray value = sample.value(QLatin1String("value")).toArray();
-        if (value.size() != 2 || !value[0].isDouble())
+        if (value.size() != 2 || !value[0].isDouble() || !value[1].isString())
             continue;
-        const std::optional<QByteArray> line =
-            sampleLine(sample.value(QLatin1String("metric")).toObject(), value[1]);
-        if (!line)
+        const QJsonObject metric = sample.value(QLatin1String("metric")).toObject();
+        if (metric.isEmpty()) {
+            // The scrape's time. value[0] is only when the query ran.
+            bool ok = false;
+            const double time = value[1].toString().toDouble(&ok);
+            if (ok && std::isfinite(time) && (!answer.newestSample || time > *answer.newestSample))
+                answer.newestSample = time;
             continue;
-        answer.text += *line;
-        const double time = value[0].toDouble();
-        if (std::isfinite(time) && (!answer.newestSample || time > *answer.newestSample))
-            answer.newestSample = time;
+        }
+        if (const std::optional<QByteArray> line = sampleLine(metric, value[1]))
+            answer.text += *line;
     }
     return answer;
 }

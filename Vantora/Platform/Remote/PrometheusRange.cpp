@@ -140,12 +140,9 @@ QUrl PrometheusRange::rangeUrl(const QUrl& server, const QString& instance, cons
 {
     QUrl url = PrometheusQuery::instantQueryUrl(server, instance);
     url.setPath(url.path() + QStringLiteral("_range"));
-    // The figures, and the nameless series of the time of the scrape that
-    // each step saw.
-    const QString query = PrometheusQuery::selectorFor(instance) +
-                          QStringLiteral(" or timestamp(node_uname_info{instance=%1})")
-                              .arg(PrometheusQuery::quoted(instance));
-    return withQuery(url, {{QStringLiteral("query"), query},
+    // The instant query's: the figures, and the series without labels of
+    // the time of the scrape that each step saw.
+    return withQuery(url, {{QStringLiteral("query"), PrometheusQuery::instantQueryFor(instance)},
                            {QStringLiteral("start"), seconds(range.start)},
                            {QStringLiteral("end"), seconds(range.end)},
                            {QStringLiteral("step"), seconds(range.step)}});

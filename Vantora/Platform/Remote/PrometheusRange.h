@@ -10,12 +10,11 @@
 #include <optional>
 
 // The recent past of one machine from a Prometheus server's store, so that
-// its graphs are full the moment it is picked: range queries of the same
-// series that the instant query reads, each step with the time of the
-// scrape it saw (the timestamp of node_uname_info, which every scrape of
-// node_exporter writes), so that loads and rates are worked out over the
-// scrapes' own times and a step that saw the same scrape as the one before
-// counts once.
+// its graphs are full the moment it is picked: range queries of the
+// instant query (the same series, and the time of the scrape each step
+// saw, as one series without labels), so that loads and rates are worked
+// out over the scrapes' own times and a step that saw the same scrape as
+// the one before counts once.
 //
 // The steps are the scrape interval over the last 30 scrapes (the 30 bars),
 // then 10 s over 5 minutes, 60 s over 30 minutes and 360 s over 3 hours

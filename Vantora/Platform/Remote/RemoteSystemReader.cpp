@@ -6,6 +6,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,14 +50,11 @@ void RemoteSystemReader::awaitPast()
 void RemoteSystemReader::pastTaken(std::optional<double> newestScrape, double interval)
 {
     m_awaitingPast = false;
-    if (newestScrape) {
-        m_pastUpTo = newestScrape;
-        if (!m_lastSample || *newestScrape > *m_lastSample)
-            m_lastSample = newestScrape;
-    }
-    // Known now rather than after two replies.
-    if (interval > 0.0 && m_scrapeInterval == 0.0) {
-        m_scrapeInterval = interval;
+    m_pastUpTo = newestScrape;
+    // The interval is known now rather than after two replies; the gap
+    // between the past's last scrape and the first reply is not one.
+    if (interval > 0.0) {
+        noteScrapeGap(interval);
         emit answeredChanged();
     }
     fetch();
@@ -96,7 +94,7 @@ void RemoteSystemReader::take(const QByteArray& body)
         fresh = answer->newestSample != m_lastSample &&
                 !(m_pastUpTo && *answer->newestSample <= *m_pastUpTo);
         if (fresh && m_lastSample && *answer->newestSample > *m_lastSample)
-            m_scrapeInterval = *answer->newestSample - *m_lastSample;
+            noteScrapeGap(*answer->newestSample - *m_lastSample);
         m_lastSample = answer->newestSample;
         const double age = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 -
                            *answer->newestSample;
@@ -119,6 +117,18 @@ void RemoteSystemReader::take(const QByteArray& body)
     }
     emit answeredChanged();
     emit fetchEnded();
+}
+
+void RemoteSystemReader::noteScrapeGap(double seconds)
+{
+    // A scrape this reader did not see between two that it did makes a gap
+    // of two intervals or more; were that taken for the interval, the
+    // reader would ask that much less often and go on missing scrapes. The
+    // server's interval is the smallest of the last few gaps.
+    if (m_scrapeGaps.size() == scrapeGapsKept)
+        m_scrapeGaps.removeFirst();
+    m_scrapeGaps.append(seconds);
+    m_scrapeInterval = *std::min_element(m_scrapeGaps.cbegin(), m_scrapeGaps.cend());
 }
 
 void RemoteSystemReader::fail(const QString& problem)

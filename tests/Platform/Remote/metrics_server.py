@@ -31,7 +31,8 @@ QUERY_ANSWER = open(sys.argv[2], "rb").read() if len(sys.argv) > 2 else b"{}"
 # same one for every range asked). /norange has the scrapes but fails the
 # range queries.
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCRAPES = open(os.path.join(HERE, "fixtures", "prometheus-2.42-scrapes-captured"), "rb").read()
+SCRAPE_TIMES = open(os.path.join(HERE, "fixtures", "prometheus-2.42-scrapes-captured"),
+                    "rb").read()
 RANGE = open(os.path.join(HERE, "fixtures", "prometheus-2.42-range-captured"), "rb").read()
 
 
@@ -71,19 +72,23 @@ SEQUENCES = {
 }
 
 
-def vector(time, user):
-    """A Prometheus instant-query answer of one processor, scraped at time."""
+def vector(scraped, user):
+    """A Prometheus instant-query answer of one processor scraped at time
+    scraped, as a real server gives it: every sample stamped with the time
+    the query ran, and the scrape's own time as the one element without
+    labels (what the reader's query asks for besides the series)."""
+    now = time.time()
     modes = {"idle": "100", "nice": "0", "system": "0", "user": user}
     return json.dumps({"status": "success", "data": {"resultType": "vector", "result": [
         {"metric": {"__name__": "node_cpu_seconds_total", "cpu": "0", "mode": m,
-                    "instance": "db-1:9100"}, "value": [time, v]}
-        for m, v in modes.items()]}})
+                    "instance": "db-1:9100"}, "value": [now, v]}
+        for m, v in modes.items()] + [{"metric": {}, "value": [now, repr(scraped)]}]}})
 
 
-# A server that scrapes every 15 s, asked three times: two scrapes, the
-# second one twice.
-SEQUENCES["scrapes"] = [vector(1000.0, "10"), vector(1015.0, "20"), vector(1015.0, "20")]
-# The same two scrapes, for a reader whose past went up to the first.
+# A server that scrapes every 15 s, asked five times: a scrape, the next one
+# twice, one the reader missed (30 s later) and the next. (scrape, user).
+SCRAPES = [(1000.0, "10"), (1015.0, "20"), (1015.0, "20"), (1045.0, "40"), (1060.0, "50")]
+# Two scrapes, for a reader whose past went up to the first.
 SEQUENCES["seam"] = [vector(1000.0, "10"), vector(1015.0, "20")]
 served = {}
 lock = threading.Lock()
@@ -187,17 +192,21 @@ class Handler(BaseHTTPRequestHandler):
                        "application/json")
         elif path.startswith(("/prom/api/v1/query?query=node_uname_info",
                                "/norange/api/v1/query?query=node_uname_info")):
-            self.reply(SCRAPES, "application/json")
+            self.reply(SCRAPE_TIMES, "application/json")
         elif path.startswith("/prom/api/v1/query_range?"):
             self.reply(RANGE, "application/json")
         elif path.startswith("/norange/api/v1/query_range?"):
             self.send_error(503)
-        elif path.startswith(("/scrapes/api/v1/query?query=", "/seam/api/v1/query?query=")):
-            name = path[1:path.index("/", 1)]
+        elif path.startswith("/scrapes/api/v1/query?query="):
             with lock:
-                i = served.get(name, 0)
-                served[name] = i + 1
-            bodies = SEQUENCES[name]
+                i = served.get("scrapes", 0)
+                served["scrapes"] = i + 1
+            self.reply(vector(*SCRAPES[min(i, len(SCRAPES) - 1)]).encode(), "application/json")
+        elif path.startswith("/seam/api/v1/query?query="):
+            with lock:
+                i = served.get("seam", 0)
+                served["seam"] = i + 1
+            bodies = SEQUENCES["seam"]
             self.reply(bodies[min(i, len(bodies) - 1)].encode(), "application/json")
         elif path.startswith("/prom/api/v1/query?query="):
             self.reply(QUERY_ANSWER, "application/json")

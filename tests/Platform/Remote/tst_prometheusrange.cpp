@@ -45,8 +45,8 @@ QByteArray matrix(const QList<HandStep>& steps)
         series += "{\"metric\":" + cpu + mode + "\"},\"values\":[" + idles + "]},";
     return R"({"status":"success","data":{"resultType":"matrix","result":[)" + series +
            "{\"metric\":" + cpu + "user\"},\"values\":[" + users + "]}," + "{\"metric\":" + cpu +
-           "idle\"},\"values\":[" + idles + "]}," +
-           R"({"metric":{"instance":"db-1:9100","job":"node"},"values":[)" + scrapes + "]}]}}";
+           "idle\"},\"values\":[" + idles + "]}," + R"({"metric":{},"values":[)" + scrapes +
+           "]}]}}";
 }
 
 } // namespace
@@ -114,8 +114,7 @@ void tst_PrometheusRange::queriesQuoteTheInstance()
     const QUrlQuery items(range);
     QCOMPARE(items.queryItems().size(), 4);
     QCOMPARE(items.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded),
-             PrometheusQuery::selectorFor(instance) +
-                 QStringLiteral(" or timestamp(node_uname_info{instance=%1})").arg(quoted));
+             PrometheusQuery::instantQueryFor(instance));
     QCOMPARE(items.queryItemValue(QStringLiteral("start")), QStringLiteral("100.250"));
     QCOMPARE(items.queryItemValue(QStringLiteral("end")), QStringLiteral("200.500"));
     QCOMPARE(items.queryItemValue(QStringLiteral("step")), QStringLiteral("15.000"));
