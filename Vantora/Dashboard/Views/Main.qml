@@ -162,6 +162,30 @@ Window {
         onTriggered: addDialog.open()
     }
 
+    // A machine picked whose credentials the secret service could not
+    // give, or that its server refused: asked for once back in the event
+    // loop, after the menu has closed.
+    Connections {
+        target: machines
+
+        function onCredentialsWanted(address: string) {
+            openCredentials.address = address;
+            openCredentials.restart();
+        }
+    }
+
+    Timer {
+        id: openCredentials
+
+        property string address
+
+        interval: 0
+        onTriggered: {
+            if (!addDialog.opened)
+                addDialog.askCredentials(address);
+        }
+    }
+
     AddMachineDialog {
         id: addDialog
 

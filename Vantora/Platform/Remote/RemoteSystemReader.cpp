@@ -25,6 +25,8 @@ void RemoteSystemReader::fetch()
         QMetaObject::invokeMethod(this, &RemoteSystemReader::fetch, Qt::QueuedConnection);
         return;
     }
+    if (m_held)
+        return;
     if (!m_fetcher.busy())
         m_redirectTarget.clear();
     // A server that scrapes every 15 s is asked once a scrape, not once a
@@ -37,6 +39,13 @@ void RemoteSystemReader::fetch()
             return;
     }
     m_fetcher.fetch();
+}
+
+void RemoteSystemReader::setCredentials(const Credentials& credentials)
+{
+    m_credentials = credentials;
+    m_fetcher.setAuthorization(credentials.authorization());
+    m_held = false;
 }
 
 void RemoteSystemReader::take(const QByteArray& body)

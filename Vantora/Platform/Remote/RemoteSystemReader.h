@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Credentials.h"
 #include "MetricsFetcher.h"
 #include "NodeReading.h"
 #include "SystemReader.h"
@@ -57,8 +58,16 @@ public:
     double scrapeInterval() const { return m_scrapeInterval; }
     const QUrl& redirectedTo() const { return m_redirectedTo; }
     // Starts a request unless one is in flight, or, through a Prometheus
-    // server, unless its next scrape is not due yet.
+    // server, unless its next scrape is not due yet, or while the
+    // credentials are awaited.
     void fetch();
+    // The credentials that go with every request, none unless set. Held,
+    // the reader asks nothing until they are set: their secret is still
+    // being read.
+    const Credentials& credentials() const { return m_credentials; }
+    void setCredentials(const Credentials& credentials);
+    void holdForCredentials() { m_held = true; }
+    bool held() const { return m_held; }
 
     std::optional<std::vector<ProcessorTicks>> processorTicks() override;
     std::optional<MemoryReading> memory() override;
@@ -84,6 +93,8 @@ private:
     QUrl m_url;
     QString m_instance;
     MetricsFetcher m_fetcher;
+    Credentials m_credentials;
+    bool m_held = false;
     // The newest sample of the server's last answer, in seconds since the
     // epoch; Prometheus only.
     std::optional<double> m_lastSample;
