@@ -39,7 +39,7 @@ Dialog {
     modal: true
     focus: true
     anchors.centerIn: parent
-    width: Math.min(440, parent ? parent.width - 40 : 440)
+    width: Math.min(Theme.size(440), parent ? parent.width - 40 : Theme.size(440))
     palette.window: Theme.palette.window
     palette.windowText: Theme.palette.windowText
     palette.base: Theme.palette.base
@@ -90,7 +90,7 @@ Dialog {
                   ? "The address of a host running node_exporter: host, host:port or a full http(s) URL (port 9100 and /metrics unless given)."
                   : dialog.machineName + " asks for credentials."
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
         }
         TextField {
             id: address
@@ -129,7 +129,7 @@ Dialog {
 
                 width: credentials.labelWidth
                 text: "Authentication:"
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
             ComboBox {
                 id: authentication
@@ -137,7 +137,7 @@ Dialog {
                 objectName: "machineAuthentication"
                 width: credentials.fieldWidth
                 model: ["None", "User name and password", "Bearer token"]
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
                 // The machines offered were found without these.
                 onActivated: dialog.machines.cancelCheck()
                 Accessible.name: "Authentication"
@@ -154,7 +154,7 @@ Dialog {
                 visible: authentication.currentIndex === MachineList.PasswordAuthentication
                 width: credentials.labelWidth
                 text: "User name:"
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
             TextField {
                 id: user
@@ -172,7 +172,7 @@ Dialog {
                 visible: userLabel.visible
                 width: credentials.labelWidth
                 text: "Password:"
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
             TextField {
                 id: password
@@ -197,7 +197,7 @@ Dialog {
                 visible: authentication.currentIndex === MachineList.TokenAuthentication
                 width: credentials.labelWidth
                 text: "Token:"
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
             TextField {
                 id: token
@@ -239,7 +239,7 @@ Dialog {
             }
             color: Theme.secondaryText
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
         }
         Label {
             id: problem
@@ -252,7 +252,7 @@ Dialog {
                                               ? "Not added: " + dialog.machines.checkProblem : "")
             color: dialog.machines.checking ? Theme.secondaryText : Theme.pink
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
@@ -261,7 +261,7 @@ Dialog {
             visible: offered.count > 0
             text: "A Prometheus server. The machines it watches:"
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
         }
         Repeater {
             id: offered
@@ -274,7 +274,7 @@ Dialog {
 
                 text: dialog.machines.offeredNames[index] + " (" + modelData + ")"
                 checked: true
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
         }
     }

@@ -96,7 +96,9 @@ Window {
 
         objectName: "machineBar"
         width: window.width
-        height: 28
+        // As tall as the machines' button with its margins, which grows
+        // with the desktop's font.
+        height: Math.max(28, machinesButton.height + 6)
     }
 
     Label {
@@ -107,7 +109,7 @@ Window {
         visible: text !== ""
         text: machines.statusText
         elide: Text.ElideRight
-        font.pixelSize: 11
+        font.pixelSize: Theme.size(11)
         color: Theme.palette.windowText
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text

@@ -6,6 +6,7 @@
 #include "SystemReader.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -17,7 +18,7 @@
 // The readings of another machine, from its node_exporter, or from a
 // Prometheus server that scrapes it (an instant query of the same series for
 // the instance; a pass finds a new reading only once the server has scraped
-// again, and rates go over the samples' own times). Each pass of the
+// again, and rates go over the times of the scrapes). Each pass of the
 // monitor asks for one reply (fetch(), started by the first reading of the
 // pass unless one is still on its way) and reads the last reply that came:
 // a pass shows what the host said one pass before, and a host that answers
@@ -38,8 +39,9 @@ class RemoteSystemReader : public QObject, public SystemReader
     Q_PROPERTY(QDateTime lastAnswer READ lastAnswer NOTIFY answeredChanged)
     // What went wrong with the last request; empty while the host answers.
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
-    // Through a Prometheus server: the seconds between its last two scrapes
-    // of the host, 0 until two have been seen (and always for node_exporter).
+    // Through a Prometheus server: the seconds between its scrapes of the
+    // host (the shortest gap among the last few scrapes seen), 0 until two
+    // have been seen (and always for node_exporter).
     Q_PROPERTY(double scrapeInterval READ scrapeInterval NOTIFY answeredChanged)
     // Where the last answer came from when a redirect led elsewhere, else
     // empty.
@@ -87,6 +89,7 @@ signals:
 private:
     void take(const QByteArray& body);
     void fail(const QString& problem);
+    void noteScrapeGap(double seconds);
     // The last reply's number, or 0 before the first; under m_mutex.
     std::uint64_t serial() const;
 
@@ -95,9 +98,12 @@ private:
     MetricsFetcher m_fetcher;
     Credentials m_credentials;
     bool m_held = false;
-    // The newest sample of the server's last answer, in seconds since the
-    // epoch; Prometheus only.
+    // When the server scraped the samples of its last answer, in seconds
+    // since the epoch; Prometheus only.
     std::optional<double> m_lastSample;
+    // The times between the last scrapes seen, oldest first.
+    static constexpr qsizetype scrapeGapsKept = 8;
+    QList<double> m_scrapeGaps;
     double m_scrapeInterval = 0.0;
     QUrl m_redirectTarget; // of the request in flight
     QUrl m_redirectedTo;

@@ -64,18 +64,22 @@ SEQUENCES = {
 }
 
 
-def vector(time, user):
-    """A Prometheus instant-query answer of one processor, scraped at time."""
+def vector(scraped, user):
+    """A Prometheus instant-query answer of one processor scraped at time
+    scraped, as a real server gives it: every sample stamped with the time
+    the query ran, and the scrape's own time as the one element without
+    labels (what the reader's query asks for besides the series)."""
+    now = time.time()
     modes = {"idle": "100", "nice": "0", "system": "0", "user": user}
     return json.dumps({"status": "success", "data": {"resultType": "vector", "result": [
         {"metric": {"__name__": "node_cpu_seconds_total", "cpu": "0", "mode": m,
-                    "instance": "db-1:9100"}, "value": [time, v]}
-        for m, v in modes.items()]}})
+                    "instance": "db-1:9100"}, "value": [now, v]}
+        for m, v in modes.items()] + [{"metric": {}, "value": [now, repr(scraped)]}]}})
 
 
-# A server that scrapes every 15 s, asked three times: two scrapes, the
-# second one twice.
-SEQUENCES["scrapes"] = [vector(1000.0, "10"), vector(1015.0, "20"), vector(1015.0, "20")]
+# A server that scrapes every 15 s, asked five times: a scrape, the next one
+# twice, one the reader missed (30 s later) and the next. (scrape, user).
+SCRAPES = [(1000.0, "10"), (1015.0, "20"), (1015.0, "20"), (1045.0, "40"), (1060.0, "50")]
 served = {}
 lock = threading.Lock()
 
@@ -180,8 +184,7 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 i = served.get("scrapes", 0)
                 served["scrapes"] = i + 1
-            bodies = SEQUENCES["scrapes"]
-            self.reply(bodies[min(i, len(bodies) - 1)].encode(), "application/json")
+            self.reply(vector(*SCRAPES[min(i, len(SCRAPES) - 1)]).encode(), "application/json")
         elif path.startswith("/prom/api/v1/query?query="):
             self.reply(QUERY_ANSWER, "application/json")
         elif path == "/flaky":

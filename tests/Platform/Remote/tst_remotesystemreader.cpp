@@ -208,8 +208,10 @@ void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
     QVERIFY(!reader.memory());
     QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
 
-    // Two scrapes 15 s apart: the interval, and the rates over the
-    // scrapes' own times.
+    // A server that scrapes every 15 s and stamps its answers with the time
+    // it was asked: the readings, the interval and the rates go by the
+    // scrapes' own times, each scrape is served once, and one the reader
+    // missed does not make the interval 30 s.
     RemoteSystemReader scraped(url("/scrapes"), QStringLiteral("db-1:9100"));
     QVERIFY(fetchOnce(scraped));
     QCOMPARE(scraped.scrapeInterval(), 0.0);
@@ -221,6 +223,15 @@ void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
     QVERIFY(t1 && t2);
     QVERIFY(std::abs(std::chrono::duration<double>(*t2 - *t1).count() - 15.0) < 1.0);
     QCOMPARE(scraped.processorTicks()->front().user, 2000);
+    QVERIFY(fetchOnce(scraped));
+    QVERIFY(!scraped.processorTicks());
+    QCOMPARE(scraped.timedNetworkCounters().takenAt, t2);
+    QVERIFY(fetchOnce(scraped));
+    QCOMPARE(scraped.processorTicks()->front().user, 4000);
+    QCOMPARE(scraped.scrapeInterval(), 15.0);
+    QVERIFY(fetchOnce(scraped));
+    QCOMPARE(scraped.processorTicks()->front().user, 5000);
+    QCOMPARE(scraped.scrapeInterval(), 15.0);
 
     // An address with no Prometheus server behind it: said plainly.
     RemoteSystemReader elsewhere(url("/metrics"), QStringLiteral("db-1:9100"));
