@@ -8,9 +8,10 @@
 # ("SPEECH OUTPUT" in its log).
 #
 # The keys are ORCA_KEYS, words for xdotool key separated by spaces; by
-# default a round of Tab through the window, then steps through the CPU
-# graph's bars, then a round through the interface menu (for the sections
-# as laid out now). "Tab*N" repeats a key N times.
+# default a round through the window menu, a round of Tab through the
+# window, then steps through the CPU graph's bars, then rounds through the
+# interface menu and the machines menu (for the sections as laid out now).
+# "Tab*N" repeats a key N times.
 #
 #   bench/Dashboard/app-orca.sh
 #   ORCA_KEYS="Tab Tab Left Left Home" bench/Dashboard/app-orca.sh
@@ -25,16 +26,21 @@ source bench/Reliability/xvfb-session.sh
 build_app
 
 processors=$(grep -c '^cpu[0-9]' /proc/stat)
-# A Tab round from the window's start back to the CPU graph: the window
-# menu's button, the summary graphs (and the Disk box's menu button), one
-# stop a processor, the network box's menu button and graphs, the second
-# row's, and round.
-default_keys="Tab*$((processors + 17))"
+# The window menu's button, the first stop, and its menu: opened with
+# Space, walked, closed with Escape.
+default_keys="Tab space Down Down Escape"
+# A Tab round from there back round to the CPU graph: the summary graphs
+# (and the Disk box's menu button), one stop a processor, the network
+# box's menu button and graphs, the second row's, the machines button, the
+# window menu's button, and on.
+default_keys+=" Tab*$((processors + 17))"
 # The CPU graph's bars; then on to the interface menu's button, and the
 # menu: opened with Space, walked with the arrows, closed with Escape,
-# opened again with Return, End and Home, closed.
+# opened again with Return, End and Home, closed; then on to the machines
+# button and its menu.
 default_keys+=" Left Left Right Home End"
 default_keys+=" Tab*$((processors + 4)) space Down Down Up Up Up Escape Return End Home Escape"
+default_keys+=" Tab*10 space Down Escape"
 keys=${ORCA_KEYS:-$default_keys}
 pause=${ORCA_PAUSE:-1.5}
 

@@ -216,15 +216,20 @@ Flickable {
 
             required property int index
             required property string spokenName
+            // Whether the processor's column is made, and so read instead.
+            readonly property bool covered: strip.madeChanges >= 0 && strip.hasColumn(index)
 
             objectName: "coreStandIn"
             x: 8 + index * strip.pitch
             width: strip.shownCoreWidth + 4
             height: strip.columnHeight
             Accessible.role: Accessible.Chart
-            Accessible.name: spokenName
+            // Unnamed while covered: a name that changes every second
+            // would tell a screen reader of changes to an object it cannot
+            // reach.
+            Accessible.name: covered ? "" : spokenName
             Accessible.focusable: true
-            Accessible.ignored: strip.madeChanges >= 0 && strip.hasColumn(index)
+            Accessible.ignored: covered
             onActiveFocusChanged: {
                 if (activeFocus)
                     strip.focusColumn(index);
