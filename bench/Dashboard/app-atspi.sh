@@ -70,14 +70,18 @@ print("counts: " + ", ".join(f"{role} {n}" for role, n in sorted(counts.items())
 processors = int(sys.argv[1])
 charts = counts.get("chart", 0)
 ok = True
-# Every processor is there once, "Processor N: value": those in view as
-# their columns' graphs, the others (which have no column) as stand-ins.
+# Every processor is there once: those in view as their columns' graphs,
+# "Processor N: value", the others (which have no column) as stand-ins,
+# "Processor N".
+import re
 numbers = sorted(int(c.split(" ")[1].rstrip(":")) for c in cores)
-if numbers != list(range(processors)) or any(":" not in c for c in cores):
-    print(f"MISSING: processors {numbers} of {processors}, each once, named 'Processor N: value'")
+valued = [c for c in cores if ":" in c]
+if numbers != list(range(processors)) or not valued \
+        or any(not re.fullmatch(r"Processor \d+(: .+)?", c) for c in cores):
+    print(f"MISSING: processors {numbers} of {processors}, each once, named 'Processor N[: value]'")
     ok = False
 else:
-    print(f"processors: 0-{processors - 1} of {processors}, each once")
+    print(f"processors: 0-{processors - 1} of {processors}, each once, {len(valued)} in view with values")
 # CPU, memory, disk, download, upload; swap, disk read and write, and the
 # three pressures; one per processor.
 if charts != 11 + len(numbers):

@@ -40,7 +40,7 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
     if (firstChanged >= 0)
         emit dataChanged(index(static_cast<int>(firstChanged)),
                          index(static_cast<int>(lastChanged)),
-                         {LabelRole, ValuesRole, OnlineRole, PeaksRole, SpokenNameRole});
+                         {LabelRole, ValuesRole, OnlineRole, PeaksRole});
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
@@ -88,10 +88,6 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
         return row.online
                    ? FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history))
                    : FigureText::offlineLabel(row.number);
-    case SpokenNameRole:
-        return row.online
-                   ? FigureText::processorName(row.number, SeriesMath::latestValue(row.history))
-                   : FigureText::offlineProcessorName(row.number);
     case ValuesRole:
     case PeaksRole: {
         if (m_ring < 0)
@@ -116,6 +112,5 @@ QHash<int, QByteArray> ProcessorListModel::roleNames() const
             {ValuesRole, "values"},
             {NumberRole, "number"},
             {OnlineRole, "online"},
-            {PeaksRole, "peaks"},
-            {SpokenNameRole, "spokenName"}};
+            {PeaksRole, "peaks"}};
 }

@@ -9,8 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // One row per processor, in the monitor's processor order: its number, its
-// label ("3 - 47.50%", "13 - offline") and its name for a screen reader,
-// whether it is online and the values
+// label ("3 - 47.50%", "13 - offline"), whether it is online and the values
 // of its history, or on a longer span its bars' means and peaks from the
 // monitor's coarse history. Rows are inserted and
 // removed only when the processor count changes; otherwise a new reading
@@ -33,10 +32,7 @@ public:
         ValuesRole,
         NumberRole,
         OnlineRole,
-        PeaksRole,
-        // What a screen reader calls the processor: "Processor 3: 47.50%",
-        // "Processor 13: offline".
-        SpokenNameRole
+        PeaksRole
     };
 
     explicit ProcessorListModel(QObject* parent = nullptr);

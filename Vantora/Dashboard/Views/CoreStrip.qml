@@ -22,10 +22,13 @@ import Vantora
 //
 // While a screen reader listens, every processor is in its reach, on screen
 // or scrolled away: each processor without a column has a light stand-in,
-// an empty item in the column's place named as the column's graph is
-// ("Processor 9: 47.50%"), which brings the column into view and gives it
-// the focus when a screen reader focuses it. With no screen reader there
-// are none.
+// an empty item in the column's place named by the processor's number
+// ("Processor 9"), which brings the column into view and gives it the
+// focus when a screen reader focuses it; the column then reads its value.
+// The stand-ins' names stay as they are: a value in them would tell a
+// screen reader of a change for every processor every second, a thousand
+// a second on a large machine, which Orca cannot keep up with. With no
+// screen reader there are none.
 Flickable {
     id: strip
 
@@ -215,21 +218,17 @@ Flickable {
             id: standIn
 
             required property int index
-            required property string spokenName
-            // Whether the processor's column is made, and so read instead.
-            readonly property bool covered: strip.madeChanges >= 0 && strip.hasColumn(index)
+            required property int number
 
             objectName: "coreStandIn"
             x: 8 + index * strip.pitch
             width: strip.shownCoreWidth + 4
             height: strip.columnHeight
             Accessible.role: Accessible.Chart
-            // Unnamed while covered: a name that changes every second
-            // would tell a screen reader of changes to an object it cannot
-            // reach.
-            Accessible.name: covered ? "" : spokenName
+            Accessible.name: "Processor " + number
             Accessible.focusable: true
-            Accessible.ignored: covered
+            // The column, once made, is read instead.
+            Accessible.ignored: strip.madeChanges >= 0 && strip.hasColumn(index)
             onActiveFocusChanged: {
                 if (activeFocus)
                     strip.focusColumn(index);

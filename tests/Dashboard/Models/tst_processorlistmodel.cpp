@@ -39,9 +39,6 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     const auto label = [&](int row) {
         return model.data(model.index(row), ProcessorListModel::LabelRole).toString();
     };
-    const auto spoken = [&](int row) {
-        return model.data(model.index(row), ProcessorListModel::SpokenNameRole).toString();
-    };
     const auto values = [&](int row) {
         return model.data(model.index(row), ProcessorListModel::ValuesRole).value<QList<double>>();
     };
@@ -62,7 +59,6 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     QCOMPARE(changed.constLast().at(0).toModelIndex().row(), 0);
     QCOMPARE(changed.constLast().at(1).toModelIndex().row(), 1); // row 2 did not change
     QCOMPARE(label(0), QStringLiteral("0 - 20.00%"));
-    QCOMPARE(spoken(0), QStringLiteral("Processor 0: 20.00%"));
     QCOMPARE(values(0), (QList<double>{10, 20}));
 
     // Processor 1 goes offline: its row stays, keeps its values and says
@@ -77,7 +73,6 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     QCOMPARE(changed.constLast().at(0).toModelIndex().row(), 1);
     QCOMPARE(changed.constLast().at(1).toModelIndex().row(), 1);
     QCOMPARE(label(1), QStringLiteral("1 - offline"));
-    QCOMPARE(spoken(1), QStringLiteral("Processor 1: offline"));
     QVERIFY(!online(1));
     QCOMPARE(values(1), QList<double>{1});
     model.setHistory({samples({10, 20}), samples({1, 3}), samples({5, 47.5})}, {true, true, true});

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
@@ -65,16 +66,16 @@ QStringList processorsHeard(QAccessibleInterface* node)
     return out;
 }
 
-// Each processor's number, once each, from the names heard; -1 in place
-// of a name that is not "Processor N: value".
+// The processors' numbers from the names heard, in order; -1 in place of
+// a name that is neither "Processor N: value" (a column) nor "Processor N"
+// (a stand-in).
 QList<int> numbersHeard(const QStringList& names)
 {
+    static const QRegularExpression form(QStringLiteral("^Processor (\\d+)(: .+)?$"));
     QList<int> out;
     for (const QString& name : names) {
-        const QString number = name.section(QLatin1Char(' '), 1, 1);
-        bool ok = number.endsWith(QLatin1Char(':'));
-        const int n = ok ? number.chopped(1).toInt(&ok) : -1;
-        out.append(ok ? n : -1);
+        const QRegularExpressionMatch match = form.match(name);
+        out.append(match.hasMatch() ? match.captured(1).toInt() : -1);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -328,14 +329,34 @@ void tst_CoreStrip::screenReadersReachEveryProcessor()
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.view);
     const double last = strip->property("contentWidth").toDouble() - strip->width();
     QVERIFY(last > 0);
-    // Every processor once, with its value, wherever the strip is scrolled:
-    // at the start, in the middle (a column cut at each edge) and at the end.
+    // Every processor once wherever the strip is scrolled: at the start, in
+    // the middle (a column cut at each edge) and at the end; those in view
+    // as their columns, with their values.
     for (double at : {0.0, std::floor(last / 2) + 37, last}) {
         strip->setProperty("contentX", at);
         QTRY_COMPARE(numbersHeard(processorsHeard(window)), every);
         const QStringList heard = processorsHeard(window);
-        QVERIFY2(heard.contains(QStringLiteral("Processor 3: 21.50%")), qPrintable(heard.join('|')));
+        for (QQuickItem* column : w.leftToRight(QStringLiteral("coreColumn"))) {
+            const int number = column->property("number").toInt();
+            const QString name = QStringLiteral("Processor %1: %2%")
+                                     .arg(number)
+                                     .arg(loads(processors)[number], 0, 'f', 2);
+            QVERIFY2(heard.contains(name), qPrintable(name + " in " + heard.join('|')));
+        }
     }
+    // A new reading changes no stand-in's name: a screen reader would be
+    // told of a change for every processor out of view, every second.
+    const QStringList before = processorsHeard(window);
+    QList<double> busier = loads(processors);
+    for (double& load : busier)
+        load = 100 - load;
+    m.setLoads(busier);
+    QVERIFY(m.tick());
+    const QStringList after = processorsHeard(window);
+    QCOMPARE(after.filter(QStringLiteral(":")).size(), before.filter(QStringLiteral(":")).size());
+    QCOMPARE(after.filter(QRegularExpression(QStringLiteral("^Processor \\d+$"))),
+             before.filter(QRegularExpression(QStringLiteral("^Processor \\d+$"))));
+    QVERIFY(after != before);
 
     // A screen reader that focuses a processor out of view brings its
     // column into view, its graph focused.
