@@ -296,6 +296,25 @@ void tst_CoreStrip::keyboardReachesEveryProcessor()
     QVERIFY(after && !strip->isAncestorOf(after));
     press(Qt::Key_Backtab);
     QCOMPARE(focused(), QStringLiteral("Processor 199"));
+
+    // With a screen reader, stepping through a processor's bars moves the
+    // focus to the bar's stand-in; Tab and Shift+Tab still go on to the
+    // next and the previous processor.
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("Processor 2"));
+    press(Qt::Key_Left);
+    QVERIFY(w.view.activeFocusItem()->objectName() != QStringLiteral("graph"));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("Processor 3"));
+    // Back on a graph whose bars were stepped through, the focus is on
+    // the graph, not where the step's stand-in held it.
+    press(Qt::Key_Left);
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("Processor 2"));
 }
 
 void tst_CoreStrip::screenReadersReachEveryProcessor_data()
