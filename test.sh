@@ -17,4 +17,6 @@ if [ -n "$lint" ]; then
     echo "qmllint reported the warnings above" >&2
     exit 1
 fi
-ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"
+# All but the real-stack check (label realstack: root, real servers and a
+# load of its own for half a minute), which `ctest --preset realstack` runs.
+ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --label-exclude realstack

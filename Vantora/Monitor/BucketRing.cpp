@@ -22,7 +22,7 @@ const SpanBucket& BucketRing::slot(qint64 index) const
     return m_slots[static_cast<std::size_t>(slotOf(index))];
 }
 
-void BucketRing::add(qint64 index, double value, double weight)
+void BucketRing::add(qint64 index, double value, double weight, quint32 readings)
 {
     if (m_has && index <= m_newest - count)
         return;
@@ -37,7 +37,7 @@ void BucketRing::add(qint64 index, double value, double weight)
     b.sum += value * weight;
     b.weight += weight;
     b.peak = std::max(b.peak, value);
-    ++b.readings;
+    b.readings += readings;
     if (!m_has || index > m_newest) {
         m_newest = index;
         m_has = true;

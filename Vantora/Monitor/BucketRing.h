@@ -17,8 +17,9 @@ public:
 
     // A reading of interval `index` with its weight: 1 for a level (a
     // load, a share in use), the seconds it covers for a rate. A reading
-    // older than the 30 intervals held is dropped.
-    void add(qint64 index, double value, double weight);
+    // older than the 30 intervals held is dropped. `readings` > 1 adds
+    // that many readings of the same value whose weights sum to `weight`.
+    void add(qint64 index, double value, double weight, quint32 readings = 1);
     // Adds the readings of a bucket of a narrower ring that lies within
     // interval `index`.
     void merge(qint64 index, const SpanBucket& readings);

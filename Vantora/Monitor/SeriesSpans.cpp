@@ -23,7 +23,7 @@ void SeriesSpans::passOn(const SpanBucket& closed)
         m_rings[static_cast<std::size_t>(r)].merge(widen(r, closed.index), closed);
 }
 
-void SeriesSpans::add(Clock::SteadyTimePoint t, double value, double weight)
+void SeriesSpans::add(Clock::SteadyTimePoint t, double value, double weight, quint32 readings)
 {
     BucketRing& fine = m_rings[0];
     const qint64 index = indexAt(0, t);
@@ -32,12 +32,12 @@ void SeriesSpans::add(Clock::SteadyTimePoint t, double value, double weight)
     } else if (m_hasOpen && index < m_open) {
         // Behind the open interval (a clock that went back): straight into
         // the wider rings too, as that interval was passed on already.
-        fine.add(index, value, weight);
-        const SpanBucket one{index, value * weight, weight, value, 1};
+        fine.add(index, value, weight, readings);
+        const SpanBucket one{index, value * weight, weight, value, readings};
         passOn(one);
         return;
     }
-    fine.add(index, value, weight);
+    fine.add(index, value, weight, readings);
     m_open = index;
     m_hasOpen = true;
 }

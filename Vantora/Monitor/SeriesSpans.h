@@ -23,7 +23,8 @@ public:
     // The number of the interval of ring `ring` that time t falls in.
     static qint64 indexAt(int ring, Clock::SteadyTimePoint t);
 
-    void add(Clock::SteadyTimePoint t, double value, double weight = 1.0);
+    // `readings` > 1: that many readings of one value, weights summed.
+    void add(Clock::SteadyTimePoint t, double value, double weight = 1.0, quint32 readings = 1);
 
     // Interval `index` of a ring, with the readings not yet passed on to
     // it; empty where there are none.

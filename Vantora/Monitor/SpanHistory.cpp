@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-void SpanHistory::add(const SeriesKey& key, Clock::SteadyTimePoint t, double value, double weight)
+void SpanHistory::add(const SeriesKey& key, Clock::SteadyTimePoint t, double value, double weight,
+                      quint32 readings)
 {
     note(t);
-    at(key).add(t, value, weight);
+    at(key).add(t, value, weight, readings);
 }
 
 SeriesSpans& SpanHistory::at(const SeriesKey& key)

@@ -25,7 +25,9 @@ public:
     SpanHistory(const SpanHistory&) = delete;
     SpanHistory& operator=(const SpanHistory&) = delete;
 
-    void add(const SeriesKey& key, Clock::SteadyTimePoint t, double value, double weight = 1.0);
+    // `readings` > 1: that many readings of one value, weights summed.
+    void add(const SeriesKey& key, Clock::SteadyTimePoint t, double value, double weight = 1.0,
+             quint32 readings = 1);
     // Each value as the series {group, its position}: one per processor.
     void addEach(const QString& group, const QList<double>& values, Clock::SteadyTimePoint t);
 

@@ -73,36 +73,45 @@ quint64 counterDelta(quint64 current, quint64 previous)
     return current >= previous ? current - previous : 0;
 }
 
-// Each interface listed in the pass adds its rates, weighted by the
-// seconds they cover, so that an interval's mean is the bytes moved over
-// its seconds; one that moved nothing adds zeros. An interface that is
-// gone adds nothing: its intervals stay gaps until it ages out. The series
-// with no name in each group is the total over every interface listed, so
-// that its peaks are those of the total itself.
-void addNetworkSpans(SpanHistory& spans, const QList<NetworkStat>& list,
-                     const InterfaceCounters& present, Clock::SteadyTimePoint at, double elapsed)
+// Looks names up in another listing, first where a walk over it stands:
+// two readings of the same links list them in the same order, with the
+// same name strings, so a pass over one finds the other's entries without
+// hashing a name. Where the orders part, it looks the name up.
+class ListingWalk
 {
-    QHash<QString, const NetworkStat*> moved;
-    moved.reserve(list.size());
-    for (const NetworkStat& s : list)
-        if (!moved.contains(s.interfaceName()))
-            moved.insert(s.interfaceName(), &s);
-    const QString download = QStringLiteral("download");
-    const QString upload = QStringLiteral("upload");
-    double rxTotal = 0.0, txTotal = 0.0;
-    for (auto it = present.cbegin(); it != present.cend(); ++it) {
-        const NetworkStat* s = moved.value(it.key());
-        const double rx = s ? static_cast<double>(s->rxBps()) : 0.0;
-        const double tx = s ? static_cast<double>(s->txBps()) : 0.0;
-        spans.add({download, it.key()}, at, rx, elapsed);
-        spans.add({upload, it.key()}, at, tx, elapsed);
-        rxTotal += rx;
-        txTotal += tx;
+public:
+    explicit ListingWalk(const InterfaceCounters& other) : m_other(other), m_at(other.cbegin()) {}
+
+    const ByteCounters* find(const QString& name)
+    {
+        if (m_at != m_other.cend()) {
+            const auto here = m_at++;
+            const QString& key = here.key();
+            if (key.size() == name.size() && (key.constData() == name.constData() || key == name))
+                return &here.value();
+        }
+        const auto found = m_other.constFind(name);
+        return found == m_other.cend() ? nullptr : &found.value();
     }
-    if (!present.isEmpty()) {
-        spans.add({download, QString()}, at, rxTotal, elapsed);
-        spans.add({upload, QString()}, at, txTotal, elapsed);
+
+private:
+    const InterfaceCounters& m_other;
+    InterfaceCounters::const_iterator m_at;
+};
+
+// Whether two listings name the same interfaces, each with a device behind
+// it or not alike.
+bool sameListing(const InterfaceCounters& a, const InterfaceCounters& b)
+{
+    if (a.size() != b.size())
+        return false;
+    ListingWalk walk(b);
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const ByteCounters* found = walk.find(it.key());
+        if (!found || found->physical != it->physical)
+            return false;
     }
+    return true;
 }
 
 } // namespace
@@ -329,9 +338,11 @@ QList<NetworkStat> Vantora::takeNetworkRates()
     m_lastNetworkElapsed = elapsed;
 
     QList<NetworkStat> list;
+    ListingWalk before(m_previousNetworkCounters);
     for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
         const ByteCounters& current = it.value();
-        const ByteCounters previous = m_previousNetworkCounters.value(it.key(), current);
+        const ByteCounters* found = before.find(it.key());
+        const ByteCounters previous = found ? *found : current;
         const quint64 rxRate = rate(counterDelta(current.rx, previous.rx), elapsed);
         const quint64 txRate = rate(counterDelta(current.tx, previous.tx), elapsed);
         if (rxRate > 0 || txRate > 0)
@@ -346,7 +357,12 @@ void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCoun
                              Clock::SteadyTimePoint at, double elapsed)
 {
     write(m_networkStats, list, &Vantora::networkStatsChanged);
-    addNetworkSpans(m_spans, list, present, at, elapsed);
+    const bool listingChanged = !sameListing(present, m_lastListing);
+    // Each interface listed in the pass adds its rates, weighted by the
+    // seconds they cover, so that an interval's mean is the bytes moved
+    // over its seconds; one that moved nothing adds zeros. An interface
+    // that is gone adds nothing: its intervals stay gaps until it ages out.
+    m_networkSpans.add(m_spans, list, present, listingChanged, at, elapsed);
 
     // The first record of each listed name; a name listed twice keeps its
     // first record.
@@ -382,7 +398,10 @@ void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCoun
         m_networkHistory.insert(it.key(), QList<NetworkStat>{list[it.value()]});
     notify(&Vantora::networkHistoryChanged);
 
-    // Names change rarely: announce them only when they do.
+    // Names change rarely: worked out and announced only when they do.
+    if (!listingChanged)
+        return;
+    m_lastListing = present;
     QStringList names;
     QStringList physical;
     names.reserve(present.size());

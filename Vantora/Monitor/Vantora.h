@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DiskIOStat.h"
 #include "MainQueue.h"
+#include "NetworkSpanFeed.h"
 #include "NetworkStat.h"
 #include "RepeatingTimer.h"
 #include "Sample.h"
@@ -148,9 +149,19 @@ public:
     void setDiskMountPoint(const QString& mountPoint);
     bool diskMounted() const { return m_diskMounted; }
     // Every series's coarse history, for the longer spans: fed at the same
-    // writes as the histories, before their signals.
-    const SpanHistory& spans() const { return m_spans; }
-    SpanHistory& spans() { return m_spans; }
+    // writes as the histories, before their signals. The interfaces' zero
+    // readings held back for a while go in first (see NetworkSpanFeed), so
+    // what is read is whole; that is why the const one writes too.
+    const SpanHistory& spans() const
+    {
+        m_networkSpans.settle(m_spans);
+        return m_spans;
+    }
+    SpanHistory& spans()
+    {
+        m_networkSpans.settle(m_spans);
+        return m_spans;
+    }
     // The clock the monitor's times come from.
     std::shared_ptr<const Clock> clock() const { return m_clock; }
 
@@ -296,7 +307,10 @@ private:
     QStringList m_fileSystems;
     QString m_diskMountPoint = QStringLiteral("/");
     bool m_diskMounted = true;
-    SpanHistory m_spans;
+    mutable SpanHistory m_spans;
+    mutable NetworkSpanFeed m_networkSpans;
+    // The interfaces of the last listing that published its names.
+    InterfaceCounters m_lastListing;
 
     std::shared_ptr<SystemReader> m_reader;
     std::shared_ptr<Clock> m_clock;

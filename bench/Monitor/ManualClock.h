@@ -7,12 +7,24 @@
 #include <vector>
 
 // The real clocks, with timers that fire only when fire() is called, so
-// a benchmark can run the monitor's passes back to back.
+// a benchmark can run the monitor's passes back to back. With a step set,
+// each fire() moves both clocks on by it first, so that passes run back to
+// back still fall as far apart as the timer would place them.
 class ManualClock : public Clock
 {
 public:
-    TimePoint now() const override { return std::chrono::system_clock::now(); }
-    SteadyTimePoint steadyNow() const override { return std::chrono::steady_clock::now(); }
+    TimePoint now() const override
+    {
+        return std::chrono::time_point_cast<TimePoint::duration>(std::chrono::system_clock::now() +
+                                                                 m_ahead);
+    }
+    SteadyTimePoint steadyNow() const override
+    {
+        return std::chrono::time_point_cast<SteadyTimePoint::duration>(
+            std::chrono::steady_clock::now() + m_ahead);
+    }
+
+    void setStep(std::chrono::nanoseconds step) { m_step = step; }
 
     std::unique_ptr<RepeatingTimer> scheduleRepeating(std::chrono::milliseconds,
                                                       std::function<void()> callback) override
@@ -23,6 +35,7 @@ public:
 
     void fire()
     {
+        m_ahead += m_step;
         for (const auto& callback : m_callbacks)
             callback();
     }
@@ -35,4 +48,6 @@ private:
     };
 
     std::vector<std::function<void()>> m_callbacks;
+    std::chrono::nanoseconds m_step{0};
+    std::chrono::nanoseconds m_ahead{0};
 };

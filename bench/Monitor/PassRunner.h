@@ -30,6 +30,7 @@ public:
     }
 
     const Vantora& monitor() const { return m_monitor; }
+    ManualClock& clock() { return *m_clock; }
 
 private:
     std::shared_ptr<ManualClock> m_clock;

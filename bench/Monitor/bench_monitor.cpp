@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/if_link.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <poll.h>
@@ -55,12 +56,21 @@ private:
     int m_fd;
 };
 
-// The routing socket's link dump as a pass makes it, on a socket kept open:
-// the request, and the reply read to its NLMSG_DONE and thrown away.
+// The routing socket's dump as a pass makes it, on a socket kept open: the
+// request, and the reply read to its NLMSG_DONE and thrown away. A pass
+// asks for the links' statistics (RTM_GETSTATS) between link dumps
+// (RTM_GETLINK), which it makes only when the links changed.
 class LinkDump
 {
 public:
-    LinkDump() : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE)) {}
+    enum Kind
+    {
+        Links,
+        Statistics
+    };
+    explicit LinkDump(Kind kind = Statistics)
+        : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE)), m_kind(kind)
+    {}
     ~LinkDump() { ::close(m_fd); }
     LinkDump(const LinkDump&) = delete;
     LinkDump& operator=(const LinkDump&) = delete;
@@ -70,16 +80,23 @@ public:
         struct
         {
             nlmsghdr header;
-            ifinfomsg link;
+            union {
+                ifinfomsg link;
+                if_stats_msg stats;
+            } body;
         } request = {};
-        request.header.nlmsg_len = sizeof request;
-        request.header.nlmsg_type = RTM_GETLINK;
+        const bool links = m_kind == Links;
+        request.header.nlmsg_len =
+            NLMSG_LENGTH(links ? sizeof request.body.link : sizeof request.body.stats);
+        request.header.nlmsg_type = links ? RTM_GETLINK : RTM_GETSTATS;
         request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
         request.header.nlmsg_seq = ++m_sequence;
+        if (!links)
+            request.body.stats.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
         sockaddr_nl kernel = {};
         kernel.nl_family = AF_NETLINK;
-        if (::sendto(m_fd, &request, sizeof request, 0, reinterpret_cast<sockaddr*>(&kernel),
-                     sizeof kernel) < 0)
+        if (::sendto(m_fd, &request, request.header.nlmsg_len, 0,
+                     reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) < 0)
             return;
         for (;;) {
             const ssize_t n = ::recv(m_fd, m_buffer, sizeof m_buffer, 0);
@@ -100,6 +117,7 @@ private:
     }
 
     int m_fd;
+    Kind m_kind;
     quint32 m_sequence = 0;
     alignas(nlmsghdr) char m_buffer[32 * 1024];
 };
@@ -153,6 +171,24 @@ void RawReads(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
+}
+
+// The routing-socket dump alone, bare and through the reader (parsed, the
+// links named): with many links, most of what the network reading costs
+// is the kernel's, which sums each link's per-processor counters for
+// either dump. Run it where the links are (ip netns exec).
+void Dump(benchmark::State& state, LinkDump::Kind kind)
+{
+    LinkDump dump(kind);
+    for (auto _ : state)
+        dump.run();
+}
+
+void NetworkReading(benchmark::State& state)
+{
+    LinuxSystemReader reader;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.networkCounters());
 }
 
 // The readings of a pass on the real machine, parsed, on one thread and
@@ -236,13 +272,22 @@ std::vector<ProcessorTicks> processors(int count, int pass)
     return out;
 }
 
+// The names of the interfaces, made once: the reader names the links the
+// same way pass after pass, from its last link dump.
+const QString& interfaceName(int i)
+{
+    static QStringList names;
+    while (names.size() <= i)
+        names << QStringLiteral("veth%1").arg(names.size());
+    return names[i];
+}
+
 InterfaceCounters interfaces(int count, int pass)
 {
     InterfaceCounters out;
     out.reserve(count);
     for (int i = 0; i < count; ++i)
-        out.insert(QStringLiteral("veth%1").arg(i),
-                   {quint64(pass) * 1000 + quint64(i), quint64(pass) * 10});
+        out.insert(interfaceName(i), {quint64(pass) * 1000 + quint64(i), quint64(pass) * 10});
     return out;
 }
 
@@ -285,6 +330,41 @@ void ManyInterfaces(benchmark::State& state)
     reader->setProcessorTicks(processors(4, 0));
     reader->setNetwork(readings[0]);
     PassRunner runner(reader);
+    int pass = 0;
+    for (int i = 0; i < 40; ++i) {
+        reader->setNetwork(readings[++pass % kinds]);
+        runner.pass();
+    }
+    for (auto _ : state) {
+        reader->setNetwork(readings[++pass % kinds]);
+        runner.pass();
+    }
+    state.SetComplexityN(count);
+}
+
+// A pass over many interfaces of which three move data, as on a machine
+// with many containers' links: the others are listed, and their histories
+// and coarse history gain zeros. The passes fall a second apart, as the
+// timer places them, so that the coarse history's 10 s intervals close
+// every ten passes.
+void QuietInterfaces(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<InterfaceCounters> readings;
+    for (int p = 0; p < kinds; ++p) {
+        InterfaceCounters out = interfaces(count, 0);
+        for (int i = 0; i < 3; ++i)
+            out[interfaceName(i)] = {quint64(p) * 1000, quint64(p) * 10};
+        readings.push_back(std::move(out));
+    }
+    auto reader = std::make_shared<FakeSystemReader>();
+    reader->setProcessorTicks(processors(4, 0));
+    // Every interface moved once at first, so each has a history.
+    reader->setNetwork(interfaces(count, 0));
+    PassRunner runner(reader);
+    runner.clock().setStep(std::chrono::seconds(1));
+    reader->setNetwork(interfaces(count, 1));
+    runner.pass();
     int pass = 0;
     for (int i = 0; i < 40; ++i) {
         reader->setNetwork(readings[++pass % kinds]);
@@ -362,12 +442,20 @@ BENCHMARK(ReaderCalls)->MeasureProcessCPUTime();
 BENCHMARK(AddedRawReads)->MeasureProcessCPUTime();
 BENCHMARK(AddedReaderCalls)->MeasureProcessCPUTime();
 BENCHMARK(RealPass)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(Dump, statistics, LinkDump::Statistics)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(Dump, links, LinkDump::Links)->MeasureProcessCPUTime();
+BENCHMARK(NetworkReading)->MeasureProcessCPUTime();
 BENCHMARK(ManyProcessors)
     ->MeasureProcessCPUTime()
     ->RangeMultiplier(4)
     ->Range(16, 1024)
     ->Complexity(benchmark::oN);
 BENCHMARK(ManyInterfaces)
+    ->MeasureProcessCPUTime()
+    ->RangeMultiplier(10)
+    ->Range(10, 1000)
+    ->Complexity(benchmark::oN);
+BENCHMARK(QuietInterfaces)
     ->MeasureProcessCPUTime()
     ->RangeMultiplier(10)
     ->Range(10, 1000)

@@ -9,9 +9,20 @@
 // --instance too the instance NAME through the Prometheus server at URL.
 // Each line starts with the monotonic clock's time (CLOCK_MONOTONIC, in
 // seconds) when the pass was published, for scripts that line the passes up
-// with their own readings. It ends with swap in bytes, the disks' read and
+// with their own readings. Then come swap in bytes, the disks' read and
 // write rates in bytes per second, in total and per disk, and the pressure
-// shares in percent.
+// shares in percent. It ends with what the figures were worked out from,
+// for comparing two sources over the same seconds:
+//
+//   | reading K at T busy B total N | network at T IF:RX/TX...
+//
+// K counts the processor readings the monitor was given (a pass that found
+// none new keeps its figures and K), T is when the reading behind the
+// processor, memory and disk figures was taken, on the same clock (this machine's: when the pass
+// read it; through node_exporter: when its reply came; through Prometheus: when the server
+// scraped), B and N the busy and all ticks of every processor since boot.
+// The network part is the same for the counters behind the rates, in bytes
+// since boot, for the interfaces the line lists.
 
 #include "MetricsAddress.h"
 #include "RemoteSystemReader.h"
@@ -21,14 +32,104 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
 
-void print(const Vantora& m)
+double monotonicSeconds(std::chrono::steady_clock::time_point at)
+{
+    return std::chrono::duration<double>(at.time_since_epoch()).count();
+}
+
+// Hands the monitor what the source reads, and keeps what the last
+// readings were and when they were taken.
+class RecordingReader : public SystemReader
+{
+public:
+    struct Ticks
+    {
+        quint64 count = 0;
+        double at = 0.0;
+        quint64 busy = 0;
+        quint64 total = 0;
+    };
+    struct Network
+    {
+        double at = 0.0;
+        InterfaceCounters counters;
+    };
+
+    explicit RecordingReader(std::shared_ptr<SystemReader> source,
+                             RemoteSystemReader* remote = nullptr)
+        : m_source(std::move(source)), m_remote(remote)
+    {}
+
+    Ticks ticks() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_ticks;
+    }
+    Network network() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_network;
+    }
+
+    std::optional<std::vector<ProcessorTicks>> processorTicks() override
+    {
+        auto reading = m_source->processorTicks();
+        if (!reading)
+            return reading;
+        // A remote reading is the last reply's, which came on this thread:
+        // its time is that of the network counters of the same reply.
+        const auto takenAt =
+            m_remote ? m_remote->timedNetworkCounters().takenAt : std::chrono::steady_clock::now();
+        Ticks ticks{0, takenAt ? monotonicSeconds(*takenAt) : 0.0};
+        for (const ProcessorTicks& p : *reading) {
+            // The 32-bit counters as the sampler reads them, not wrapped
+            // within a run of a minute.
+            const quint64 busy = quint32(p.user) + quint64(quint32(p.nice)) + quint32(p.system);
+            ticks.busy += busy;
+            ticks.total += busy + quint32(p.idle);
+        }
+        const std::lock_guard lock(m_mutex);
+        ticks.count = m_ticks.count + 1;
+        m_ticks = ticks;
+        return reading;
+    }
+    std::optional<MemoryReading> memory() override { return m_source->memory(); }
+    DiskReading rootFileSystem() override { return m_source->rootFileSystem(); }
+    InterfaceCounters networkCounters() override { return timedNetworkCounters().counters; }
+    TimedInterfaceCounters timedNetworkCounters() override
+    {
+        TimedInterfaceCounters reading = m_source->timedNetworkCounters();
+        const auto at = reading.takenAt.value_or(std::chrono::steady_clock::now());
+        const std::lock_guard lock(m_mutex);
+        m_network = {monotonicSeconds(at), reading.counters};
+        return reading;
+    }
+    std::optional<DiskCounters> diskCounters() override { return m_source->diskCounters(); }
+    std::optional<PressureReading> pressure() override { return m_source->pressure(); }
+    std::optional<QStringList> dataFileSystems() override { return m_source->dataFileSystems(); }
+    DiskReading fileSystem(const QString& mountPoint) override
+    {
+        return m_source->fileSystem(mountPoint);
+    }
+
+private:
+    std::shared_ptr<SystemReader> m_source;
+    RemoteSystemReader* m_remote;
+    mutable std::mutex m_mutex;
+    Ticks m_ticks;
+    Network m_network;
+};
+
+void print(const Vantora& m, const RecordingReader& reader)
 {
     quint64 rx = 0, tx = 0;
     QString interfaces;
@@ -54,6 +155,13 @@ void print(const Vantora& m)
                                        .arg(m.memoryPressure(), 0, 'f', 2)
                                        .arg(m.ioPressure(), 0, 'f', 2)
                                  : QStringLiteral("pressure n/a");
+    const RecordingReader::Ticks ticks = reader.ticks();
+    const RecordingReader::Network network = reader.network();
+    QString counters;
+    for (const NetworkStat& s : m.networkStats()) {
+        const ByteCounters c = network.counters.value(s.interfaceName());
+        counters += QStringLiteral(" %1:%2/%3").arg(s.interfaceName()).arg(c.rx).arg(c.tx);
+    }
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::fprintf(
@@ -61,12 +169,13 @@ void print(const Vantora& m)
         "t %.6f cpu %.2f [%s ] mem used %llu free %llu total %llu | disk used %llu free %llu "
         "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
         "net %lld | swap used %llu free %llu total %llu | diskio read %llu write %llu B/s%s | "
-        "%s\n",
+        "%s | reading %llu at %.6f busy %llu total %llu | network at %.6f%s\n",
         double(now.tv_sec) + double(now.tv_nsec) / 1e9, m.cpuUsage(), qPrintable(cores),
         m.memoryUsed(), m.memoryFree(), m.memoryTotal(), m.diskUsed(), m.diskFree(), m.diskTotal(),
         rx, tx, qPrintable(interfaces), m.cpuHistory().size(), m.memoryHistory().size(),
         m.diskHistory().size(), m.networkHistory().size(), m.swapUsed(), m.swapFree(),
-        m.swapTotal(), read, written, qPrintable(disks), qPrintable(pressure));
+        m.swapTotal(), read, written, qPrintable(disks), qPrintable(pressure), ticks.count,
+        ticks.at, ticks.busy, ticks.total, network.at, qPrintable(counters));
 }
 
 } // namespace
@@ -75,33 +184,37 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int seconds = 5;
-    QString source;
+    QString address;
     QString instance;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--source") && i + 1 < args.size())
-            source = args[++i];
+            address = args[++i];
         else if (args[i] == QLatin1String("--instance") && i + 1 < args.size())
             instance = args[++i];
         else
             seconds = args[i].toInt();
     }
-    std::shared_ptr<SystemReader> reader;
-    if (source.isEmpty())
-        reader = SystemReader::forThisSystem();
+    std::shared_ptr<SystemReader> source;
+    RemoteSystemReader* remote = nullptr;
+    if (address.isEmpty())
+        source = SystemReader::forThisSystem();
     else {
         QString error;
-        std::optional<QUrl> url = instance.isEmpty() ? MetricsAddress::fromUserText(source, &error)
-                                                     : std::optional<QUrl>(QUrl(source));
+        std::optional<QUrl> url = instance.isEmpty() ? MetricsAddress::fromUserText(address, &error)
+                                                     : std::optional<QUrl>(QUrl(address));
         if (!url || !url->isValid()) {
             std::fprintf(stderr, "monitor_probe: %s\n", qPrintable(error));
             return 2;
         }
-        reader = std::make_shared<RemoteSystemReader>(*url, instance);
+        auto reader = std::make_shared<RemoteSystemReader>(*url, instance);
+        remote = reader.get();
+        source = std::move(reader);
     }
+    const auto reader = std::make_shared<RecordingReader>(source, remote);
     Vantora monitor(reader, std::make_shared<SystemClock>());
     QObject::connect(&monitor, &Vantora::networkStatsChanged, &monitor,
-                     [&monitor] { print(monitor); });
+                     [&monitor, &reader] { print(monitor, *reader); });
     monitor.startMonitoring();
     QTimer::singleShot(seconds * 1000 + 500, &app, &QCoreApplication::quit);
     return app.exec();

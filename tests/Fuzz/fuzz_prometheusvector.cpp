@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the readers of a Prometheus server's answers (an
 // instant query's, and the list of the instances it scrapes), and what the
 // first gives to the exposition-text parser. Beyond the sanitizers' own
-// checks: the text it writes ends in a newline, the same answer always
-// gives the same text, and an instance listed is named and listed once.
+// checks: the text it writes ends in a newline, a scrape time it reads is a
+// number, the same answer always gives the same text, and an instance
+// listed is named and listed once.
 
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (!first->text.isEmpty() && !first->text.endsWith('\n'))
         std::abort();
-    if (first->text.isEmpty() != !first->newestSample)
+    if (first->newestSample && !std::isfinite(*first->newestSample))
         std::abort();
     (void)PrometheusTextParser::parse(first->text);
     const auto second = PrometheusQuery::parseVector(json);

@@ -209,7 +209,10 @@ void tst_Lifetime::manyMonitorsLeaveNoThreadBehind()
         }
     }
     QCoreApplication::processEvents();
-    QCOMPARE(threadCount(), threadsBefore);
+    // A joined thread can still be counted for a moment: the kernel wakes
+    // the joiner before it takes the thread off the count. So either count
+    // may hold one on its way out; a thread left behind stays.
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, 5000);
     QCOMPARE(clock->activeTimers(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "FakeClock.h"
 #include "MonitorRig.h"
+#include "NetworkSpanFeed.h"
 #include "SpanHistory.h"
 
 #include <QRandomGenerator>
@@ -50,6 +51,8 @@ private slots:
     void monitorFeedsEverySeries();
     void ratesAreBytesOverSeconds();
     void wallClockStepChangesNothing();
+    void heldZerosReadAsEveryReadingWritten_data();
+    void heldZerosReadAsEveryReadingWritten();
 };
 
 void tst_Spans::hoursOfPassesMatchDirectMeans_data()
@@ -328,6 +331,105 @@ void tst_Spans::wallClockStepChangesNothing()
     QCOMPARE(window[29].readings, 10u);
     QVERIFY(window[27].empty());
     QCOMPARE(window[29].mean(), 50.0);
+}
+
+void tst_Spans::heldZerosReadAsEveryReadingWritten_data()
+{
+    QTest::addColumn<int>("movingPercent");
+    QTest::addColumn<int>("churnPercent");
+    QTest::addColumn<int>("readPercent");
+    // Chances per pass: an interface moves data; one comes or goes; the
+    // history is read mid-interval.
+    QTest::newRow("quiet, never read") << 1 << 0 << 0;
+    QTest::newRow("quiet, read now and then") << 2 << 0 << 30;
+    QTest::newRow("coming and going") << 5 << 40 << 10;
+    QTest::newRow("busy, read every pass") << 60 << 10 << 100;
+}
+
+void tst_Spans::heldZerosReadAsEveryReadingWritten()
+{
+    QFETCH(int, movingPercent);
+    QFETCH(int, churnPercent);
+    QFETCH(int, readPercent);
+    // Half an hour of passes a second apart (with jitter and a few late
+    // ones) over 40 interfaces. One history is fed each interface's
+    // reading at every pass; the other through the feed, which holds the
+    // zeros back. Once settled, every interval of every series reads the
+    // same in both.
+    QRandomGenerator random(quint32(movingPercent * 10000 + churnPercent * 100 + readPercent));
+    FakeClock clock;
+    SpanHistory direct, fed;
+    NetworkSpanFeed feed;
+    InterfaceCounters present, last;
+    for (int i = 0; i < 30; ++i)
+        present.insert(QStringLiteral("veth%1").arg(i), {});
+    Clock::SteadyTimePoint t = clock.steadyNow();
+    const QString download = QStringLiteral("download"), upload = QStringLiteral("upload");
+    for (int p = 0; p < 1800; ++p) {
+        t += std::chrono::milliseconds(random.bounded(600, 1400));
+        if (random.bounded(100) < 2)
+            t += std::chrono::seconds(random.bounded(2, 40));
+        const double elapsed = 1.0 + random.bounded(-300, 300) / 1000.0;
+        if (random.bounded(100) < churnPercent) {
+            const QString name = QStringLiteral("veth%1").arg(random.bounded(40));
+            if (!present.remove(name))
+                present.insert(name, {});
+        }
+        if (random.bounded(1000) < 3)
+            present.clear(); // a failed listing
+        QList<NetworkStat> moved;
+        for (auto it = present.cbegin(); it != present.cend(); ++it) {
+            if (random.bounded(100) < movingPercent)
+                moved.append(NetworkStat(it.key(), random.bounded(1, 5000),
+                                         random.bounded(2) ? random.bounded(1, 50) : 0));
+        }
+        double rxTotal = 0.0, txTotal = 0.0;
+        for (auto it = present.cbegin(); it != present.cend(); ++it) {
+            double rx = 0.0, tx = 0.0;
+            for (const NetworkStat& s : moved) {
+                if (s.interfaceName() == it.key()) {
+                    rx = static_cast<double>(s.rxBps());
+                    tx = static_cast<double>(s.txBps());
+                }
+            }
+            direct.add({download, it.key()}, t, rx, elapsed);
+            direct.add({upload, it.key()}, t, tx, elapsed);
+            rxTotal += rx;
+            txTotal += tx;
+        }
+        if (!present.isEmpty()) {
+            direct.add({download, QString()}, t, rxTotal, elapsed);
+            direct.add({upload, QString()}, t, txTotal, elapsed);
+        }
+        feed.add(fed, moved, present, present.keys() != last.keys() || p == 0, t, elapsed);
+        last = present;
+        if (random.bounded(100) < readPercent)
+            feed.settle(fed);
+    }
+    feed.settle(fed);
+
+    QCOMPARE(fed.series().size(), direct.series().size());
+    for (const auto& [key, spans] : direct.series()) {
+        const SeriesSpans* got = fed.find(key);
+        QVERIFY2(got, qPrintable(key.group + u' ' + key.name));
+        for (int r = 0; r < SeriesSpans::ringCount; ++r) {
+            const qint64 last = SeriesSpans::indexAt(r, direct.newest());
+            for (qint64 i = last - BucketRing::count + 1; i <= last; ++i) {
+                const SpanBucket want = spans.at(r, i);
+                const SpanBucket have = got->at(r, i);
+                const QByteArray where = (key.group + u' ' + key.name + u' ' + QString::number(r) +
+                                          u' ' + QString::number(i))
+                                             .toUtf8();
+                QVERIFY2(have.readings == want.readings, where.constData());
+                if (want.empty())
+                    continue;
+                QVERIFY2(have.sum == want.sum, where.constData());
+                QVERIFY2(have.peak == want.peak, where.constData());
+                // The weights are added in another order.
+                QVERIFY2(std::abs(have.weight - want.weight) < 1e-9, where.constData());
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Spans)

@@ -28,9 +28,9 @@ public:
     // "Used: <used>  Free: <free>  Total: <total>", each as humanReadableBytes.
     static QString capacityText(quint64 used, quint64 free, quint64 total);
     // "3 - 47.50%"
-    static QString processorLabel(qsizetype index, double percent);
+    Q_INVOKABLE static QString processorLabel(qsizetype index, double percent);
     // "13 - offline"
-    static QString offlineLabel(qsizetype index);
+    Q_INVOKABLE static QString offlineLabel(qsizetype index);
     // A rate alone: "300 bytes/s", "1.20 MiB/s"; in bits, "800 bit/s",
     // "10.07 Mbit/s".
     static QString rate(quint64 bytesPerSecond, bool bits = false);

@@ -1,5 +1,6 @@
 #include "MachineList.h"
 
+#include "KeychainSecretStore.h"
 #include "MetricsAddress.h"
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
@@ -10,9 +11,15 @@
 #include <QSettings>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 const QString settingsKey = QStringLiteral("machines/addresses");
+// "password URL" or "token URL" for each address read that asks for
+// credentials; the credentials themselves are never here.
+const QString authenticationKey = QStringLiteral("machines/authentication");
 
 // A machine as the list keeps it: node_exporter's URL, or a Prometheus
 // server's with the instance and its host name in the fragment.
@@ -53,6 +60,31 @@ bool readable(const Entry& entry)
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+// Credentials are kept by the address that is read: node_exporter's, or
+// the Prometheus server's for all the instances read through it.
+QString keyOf(const QString& address)
+{
+    return entryOf(address).url.toString();
+}
+
+Credentials::Kind kindOf(int authentication)
+{
+    switch (authentication) {
+    case MachineList::PasswordAuthentication:
+        return Credentials::Kind::Password;
+    case MachineList::TokenAuthentication:
+        return Credentials::Kind::Token;
+    default:
+        return Credentials::Kind::None;
+    }
+}
+
+void writeLine(const QString& text)
+{
+    const QByteArray line = "Vantora: " + text.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+}
+
 QString nameOf(const QString& address)
 {
     const Entry entry = entryOf(address);
@@ -63,13 +95,27 @@ QString nameOf(const QString& address)
 
 } // namespace
 
-MachineList::MachineList(QObject* parent) : QObject(parent), m_local(new Vantora(this))
+MachineList::MachineList(QObject* parent)
+    : MachineList(std::make_shared<KeychainSecretStore>(), parent)
+{}
+
+MachineList::MachineList(std::shared_ptr<SecretStore> secrets, QObject* parent)
+    : QObject(parent), m_local(new Vantora(this)), m_secrets(std::move(secrets))
 {
     const QSettings settings;
     for (const QString& address : settings.value(settingsKey).toStringList()) {
         // Only what this program wrote; anything else is passed over.
         if (readable(entryOf(address)) && !m_addresses.contains(address))
             m_addresses.append(address);
+    }
+    for (const QString& line : settings.value(authenticationKey).toStringList()) {
+        const qsizetype space = line.indexOf(u' ');
+        const Credentials::Kind kind = Credentials::kindNamed(line.left(space));
+        const QString key = line.mid(space + 1);
+        if (space > 0 && kind != Credentials::Kind::None &&
+            std::any_of(m_addresses.cbegin(), m_addresses.cend(),
+                        [&](const QString& a) { return keyOf(a) == key; }))
+            m_kinds.insert(key, kind);
     }
     m_monitor = m_local;
 }
@@ -106,8 +152,11 @@ QString MachineList::title() const
 void MachineList::pick(const QString& address)
 {
     const QString wanted = m_addresses.contains(address) ? address : QString();
-    if (wanted == m_current)
+    if (wanted == m_current) {
+        if (wantsCredentials())
+            emit credentialsWanted(m_current);
         return;
+    }
     Vantora* const previous = m_monitor == m_local ? nullptr : m_monitor.data();
     m_current = wanted;
     if (m_current.isEmpty()) {
@@ -125,6 +174,16 @@ void MachineList::pick(const QString& address)
                     }
                 });
         m_monitor = new Vantora(m_reader, std::make_shared<SystemClock>(), this);
+        const QString key = keyOf(m_current);
+        if (m_kinds.contains(key)) {
+            const auto known = m_credentials.constFind(key);
+            if (known != m_credentials.cend()) {
+                m_reader->setCredentials(*known);
+            } else {
+                m_reader->holdForCredentials();
+                readCredentials(key);
+            }
+        }
     }
     updateStatus();
     // The view stops the monitor it leaves as it takes the new one; the old
@@ -138,7 +197,13 @@ void MachineList::updateStatus()
 {
     bool stale = false;
     QString text;
-    if (m_reader && !m_reader->problem().isEmpty()) {
+    if (m_reader && m_reader->held()) {
+        // Not an answer missed: nothing was asked yet.
+        text = m_reading.contains(keyOf(m_current))
+                   ? QStringLiteral("Reading the credentials for %1\u2026").arg(currentName())
+                   : QStringLiteral("%1 needs credentials: pick it again to give them")
+                         .arg(currentName());
+    } else if (m_reader && !m_reader->problem().isEmpty()) {
         stale = true;
         const QDateTime last = m_reader->lastAnswer();
         text = last.isValid() ? QStringLiteral("%1 has not answered since %2 (%3)")
@@ -159,11 +224,15 @@ void MachineList::updateStatus()
     emit statusChanged();
 }
 
-void MachineList::tryAdd(const QString& text)
+void MachineList::tryAdd(const QString& text, int authentication, const QString& user,
+                         const QString& secret)
 {
     cancelCheck();
-    QString error;
-    const std::optional<QUrl> url = MetricsAddress::fromUserText(text, &error);
+    const Credentials credentials{kindOf(authentication), user, secret};
+    QString error = credentials.problem();
+    const std::optional<QUrl> url =
+        error.isEmpty() ? MetricsAddress::fromUserText(text, &error, !credentials.empty())
+                        : std::nullopt;
     if (!url) {
         m_checkProblem = error;
         emit checkChanged();
@@ -178,33 +247,39 @@ void MachineList::tryAdd(const QString& text)
         server.setPort(9090);
 
     m_check = new MetricsFetcher(*url, this);
+    m_check->setAuthorization(credentials.authorization());
     const QString address = url->toString();
     connect(m_check, &MetricsFetcher::failed, this,
-            [this, server](const QString& problem) { askPrometheus(server, problem); });
+            [this, server, credentials](const QString& problem) {
+                askPrometheus(server, problem, credentials);
+            });
     connect(m_check, &MetricsFetcher::fetched, this,
-            [this, address, server](const QByteArray& body) {
+            [this, address, server, credentials](const QByteArray& body) {
                 if (!PrometheusTextParser::parse(body).fromNodeExporter) {
-                    askPrometheus(server, QStringLiteral("not node_exporter's metrics"));
+                    askPrometheus(server, QStringLiteral("not node_exporter's metrics"),
+                                  credentials);
                     return;
                 }
                 endCheck(QString());
-                add({address});
+                add({address}, credentials);
             });
     m_check->fetch();
     emit checkChanged();
 }
 
-void MachineList::askPrometheus(const QUrl& server, const QString& firstProblem)
+void MachineList::askPrometheus(const QUrl& server, const QString& firstProblem,
+                                const Credentials& credentials)
 {
     if (m_check) {
         m_check->disconnect(this);
         m_check->deleteLater();
     }
     m_check = new MetricsFetcher(PrometheusQuery::instancesUrl(server), this);
+    m_check->setAuthorization(credentials.authorization());
     connect(m_check, &MetricsFetcher::failed, this,
             [this, firstProblem](const QString&) { endCheck(firstProblem); });
     connect(m_check, &MetricsFetcher::fetched, this,
-            [this, server, firstProblem](const QByteArray& body) {
+            [this, server, firstProblem, credentials](const QByteArray& body) {
                 const auto instances = PrometheusQuery::parseInstances(body);
                 if (!instances) {
                     endCheck(firstProblem);
@@ -217,6 +292,7 @@ void MachineList::askPrometheus(const QUrl& server, const QString& firstProblem)
                 }
                 endCheck(QString());
                 m_offeredServer = server;
+                m_offeredCredentials = credentials;
                 for (const PrometheusQuery::Instance& i : *instances) {
                     m_offeredInstances.append(i.instance);
                     m_offeredNames.append(i.nodename);
@@ -234,12 +310,13 @@ void MachineList::addOffered(const QList<QString>& instances)
         if (i >= 0)
             addresses.append(addressOf(m_offeredServer, instance, m_offeredNames[i]));
     }
+    const Credentials credentials = m_offeredCredentials;
     cancelCheck();
     if (!addresses.isEmpty())
-        add(addresses);
+        add(addresses, credentials);
 }
 
-void MachineList::add(const QStringList& addresses)
+void MachineList::add(const QStringList& addresses, const Credentials& credentials)
 {
     bool grew = false;
     for (const QString& address : addresses) {
@@ -248,12 +325,135 @@ void MachineList::add(const QStringList& addresses)
             grew = true;
         }
     }
-    if (grew) {
+    const bool kindChanged = keep(keyOf(addresses.first()), credentials);
+    if (grew || kindChanged)
         save();
+    if (grew)
         emit machinesChanged();
-    }
-    pick(addresses.first());
+    // A fresh reader takes the credentials kept; the one shown takes them
+    // now.
+    if (addresses.first() == m_current)
+        applyCredentials(keyOf(m_current));
+    else
+        pick(addresses.first());
     emit added(addresses.first());
+}
+
+void MachineList::giveCredentials(const QString& address, int authentication, const QString& user,
+                                  const QString& secret)
+{
+    cancelCheck();
+    if (!m_addresses.contains(address))
+        return;
+    const Credentials credentials{kindOf(authentication), user, secret};
+    if (const QString problem = credentials.problem(); !problem.isEmpty()) {
+        m_checkProblem = problem;
+        emit checkChanged();
+        return;
+    }
+    // Checked on what the machine's reader asks first: node_exporter's
+    // metrics, or the server's list of instances.
+    const Entry entry = entryOf(address);
+    m_check = new MetricsFetcher(
+        entry.instance.isEmpty() ? entry.url : PrometheusQuery::instancesUrl(entry.url), this);
+    m_check->setAuthorization(credentials.authorization());
+    connect(m_check, &MetricsFetcher::failed, this,
+            [this](const QString& problem) { endCheck(problem); });
+    connect(m_check, &MetricsFetcher::fetched, this, [this, address, credentials] {
+        endCheck(QString());
+        add({address}, credentials);
+    });
+    m_check->fetch();
+    emit checkChanged();
+}
+
+int MachineList::authenticationOf(const QString& address) const
+{
+    switch (m_kinds.value(keyOf(address), Credentials::Kind::None)) {
+    case Credentials::Kind::None:
+        break;
+    case Credentials::Kind::Password:
+        return PasswordAuthentication;
+    case Credentials::Kind::Token:
+        return TokenAuthentication;
+    }
+    return NoAuthentication;
+}
+
+bool MachineList::keep(const QString& key, const Credentials& credentials)
+{
+    if (credentials.empty()) {
+        m_credentials.remove(key);
+        if (!m_kinds.remove(key))
+            return false;
+        m_secrets->remove(key);
+        return true;
+    }
+    const bool kindChanged = m_kinds.value(key) != credentials.kind;
+    m_kinds.insert(key, credentials.kind);
+    m_credentials.insert(key, credentials);
+    m_secrets->write(key, credentials.toSecret(), this, [this](const SecretStore::Answer& a) {
+        if (a.status != SecretStore::Status::Done)
+            reportStoreProblem(a.problem);
+    });
+    return kindChanged;
+}
+
+void MachineList::readCredentials(const QString& key)
+{
+    if (m_reading.contains(key))
+        return;
+    m_reading.append(key);
+    const Credentials::Kind kind = m_kinds.value(key);
+    m_secrets->read(key, this, [this, key, kind](const SecretStore::Answer& a) {
+        m_reading.removeAll(key);
+        std::optional<Credentials> found;
+        if (a.status == SecretStore::Status::Done)
+            found = Credentials::fromSecret(kind, a.secret);
+        else if (a.status == SecretStore::Status::Failed)
+            reportStoreProblem(a.problem);
+        // Given in the meantime, or since changed: the user's are newer.
+        if (found && !m_credentials.contains(key) && m_kinds.value(key) == kind)
+            m_credentials.insert(key, *found);
+        applyCredentials(key);
+        if (!m_current.isEmpty() && keyOf(m_current) == key && wantsCredentials())
+            emit credentialsWanted(m_current);
+    });
+}
+
+void MachineList::applyCredentials(const QString& key)
+{
+    if (!m_reader || m_current.isEmpty() || keyOf(m_current) != key)
+        return;
+    const auto known = m_credentials.constFind(key);
+    if (known != m_credentials.cend())
+        m_reader->setCredentials(*known);
+    else if (!m_kinds.contains(key))
+        m_reader->setCredentials({});
+    updateStatus();
+}
+
+bool MachineList::wantsCredentials() const
+{
+    if (!m_reader)
+        return false;
+    if (m_reader->held())
+        return !m_reading.contains(keyOf(m_current));
+    const QString& problem = m_reader->problem();
+    return problem == QLatin1String("credentials refused") ||
+           problem == QLatin1String("the server asks for credentials");
+}
+
+void MachineList::reportStoreProblem(const QString& problem)
+{
+    // Said once a run; the credentials hold for the run all the same.
+    if (m_storeProblemReported)
+        return;
+    m_storeProblemReported = true;
+    emit credentialsKeptChanged();
+    writeLine(
+        QStringLiteral("no secret service to keep credentials in: they are asked for each run (%1)")
+            .arg(problem));
 }
 
 void MachineList::endCheck(const QString& problem)
@@ -281,6 +481,11 @@ void MachineList::remove(const QString& address)
 {
     if (!m_addresses.removeOne(address))
         return;
+    // The credentials go with the last machine read at their address.
+    const QString key = keyOf(address);
+    if (std::none_of(m_addresses.cbegin(), m_addresses.cend(),
+                     [&](const QString& a) { return keyOf(a) == key; }))
+        keep(key, {});
     save();
     emit machinesChanged();
     if (m_current == address)
@@ -291,4 +496,12 @@ void MachineList::save() const
 {
     QSettings settings;
     settings.setValue(settingsKey, m_addresses);
+    QStringList authentication;
+    for (auto it = m_kinds.cbegin(); it != m_kinds.cend(); ++it)
+        authentication.append(Credentials::kindName(it.value()) + u' ' + it.key());
+    authentication.sort();
+    if (authentication.isEmpty())
+        settings.remove(authenticationKey);
+    else
+        settings.setValue(authenticationKey, authentication);
 }

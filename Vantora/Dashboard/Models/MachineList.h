@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Credentials.h"
 #include "MetricsFetcher.h"
 #include "RemoteSystemReader.h"
+#include "SecretStore.h"
 #include "Vantora.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,6 +24,15 @@
 // its own, with empty histories, each time it is picked. The list is read
 // from the settings when the object is made and written only when the user
 // adds or removes a machine.
+//
+// A machine's server may ask for credentials (a user name and password, or
+// a bearer token). The settings keep only which kind it asks for; the
+// credentials themselves go to the secret store, under the address that is
+// read (the Prometheus server's, for its instances), and are read back from
+// there, without waiting, when the machine is picked. Where the store
+// cannot keep them (no secret service), they last for the run, and are
+// asked for again (credentialsWanted()) when the machine is picked in the
+// next one.
 class MachineList : public QObject
 {
     Q_OBJECT
@@ -51,9 +63,23 @@ class MachineList : public QObject
     // to be added.
     Q_PROPERTY(QList<QString> offeredInstances READ offeredInstances NOTIFY checkChanged)
     Q_PROPERTY(QList<QString> offeredNames READ offeredNames NOTIFY checkChanged)
+    // False once the secret store has failed to keep or give credentials
+    // (no secret service): those given last for the run only.
+    Q_PROPERTY(bool credentialsKept READ credentialsKept NOTIFY credentialsKeptChanged)
 
 public:
+    // Kind of credentials, as QML passes it: Credentials::Kind's values.
+    enum Authentication
+    {
+        NoAuthentication,
+        PasswordAuthentication,
+        TokenAuthentication
+    };
+    Q_ENUM(Authentication)
+
+    // Keeps credentials in the desktop's secret service.
     explicit MachineList(QObject* parent = nullptr);
+    MachineList(std::shared_ptr<SecretStore> secrets, QObject* parent = nullptr);
     ~MachineList() override;
 
     const QStringList& addresses() const { return m_addresses; }
@@ -69,16 +95,29 @@ public:
     const QString& checkProblem() const { return m_checkProblem; }
     const QStringList& offeredInstances() const { return m_offeredInstances; }
     const QStringList& offeredNames() const { return m_offeredNames; }
+    bool credentialsKept() const { return !m_storeProblemReported; }
 
     // Shows the machine at that address, or this computer for an empty one
     // or one not in the list.
+    // Picking the machine shown again asks for its credentials when they
+    // are missing or were refused.
     Q_INVOKABLE void pick(const QString& address);
     // Checks what the user typed by fetching it once; when that gives
     // node_exporter's metrics, adds the machine, picks it and says added().
     // Otherwise it asks the same host (port 9090 unless one was typed) as a
     // Prometheus server, and offers the instances that it scrapes; failing
     // that too, it says what went wrong in checkProblem and saves nothing.
-    Q_INVOKABLE void tryAdd(const QString& text);
+    // The credentials, if any, go with both requests and with every one
+    // made for the machine once added; with credentials, a host typed
+    // without a scheme is read over https.
+    Q_INVOKABLE void tryAdd(const QString& text, int authentication = NoAuthentication,
+                            const QString& user = {}, const QString& secret = {});
+    // New credentials for a machine in the list, checked the same way
+    // before they are kept; says added() when they served.
+    Q_INVOKABLE void giveCredentials(const QString& address, int authentication,
+                                     const QString& user, const QString& secret);
+    // The kind of credentials a machine's server asks for (Authentication).
+    Q_INVOKABLE int authenticationOf(const QString& address) const;
     // Adds the offered instances named, picks the first and says added().
     Q_INVOKABLE void addOffered(const QList<QString>& instances);
     Q_INVOKABLE void cancelCheck();
@@ -91,13 +130,28 @@ signals:
     void statusChanged();
     void checkChanged();
     void added(const QString& address);
+    // The machine shown needs credentials that the user must give: none
+    // were kept, the secret store could not give them, or the server
+    // refused them.
+    void credentialsWanted(const QString& address);
+    void credentialsKeptChanged();
 
 private:
     void updateStatus();
     void save() const;
     void endCheck(const QString& problem);
-    void askPrometheus(const QUrl& server, const QString& firstProblem);
-    void add(const QStringList& addresses);
+    void askPrometheus(const QUrl& server, const QString& firstProblem,
+                       const Credentials& credentials);
+    void add(const QStringList& addresses, const Credentials& credentials);
+    // Takes the credentials for that key (none forgets them); whether the
+    // kind kept in the settings changed.
+    bool keep(const QString& key, const Credentials& credentials);
+    void readCredentials(const QString& key);
+    // Hands the key's credentials to the reader of the machine shown, if
+    // they are its.
+    void applyCredentials(const QString& key);
+    bool wantsCredentials() const;
+    void reportStoreProblem(const QString& problem);
 
     QStringList m_addresses;
     QString m_current;
@@ -109,6 +163,16 @@ private:
     MetricsFetcher* m_check = nullptr;
     QString m_checkProblem;
     QUrl m_offeredServer;
+    Credentials m_offeredCredentials;
     QStringList m_offeredInstances;
     QStringList m_offeredNames;
+
+    std::shared_ptr<SecretStore> m_secrets;
+    // By the key of the address read: the kind of credentials kept in the
+    // settings, and the credentials known in this run.
+    QHash<QString, Credentials::Kind> m_kinds;
+    QHash<QString, Credentials> m_credentials;
+    // The keys whose credentials are being read from the secret store.
+    QStringList m_reading;
+    bool m_storeProblemReported = false;
 };

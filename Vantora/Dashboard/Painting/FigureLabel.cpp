@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,7 @@ void FigureLabel::setFont(const QFont& font)
         return;
     m_font = font;
     emit fontChanged();
+    forgetLines();
     relayout();
 }
 
@@ -49,6 +51,7 @@ void FigureLabel::setLeftPadding(qreal padding)
         return;
     m_leftPadding = padding;
     emit leftPaddingChanged();
+    forgetLines();
     relayout();
 }
 
@@ -76,6 +79,7 @@ void FigureLabel::setShrinkToFit(bool shrink)
         return;
     m_shrinkToFit = shrink;
     emit shrinkToFitChanged();
+    forgetLines();
     relayout();
 }
 
@@ -85,7 +89,48 @@ void FigureLabel::setMinimumPixelSize(int size)
         return;
     m_minimumPixelSize = size;
     emit minimumPixelSizeChanged();
+    forgetLines();
     relayout();
+}
+
+void FigureLabel::setWrapAt(const QString& separator)
+{
+    if (separator == m_wrapAt)
+        return;
+    m_wrapAt = separator;
+    emit wrapAtChanged();
+    forgetLines();
+    relayout();
+}
+
+void FigureLabel::setMinimumLineCount(int lines)
+{
+    lines = std::max(1, lines);
+    if (lines == m_minimumLineCount)
+        return;
+    m_minimumLineCount = lines;
+    emit minimumLineCountChanged();
+    setImplicitLines();
+}
+
+void FigureLabel::forgetLines()
+{
+    m_recountLines = true;
+    m_wrapping = Wrapping();
+}
+
+void FigureLabel::setLineCount(int lines)
+{
+    if (lines == m_lineCount)
+        return;
+    m_lineCount = lines;
+    emit lineCountChanged();
+}
+
+void FigureLabel::setImplicitLines()
+{
+    const int lines = std::max(m_lineCount, m_minimumLineCount);
+    setImplicitHeight(std::ceil(lines * cacheFor(m_font).lineHeight));
 }
 
 FigureLabel::GlyphCache& FigureLabel::cacheFor(const QFont& font)
@@ -180,28 +225,160 @@ FigureLabel::Shaped FigureLabel::shape(const QString& text, const QFont& font)
     return shapeWithLayout(text, font);
 }
 
+QStringList FigureLabel::wrapped(const QString& text, const QString& separator, const QFont& font,
+                                 qreal room, qreal* widest)
+{
+    QStringList lines;
+    *widest = 0;
+    // Parts joined by `glue` while the line fits; a part too wide alone is
+    // broken at its spaces when `splitWider` is set.
+    const auto fill = [&](const auto& self, const QStringList& parts, const QString& glue,
+                          bool splitWider) -> void {
+        QString line;
+        qreal lineWidth = 0;
+        const auto place = [&] {
+            if (line.isEmpty())
+                return;
+            lines.append(line);
+            *widest = std::max(*widest, lineWidth);
+            line.clear();
+        };
+        for (const QString& part : parts) {
+            const qreal partWidth = shape(part, font).width;
+            if (splitWider && partWidth > room && part.contains(u' ')) {
+                place();
+                self(self, part.split(u' ', Qt::SkipEmptyParts), QStringLiteral(" "), false);
+                continue;
+            }
+            if (line.isEmpty()) {
+                line = part;
+                lineWidth = partWidth;
+                continue;
+            }
+            const QString joined = line + glue + part;
+            const qreal joinedWidth = shape(joined, font).width;
+            if (joinedWidth <= room) {
+                line = joined;
+                lineWidth = joinedWidth;
+            } else {
+                place();
+                line = part;
+                lineWidth = partWidth;
+            }
+        }
+        place();
+    };
+    fill(fill, text.split(separator, Qt::SkipEmptyParts), separator, separator != u" ");
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
+FigureLabel::Shaped FigureLabel::stack(const QStringList& lines, const QFont& font, qreal room)
+{
+    const qreal lineHeight = cacheFor(font).lineHeight;
+    Shaped out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Shaped line = shape(lines[i], font);
+        if (m_elide != Qt::ElideNone && line.width > room)
+            line = shapeWithLayout(QFontMetricsF(font).elidedText(lines[i], m_elide, room), font);
+        // Each line aligned on its own, as the single line is below.
+        qreal x = 0;
+        if (m_alignment & Qt::AlignHCenter)
+            x = std::trunc((room - line.advance) * 32) / 64;
+        else if (m_alignment & Qt::AlignRight)
+            x = room - line.advance;
+        const QPointF offset(x, static_cast<qreal>(i) * lineHeight);
+        for (QGlyphRun run : std::as_const(line.runs)) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p += offset;
+            run.setPositions(positions);
+            out.runs.append(run);
+        }
+        out.width = std::max(out.width, x + line.width);
+        out.advance = std::max(out.advance, x + line.advance);
+    }
+    return out;
+}
+
 void FigureLabel::relayout()
 {
-    const GlyphCache& natural = cacheFor(m_font);
     Shaped shaped = shape(m_text, m_font);
     // An item sized by its implicit width takes the new width at once;
     // what follows reads it, so the change need not lay the line out again.
     m_layingOut = true;
-    setImplicitSize(shaped.width + m_leftPadding, std::ceil(natural.lineHeight));
+    setImplicitWidth(shaped.width + m_leftPadding);
     m_layingOut = false;
 
     QFont font = m_font;
     const bool bounded = widthValid();
     const qreal room = width() - m_leftPadding;
-    if (m_shrinkToFit && bounded && shaped.width > room) {
-        int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-        while (size > m_minimumPixelSize && shaped.width > room) {
-            font.setPixelSize(--size);
-            shaped = shape(m_text, font);
+    int lines = 1;
+    QPointF origin;
+    if (!m_wrapAt.isEmpty() && bounded && shaped.width > room) {
+        // Wrapped first; shrunk only as far as a part too wide for any
+        // line needs.
+        QString pattern;
+        if (cacheFor(m_font).fixedPitch) {
+            pattern = m_text;
+            for (QChar& c : pattern) {
+                if (c >= u'1' && c <= u'9')
+                    c = u'0';
+            }
         }
+        QStringList parts;
+        if (!pattern.isEmpty() && pattern == m_wrapping.pattern) {
+            font = m_wrapping.font;
+            for (const auto& [start, length] : std::as_const(m_wrapping.spans))
+                parts.append(m_text.mid(start, length));
+        } else {
+            int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+            qreal widest = 0;
+            parts = wrapped(m_text, m_wrapAt, font, room, &widest);
+            while (m_shrinkToFit && widest > room && size > m_minimumPixelSize) {
+                font.setPixelSize(--size);
+                parts = wrapped(m_text, m_wrapAt, font, room, &widest);
+            }
+            m_wrapping = Wrapping{pattern, font, {}};
+            qsizetype from = 0;
+            for (const QString& part : std::as_const(parts)) {
+                from = m_text.indexOf(part, from);
+                if (from < 0) {
+                    // Words rejoined across odd spacing: not kept.
+                    m_wrapping = Wrapping();
+                    break;
+                }
+                m_wrapping.spans.append({from, part.size()});
+                from += part.size();
+            }
+        }
+        lines = static_cast<int>(parts.size());
+        shaped = stack(parts, font, room);
+        origin = QPointF(m_leftPadding, 0);
+    } else {
+        if (m_shrinkToFit && bounded && shaped.width > room) {
+            int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+            while (size > m_minimumPixelSize && shaped.width > room) {
+                font.setPixelSize(--size);
+                shaped = shape(m_text, font);
+            }
+        }
+        if (m_elide != Qt::ElideNone && bounded && shaped.width > room)
+            shaped = shapeWithLayout(QFontMetricsF(font).elidedText(m_text, m_elide, room), font);
+
+        // Aligned as Qt's text layout aligns a line: by its advance, to
+        // 1/64 of a pixel.
+        qreal x = m_leftPadding;
+        if (m_alignment & Qt::AlignHCenter)
+            x += std::trunc((room - shaped.advance) * 32) / 64;
+        else if (m_alignment & Qt::AlignRight)
+            x = width() - shaped.advance;
+        origin = QPointF(x, 0);
     }
-    if (m_elide != Qt::ElideNone && bounded && shaped.width > room)
-        shaped = shapeWithLayout(QFontMetricsF(font).elidedText(m_text, m_elide, room), font);
+    setLineCount(m_recountLines ? lines : std::max(m_lineCount, lines));
+    m_recountLines = false;
+    setImplicitLines();
 
     const qreal drawnSize = QFontInfo(font).pixelSize();
     if (drawnSize != m_drawnPixelSize) {
@@ -209,14 +386,6 @@ void FigureLabel::relayout()
         emit drawnPixelSizeChanged();
     }
 
-    // Aligned as Qt's text layout aligns a line: by its advance, to 1/64 of
-    // a pixel.
-    qreal x = m_leftPadding;
-    if (m_alignment & Qt::AlignHCenter)
-        x += std::trunc((room - shaped.advance) * 32) / 64;
-    else if (m_alignment & Qt::AlignRight)
-        x = width() - shaped.advance;
-    const QPointF origin(x, 0);
     if (origin == m_origin && shaped.runs == m_shaped.runs)
         return;
     m_shaped = std::move(shaped);
@@ -246,7 +415,10 @@ QList<QGlyphRun> FigureLabel::glyphRuns() const
 void FigureLabel::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width() && !m_layingOut)
+    if (newGeometry.width() == oldGeometry.width())
+        return;
+    forgetLines();
+    if (!m_layingOut)
         relayout();
 }
 

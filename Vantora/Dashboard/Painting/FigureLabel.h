@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QRawFont>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 // One line of plain text whose string changes often, like the figures the
@@ -38,6 +39,19 @@ class FigureLabel : public QQuickItem
                    minimumPixelSizeChanged)
     // The pixel size the line is drawn at, after any shrinking.
     Q_PROPERTY(qreal drawnPixelSize READ drawnPixelSize NOTIFY drawnPixelSizeChanged)
+    // Where a line wider than the item wraps: at each of these separators
+    // ("  " between the figures' fields), then, for a part still too wide,
+    // at single spaces. Empty (the default): the line never wraps. Lines
+    // are shrunk (shrinkToFit) only when wrapping cannot make them fit.
+    Q_PROPERTY(QString wrapAt READ wrapAt WRITE setWrapAt NOTIFY wrapAtChanged)
+    // How many lines the item keeps room for: the most its text has needed
+    // since its font, width or wrapping last changed, so that a figure
+    // gaining or losing a digit does not make it grow and shrink again
+    // from one second to the next.
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY lineCountChanged)
+    // The fewest lines the item is tall, to line up with labels beside it.
+    Q_PROPERTY(int minimumLineCount READ minimumLineCount WRITE setMinimumLineCount NOTIFY
+                   minimumLineCountChanged)
 
 public:
     explicit FigureLabel(QQuickItem* parent = nullptr);
@@ -59,6 +73,11 @@ public:
     int minimumPixelSize() const { return m_minimumPixelSize; }
     void setMinimumPixelSize(int size);
     qreal drawnPixelSize() const { return m_drawnPixelSize; }
+    QString wrapAt() const { return m_wrapAt; }
+    void setWrapAt(const QString& separator);
+    int lineCount() const { return m_lineCount; }
+    int minimumLineCount() const { return m_minimumLineCount; }
+    void setMinimumLineCount(int lines);
 
     // The glyph runs drawn, in the item's coordinates.
     QList<QGlyphRun> glyphRuns() const;
@@ -73,6 +92,9 @@ signals:
     void shrinkToFitChanged();
     void minimumPixelSizeChanged();
     void drawnPixelSizeChanged();
+    void wrapAtChanged();
+    void lineCountChanged();
+    void minimumLineCountChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
@@ -110,7 +132,18 @@ private:
     Shaped shape(const QString& text, const QFont& font);
     bool shapeFromCache(const QString& text, GlyphCache& cache, Shaped& out);
     static Shaped shapeWithLayout(const QString& text, const QFont& font);
+    // The line broken into lines no wider than `room`, at `separator`,
+    // where it can be; `widest` is the widest line's width.
+    QStringList wrapped(const QString& text, const QString& separator, const QFont& font,
+                        qreal room, qreal* widest);
+    // The lines set one under the other, each aligned in the item's width.
+    Shaped stack(const QStringList& lines, const QFont& font, qreal room);
     void relayout();
+    // Forgets the lines counted and the wrapping kept, when what they
+    // depend on (other than the text) changed.
+    void forgetLines();
+    void setLineCount(int lines);
+    void setImplicitLines();
     void repaint();
 
     QString m_text;
@@ -122,6 +155,25 @@ private:
     bool m_shrinkToFit = false;
     int m_minimumPixelSize = 12;
     qreal m_drawnPixelSize = 0;
+    QString m_wrapAt;
+    int m_lineCount = 1;
+    int m_minimumLineCount = 1;
+    // Set when what the line count depends on changed, other than the
+    // text: the next layout counts its lines afresh.
+    bool m_recountLines = true;
+    // The last wrapping worked out, in a fixed-pitch font, where every
+    // digit is as wide as another: a text that differs from it only in
+    // its digits, as the figures do from one second to the next, breaks
+    // at the same places, found with no new search.
+    struct Wrapping
+    {
+        // The text with every digit a 0; empty when none is kept.
+        QString pattern;
+        QFont font;
+        // Where each line starts in the text, and its length.
+        QList<std::pair<qsizetype, qsizetype>> spans;
+    };
+    Wrapping m_wrapping;
 
     GlyphCache m_cache;
     GlyphCache m_shrunkCache;

@@ -52,28 +52,28 @@ Dialog {
             text: AppInfo.name + " " + AppInfo.version
             textFormat: Text.PlainText
             font.bold: true
-            font.pixelSize: 16
+            font.pixelSize: Theme.size(16)
             color: Theme.palette.windowText
         }
         Text {
             objectName: "aboutSummary"
             text: AppInfo.summary
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
             color: Theme.palette.windowText
         }
         Text {
             objectName: "aboutLicence"
             text: "Licence: " + (AppInfo.licence !== "" ? AppInfo.licence : "not stated")
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
             color: Theme.palette.windowText
         }
         Text {
             objectName: "aboutAppId"
             text: "Application id: " + AppInfo.appId
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
             color: Theme.secondaryText
         }
     }

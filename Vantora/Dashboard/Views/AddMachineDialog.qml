@@ -4,20 +4,42 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vantora
 
-// Asks for another machine's address, checks it by fetching it once and
-// adds the machine only when that gave node_exporter's metrics. A Prometheus
-// server's address lists the machines it scrapes, to pick from. Otherwise
-// it says what went wrong and keeps the dialog open.
+// Asks for another machine's address, and the credentials its server asks
+// for if any, checks it by fetching it once and adds the machine only when
+// that gave node_exporter's metrics. A Prometheus server's address lists the
+// machines it scrapes, to pick from. Otherwise it says what went wrong and
+// keeps the dialog open. Opened by askCredentials(), it asks for a machine's
+// credentials alone. What is typed in the secret fields is cleared when it
+// closes.
 Dialog {
     id: dialog
 
     required property MachineList machines
+    // The machine whose credentials are asked for, or empty to add one.
+    property string credentialsFor: ""
+    readonly property string machineName: {
+        const i = machines.addresses.indexOf(credentialsFor);
+        return i >= 0 ? machines.names[i] : "";
+    }
+    readonly property string typed: address.text.trim().toLowerCase()
 
-    title: "Add a machine"
+    // Asks for the credentials of a machine in the list.
+    function askCredentials(machine: string) {
+        credentialsFor = machine;
+        open();
+    }
+
+    function secret(): string {
+        const field = authentication.currentIndex === MachineList.PasswordAuthentication ? password
+                                                                                          : token;
+        return field.getText(0, field.length);
+    }
+
+    title: credentialsFor === "" ? "Add a machine" : "Credentials for " + machineName
     modal: true
     focus: true
     anchors.centerIn: parent
-    width: Math.min(440, parent ? parent.width - 40 : 440)
+    width: Math.min(Theme.size(440), parent ? parent.width - 40 : Theme.size(440))
     palette.window: Theme.palette.window
     palette.windowText: Theme.palette.windowText
     palette.base: Theme.palette.base
@@ -27,10 +49,27 @@ Dialog {
     palette.highlight: Theme.palette.highlight
 
     onOpened: {
-        address.text = "";
-        address.forceActiveFocus();
+        if (credentialsFor === "") {
+            address.text = "";
+            authentication.currentIndex = MachineList.NoAuthentication;
+            address.forceActiveFocus();
+        } else {
+            address.text = credentialsFor.split("#")[0];
+            authentication.currentIndex = Math.max(MachineList.PasswordAuthentication,
+                                                   machines.authenticationOf(credentialsFor));
+            if (authentication.currentIndex === MachineList.PasswordAuthentication)
+                user.forceActiveFocus();
+            else
+                token.forceActiveFocus();
+        }
     }
-    onClosed: machines.cancelCheck()
+    onClosed: {
+        machines.cancelCheck();
+        user.text = "";
+        password.clear();
+        token.clear();
+        credentialsFor = "";
+    }
     onAccepted: machines.cancelCheck()
 
     Connections {
@@ -47,9 +86,11 @@ Dialog {
 
         Label {
             width: parent.width
-            text: "The address of a host running node_exporter: host, host:port or a full http(s) URL (port 9100 and /metrics unless given)."
+            text: dialog.credentialsFor === ""
+                  ? "The address of a host running node_exporter: host, host:port or a full http(s) URL (port 9100 and /metrics unless given)."
+                  : dialog.machineName + " asks for credentials."
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
         }
         TextField {
             id: address
@@ -58,11 +99,147 @@ Dialog {
             width: parent.width
             placeholderText: "db-1:9100"
             enabled: !dialog.machines.checking
+            readOnly: dialog.credentialsFor !== ""
             selectByMouse: true
             // Another address: the machines offered were another server's.
             onTextEdited: dialog.machines.cancelCheck()
             Accessible.name: "Address"
             onAccepted: addButton.clicked()
+        }
+        // The credentials, in label and field pairs; the fields of the
+        // kind not chosen are left out.
+        Grid {
+            id: credentials
+
+            width: parent.width
+            columns: 2
+            columnSpacing: 8
+            rowSpacing: 6
+            verticalItemAlignment: Grid.AlignVCenter
+            enabled: !dialog.machines.checking
+
+            readonly property real labelWidth: Math.max(authenticationLabel.implicitWidth,
+                                                        userLabel.implicitWidth,
+                                                        passwordLabel.implicitWidth,
+                                                        tokenLabel.implicitWidth)
+            readonly property real fieldWidth: width - labelWidth - columnSpacing
+
+            Label {
+                id: authenticationLabel
+
+                width: credentials.labelWidth
+                text: "Authentication:"
+                font.pixelSize: Theme.size(12)
+            }
+            ComboBox {
+                id: authentication
+
+                objectName: "machineAuthentication"
+                width: credentials.fieldWidth
+                model: ["None", "User name and password", "Bearer token"]
+                font.pixelSize: Theme.size(12)
+                // The machines offered were found without these.
+                onActivated: dialog.machines.cancelCheck()
+                Accessible.name: "Authentication"
+                popup.palette.window: Theme.palette.window
+                popup.palette.windowText: Theme.palette.windowText
+                popup.palette.base: Theme.palette.base
+                popup.palette.text: Theme.palette.text
+                popup.palette.highlight: Theme.palette.highlight
+                popup.palette.highlightedText: Theme.palette.highlightedText
+            }
+            Label {
+                id: userLabel
+
+                visible: authentication.currentIndex === MachineList.PasswordAuthentication
+                width: credentials.labelWidth
+                text: "User name:"
+                font.pixelSize: Theme.size(12)
+            }
+            TextField {
+                id: user
+
+                objectName: "machineUser"
+                visible: userLabel.visible
+                width: credentials.fieldWidth
+                selectByMouse: true
+                Accessible.name: "User name"
+                onAccepted: password.forceActiveFocus()
+            }
+            Label {
+                id: passwordLabel
+
+                visible: userLabel.visible
+                width: credentials.labelWidth
+                text: "Password:"
+                font.pixelSize: Theme.size(12)
+            }
+            TextField {
+                id: password
+
+                // Keeps what is typed from screen readers: Qt 6.4 hands
+                // them a password field's "text" property as it is, so it
+                // is shadowed by an empty one and the typed text is read
+                // with getText().
+                property string text: ""
+
+                objectName: "machinePassword"
+                visible: userLabel.visible
+                width: credentials.fieldWidth
+                echoMode: TextInput.Password
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                Accessible.name: "Password"
+                onAccepted: addButton.clicked()
+            }
+            Label {
+                id: tokenLabel
+
+                visible: authentication.currentIndex === MachineList.TokenAuthentication
+                width: credentials.labelWidth
+                text: "Token:"
+                font.pixelSize: Theme.size(12)
+            }
+            TextField {
+                id: token
+
+                // Keeps what is typed from screen readers: Qt 6.4 hands
+                // them a password field's "text" property as it is, so it
+                // is shadowed by an empty one and the typed text is read
+                // with getText().
+                property string text: ""
+
+                objectName: "machineToken"
+                visible: tokenLabel.visible
+                width: credentials.fieldWidth
+                echoMode: TextInput.Password
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                Accessible.name: "Bearer token"
+                onAccepted: addButton.clicked()
+            }
+        }
+        // Where the credentials go in the clear, or how the address is
+        // read because of them.
+        Label {
+            objectName: "machineCredentialsNote"
+            width: parent.width
+            visible: text !== ""
+            text: {
+                const kind = authentication.currentIndex;
+                if (kind === MachineList.NoAuthentication)
+                    return "";
+                const what = kind === MachineList.PasswordAuthentication ? "password" : "token";
+                const lines = [];
+                if (dialog.typed.startsWith("http://"))
+                    lines.push("Over http the " + what + " is sent unencrypted.");
+                else if (dialog.typed !== "" && !dialog.typed.includes("://"))
+                    lines.push("Read over https; type http:// in front to send the " + what + " unencrypted.");
+                if (!dialog.machines.credentialsKept)
+                    lines.push("No secret service to keep the " + what + " in: it is asked for again the next time Vantora starts.");
+                return lines.join("\n");
+            }
+            color: Theme.secondaryText
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.size(12)
         }
         Label {
             id: problem
@@ -75,7 +252,7 @@ Dialog {
                                               ? "Not added: " + dialog.machines.checkProblem : "")
             color: dialog.machines.checking ? Theme.secondaryText : Theme.pink
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
@@ -84,7 +261,7 @@ Dialog {
             visible: offered.count > 0
             text: "A Prometheus server. The machines it watches:"
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font.pixelSize: Theme.size(12)
         }
         Repeater {
             id: offered
@@ -97,7 +274,7 @@ Dialog {
 
                 text: dialog.machines.offeredNames[index] + " (" + modelData + ")"
                 checked: true
-                font.pixelSize: 12
+                font.pixelSize: Theme.size(12)
             }
         }
     }
@@ -127,13 +304,22 @@ Dialog {
             id: addButton
 
             objectName: "addMachineButton"
-            text: "Add"
+            text: dialog.credentialsFor === "" ? "Add" : "Save"
             enabled: address.text.trim() !== "" && !dialog.machines.checking
+                     && (authentication.currentIndex !== MachineList.PasswordAuthentication
+                         || user.text !== "")
+                     && (authentication.currentIndex !== MachineList.TokenAuthentication
+                         || token.length > 0)
             onClicked: {
-                if (offered.count > 0)
+                if (dialog.credentialsFor !== "")
+                    dialog.machines.giveCredentials(dialog.credentialsFor,
+                                                    authentication.currentIndex, user.text,
+                                                    dialog.secret());
+                else if (offered.count > 0)
                     dialog.machines.addOffered(dialog.pickedInstances());
                 else
-                    dialog.machines.tryAdd(address.text);
+                    dialog.machines.tryAdd(address.text, authentication.currentIndex, user.text,
+                                           dialog.secret());
             }
         }
     }

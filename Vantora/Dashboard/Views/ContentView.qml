@@ -33,21 +33,38 @@ Item {
     readonly property real coreWidth: 120
     // The size that shows the whole page, every processor's column too,
     // without scrolling.
-    readonly property real fullWidth: Math.max(summaryRow.width, coreStrip.fullWidth) + 8
+    // The width of the rows of boxes: the second row's, whose side scales
+    // widen its boxes at a larger font, can be the wider.
+    readonly property real rowsWidth: Math.max(summaryRow.width, secondRow.width + 8)
+    readonly property real fullWidth: Math.max(rowsWidth, coreStrip.fullWidth) + 8
     // The same with the processors' graphs at the smallest they shrink to.
-    readonly property real compactWidth: Math.max(summaryRow.width, coreStrip.compactWidth) + 8
+    readonly property real compactWidth: Math.max(rowsWidth, coreStrip.compactWidth) + 8
     readonly property real fullHeight: stack.height + 8 - coreStrip.barRoom
     // What a narrower view adds to that height: the processors' scroll bar.
     readonly property real stripBarHeight: coreStrip.scrollBarHeight
     // The width that the page's vertical scroll bar takes beside it.
     readonly property real pageBarWidth: scroller.barRoom
-    // The one size of the three summary lines: the largest, up to 11
-    // pixels, at which each of them fits its box.
-    readonly property int summaryPixelSize: FixedFont.fittingPixelSize(
-        [view.cpuUsageText, view.memoryText, view.diskText], 340 - 8, Theme.size(11), 7)
+    // The one size of the three summary lines: at the desktop's default
+    // font, the largest, up to 11 pixels, at which each of them fits its
+    // box; at a larger or smaller font, that size scaled as the window's
+    // other text is. Lines too wide for their box at that size wrap
+    // between their fields, and the boxes of a row all take as many lines
+    // as the longest needs.
+    readonly property int summaryPixelSize: Theme.size(FixedFont.fittingPixelSize(
+        [view.cpuUsageText, view.memoryText, view.diskText], 340 - 8, 11, 7))
+    readonly property int summaryLines: Math.max(cpuBox.lineCount, memoryBox.lineCount,
+                                                 diskBox.lineCount)
     // The same for the second row's lines, which leave the first row's be.
-    readonly property int secondRowPixelSize: FixedFont.fittingPixelSize(
-        [view.swapText, view.diskActivityText, view.pressureText], 340 - 8, Theme.size(11), 7)
+    readonly property int secondRowPixelSize: Theme.size(FixedFont.fittingPixelSize(
+        [view.swapText, view.diskActivityText, view.pressureText], 340 - 8, 11, 7))
+    readonly property int secondRowLines: Math.max(swapBox.lineCount, diskActivityBox.lineCount,
+                                                   pressureBox.lineCount)
+    // How far each row's boxes reach past their frames: the most any of
+    // them does (those with a menu button can have taller title rows).
+    readonly property real summaryOverflow: Math.max(cpuBox.overflow, memoryBox.overflow,
+                                                     diskBox.overflow)
+    readonly property real secondRowOverflow: Math.max(swapBox.overflow, diskActivityBox.overflow,
+                                                       pressureBox.overflow)
 
     implicitWidth: page.width
     // The desktop's colours for the controls and their popups (the menus,
@@ -198,9 +215,9 @@ Item {
         // scrolls sideways and the processors' columns lie on it in full,
         // so that one scroll bar, the window's, moves both; else the page
         // fits the view and the strip scrolls alone.
-        readonly property bool pageScrolls: summaryRow.width + 8 > width
-        readonly property real pageWidth: (pageScrolls ? Math.max(summaryRow.width, coreStrip.fullWidth)
-                                                       : summaryRow.width) + 8
+        readonly property bool pageScrolls: root.rowsWidth + 8 > width
+        readonly property real pageWidth: (pageScrolls ? Math.max(root.rowsWidth, coreStrip.fullWidth)
+                                                       : root.rowsWidth) + 8
         readonly property real pageHeight: stack.height + 8
         readonly property bool needsHorizontal: pageWidth > width
                                                 || (pageHeight > height && pageWidth > width - barRoom)
@@ -291,9 +308,12 @@ Item {
                 width: Math.max(scroller.viewWidth, scroller.pageWidth) - 8
                 spacing: 5
 
+                // Room for the window menu's button; the summary boxes
+                // reach above their frames into it, and at a larger font,
+                // further than it, so then it grows by as much.
                 Item {
                     width: 1
-                    height: 25
+                    height: Math.max(25, root.summaryOverflow + 1.5)
                 }
 
                 Item {
@@ -312,6 +332,7 @@ Item {
 
                             objectName: "cpuBox"
                             pixelSize: root.summaryPixelSize
+                            lines: root.summaryLines
                             title: "Overall CPU Usage"
                             text: view.cpuUsageText
                             // "Usage: 3.96%" alone is too short for a screen
@@ -323,8 +344,11 @@ Item {
                             color: Theme.green
                         }
                         SummaryBox {
+                            id: memoryBox
+
                             objectName: "memoryBox"
                             pixelSize: root.summaryPixelSize
+                            lines: root.summaryLines
                             title: "Memory"
                             text: view.memoryText
                             samples: view.memoryValues
@@ -337,6 +361,7 @@ Item {
 
                             objectName: "diskBox"
                             pixelSize: root.summaryPixelSize
+                            lines: root.summaryLines
                             title: view.diskTitle
                             titleRoom: fileSystemButton.width + 16
                             text: view.diskText
@@ -363,7 +388,7 @@ Item {
                 // as much, so that it matches the others.
                 Item {
                     width: 1
-                    height: 20 + cpuBox.overflow + coresBox.overflow
+                    height: 20 + root.summaryOverflow + coresBox.overflow
                 }
 
                 HeaderGroup {
@@ -417,10 +442,12 @@ Item {
                 // first row's do below theirs.
                 Item {
                     width: 1
-                    height: 20 + swapBox.overflow
+                    height: 20 + root.secondRowOverflow
                 }
 
                 Row {
+                    id: secondRow
+
                     objectName: "secondRow"
                     spacing: 8
 
@@ -429,6 +456,7 @@ Item {
 
                         objectName: "swapBox"
                         pixelSize: root.secondRowPixelSize
+                        lines: root.secondRowLines
                         title: "Swap"
                         text: view.swapText
                         samples: view.swapValues
@@ -441,6 +469,7 @@ Item {
 
                         objectName: "diskActivityBox"
                         pixelSize: root.secondRowPixelSize
+                        lines: root.secondRowLines
                         title: "Disk Activity"
                         text: view.diskActivityText
                         readValues: view.diskReadValues
@@ -461,8 +490,11 @@ Item {
                         }
                     }
                     PressureBox {
+                        id: pressureBox
+
                         objectName: "pressureBox"
                         pixelSize: root.secondRowPixelSize
+                        lines: root.secondRowLines
                         title: "Pressure"
                         text: view.pressureText
                         cpuValues: view.cpuPressureValues
@@ -477,7 +509,7 @@ Item {
 
                 Item {
                     width: 1
-                    height: 15 + swapBox.overflow
+                    height: 15 + root.secondRowOverflow
                 }
             }
         }

@@ -20,6 +20,9 @@ Item {
     property int span: 0
 
     property real graphWidth: 120
+    // The label's width: the graph's, or more when the label needs it; the
+    // graph is then centred under it.
+    property real labelWidth: graphWidth
     property font labelFont
     property real labelHeight: 16
     readonly property alias graph: graph
@@ -35,7 +38,7 @@ Item {
         objectName: "label"
         x: 2
         y: 2
-        width: column.graphWidth
+        width: Math.max(column.graphWidth, column.labelWidth)
         height: column.labelHeight
         text: column.label
         horizontalAlignment: Qt.AlignHCenter
@@ -49,7 +52,7 @@ Item {
         id: graph
 
         objectName: "graph"
-        x: 2
+        x: 2 + Math.max(0, column.labelWidth - column.graphWidth) / 2
         y: 2 + column.labelHeight + 4
         width: column.graphWidth
         height: column.graphWidth

@@ -49,10 +49,19 @@ Flickable {
     // smallestCoreWidth, when that makes every column fit.
     readonly property real shownCoreWidth: {
         const fitting = columns.count > 0 ? Math.floor((width - 12) / columns.count) - 8 : coreWidth;
-        return fitting < coreWidth && fitting >= smallestCoreWidth ? fitting : coreWidth;
+        return fitting < coreWidth && fitting >= Math.max(smallestCoreWidth, labelWidth)
+               ? fitting : coreWidth;
     }
+    // The widest a processor's label can be, in the desktop's font size:
+    // the last processor's at 100% or offline, with a pixel either side
+    // for the glyphs that reach past their advance.
+    readonly property real labelWidth: Math.ceil(Math.max(busiestLabel.advanceWidth,
+                                                          offlineLabel.advanceWidth)) + 2
+    // Each column is as wide as its graph, or as its label when a large
+    // font makes that wider: the graph keeps its size, centred under it.
+    readonly property real columnWidth: Math.max(shownCoreWidth, labelWidth)
     // From one column's left edge to the next one's.
-    readonly property real pitch: shownCoreWidth + 8
+    readonly property real pitch: columnWidth + 8
     // Whether the columns are wider than the strip.
     readonly property bool overflows: contentWidth > width
     // The width that shows every column at coreWidth, and at
@@ -80,7 +89,8 @@ Flickable {
     }
 
     function columnsWidth(graphWidth: real): real {
-        return columns.count > 0 ? 16 + columns.count * (graphWidth + 8) - 4 : 16;
+        return columns.count > 0 ? 16 + columns.count * (Math.max(graphWidth, labelWidth) + 8) - 4
+                                 : 16;
     }
 
     // How many columns are made now for each processor's row, and a count
@@ -154,7 +164,19 @@ Flickable {
     FontMetrics {
         id: labelMetrics
 
-        font: FixedFont.sized(12)
+        font: FixedFont.sized(Theme.size(12))
+    }
+    TextMetrics {
+        id: busiestLabel
+
+        font: labelMetrics.font
+        text: FigureText.processorLabel(Math.max(0, columns.count - 1), 100)
+    }
+    TextMetrics {
+        id: offlineLabel
+
+        font: labelMetrics.font
+        text: FigureText.offlineLabel(Math.max(0, columns.count - 1))
     }
 
     // Tab from before the strip lands here and goes on to the first
@@ -190,9 +212,10 @@ Flickable {
 
         delegate: CoreColumn {
             objectName: "coreColumn"
-            width: strip.shownCoreWidth + 4
+            width: strip.columnWidth + 4
             height: strip.columnHeight
             graphWidth: strip.shownCoreWidth
+            labelWidth: strip.columnWidth
             span: strip.span
             labelFont: labelMetrics.font
             labelHeight: labelMetrics.height

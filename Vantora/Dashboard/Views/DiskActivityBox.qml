@@ -17,16 +17,27 @@ HeaderGroup {
     property alias writePeaks: writeGraph.peaks
     // The span the graphs cover, as BarGraph's.
     property int span: 0
-    // The size of the line's font, as the summary boxes have it.
+    // The size of the line's font, and its lines, as the summary boxes
+    // have them.
     property int pixelSize: 11
+    readonly property alias lineCount: line.lineCount
+    property int lines: 1
     // Whether the graphs' tooltips and descriptions give bits per second.
     property bool bitsPerSecond: false
 
-    width: 340
+    // The room beside the graphs for their scales and names: 80 beside
+    // scales of 10 pixels, where the widest ("1023.99 MiB/s") just fits,
+    // and as much more as a larger font makes them. The graphs keep their
+    // width.
+    readonly property real sideRoom: Math.round(80 * readGraph.scaleFont.pixelSize / 10)
+
+    width: 260 + sideRoom
     frameHeight: 150
 
     // A graph with its scale and its name to the right of it.
     component RateGraph: Item {
+        id: rateGraph
+
         property alias samples: graph.samples
         property alias peaks: graph.peaks
         property alias span: graph.span
@@ -36,16 +47,18 @@ HeaderGroup {
         property alias bitsPerSecond: graph.bitsPerSecond
         property alias label: label.text
         property alias lineEdges: graph.lineEdges
+        readonly property font scaleFont: Qt.font({
+            family: Theme.font.family,
+            pixelSize: Theme.size(10)
+        })
 
-        width: 340
         height: 68
 
         BarGraph {
             id: graph
 
             objectName: "graph"
-            // Room beside it for "1023.99 MiB/s".
-            width: parent.width - 80
+            width: 260
             height: parent.height
             color: Theme.indigo
             lineColor: Theme.gray
@@ -58,17 +71,18 @@ HeaderGroup {
             anchors.leftMargin: 6
             anchors.top: graph.top
             textFormat: Text.PlainText
-            font.pixelSize: 10
+            font: rateGraph.scaleFont
             color: Theme.secondaryText
         }
         Text {
             id: label
 
+            objectName: "name"
             anchors.left: graph.right
             anchors.leftMargin: 6
             anchors.top: scale.bottom
             textFormat: Text.PlainText
-            font.pixelSize: 10
+            font: rateGraph.scaleFont
             color: Theme.secondaryText
             Accessible.ignored: true
         }
@@ -84,6 +98,8 @@ HeaderGroup {
             width: 340
             color: Theme.palette.windowText
             font: FixedFont.sized(box.pixelSize)
+            wrapAt: "  "
+            minimumLineCount: box.lines
             shrinkToFit: true
             minimumPixelSize: 7
         }
@@ -91,6 +107,7 @@ HeaderGroup {
             id: readGraph
 
             objectName: "readGraph"
+            width: box.width
             span: box.span
             name: "Disk read"
             direction: "read"
@@ -103,6 +120,7 @@ HeaderGroup {
             id: writeGraph
 
             objectName: "writeGraph"
+            width: box.width
             span: box.span
             name: "Disk write"
             direction: "write"

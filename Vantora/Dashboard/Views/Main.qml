@@ -96,7 +96,9 @@ Window {
 
         objectName: "machineBar"
         width: window.width
-        height: 28
+        // As tall as the machines' button with its margins, which grows
+        // with the desktop's font.
+        height: Math.max(28, machinesButton.height + 6)
     }
 
     Label {
@@ -107,7 +109,7 @@ Window {
         visible: text !== ""
         text: machines.statusText
         elide: Text.ElideRight
-        font.pixelSize: 11
+        font.pixelSize: Theme.size(11)
         color: Theme.palette.windowText
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
@@ -161,6 +163,30 @@ Window {
 
         interval: 0
         onTriggered: addDialog.open()
+    }
+
+    // A machine picked whose credentials the secret service could not
+    // give, or that its server refused: asked for once back in the event
+    // loop, after the menu has closed.
+    Connections {
+        target: machines
+
+        function onCredentialsWanted(address: string) {
+            openCredentials.address = address;
+            openCredentials.restart();
+        }
+    }
+
+    Timer {
+        id: openCredentials
+
+        property string address
+
+        interval: 0
+        onTriggered: {
+            if (!addDialog.opened)
+                addDialog.askCredentials(address);
+        }
     }
 
     AddMachineDialog {

@@ -19,21 +19,40 @@ HeaderGroup {
     property alias ioPeaks: ioGraph.peaks
     // The span the graphs cover, as BarGraph's.
     property int span: 0
-    // The size of the line's font, as the summary boxes have it.
+    // The size of the line's font, and its lines, as the summary boxes
+    // have them.
     property int pixelSize: 11
+    readonly property alias lineCount: line.lineCount
+    property int lines: 1
 
-    width: 340
+    // The room beside the graphs for their names: 80, or what the widest
+    // takes at a larger font. The graphs keep their width.
+    readonly property real sideRoom: Math.max(80, Math.ceil(widestName.advanceWidth) + 6)
+
+    width: 260 + sideRoom
     frameHeight: 150
 
+    TextMetrics {
+        id: widestName
+
+        font: cpuGraph.nameFont
+        text: "Memory"
+    }
+
     component ShareGraph: Item {
+        id: shareGraph
+
         property alias samples: graph.samples
         property alias peaks: graph.peaks
         property alias span: graph.span
         property alias name: graph.name
         property alias label: label.text
         property alias lineEdges: graph.lineEdges
+        readonly property font nameFont: Qt.font({
+            family: Theme.font.family,
+            pixelSize: Theme.size(10)
+        })
 
-        width: 340
         height: 44
 
         BarGraph {
@@ -41,7 +60,7 @@ HeaderGroup {
 
             objectName: "graph"
             // As wide as the disk activity's graphs, beside it.
-            width: parent.width - 80
+            width: 260
             height: parent.height
             fixedMax: 100
             color: Theme.brown
@@ -50,11 +69,12 @@ HeaderGroup {
         Text {
             id: label
 
+            objectName: "name"
             anchors.left: graph.right
             anchors.leftMargin: 6
             anchors.top: graph.top
             textFormat: Text.PlainText
-            font.pixelSize: 10
+            font: shareGraph.nameFont
             color: Theme.secondaryText
             Accessible.ignored: true
         }
@@ -70,6 +90,8 @@ HeaderGroup {
             width: 340
             color: Theme.palette.windowText
             font: FixedFont.sized(box.pixelSize)
+            wrapAt: "  "
+            minimumLineCount: box.lines
             shrinkToFit: true
             minimumPixelSize: 7
         }
@@ -77,6 +99,7 @@ HeaderGroup {
             id: cpuGraph
 
             objectName: "cpuPressureGraph"
+            width: box.width
             span: box.span
             name: "CPU pressure"
             label: "CPU"
@@ -86,6 +109,7 @@ HeaderGroup {
             id: memoryGraph
 
             objectName: "memoryPressureGraph"
+            width: box.width
             span: box.span
             name: "Memory pressure"
             label: "Memory"
@@ -95,6 +119,7 @@ HeaderGroup {
             id: ioGraph
 
             objectName: "ioPressureGraph"
+            width: box.width
             span: box.span
             name: "I/O pressure"
             label: "I/O"

@@ -15,6 +15,11 @@ HeaderGroup {
     // The size of the line's font: the dashboard gives all three boxes
     // the one size at which each of their lines fits.
     property int pixelSize: 11
+    // How many lines the line of figures takes when wrapped, and how many
+    // it is given room for, which the dashboard makes the same for every
+    // box of a row.
+    readonly property alias lineCount: line.lineCount
+    property int lines: 1
 
     width: 340
     frameHeight: 150
@@ -29,8 +34,11 @@ HeaderGroup {
             width: 340
             color: Theme.palette.windowText
             font: FixedFont.sized(box.pixelSize)
-            // Should the line still run past the box at that size, it
-            // shrinks rather than be cut off.
+            // Should the line run past the box at that size, it wraps
+            // between its fields, and shrinks only when a field alone is
+            // too wide.
+            wrapAt: "  "
+            minimumLineCount: box.lines
             shrinkToFit: true
             minimumPixelSize: 7
         }

@@ -167,7 +167,7 @@ Menu {
             text: menu.saveError
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 11
+            font.pixelSize: Theme.size(11)
             color: Theme.secondaryText
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -6,7 +6,14 @@ void InterfaceCounterTable::add(QByteArrayView name, quint64 rx, quint64 tx, boo
 {
     if (name.isEmpty() || name == "lo" || name == "lo0")
         return;
-    ByteCounters& counters = m_counters[QString::fromUtf8(name)];
+    addText(QString::fromUtf8(name), rx, tx, physical);
+}
+
+void InterfaceCounterTable::addText(const QString& name, quint64 rx, quint64 tx, bool physical)
+{
+    if (name.isEmpty() || name == QLatin1String("lo") || name == QLatin1String("lo0"))
+        return;
+    ByteCounters& counters = m_counters[name];
     counters.rx += rx;
     counters.tx += tx;
     counters.physical = counters.physical || physical;

@@ -3,6 +3,7 @@
 #include "ByteCounters.h"
 
 #include <QByteArrayView>
+#include <QString>
 
 // Gathers the byte counters that a listing of the interfaces gives, entry by
 // entry, into one entry per interface name. The loopback names "lo" and
@@ -14,6 +15,10 @@ class InterfaceCounterTable
 public:
     // One entry: its name in UTF-8 and its cumulative counters.
     void add(QByteArrayView name, quint64 rx, quint64 tx, bool physical);
+    // The same with the name as text.
+    void addText(const QString& name, quint64 rx, quint64 tx, bool physical);
+    // Room for that many names.
+    void reserve(qsizetype names) { m_counters.reserve(names); }
     // The counters gathered so far; the table is empty afterwards.
     InterfaceCounters take();
 

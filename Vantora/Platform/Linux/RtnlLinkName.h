@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
+#include <QString>
 
-// What a link dump tells of one link besides its counters: its name in
-// UTF-8 and whether a device is behind it (no kind named in its link info).
+// What a link dump tells of one link besides its counters: its name, as
+// text once so that the statistics dumps between link dumps don't decode
+// it again, and whether a device is behind it (no kind named in its link
+// info).
 struct RtnlLinkName
 {
-    QByteArray name;
+    QString name;
     bool physical = false;
 
     friend bool operator==(const RtnlLinkName&, const RtnlLinkName&) = default;

@@ -91,11 +91,12 @@ bool RtnlLinkParser::addLink(const char* payload, std::size_t size)
     if (!NetlinkDump::forEachAttribute(payload + linkHeaderSize, payload + size, visitLink))
         return false;
 
+    const QString text = QString::fromUtf8(name);
     if (rx64)
-        m_table.add(name, *rx64, *tx64, !madeBySoftware);
+        m_table.addText(text, *rx64, *tx64, !madeBySoftware);
     else if (rx32)
-        m_table.add(name, *rx32, *tx32, !madeBySoftware);
-    if (!name.isEmpty())
-        m_names.insert(index, RtnlLinkName{name.toByteArray(), !madeBySoftware});
+        m_table.addText(text, *rx32, *tx32, !madeBySoftware);
+    if (!text.isEmpty())
+        m_names.insert(index, RtnlLinkName{text, !madeBySoftware});
     return true;
 }

@@ -58,6 +58,6 @@ bool RtnlStatsParser::addLink(const char* payload, std::size_t size)
         ++m_unknown;
         return true;
     }
-    m_table.add(found->name, *rx, *tx, found->physical);
+    m_table.addText(found->name, *rx, *tx, found->physical);
     return true;
 }

@@ -27,7 +27,9 @@ public:
     using Progress = NetlinkDump::Progress;
 
     RtnlStatsParser(quint32 sequence, const RtnlLinkNames& names) : m_dump(sequence), m_names(names)
-    {}
+    {
+        m_table.reserve(names.size());
+    }
 
     // Takes the next datagram of the reply (see NetlinkDump::add).
     Progress add(QByteArrayView datagram);

@@ -1,6 +1,7 @@
 #include "MetricsAddress.h"
 
-std::optional<QUrl> MetricsAddress::fromUserText(const QString& text, QString* error)
+std::optional<QUrl> MetricsAddress::fromUserText(const QString& text, QString* error,
+                                                 bool withCredentials)
 {
     const auto fail = [error](const QString& why) {
         if (error)
@@ -11,7 +12,9 @@ std::optional<QUrl> MetricsAddress::fromUserText(const QString& text, QString* e
     if (trimmed.isEmpty())
         return fail(QStringLiteral("no address given"));
     const bool hasScheme = trimmed.contains(QLatin1String("://"));
-    QUrl url(hasScheme ? trimmed : QStringLiteral("http://") + trimmed, QUrl::StrictMode);
+    const QString assumed =
+        withCredentials ? QStringLiteral("https://") : QStringLiteral("http://");
+    QUrl url(hasScheme ? trimmed : assumed + trimmed, QUrl::StrictMode);
     if (!url.isValid())
         return fail(QStringLiteral("not an address: %1").arg(trimmed));
     const QString scheme = url.scheme().toLower();
@@ -19,7 +22,8 @@ std::optional<QUrl> MetricsAddress::fromUserText(const QString& text, QString* e
         return fail(QStringLiteral("only http and https addresses are read"));
     if (url.host().isEmpty())
         return fail(QStringLiteral("no host in the address"));
-    // A password in the address would end up in the settings file.
+    // A password in the address would end up in the settings file; the
+    // dialog asks for credentials on their own.
     if (!url.userInfo().isEmpty())
         return fail(QStringLiteral("leave the user name and password out of the address"));
     if (url.hasFragment())

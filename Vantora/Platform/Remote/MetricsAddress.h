@@ -7,7 +7,8 @@
 
 // The address of another machine's metrics, from what the user typed:
 // "host", "host:port", "[v6 address]:port" or a full http(s) URL. A plain
-// host speaks http; the port is node_exporter's 9100 and the path
+// host speaks http, or https when credentials go with it (plain http only
+// when the user typed it); the port is node_exporter's 9100 and the path
 // "/metrics" unless given.
 class MetricsAddress
 {
@@ -15,7 +16,8 @@ public:
     static constexpr int defaultPort = 9100;
 
     // The URL, or nothing with a line saying what is wrong in error.
-    static std::optional<QUrl> fromUserText(const QString& text, QString* error);
+    static std::optional<QUrl> fromUserText(const QString& text, QString* error,
+                                            bool withCredentials = false);
     // How the machine is named to the user: its host, and the port when it
     // is not the usual one.
     static QString displayName(const QUrl& url);

@@ -5,6 +5,16 @@
 #include <QSslCertificate>
 #include <QSslError>
 
+namespace {
+
+int portOf(const QUrl& url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443
+                                                                                           : 80);
+}
+
+} // namespace
+
 MetricsFetcher::MetricsFetcher(QUrl url, QObject* parent) : QObject(parent), m_url(std::move(url))
 {
     m_deadline.setSingleShot(true);
@@ -44,6 +54,8 @@ bool MetricsFetcher::fetch()
     request.setRawHeader("Accept", "text/plain;version=0.0.4");
     for (const auto& [name, value] : m_headers)
         request.setRawHeader(name, value);
+    if (!m_authorization.isEmpty())
+        request.setRawHeader("Authorization", m_authorization);
     // Qt asks for gzip itself and undoes it as the bytes come.
 
     m_body.clear();
@@ -57,6 +69,17 @@ bool MetricsFetcher::fetch()
         if (to.scheme().compare(m_url.scheme(), Qt::CaseInsensitive) != 0) {
             stop(QStringLiteral("redirected to %1, not followed: another scheme")
                      .arg(to.toDisplayString(QUrl::RemoveUserInfo)));
+            return;
+        }
+        // A redirect carries the request's headers along: the credentials
+        // go to the server they were given for and to no other.
+        if (!m_authorization.isEmpty() &&
+            (to.host().compare(m_url.host(), Qt::CaseInsensitive) != 0 ||
+             portOf(to) != portOf(m_url))) {
+            stop(QStringLiteral("redirected to %1, not followed: the credentials are for %2")
+                     .arg(to.toDisplayString(QUrl::RemoveUserInfo),
+                          m_url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath |
+                                                QUrl::RemoveQuery)));
             return;
         }
         emit redirected(to);
@@ -119,7 +142,7 @@ void MetricsFetcher::onFinished()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200) {
         m_body.clear();
-        emit failed(QStringLiteral("the server answered HTTP %1").arg(status));
+        emit failed(statusProblem(status));
         return;
     }
     m_body += reply->readAll();
@@ -151,12 +174,23 @@ QString MetricsFetcher::describe(QNetworkReply* reply) const
     case QNetworkReply::TooManyRedirectsError:
         return QStringLiteral("too many redirects");
     case QNetworkReply::AuthenticationRequiredError:
-        return QStringLiteral("the server asks for credentials");
+        return statusProblem(401);
     default:
         break;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0)
-        return QStringLiteral("the server answered HTTP %1").arg(status);
+        return statusProblem(status);
     return reply->errorString();
+}
+
+QString MetricsFetcher::statusProblem(int status) const
+{
+    if (status == 401 || status == 403) {
+        if (!m_authorization.isEmpty())
+            return QStringLiteral("credentials refused");
+        if (status == 401)
+            return QStringLiteral("the server asks for credentials");
+    }
+    return QStringLiteral("the server answered HTTP %1").arg(status);
 }

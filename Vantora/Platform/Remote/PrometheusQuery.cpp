@@ -80,11 +80,26 @@ std::optional<QList<PrometheusQuery::Instance>> PrometheusQuery::parseInstances(
     return result;
 }
 
+QString PrometheusQuery::instantQueryFor(const QString& instance)
+{
+    // The time of the node's own samples, not of the server's `up`: a
+    // server that has them from another (federated, or written to it)
+    // keeps their scrape times but has no `up` of that instance. max()
+    // takes the labels off: the element can't be mistaken for a series,
+    // and `or` keeps it beside them (it matches on labels, names aside, and
+    // every series has an instance).
+    const QString label = quoted(instance);
+    return selectorFor(instance) + QStringLiteral(" or max(timestamp(node_cpu_seconds_total"
+                                                  "{instance=%1}) or timestamp("
+                                                  "node_memory_MemTotal_bytes{instance=%1}))")
+                                       .arg(label);
+}
+
 QUrl PrometheusQuery::instantQueryUrl(const QUrl& server, const QString& instance)
 {
     QUrl url = apiUrl(server, QStringLiteral("/api/v1/query"));
     url.setQuery(QStringLiteral("query=") +
-                     QString::fromLatin1(QUrl::toPercentEncoding(selectorFor(instance))),
+                     QString::fromLatin1(QUrl::toPercentEncoding(instantQueryFor(instance))),
                  QUrl::StrictMode);
     return url;
 }
@@ -138,11 +153,20 @@ std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayVi
         const QJsonObject sample = item.toObject();
         const QJsonObject metric = sample.value(QLatin1String("metric")).toObject();
         const QJsonArray value = sample.value(QLatin1String("value")).toArray();
-        const QString name = metric.value(QLatin1String("__name__")).toString();
-        if (!isMetricName(name) || value.size() != 2 || !value[0].isDouble() ||
-            !value[1].isString())
+        if (value.size() != 2 || !value[0].isDouble() || !value[1].isString())
             continue;
         const QString figure = value[1].toString();
+        if (metric.isEmpty()) {
+            // The scrape's time. value[0] is only when the query ran.
+            bool ok = false;
+            const double time = figure.toDouble(&ok);
+            if (ok && std::isfinite(time) && (!answer.newestSample || time > *answer.newestSample))
+                answer.newestSample = time;
+            continue;
+        }
+        const QString name = metric.value(QLatin1String("__name__")).toString();
+        if (!isMetricName(name))
+            continue;
         // The figure goes into a line of its own: it must be one word.
         if (figure.isEmpty() || figure.contains(u' ') || figure.contains(u'\n') ||
             figure.contains(u'\t') || figure.contains(u'\r'))
@@ -156,9 +180,6 @@ std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayVi
         }
         line += "} " + figure.toUtf8() + '\n';
         answer.text += line;
-        const double time = value[0].toDouble();
-        if (std::isfinite(time) && (!answer.newestSample || time > *answer.newestSample))
-            answer.newestSample = time;
     }
     return answer;
 }

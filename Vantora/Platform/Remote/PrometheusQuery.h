@@ -11,6 +11,12 @@
 // node_exporter figures: the instant query of every series that Vantora
 // reads for one instance, and the server's answer turned back into the
 // exposition text that node_exporter itself serves, for the same parser.
+//
+// An instant query's samples come stamped with the time the server
+// evaluated the query, not with the time it scraped them; the query
+// therefore also asks for the scrape's own time (the newest of the times
+// of the node's processor and memory samples, which one scrape writes
+// together), as one element without labels.
 class PrometheusQuery
 {
 public:
@@ -20,7 +26,10 @@ public:
     static QString quoted(const QString& text);
     // The selector of every series read, for one instance.
     static QString selectorFor(const QString& instance);
-    // The server's instant-query URL for that selector.
+    // The instant query: the selector, and the time of the instance's last
+    // scrape.
+    static QString instantQueryFor(const QString& instance);
+    // The server's URL for that query.
     static QUrl instantQueryUrl(const QUrl& server, const QString& instance);
     // The server's list of the instances it scrapes with node_exporter's
     // metrics: the series of node_uname_info.
@@ -41,7 +50,8 @@ public:
     {
         // Exposition text, one line a sample.
         QByteArray text;
-        // The newest sample's time, in seconds since the epoch, when any.
+        // When the server scraped the samples, in seconds since the epoch:
+        // the value of the element without labels, when there is one.
         std::optional<double> newestSample;
     };
     // Reads /api/v1/query's JSON answer of a vector; nothing unless it is

@@ -6,6 +6,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,6 +26,8 @@ void RemoteSystemReader::fetch()
         QMetaObject::invokeMethod(this, &RemoteSystemReader::fetch, Qt::QueuedConnection);
         return;
     }
+    if (m_held)
+        return;
     if (!m_fetcher.busy())
         m_redirectTarget.clear();
     // A server that scrapes every 15 s is asked once a scrape, not once a
@@ -37,6 +40,13 @@ void RemoteSystemReader::fetch()
             return;
     }
     m_fetcher.fetch();
+}
+
+void RemoteSystemReader::setCredentials(const Credentials& credentials)
+{
+    m_credentials = credentials;
+    m_fetcher.setAuthorization(credentials.authorization());
+    m_held = false;
 }
 
 void RemoteSystemReader::take(const QByteArray& body)
@@ -65,7 +75,7 @@ void RemoteSystemReader::take(const QByteArray& body)
         // taken when the server says, not when it answered.
         fresh = answer->newestSample != m_lastSample;
         if (fresh && m_lastSample && *answer->newestSample > *m_lastSample)
-            m_scrapeInterval = *answer->newestSample - *m_lastSample;
+            noteScrapeGap(*answer->newestSample - *m_lastSample);
         m_lastSample = answer->newestSample;
         const double age = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 -
                            *answer->newestSample;
@@ -88,6 +98,18 @@ void RemoteSystemReader::take(const QByteArray& body)
     }
     emit answeredChanged();
     emit fetchEnded();
+}
+
+void RemoteSystemReader::noteScrapeGap(double seconds)
+{
+    // A scrape this reader did not see between two that it did makes a gap
+    // of two intervals or more; were that taken for the interval, the
+    // reader would ask that much less often and go on missing scrapes. The
+    // server's interval is the smallest of the last few gaps.
+    if (m_scrapeGaps.size() == scrapeGapsKept)
+        m_scrapeGaps.removeFirst();
+    m_scrapeGaps.append(seconds);
+    m_scrapeInterval = *std::min_element(m_scrapeGaps.cbegin(), m_scrapeGaps.cend());
 }
 
 void RemoteSystemReader::fail(const QString& problem)

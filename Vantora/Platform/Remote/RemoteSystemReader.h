@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Credentials.h"
 #include "MetricsFetcher.h"
 #include "NodeReading.h"
 #include "SystemReader.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -16,7 +18,7 @@
 // The readings of another machine, from its node_exporter, or from a
 // Prometheus server that scrapes it (an instant query of the same series for
 // the instance; a pass finds a new reading only once the server has scraped
-// again, and rates go over the samples' own times). Each pass of the
+// again, and rates go over the times of the scrapes). Each pass of the
 // monitor asks for one reply (fetch(), started by the first reading of the
 // pass unless one is still on its way) and reads the last reply that came:
 // a pass shows what the host said one pass before, and a host that answers
@@ -37,8 +39,9 @@ class RemoteSystemReader : public QObject, public SystemReader
     Q_PROPERTY(QDateTime lastAnswer READ lastAnswer NOTIFY answeredChanged)
     // What went wrong with the last request; empty while the host answers.
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
-    // Through a Prometheus server: the seconds between its last two scrapes
-    // of the host, 0 until two have been seen (and always for node_exporter).
+    // Through a Prometheus server: the seconds between its scrapes of the
+    // host (the shortest gap among the last few scrapes seen), 0 until two
+    // have been seen (and always for node_exporter).
     Q_PROPERTY(double scrapeInterval READ scrapeInterval NOTIFY answeredChanged)
     // Where the last answer came from when a redirect led elsewhere, else
     // empty.
@@ -57,8 +60,16 @@ public:
     double scrapeInterval() const { return m_scrapeInterval; }
     const QUrl& redirectedTo() const { return m_redirectedTo; }
     // Starts a request unless one is in flight, or, through a Prometheus
-    // server, unless its next scrape is not due yet.
+    // server, unless its next scrape is not due yet, or while the
+    // credentials are awaited.
     void fetch();
+    // The credentials that go with every request, none unless set. Held,
+    // the reader asks nothing until they are set: their secret is still
+    // being read.
+    const Credentials& credentials() const { return m_credentials; }
+    void setCredentials(const Credentials& credentials);
+    void holdForCredentials() { m_held = true; }
+    bool held() const { return m_held; }
 
     std::optional<std::vector<ProcessorTicks>> processorTicks() override;
     std::optional<MemoryReading> memory() override;
@@ -78,15 +89,21 @@ signals:
 private:
     void take(const QByteArray& body);
     void fail(const QString& problem);
+    void noteScrapeGap(double seconds);
     // The last reply's number, or 0 before the first; under m_mutex.
     std::uint64_t serial() const;
 
     QUrl m_url;
     QString m_instance;
     MetricsFetcher m_fetcher;
-    // The newest sample of the server's last answer, in seconds since the
-    // epoch; Prometheus only.
+    Credentials m_credentials;
+    bool m_held = false;
+    // When the server scraped the samples of its last answer, in seconds
+    // since the epoch; Prometheus only.
     std::optional<double> m_lastSample;
+    // The times between the last scrapes seen, oldest first.
+    static constexpr qsizetype scrapeGapsKept = 8;
+    QList<double> m_scrapeGaps;
     double m_scrapeInterval = 0.0;
     QUrl m_redirectTarget; // of the request in flight
     QUrl m_redirectedTo;

@@ -2,11 +2,16 @@
 // server on 127.0.0.1): adding a machine only once its address gave
 // node_exporter's metrics, what is kept in the settings and when, the
 // monitor and title of the machine shown, and the line of one that stopped
-// answering and came back.
+// answering and came back; credentials checked, kept in a fake secret
+// store and never in the settings, read back without waiting, forgotten
+// with the machine, and asked for again without a secret service.
 
+#include "FakeSecretStore.h"
 #include "LocalServer.h"
 #include "MachineList.h"
+#include "StderrCapture.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -34,6 +39,10 @@ private slots:
     void addsInstancesOfAPrometheusServer();
     void saysWhenTheMachineStopsAnsweringAndComesBack();
     void saysWhereARedirectLed();
+    void addsWithCredentials_data();
+    void addsWithCredentials();
+    void readsCredentialsBackWithoutWaiting();
+    void withoutSecretServiceAsksEachRun();
 
 private:
     QString address(const QString& path) const
@@ -46,6 +55,25 @@ private:
         return QTest::qWaitFor([&] { return !list.checking(); }, 20000);
     }
 
+    // The whole settings file, as written.
+    static QByteArray settingsText()
+    {
+        QFile file(QSettings().fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The monitor shown has read the machine's processors.
+    static bool reads(MachineList& list)
+    {
+        list.monitor()->startMonitoring();
+        const bool read =
+            QTest::qWaitFor([&] { return !list.monitor()->cpuCoreUsages().isEmpty(); }, 20000);
+        list.monitor()->stopMonitoring();
+        return read;
+    }
+
+    // The test server's user and password.
+    const QString m_user = QStringLiteral("alice");
+    const QString m_password = QStringLiteral("pa:ss w\u00f6rd");
     std::unique_ptr<LocalServer> m_server;
     int m_port = 0;
     int m_closedPort = 0;
@@ -221,6 +249,157 @@ void tst_MachineList::saysWhereARedirectLed()
              qPrintable(list.statusText()));
     QVERIFY(list.statusText().endsWith(QStringLiteral("/metrics (redirected)")));
     list.monitor()->stopMonitoring();
+}
+
+void tst_MachineList::addsWithCredentials_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("authentication");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("problem"); // empty: added
+
+    const QString user = m_user;
+    const QString password = m_password;
+    QTest::newRow("password") << "/auth/basic" << int(MachineList::PasswordAuthentication) << user
+                              << password << QString();
+    QTest::newRow("token") << "/auth/bearer" << int(MachineList::TokenAuthentication) << QString()
+                           << "tok-123" << QString();
+    QTest::newRow("none given") << "/auth/basic" << int(MachineList::NoAuthentication) << QString()
+                                << QString() << "the server asks for credentials";
+    QTest::newRow("wrong password")
+        << "/auth/basic" << int(MachineList::PasswordAuthentication) << user << "guess"
+        << "credentials refused";
+    QTest::newRow("token that cannot be sent")
+        << "/auth/bearer" << int(MachineList::TokenAuthentication) << QString() << "tok\n123"
+        << "the token holds a space or a character that cannot be sent";
+}
+
+void tst_MachineList::addsWithCredentials()
+{
+    QFETCH(QString, path);
+    QFETCH(int, authentication);
+    QFETCH(QString, user);
+    QFETCH(QString, secret);
+    QFETCH(QString, problem);
+
+    const auto store = std::make_shared<FakeSecretStore>();
+    MachineList list(store);
+    const QString text = address(path);
+    list.tryAdd(text, authentication, user, secret);
+    QVERIFY(checked(list));
+    QCOMPARE(list.checkProblem(), problem);
+    store->answer();
+    if (!problem.isEmpty()) {
+        QVERIFY(list.addresses().isEmpty());
+        QVERIFY(store->secrets.isEmpty());
+        return;
+    }
+    QCOMPARE(list.addresses(), QStringList{text});
+    QCOMPARE(list.authenticationOf(text), authentication);
+    // In the store under the address read; in the settings, only which
+    // kind the server asks for.
+    QCOMPARE(store->secrets.keys(), QStringList{text});
+    const QByteArray settings = settingsText();
+    const QString kind = authentication == MachineList::PasswordAuthentication
+                             ? QStringLiteral("password")
+                             : QStringLiteral("token");
+    QCOMPARE(QSettings().value(QStringLiteral("machines/authentication")).toStringList(),
+             QStringList{kind + u' ' + text});
+    QVERIFY(settings.contains(text.toUtf8()));
+    QVERIFY(!settings.contains(secret.toUtf8()));
+    QVERIFY(!settings.contains(QUrl::toPercentEncoding(secret)));
+    QVERIFY(!settings.contains(m_user.toUtf8()));
+    QVERIFY(reads(list));
+}
+
+void tst_MachineList::readsCredentialsBackWithoutWaiting()
+{
+    const auto store = std::make_shared<FakeSecretStore>();
+    const QString text = address("/auth/basic");
+    {
+        MachineList list(store);
+        list.tryAdd(text, MachineList::PasswordAuthentication, m_user, m_password);
+        QVERIFY(checked(list));
+        store->answer();
+    }
+
+    // The next run: asked for when the machine is picked, and waited for
+    // with nothing asked of the server and nothing said to have failed.
+    MachineList list(store);
+    QCOMPARE(list.authenticationOf(text), int(MachineList::PasswordAuthentication));
+    QVERIFY(store->reads.isEmpty());
+    QSignalSpy wanted(&list, &MachineList::credentialsWanted);
+    list.pick(text);
+    QCOMPARE(store->reads, QStringList{text});
+    QCOMPARE(list.statusText(),
+             QStringLiteral("Reading the credentials for 127.0.0.1:%1\u2026").arg(m_port));
+    QVERIFY(!list.stale());
+
+    store->answer();
+    QVERIFY(list.statusText().isEmpty());
+    QVERIFY(reads(list));
+    QCOMPARE(wanted.count(), 0);
+
+    // Forgotten with the machine.
+    list.remove(text);
+    QVERIFY(store->secrets.isEmpty());
+    QVERIFY(!QSettings().contains(QStringLiteral("machines/authentication")));
+}
+
+void tst_MachineList::withoutSecretServiceAsksEachRun()
+{
+    const auto store = std::make_shared<FakeSecretStore>();
+    store->available = false;
+    const QString text = address("/auth/basic");
+    StderrCapture stderrLines;
+    {
+        // Kept for the run: the machine is read again without asking.
+        MachineList list(store);
+        QVERIFY(list.credentialsKept());
+        list.tryAdd(text, MachineList::PasswordAuthentication, m_user, m_password);
+        QVERIFY(checked(list));
+        store->answer();
+        QVERIFY(!list.credentialsKept());
+        list.pick(QString());
+        list.pick(text);
+        QVERIFY(store->reads.isEmpty());
+        QVERIFY(reads(list));
+    }
+    QCOMPARE(stderrLines.text().count("no secret service to keep credentials in"), 1);
+
+    // The next run asks the user, once the store has said it cannot help,
+    // and again each time the machine is picked while they are missing.
+    MachineList list(store);
+    QSignalSpy wanted(&list, &MachineList::credentialsWanted);
+    list.pick(text);
+    QCOMPARE(wanted.count(), 0);
+    store->answer();
+    QCOMPARE(wanted.count(), 1);
+    QCOMPARE(wanted.first().first().toString(), text);
+    QCOMPARE(
+        list.statusText(),
+        QStringLiteral("127.0.0.1:%1 needs credentials: pick it again to give them").arg(m_port));
+    list.pick(text);
+    QCOMPARE(wanted.count(), 2);
+
+    QSignalSpy added(&list, &MachineList::added);
+    list.giveCredentials(text, MachineList::PasswordAuthentication, m_user,
+                         QStringLiteral("guess"));
+    QVERIFY(checked(list));
+    QCOMPARE(list.checkProblem(), QStringLiteral("credentials refused"));
+    QCOMPARE(added.count(), 0);
+    list.giveCredentials(text, MachineList::PasswordAuthentication, m_user, m_password);
+    QVERIFY(checked(list));
+    QVERIFY(list.checkProblem().isEmpty());
+    QCOMPARE(added.count(), 1);
+    store->answer();
+    QVERIFY(list.statusText().isEmpty());
+    QVERIFY(reads(list));
+
+    const QByteArray written = stderrLines.text();
+    QVERIFY(!written.contains(m_password.toUtf8()));
+    QVERIFY(!written.contains("guess"));
 }
 
 QTEST_MAIN(tst_MachineList)

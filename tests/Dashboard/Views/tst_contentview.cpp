@@ -10,6 +10,7 @@
 #include "DesktopContrast.h"
 #include "DisplayChoices.h"
 #include "FakeMachine.h"
+#include "FigureLabel.h"
 #include "Fixture.h"
 #include "MemInfoParser.h"
 #include "ProcStatParser.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -311,6 +313,8 @@ private slots:
     void wideningWidensOnlyTheNetworkGraphs();
     void textFollowsTheDesktopFont_data();
     void textFollowsTheDesktopFont();
+    void figureLinesGrowWithTheDesktopFont_data();
+    void figureLinesGrowWithTheDesktopFont();
     void smallWindowsScrollToEverySection_data();
     void smallWindowsScrollToEverySection();
     void aNewInterfaceIsDrawnAtTheNewestEnd();
@@ -842,6 +846,168 @@ void tst_ContentView::textFollowsTheDesktopFont()
                                               0))
                 .x());
     QVERIFY(at.bottom() <= w.rect(w.one(QStringLiteral("divider"), network)).top());
+}
+
+void tst_ContentView::figureLinesGrowWithTheDesktopFont_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("default size") << 1.0;
+    QTest::newRow("a quarter larger") << 1.25;
+    QTest::newRow("half as large again") << 1.5;
+    QTest::newRow("twice as large") << 2.0;
+}
+
+void tst_ContentView::figureLinesGrowWithTheDesktopFont()
+{
+    QFETCH(double, scale);
+    const QFont before = QGuiApplication::font();
+    const auto restore = qScopeGuard([&] { QGuiApplication::setFont(before); });
+    // Lines that fit their boxes at 11 pixels at the default size, and
+    // twelve processors, all busy: the widest labels, "11 - 100.00%".
+    FakeMachine m;
+    m.setLoads(QList<double>(12, 100.0));
+    m.setMemory(8 * GiB, 6 * GiB);
+    m.setSwap(8 * GiB, 7 * GiB);
+    m.setDisk(8 * GiB, 4 * GiB);
+    m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
+    m.addPressure(0, 0, 0);
+    DashboardWindow w(m.monitor.get(), QSize(1100, 900));
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    // Each pass as busy as the last.
+    const auto pass = [&] {
+        m.setLoads(QList<double>(12, 100.0));
+        return m.tick();
+    };
+    // The widest scale there is beside the disk read graph.
+    m.addDiskTraffic(QStringLiteral("sda"), 1073731461, 300 * 1024);
+    m.addPressure(12.5, 3, 40);
+    QVERIFY(pass());
+
+    const QStringList boxes = {"cpuBox",  "memoryBox",       "diskBox",
+                               "swapBox", "diskActivityBox", "pressureBox"};
+    QHash<QString, qreal> oneLine;
+    for (const QString& box : boxes)
+        oneLine[box] = w.one(QStringLiteral("text"), w.one(box))->height();
+
+    // The desktop's font grows while the window shows.
+    QFont font = before;
+    font.setPointSizeF(9 * scale);
+    QGuiApplication::setFont(font);
+    QVERIFY(pass());
+    QTRY_COMPARE(w.one(QStringLiteral("title"), w.one(QStringLiteral("cpuBox")))
+                     ->property("font")
+                     .value<QFont>()
+                     .pixelSize(),
+                 qRound(13 * scale));
+
+    // A label's glyphs, all of them drawn (none cut off or elided: the
+    // fixed font draws one glyph a character, less the separators where
+    // a line wraps), inside `room`.
+    const auto drawnWhole = [&](QQuickItem* item, const QRectF& room) {
+        auto* label = qobject_cast<FigureLabel*>(item);
+        if (!label)
+            return false;
+        qsizetype glyphs = 0;
+        QSet<qreal> baselines;
+        for (const QGlyphRun& run : label->glyphRuns()) {
+            glyphs += run.glyphIndexes().size();
+            for (const QPointF& p : run.positions())
+                baselines.insert(p.y());
+            if (!room.contains(label->mapRectToItem(w.root(), run.boundingRect())))
+                return false;
+        }
+        return glyphs == label->text().size() - 2 * (baselines.size() - 1);
+    };
+
+    // The figure lines take the desktop's size and wrap where they must,
+    // each inside its box and above its graph, which keeps its size; the
+    // boxes of a row keep one line height, and a row lines up.
+    QList<QRectF> outlines;
+    for (const QString& name : boxes) {
+        QQuickItem* box = w.one(name);
+        auto* line = qobject_cast<FigureLabel*>(w.one(QStringLiteral("text"), box));
+        QVERIFY(line);
+        QCOMPARE(line->drawnPixelSize(), qRound(11 * scale));
+        const QRectF outline = w.rect(w.one(QStringLiteral("box"), box));
+        const QRectF lineRect = w.rect(line);
+        QQuickItem* graph = w.all(QStringLiteral("graph"), box).constFirst();
+        const QRectF graphRect = w.rect(graph);
+        QVERIFY2(drawnWhole(line, lineRect & outline), qPrintable(name));
+        QVERIFY2(lineRect.bottom() <= graphRect.top(), qPrintable(name));
+        QCOMPARE(graph->width() + (name == "cpuBox" || name == "memoryBox" || name == "diskBox" ||
+                                           name == "swapBox"
+                                       ? 0.0
+                                       : 80.0),
+                 340.0);
+        const QString neighbour = boxes[boxes.indexOf(name) < 3 ? 0 : 3];
+        QQuickItem* first = w.one(QStringLiteral("text"), w.one(neighbour));
+        QCOMPARE(line->height(), first->height());
+        QCOMPARE(lineRect.top(), w.rect(first).top());
+        if (scale == 1.0)
+            QCOMPARE(line->lineCount(), 1);
+        QVERIFY2(outline.top() >= 0, qPrintable(name));
+        for (const QRectF& other : outlines)
+            QVERIFY2(!outline.intersects(other), qPrintable(name));
+        outlines.append(outline);
+    }
+    // The second row's scales and names, at the desktop's size, beside
+    // their graphs inside the box.
+    for (const char* name : {"diskActivityBox", "pressureBox"}) {
+        QQuickItem* box = w.one(QLatin1String(name));
+        const QRectF outline = w.rect(w.one(QStringLiteral("box"), box));
+        const QList<QQuickItem*> graphs = w.all(QStringLiteral("graph"), box);
+        for (QQuickItem* text :
+             w.all(QStringLiteral("scale"), box) + w.all(QStringLiteral("name"), box)) {
+            QCOMPARE(text->property("font").value<QFont>().pixelSize(), qRound(10 * scale));
+            const QRectF r = w.rect(text);
+            const QRectF drawn(r.topLeft(), QSizeF(text->property("contentWidth").toDouble(),
+                                                   text->property("contentHeight").toDouble()));
+            // At the default size the widest scale's last advance reaches
+            // into the outline's line, as it always has.
+            QVERIFY2(outline.adjusted(0, 0, 1, 0).contains(drawn), name);
+            for (QQuickItem* graph : graphs)
+                QVERIFY2(!drawn.intersects(w.rect(graph)), name);
+        }
+    }
+    QVERIFY(w.text(QStringLiteral("scale"), w.one(QStringLiteral("readGraph"))).contains("MiB/s"));
+    for (const char* name : {"coresBox", "networkBox"}) {
+        const QRectF outline = w.rect(w.one(QStringLiteral("box"), w.one(QLatin1String(name))));
+        for (const QRectF& other : outlines)
+            QVERIFY2(!outline.intersects(other), name);
+        outlines.append(outline);
+    }
+    QVERIFY(!w.rect(w.one(QStringLiteral("windowMenuButton"))).intersects(outlines.constFirst()));
+
+    // The processors' labels too, with the last ones in view: each whole,
+    // over its graph, clear of its neighbours'; the graphs keep their size.
+    QQuickItem* strip = w.one(QStringLiteral("coreStrip"));
+    strip->setProperty("contentX",
+                       std::max(0.0, strip->property("contentWidth").toDouble() - strip->width()));
+    QTRY_VERIFY(labels(w).contains(QStringLiteral("11 - 100.00%")));
+    QRectF previous;
+    for (QQuickItem* column : w.leftToRight(QStringLiteral("coreColumn"))) {
+        auto* label = qobject_cast<FigureLabel*>(w.one(QStringLiteral("label"), column));
+        QQuickItem* graph = w.one(QStringLiteral("graph"), column);
+        QVERIFY(label && graph);
+        QCOMPARE(label->drawnPixelSize(), qRound(12 * scale));
+        QCOMPARE(graph->width(), 120.0);
+        const QRectF room = w.rect(column).adjusted(0, 0, 0, -graph->height());
+        QVERIFY2(drawnWhole(label, room), qPrintable(label->text()));
+        QVERIFY(w.rect(label).bottom() <= w.rect(graph).top());
+        QVERIFY(!w.rect(label).intersects(previous));
+        previous = w.rect(label);
+    }
+
+    // Back at the default size, each line takes one line again.
+    QGuiApplication::setFont(before);
+    QVERIFY(pass());
+    for (const QString& box : boxes) {
+        auto* line = qobject_cast<FigureLabel*>(w.one(QStringLiteral("text"), w.one(box)));
+        QTRY_COMPARE(line->drawnPixelSize(), 11.0);
+        QCOMPARE(line->lineCount(), 1);
+        QCOMPARE(line->height(), oneLine[box]);
+    }
 }
 
 void tst_ContentView::smallWindowsScrollToEverySection_data()

@@ -12,6 +12,7 @@ with a self-signed certificate (fixtures/test-tls-*.pem, "vantora-test-server")
 that no system trusts.
 """
 
+import base64
 import gzip
 import json
 import os
@@ -63,20 +64,31 @@ SEQUENCES = {
 }
 
 
-def vector(time, user):
-    """A Prometheus instant-query answer of one processor, scraped at time."""
+def vector(scraped, user):
+    """A Prometheus instant-query answer of one processor scraped at time
+    scraped, as a real server gives it: every sample stamped with the time
+    the query ran, and the scrape's own time as the one element without
+    labels (what the reader's query asks for besides the series)."""
+    now = time.time()
     modes = {"idle": "100", "nice": "0", "system": "0", "user": user}
     return json.dumps({"status": "success", "data": {"resultType": "vector", "result": [
         {"metric": {"__name__": "node_cpu_seconds_total", "cpu": "0", "mode": m,
-                    "instance": "db-1:9100"}, "value": [time, v]}
-        for m, v in modes.items()]}})
+                    "instance": "db-1:9100"}, "value": [now, v]}
+        for m, v in modes.items()] + [{"metric": {}, "value": [now, repr(scraped)]}]}})
 
 
-# A server that scrapes every 15 s, asked three times: two scrapes, the
-# second one twice.
-SEQUENCES["scrapes"] = [vector(1000.0, "10"), vector(1015.0, "20"), vector(1015.0, "20")]
+# A server that scrapes every 15 s, asked five times: a scrape, the next one
+# twice, one the reader missed (30 s later) and the next. (scrape, user).
+SCRAPES = [(1000.0, "10"), (1015.0, "20"), (1015.0, "20"), (1045.0, "40"), (1060.0, "50")]
 served = {}
 lock = threading.Lock()
+
+# What the paths under /auth/ let in: a web config's user "alice" with the
+# password "pa:ss wörd", and the bearer token "tok-123".
+BASIC = "Basic " + base64.b64encode("alice:pa:ss wörd".encode()).decode()
+BEARER = "Bearer tok-123"
+# The Authorization header of every request, by the port it came to.
+authorizations = {}
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -101,9 +113,36 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Length", "0")
         self.end_headers()
 
+    def let_in(self, expected):
+        """Whether the request carries the expected credentials; if not,
+        answers as node_exporter's web config does: 401 asking for them, or
+        403 for a token it does not know."""
+        given = self.headers.get("Authorization")
+        if given == expected:
+            return True
+        if given and expected.startswith("Bearer"):
+            self.send_error(403)
+            return False
+        self.send_response(401)
+        self.send_header("WWW-Authenticate", 'Basic realm="node"')
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+        return False
+
     def do_GET(self):
+        port = self.server.server_address[1]
+        with lock:
+            authorizations.setdefault(port, []).append(self.headers.get("Authorization"))
         path = self.path
-        if path == "/metrics":
+        if path.startswith("/auth/"):
+            self.authenticated(path[5:])
+        elif path == "/authorizations":
+            # What the other server was sent, one line a request ("-" for
+            # no header), for a test to see where credentials went.
+            with lock:
+                seen = list(authorizations.get(Handler.other_port, []))
+            self.reply("".join((a or "-") + "\n" for a in seen).encode())
+        elif path == "/metrics":
             self.reply(FIXTURE)
         elif path == "/gzip":
             if "gzip" not in self.headers.get("Accept-Encoding", ""):
@@ -145,8 +184,7 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 i = served.get("scrapes", 0)
                 served["scrapes"] = i + 1
-            bodies = SEQUENCES["scrapes"]
-            self.reply(bodies[min(i, len(bodies) - 1)].encode(), "application/json")
+            self.reply(vector(*SCRAPES[min(i, len(SCRAPES) - 1)]).encode(), "application/json")
         elif path.startswith("/prom/api/v1/query?query="):
             self.reply(QUERY_ANSWER, "application/json")
         elif path == "/flaky":
@@ -165,6 +203,27 @@ class Handler(BaseHTTPRequestHandler):
                 served[name] = i + 1
             bodies = SEQUENCES[name]
             self.reply(bodies[min(i, len(bodies) - 1)].encode())
+        else:
+            self.send_error(404)
+
+
+    def authenticated(self, path):
+        """/auth/basic, /auth/bearer: the fixture behind credentials;
+        /auth/redirect-same and /auth/redirect-other: a redirect, once let
+        in, to /auth/basic here or to another server; /auth/prom/...: the
+        Prometheus answers of /prom/..., behind a password."""
+        bearer = path == "/bearer"
+        if not self.let_in(BEARER if bearer else BASIC):
+            return
+        if path in ("/basic", "/bearer"):
+            self.reply(FIXTURE)
+        elif path == "/redirect-same":
+            self.redirect("http://127.0.0.1:%d/auth/basic" % self.server.server_address[1])
+        elif path == "/redirect-other":
+            self.redirect("http://127.0.0.1:%d/metrics" % Handler.other_port)
+        elif path.startswith("/prom/"):
+            self.path = path
+            self.do_GET()
         else:
             self.send_error(404)
 

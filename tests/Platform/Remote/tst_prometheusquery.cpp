@@ -60,7 +60,13 @@ void tst_PrometheusQuery::queryUrlCarriesTheSelector()
     const QUrlQuery query(url);
     QCOMPARE(query.queryItems().size(), 1);
     QCOMPARE(query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded),
-             PrometheusQuery::selectorFor(instance));
+             PrometheusQuery::instantQueryFor(instance));
+    // The series, and when the server last scraped the instance.
+    QCOMPARE(PrometheusQuery::instantQueryFor(instance),
+             PrometheusQuery::selectorFor(instance) +
+                 QStringLiteral(" or max(timestamp(node_cpu_seconds_total{instance=\"db-1:9100\\\"&"
+                                "x=+%\"}) or timestamp(node_memory_MemTotal_bytes{instance="
+                                "\"db-1:9100\\\"&x=+%\"}))"));
     QVERIFY(PrometheusQuery::selectorFor(instance).endsWith(
         QStringLiteral(",instance=\"db-1:9100\\\"&x=+%\"}")));
 }
@@ -71,7 +77,8 @@ void tst_PrometheusQuery::readsCapturedAnswer()
     QVERIFY(!json.isEmpty());
     const auto answer = PrometheusQuery::parseVector(json);
     QVERIFY(answer);
-    QVERIFY(answer->newestSample && *answer->newestSample > 1.7e9);
+    // When the server scraped, not when it answered.
+    QCOMPARE(answer->newestSample, std::optional<double>(1798652207.078));
     const NodeReading r = PrometheusTextParser::parse(answer->text);
     QVERIFY(r.fromNodeExporter);
     QVERIFY(r.processors);
@@ -88,28 +95,41 @@ void tst_PrometheusQuery::readsOnlyVectorAnswers_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<bool>("read");
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("scraped"); // 0: the answer says no time
 
     QTest::newRow("error") << QByteArray(R"({"status":"error","error":"bad query"})") << false
-                           << QByteArray();
+                           << QByteArray() << 0.0;
     QTest::newRow("matrix")
         << QByteArray(R"({"status":"success","data":{"resultType":"matrix","result":[]}})") << false
-        << QByteArray();
-    QTest::newRow("not JSON") << QByteArray("<html></html>") << false << QByteArray();
+        << QByteArray() << 0.0;
+    QTest::newRow("not JSON") << QByteArray("<html></html>") << false << QByteArray() << 0.0;
     QTest::newRow("empty vector")
         << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[]}})") << true
-        << QByteArray();
+        << QByteArray() << 0.0;
     QTest::newRow("a sample, its labels escaped")
         << QByteArray(
                R"({"status":"success","data":{"resultType":"vector","result":[)"
                R"({"metric":{"__name__":"node_network_receive_bytes_total","device":"a\"b\\c\nd"},)"
                R"("value":[1767100000.5,"42"]}]}})")
-        << true << QByteArray("node_network_receive_bytes_total{device=\"a\\\"b\\\\c\\nd\",} 42\n");
+        << true << QByteArray("node_network_receive_bytes_total{device=\"a\\\"b\\\\c\\nd\",} 42\n")
+        << 0.0;
     QTest::newRow("a value of two words, a bad name, a bad label: left out")
         << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
                       R"({"metric":{"__name__":"node_load1"},"value":[1,"1 2"]},)"
                       R"({"metric":{"__name__":"1node"},"value":[1,"1"]},)"
                       R"({"metric":{"__name__":"node_load5","x-y":"1"},"value":[1,"3"]}]}})")
-        << true << QByteArray("node_load5{} 3\n");
+        << true << QByteArray("node_load5{} 3\n") << 0.0;
+    // Every sample is stamped with the time the query ran; the scrape's
+    // time is the value of the element without labels.
+    QTest::newRow("the scrape's time")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
+                      R"({"metric":{"__name__":"node_load1"},"value":[1767100009.5,"1"]},)"
+                      R"({"metric":{},"value":[1767100009.5,"1767100001.25"]}]}})")
+        << true << QByteArray("node_load1{} 1\n") << 1767100001.25;
+    QTest::newRow("a scrape time that is no number")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
+                      R"({"metric":{},"value":[1767100009.5,"NaN"]}]}})")
+        << true << QByteArray() << 0.0;
 }
 
 void tst_PrometheusQuery::readsOnlyVectorAnswers()
@@ -119,8 +139,11 @@ void tst_PrometheusQuery::readsOnlyVectorAnswers()
     QFETCH(QByteArray, text);
     const auto answer = PrometheusQuery::parseVector(json);
     QCOMPARE(answer.has_value(), read);
-    if (answer)
-        QCOMPARE(answer->text, text);
+    if (!answer)
+        return;
+    QCOMPARE(answer->text, text);
+    QFETCH(double, scraped);
+    QCOMPARE(answer->newestSample, scraped > 0.0 ? std::optional<double>(scraped) : std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(tst_PrometheusQuery)

@@ -6,12 +6,15 @@
 #include "FakeClock.h"
 #include "LocalServer.h"
 #include "RemoteSystemReader.h"
+#include "StderrCapture.h"
 #include "Vantora.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(Credentials)
 
 using namespace std::chrono_literals;
 
@@ -27,6 +30,9 @@ private slots:
     void servesEachReplyOnceAndKeepsItThroughFailures();
     void throughPrometheusEachScrapeOnce();
     void countersThatMisbehave();
+    void sendsCredentials_data();
+    void sendsCredentials();
+    void heldForCredentialsAsksNothing();
 
 private:
     QUrl url(const QString& path, int port = 0) const
@@ -202,8 +208,10 @@ void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
     QVERIFY(!reader.memory());
     QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
 
-    // Two scrapes 15 s apart: the interval, and the rates over the
-    // scrapes' own times.
+    // A server that scrapes every 15 s and stamps its answers with the time
+    // it was asked: the readings, the interval and the rates go by the
+    // scrapes' own times, each scrape is served once, and one the reader
+    // missed does not make the interval 30 s.
     RemoteSystemReader scraped(url("/scrapes"), QStringLiteral("db-1:9100"));
     QVERIFY(fetchOnce(scraped));
     QCOMPARE(scraped.scrapeInterval(), 0.0);
@@ -215,6 +223,15 @@ void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
     QVERIFY(t1 && t2);
     QVERIFY(std::abs(std::chrono::duration<double>(*t2 - *t1).count() - 15.0) < 1.0);
     QCOMPARE(scraped.processorTicks()->front().user, 2000);
+    QVERIFY(fetchOnce(scraped));
+    QVERIFY(!scraped.processorTicks());
+    QCOMPARE(scraped.timedNetworkCounters().takenAt, t2);
+    QVERIFY(fetchOnce(scraped));
+    QCOMPARE(scraped.processorTicks()->front().user, 4000);
+    QCOMPARE(scraped.scrapeInterval(), 15.0);
+    QVERIFY(fetchOnce(scraped));
+    QCOMPARE(scraped.processorTicks()->front().user, 5000);
+    QCOMPARE(scraped.scrapeInterval(), 15.0);
 
     // An address with no Prometheus server behind it: said plainly.
     RemoteSystemReader elsewhere(url("/metrics"), QStringLiteral("db-1:9100"));
@@ -301,6 +318,92 @@ void tst_RemoteSystemReader::countersThatMisbehave()
         QVERIFY(rig.monitor->interfaces().isEmpty());
         QVERIFY(rig.reader->problem().isEmpty());
     }
+}
+
+void tst_RemoteSystemReader::sendsCredentials_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("instance"); // of a Prometheus server, or empty
+    QTest::addColumn<Credentials>("credentials");
+    QTest::addColumn<QString>("problem"); // empty: answers
+
+    using Kind = Credentials::Kind;
+    const Credentials alice{Kind::Password, QStringLiteral("alice"),
+                            QStringLiteral("pa:ss w\u00f6rd")};
+    const Credentials token{Kind::Token, {}, QStringLiteral("tok-123")};
+    const QString prometheus = QStringLiteral("127.0.0.1:38871");
+
+    QTest::newRow("password") << "/auth/basic" << QString() << alice << QString();
+    QTest::newRow("token") << "/auth/bearer" << QString() << token << QString();
+    QTest::newRow("none given") << "/auth/basic" << QString() << Credentials{}
+                                << "the server asks for credentials";
+    QTest::newRow("wrong password")
+        << "/auth/basic" << QString()
+        << Credentials{Kind::Password, QStringLiteral("alice"), QStringLiteral("guess")}
+        << "credentials refused";
+    QTest::newRow("token not known (403)")
+        << "/auth/bearer" << QString() << Credentials{Kind::Token, {}, QStringLiteral("tok-9")}
+        << "credentials refused";
+    QTest::newRow("redirect to the same server")
+        << "/auth/redirect-same" << QString() << alice << QString();
+    QTest::newRow("redirect to another server")
+        << "/auth/redirect-other" << QString() << alice
+        << QStringLiteral("redirected to http://127.0.0.1:%1/metrics, not followed: the "
+                          "credentials are for http://127.0.0.1:%2");
+    QTest::newRow("Prometheus server") << "/auth/prom" << prometheus << alice << QString();
+    QTest::newRow("Prometheus server, none given")
+        << "/auth/prom" << prometheus << Credentials{} << "the server asks for credentials";
+}
+
+void tst_RemoteSystemReader::sendsCredentials()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, instance);
+    QFETCH(Credentials, credentials);
+    QFETCH(QString, problem);
+    if (problem.contains(u'%'))
+        problem = problem.arg(m_otherPort).arg(m_port);
+
+    StderrCapture stderrLines;
+    RemoteSystemReader reader(url(path), instance);
+    reader.setCredentials(credentials);
+    const bool answered = fetchOnce(reader);
+    QCOMPARE(reader.problem(), problem);
+    QCOMPARE(answered, problem.isEmpty());
+    if (answered) {
+        const auto processors = reader.processorTicks();
+        QCOMPARE(processors ? processors->size() : 0u, 15u);
+    }
+
+    // No secret on stderr, in the clear or as sent.
+    const QByteArray written = stderrLines.text();
+    QCOMPARE(written.isEmpty(), answered);
+    if (!credentials.empty()) {
+        QVERIFY(!written.contains(credentials.secret.toUtf8()));
+        QVERIFY(!written.contains(credentials.authorization().mid(7)));
+    }
+
+    // The other server was never sent them, whatever led there.
+    RemoteSystemReader seen(url("/authorizations"));
+    QSignalSpy body(&seen.fetcher(), &MetricsFetcher::fetched);
+    seen.fetcher().fetch();
+    QVERIFY(QTest::qWaitFor([&] { return body.count() > 0; }, 20000));
+    QVERIFY(!body.first().first().toByteArray().contains("Basic"));
+}
+
+void tst_RemoteSystemReader::heldForCredentialsAsksNothing()
+{
+    RemoteSystemReader reader(url("/auth/basic"));
+    reader.holdForCredentials();
+    reader.fetch();
+    QVERIFY(!reader.fetcher().busy());
+    QVERIFY(!reader.processorTicks());
+    QVERIFY(reader.problem().isEmpty());
+
+    reader.setCredentials(
+        {Credentials::Kind::Password, QStringLiteral("alice"), QStringLiteral("pa:ss w\u00f6rd")});
+    QVERIFY(!reader.held());
+    QVERIFY(fetchOnce(reader));
 }
 
 QTEST_GUILESS_MAIN(tst_RemoteSystemReader)

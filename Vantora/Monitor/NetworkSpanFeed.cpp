@@ -1,0 +1,87 @@
+#include "NetworkSpanFeed.h"
+
+#include <QHash>
+
+void NetworkSpanFeed::add(SpanHistory& spans, const QList<NetworkStat>& moved,
+                          const InterfaceCounters& present, bool listingChanged,
+                          Clock::SteadyTimePoint at, double elapsed)
+{
+    const qint64 index = SeriesSpans::indexAt(0, at);
+    if (m_hasOpen && index != m_open) {
+        settle(spans);
+        m_busy.clear();
+    }
+    m_open = index;
+    m_hasOpen = true;
+
+    if (listingChanged) {
+        // A gone interface takes the zeros of the passes it was listed in;
+        // a new one is written from its first pass on.
+        for (auto it = m_present.cbegin(); it != m_present.cend(); ++it) {
+            if (present.contains(it.key()))
+                continue;
+            if (!m_busy.remove(it.key()))
+                release(spans, it.key());
+        }
+        for (auto it = present.cbegin(); it != present.cend(); ++it) {
+            if (!m_present.contains(it.key()))
+                m_busy.insert(it.key());
+        }
+    }
+    m_present = present;
+
+    // The first record of each name that moved; one that moves for the
+    // first time in the interval takes its held zeros first.
+    QHash<QString, const NetworkStat*> rates;
+    rates.reserve(moved.size());
+    for (const NetworkStat& s : moved) {
+        if (rates.contains(s.interfaceName()) || !present.contains(s.interfaceName()))
+            continue;
+        rates.insert(s.interfaceName(), &s);
+        if (!m_busy.contains(s.interfaceName())) {
+            release(spans, s.interfaceName());
+            m_busy.insert(s.interfaceName());
+        }
+    }
+
+    double rxTotal = 0.0, txTotal = 0.0;
+    for (const QString& name : std::as_const(m_busy)) {
+        const NetworkStat* s = rates.value(name);
+        const double rx = s ? static_cast<double>(s->rxBps()) : 0.0;
+        const double tx = s ? static_cast<double>(s->txBps()) : 0.0;
+        spans.add({m_download, name}, at, rx, elapsed);
+        spans.add({m_upload, name}, at, tx, elapsed);
+        rxTotal += rx;
+        txTotal += tx;
+    }
+    if (present.isEmpty())
+        return;
+    spans.add({m_download, QString()}, at, rxTotal, elapsed);
+    spans.add({m_upload, QString()}, at, txTotal, elapsed);
+    // This pass's zero for every interface not written above.
+    if (m_busy.size() < present.size()) {
+        m_heldWeight += elapsed;
+        ++m_heldReadings;
+        m_heldAt = at;
+    }
+}
+
+void NetworkSpanFeed::settle(SpanHistory& spans)
+{
+    if (m_heldReadings == 0)
+        return;
+    for (auto it = m_present.cbegin(); it != m_present.cend(); ++it) {
+        if (!m_busy.contains(it.key()))
+            release(spans, it.key());
+    }
+    m_heldWeight = 0.0;
+    m_heldReadings = 0;
+}
+
+void NetworkSpanFeed::release(SpanHistory& spans, const QString& name) const
+{
+    if (m_heldReadings == 0)
+        return;
+    spans.add({m_download, name}, m_heldAt, 0.0, m_heldWeight, m_heldReadings);
+    spans.add({m_upload, name}, m_heldAt, 0.0, m_heldWeight, m_heldReadings);
+}

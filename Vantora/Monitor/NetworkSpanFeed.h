@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ByteCounters.h"
+#include "Clock.h"
+#include "NetworkStat.h"
+#include "SpanHistory.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// Feeds the interfaces' rates into the coarse history: at each pass, a
+// download and an upload reading of every interface listed, and of their
+// total (the series with no name). With many interfaces most of them move
+// nothing, so their zero readings are held back rather than written one
+// by one: while an interface has read only zeros in the open 10 s
+// interval, its zeros wait, and go in together as one reading that counts
+// for as many, with their weights summed, when the interval closes, when
+// the interface goes or moves data, or when the history is about to be
+// read (settle()). An interface that moved data in the interval, or was
+// listed for the first time in it, is written at every pass until the
+// interval closes. So the intervals hold the same readings, weights and
+// peaks as if every reading had gone in at its pass, and a pass writes
+// only the interfaces that moved.
+class NetworkSpanFeed
+{
+public:
+    // One pass: the interfaces that moved data, those listed, and whether
+    // the listing has other names than the last one. at and elapsed: when
+    // the counters were read and the seconds their rates cover.
+    void add(SpanHistory& spans, const QList<NetworkStat>& moved, const InterfaceCounters& present,
+             bool listingChanged, Clock::SteadyTimePoint at, double elapsed);
+    // Writes the zeros held back, so that the history reads whole.
+    void settle(SpanHistory& spans);
+
+private:
+    // Writes one interface's held zeros.
+    void release(SpanHistory& spans, const QString& name) const;
+
+    const QString m_download = QStringLiteral("download");
+    const QString m_upload = QStringLiteral("upload");
+    // The interfaces listed by the last pass, and those of them written at
+    // every pass in the open interval.
+    InterfaceCounters m_present;
+    QSet<QString> m_busy;
+    // The open 10 s interval, and the passes held back in it for the other
+    // interfaces: their summed weight, their count, the last one's time.
+    qint64 m_open = 0;
+    bool m_hasOpen = false;
+    double m_heldWeight = 0.0;
+    quint32 m_heldReadings = 0;
+    Clock::SteadyTimePoint m_heldAt{};
+};

@@ -1,0 +1,145 @@
+// The add dialog's credentials in the window: the fields of the kind
+// chosen, secrets typed out of sight and out of what screen readers get,
+// the line that says a password would go unencrypted, and the secrets
+// cleared when the dialog closes.
+
+#include <QAccessible>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTest>
+
+class tst_AddMachineDialog : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { QStandardPaths::setTestModeEnabled(true); }
+
+private slots:
+    void initTestCase();
+    void fieldsOfTheKindChosen();
+    void saysWhereTheSecretGoesUnencrypted_data();
+    void saysWhereTheSecretGoesUnencrypted();
+    void secretsStayHidden();
+
+private:
+    QQuickItem* item(const char* name) const
+    {
+        return m_window->findChild<QQuickItem*>(QLatin1String(name));
+    }
+    void open()
+    {
+        QMetaObject::invokeMethod(m_dialog, "open");
+        QTRY_VERIFY(m_dialog->property("opened").toBool());
+    }
+    void close()
+    {
+        QMetaObject::invokeMethod(m_dialog, "close");
+        QTRY_VERIFY(!m_dialog->property("visible").toBool());
+    }
+    void choose(int authentication)
+    {
+        item("machineAuthentication")->setProperty("currentIndex", authentication);
+    }
+
+    QQmlApplicationEngine m_engine;
+    QQuickWindow* m_window = nullptr;
+    QObject* m_dialog = nullptr;
+};
+
+void tst_AddMachineDialog::initTestCase()
+{
+    // As with a screen reader listening: Qt's controls set some of their
+    // accessible properties only then.
+    QAccessible::setActive(true);
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
+    m_engine.load(QUrl(QStringLiteral("qrc:/Vantora/Main.qml")));
+    QCOMPARE(m_engine.rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().constFirst());
+    QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
+    m_dialog = m_window->findChild<QObject*>(QStringLiteral("addMachineDialog"));
+    QVERIFY(m_dialog);
+}
+
+void tst_AddMachineDialog::fieldsOfTheKindChosen()
+{
+    open();
+    // None, then a user name and password, then a token.
+    const QList<QList<bool>> shown{
+        {false, false, false}, {true, true, false}, {false, false, true}};
+    for (int kind = 0; kind < 3; ++kind) {
+        choose(kind);
+        const QList<bool> visible{item("machineUser")->isVisible(),
+                                  item("machinePassword")->isVisible(),
+                                  item("machineToken")->isVisible()};
+        QCOMPARE(visible, shown[kind]);
+    }
+    close();
+}
+
+void tst_AddMachineDialog::saysWhereTheSecretGoesUnencrypted_data()
+{
+    QTest::addColumn<int>("authentication");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("note"); // empty: none shown
+
+    QTest::newRow("http, password") << 1 << "http://db-1"
+                                    << "Over http the password is sent unencrypted.";
+    QTest::newRow("http, token") << 2 << "HTTP://db-1:9100"
+                                 << "Over http the token is sent unencrypted.";
+    QTest::newRow("no scheme") << 1 << "db-1"
+                               << "Read over https; type http:// in front to send the password "
+                                  "unencrypted.";
+    QTest::newRow("https") << 1 << "https://db-1" << QString();
+    QTest::newRow("http, no credentials") << 0 << "http://db-1" << QString();
+}
+
+void tst_AddMachineDialog::saysWhereTheSecretGoesUnencrypted()
+{
+    QFETCH(int, authentication);
+    QFETCH(QString, address);
+    QFETCH(QString, note);
+    open();
+    choose(authentication);
+    item("machineAddress")->setProperty("text", address);
+    QQuickItem* line = item("machineCredentialsNote");
+    QCOMPARE(line->isVisible(), !note.isEmpty());
+    QCOMPARE(line->property("text").toString(), note);
+    close();
+}
+
+void tst_AddMachineDialog::secretsStayHidden()
+{
+    const QString secret = QStringLiteral("hunter2-secret");
+    open();
+    for (const char* name : {"machinePassword", "machineToken"}) {
+        choose(QByteArray(name) == "machinePassword" ? 1 : 2);
+        QQuickItem* field = item(name);
+        QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
+        QMetaObject::invokeMethod(field, "insert", Q_ARG(int, 0), Q_ARG(QString, secret));
+        QString typed;
+        QMetaObject::invokeMethod(field, "getText", Q_RETURN_ARG(QString, typed), Q_ARG(int, 0),
+                                  Q_ARG(int, int(secret.size())));
+        QCOMPARE(typed, secret);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(a);
+        // Named, and known as a password field, all the same.
+        QCOMPARE(a->text(QAccessible::Name),
+                 QByteArray(name) == "machinePassword" ? "Password" : "Bearer token");
+        QVERIFY(a->state().passwordEdit);
+        for (QAccessible::Text t :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
+            QVERIFY2(!a->text(t).contains(secret), name);
+        }
+        if (QAccessibleTextInterface* text = a->textInterface())
+            QVERIFY(!text->text(0, text->characterCount()).contains(secret));
+    }
+    close();
+    QCOMPARE(item("machinePassword")->property("length").toInt(), 0);
+    QCOMPARE(item("machineToken")->property("length").toInt(), 0);
+}
+
+QTEST_MAIN(tst_AddMachineDialog)
+#include "tst_addmachinedialog.moc"
