@@ -245,7 +245,7 @@ Flickable {
 
             objectName: "coreStandIn"
             x: 8 + index * strip.pitch
-            width: strip.shownCoreWidth + 4
+            width: strip.columnWidth + 4
             height: strip.columnHeight
             Accessible.role: Accessible.Chart
             Accessible.name: "Processor " + number
