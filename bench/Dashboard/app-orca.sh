@@ -11,7 +11,9 @@
 # default a round through the window menu, a round of Tab through the
 # window, then steps through the CPU graph's bars, then rounds through the
 # interface menu and the machines menu (for the sections as laid out now).
-# "Tab*N" repeats a key N times.
+# "Tab*N" repeats a key N times; "focus=Processor_14" has the object named
+# "Processor 14" focused through the accessibility bus, as a screen reader
+# may (a processor scrolled out of view, say).
 #
 #   bench/Dashboard/app-orca.sh
 #   ORCA_KEYS="Tab Tab Left Left Home" bench/Dashboard/app-orca.sh
@@ -67,6 +69,33 @@ sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
 PY
 
+# focus=NAME among the keys (underscores for spaces): the object named NAME
+# (or "NAME: ...") in the app's accessible tree is given the focus through
+# AT-SPI.
+cat >"$SCRATCH/focus.py" <<'PY'
+import sys
+import pyatspi
+name = sys.argv[1].replace("_", " ")
+def find(node):
+    if node is None:
+        return None
+    if node.name == name or node.name.startswith(name + ": "):
+        return node
+    for child in node:
+        hit = find(child)
+        if hit is not None:
+            return hit
+    return None
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.name == "Vantora":
+        target = find(app)
+        if target is None:
+            print(f"app-orca.sh: nothing named {name!r}", file=sys.stderr)
+            sys.exit(1)
+        target.queryComponent().grabFocus()
+        break
+PY
+
 export APP SCRATCH keys pause
 dbus-run-session -- bash -c '
     set -euo pipefail
@@ -108,7 +137,13 @@ dbus-run-session -- bash -c '
         key=${word%%\**}; times=1
         [ "$key" != "$word" ] && times=${word#*\*}
         for _ in $(seq "$times"); do
-            xdotool key --window "$window" "$key" 2>/dev/null || xdotool key "$key"
+            if [ "${key#focus=}" != "$key" ]; then
+                # An assistive technology focusing an object of the app
+                # by its accessible name, as a screen reader may.
+                /usr/bin/python3 "$SCRATCH/focus.py" "${key#focus=}" || true
+            else
+                xdotool key --window "$window" "$key" 2>/dev/null || xdotool key "$key"
+            fi
             sleep "$pause"
             echo "$key:"
             spoken "$seen"
