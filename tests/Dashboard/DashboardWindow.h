@@ -7,6 +7,7 @@
 #include <QQuickView>
 #include <QTest>
 #include <QUrl>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 
@@ -29,6 +30,11 @@ public:
         view.show();
         return QTest::qWaitForWindowExposed(&view);
     }
+
+    // Waits until no item of the window is waiting to be laid out: a change
+    // that moves things (a new font, say) is placed in the next frame's
+    // polish, not at once.
+    bool settle() { return QQuickTest::qWaitForPolish(&view); }
 
     QQuickItem* root() const { return view.rootObject(); }
 

@@ -24,8 +24,10 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
     // changed in one signal that names the roles, so that a view reads
     // again only what it shows.
     qsizetype firstChanged = -1, lastChanged = -1;
+    bool onlineChanged = false;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
         Row& row = m_rows[i];
+        onlineChanged = onlineChanged || row.online != isOnline(i);
         // On a longer span the newest bar moves with every reading.
         const bool same =
             m_ring < 0 && sameValues(row.history, history[i]) && row.online == isOnline(i);
@@ -37,10 +39,18 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
             firstChanged = i;
         lastChanged = i;
     }
-    if (firstChanged >= 0)
+    if (firstChanged >= 0) {
+        // Only the roles that can have changed: a view writes each role it
+        // is told of into every column in view. Peaks are empty on the last
+        // readings.
+        QList<int> roles{LabelRole, ValuesRole};
+        if (onlineChanged)
+            roles.append(OnlineRole);
+        if (m_ring >= 0)
+            roles.append(PeaksRole);
         emit dataChanged(index(static_cast<int>(firstChanged)),
-                         index(static_cast<int>(lastChanged)),
-                         {LabelRole, ValuesRole, OnlineRole, PeaksRole});
+                         index(static_cast<int>(lastChanged)), roles);
+    }
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -186,9 +187,8 @@ void BarPicture::paint(QPainter* painter)
     const QRectF bounds(QPointF(0, 0), size);
     if (bounds.isEmpty())
         return;
-    const bool opaque = isOpaque();
     painter->save();
-    if (!opaque) {
+    if (!isOpaque()) {
         // Nothing known behind: leave the corners as they are.
         QPainterPath outline;
         outline.addRoundedRect(bounds, cornerRadius, cornerRadius);
@@ -197,11 +197,75 @@ void BarPicture::paint(QPainter* painter)
     painter->fillRect(bounds, over(groundColor, backColor));
     for (const QRectF& bar : bars)
         painter->fillRect(bar.intersected(bounds), barColor);
+    paintOver(painter);
+    painter->restore();
+}
+
+bool BarPicture::paintGroundInto(const QImage& image, QPoint offset, const QRegion& clip) const
+{
+    const int w = static_cast<int>(size.width()), h = static_cast<int>(size.height());
+    if ((image.format() != QImage::Format_RGB32 &&
+         image.format() != QImage::Format_ARGB32_Premultiplied) ||
+        image.devicePixelRatio() != 1.0 || w <= 0 || h <= 0 || w != size.width() ||
+        h != size.height() || !isOpaque())
+        return false;
+    // Each bar's columns, from the row where it starts, in the graph's
+    // pixels; bars are laid out on whole pixels.
+    struct Column
+    {
+        int left, right, top;
+    };
+    std::vector<Column> columns;
+    columns.reserve(static_cast<size_t>(bars.size()));
+    for (const QRectF& bar : bars) {
+        if (bar.left() != std::floor(bar.left()) || bar.width() != std::floor(bar.width()) ||
+            bar.top() != std::floor(bar.top()))
+            return false;
+        const QRectF inside = bar.intersected(QRectF(QPointF(0, 0), size));
+        if (inside.isEmpty())
+            continue;
+        if (inside.bottom() != size.height())
+            return false; // not standing on the bottom edge
+        columns.push_back({static_cast<int>(inside.left()), static_cast<int>(inside.right()),
+                           static_cast<int>(inside.top())});
+    }
+    std::sort(columns.begin(), columns.end(),
+              [](const Column& a, const Column& b) { return a.top < b.top; });
+
+    // Opaque colours are the same 32 bits in either format.
+    const QRgb ground = over(groundColor, backColor).rgba();
+    const QRgb bar = barColor.rgba();
+    const QRect area(offset, QSize(w, h));
+    std::vector<QRgb> row(static_cast<size_t>(w));
+    for (const QRect& part : (clip & area.intersected(image.rect()))) {
+        // The row above the part's first, then each row from the last one:
+        // a bar turns its columns to the bar's colour from its top down.
+        std::fill(row.begin(), row.end(), ground);
+        auto next = columns.cbegin();
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (; next != columns.cend() && next->top <= y - offset.y(); ++next)
+                std::fill(row.begin() + next->left, row.begin() + next->right, bar);
+            // The window's painter writes these pixels as well; writing
+            // them through its image's shared data keeps them the ones it
+            // paints over next (a detaching write would go to a copy).
+            auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(image.constScanLine(y)));
+            std::copy_n(row.cbegin() + (part.left() - offset.x()), part.width(),
+                        line + part.left());
+        }
+    }
+    return true;
+}
+
+void BarPicture::paintOver(QPainter* painter)
+{
+    const QRectF bounds(QPointF(0, 0), size);
+    if (bounds.isEmpty())
+        return;
     painter->save();
     painter->setClipRect(bounds, Qt::IntersectClip);
     paintMark(painter);
     painter->restore();
-    if (opaque) {
+    if (isOpaque()) {
         // The corners in the colour behind, over the ground and the bars.
         makeCorners(painter->device() ? painter->device()->devicePixelRatio() : 1.0);
         const qreal right = bounds.width() - cornerRadius;
@@ -224,5 +288,4 @@ void BarPicture::paint(QPainter* painter)
         }
     }
     paintOutline(painter);
-    painter->restore();
 }

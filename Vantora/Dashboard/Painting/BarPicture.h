@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 
 class QPainter;
@@ -46,6 +48,17 @@ public:
     bool isOpaque() const;
     // Paints in the graph's coordinates, from (0, 0) to size.
     void paint(QPainter* painter);
+    // Paints the ground and the bars, as paint() does first, straight into
+    // the pixels of image, a window's image of 32-bit opaque pixels: the
+    // graph's (0, 0) at offset, within clip (both in the image's pixels).
+    // Each pixel is written once, a row at a time, where painting would fill
+    // each bar's rows one by one over the ground. Paints nothing and returns
+    // false where it cannot give the very pixels of paint(): another pixel
+    // format or ratio, a graph that is not opaque or not in whole pixels.
+    bool paintGroundInto(const QImage& image, QPoint offset, const QRegion& clip) const;
+    // What paint() draws over the ground and the bars: the mark, the
+    // corners, the lines and the outline.
+    void paintOver(QPainter* painter);
 
     bool operator==(const BarPicture& other) const;
     // Takes what other shows (all but its corner images): the corners made

@@ -1,5 +1,6 @@
 #include "BarRenderNode.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <cmath>
@@ -27,7 +28,20 @@ void BarRenderNode::render(const RenderState* state)
                                std::round(transform.dy()));
     painter->setTransform(transform);
     painter->setRenderHint(QPainter::Antialiasing, false);
-    m_picture.paint(painter);
+    // At whole pixels with nothing to blend, the ground and the bars go
+    // straight into the window's pixels, and only what lies over them is
+    // painted.
+    auto* image = painter->device() && painter->device()->devType() == QInternal::Image
+                      ? static_cast<QImage*>(painter->device())
+                      : nullptr;
+    if (image && transform.type() <= QTransform::TxTranslate && painter->opacity() >= 1.0 &&
+        state->clipRegion() &&
+        m_picture.paintGroundInto(
+            *image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy())),
+            *state->clipRegion()))
+        m_picture.paintOver(painter);
+    else
+        m_picture.paint(painter);
 }
 
 QSGRenderNode::RenderingFlags BarRenderNode::flags() const

@@ -42,6 +42,8 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     const auto values = [&](int row) {
         return model.data(model.index(row), ProcessorListModel::ValuesRole).value<QList<double>>();
     };
+    // The roles that the last change named: a view reads again only those.
+    const auto namedRoles = [&] { return changed.constLast().at(2).value<QList<int>>(); };
 
     model.setHistory({samples({10}), samples({}), samples({5, 47.5})});
     QCOMPARE(model.count(), 3);
@@ -60,6 +62,9 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     QCOMPARE(changed.constLast().at(1).toModelIndex().row(), 1); // row 2 did not change
     QCOMPARE(label(0), QStringLiteral("0 - 20.00%"));
     QCOMPARE(values(0), (QList<double>{10, 20}));
+    QVERIFY(namedRoles().contains(ProcessorListModel::LabelRole));
+    QVERIFY(namedRoles().contains(ProcessorListModel::ValuesRole));
+    QVERIFY(!namedRoles().contains(ProcessorListModel::OnlineRole));
 
     // Processor 1 goes offline: its row stays, keeps its values and says
     // so; then it comes back with its history.
@@ -73,6 +78,8 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     QCOMPARE(changed.constLast().at(0).toModelIndex().row(), 1);
     QCOMPARE(changed.constLast().at(1).toModelIndex().row(), 1);
     QCOMPARE(label(1), QStringLiteral("1 - offline"));
+    QVERIFY(namedRoles().contains(ProcessorListModel::OnlineRole));
+    QVERIFY(namedRoles().contains(ProcessorListModel::LabelRole));
     QVERIFY(!online(1));
     QCOMPARE(values(1), QList<double>{1});
     model.setHistory({samples({10, 20}), samples({1, 3}), samples({5, 47.5})}, {true, true, true});

@@ -806,6 +806,7 @@ void tst_ContentView::textFollowsTheDesktopFont()
     QQuickItem* network = w.one(QStringLiteral("networkBox"));
     QQuickItem* title = w.one(QStringLiteral("title"), network);
     QTRY_COMPARE(title->property("font").value<QFont>().pixelSize(), qRound(13 * scale));
+    QVERIFY(w.settle());
     QCOMPARE(w.one(QStringLiteral("downloadText"))->property("font").value<QFont>().pixelSize(),
              qRound(11 * scale));
 
@@ -900,6 +901,7 @@ void tst_ContentView::figureLinesGrowWithTheDesktopFont()
                      .value<QFont>()
                      .pixelSize(),
                  qRound(13 * scale));
+    QVERIFY(w.settle());
 
     // A label's glyphs, all of them drawn (none cut off or elided: the
     // fixed font draws one glyph a character, less the separators where
