@@ -7,7 +7,7 @@
 # one line per object, indented by depth, as "role 'name': description"
 # (with the text of text objects). Exits non-zero when the app is not on
 # the accessibility bus or a section, figure line, graph or processor
-# column in view is missing or unnamed.
+# column is missing, listed twice or unnamed.
 #
 #   bench/Dashboard/app-atspi.sh
 #   APP=path/to/vantora bench/Dashboard/app-atspi.sh   # no build
@@ -70,18 +70,20 @@ print("counts: " + ", ".join(f"{role} {n}" for role, n in sorted(counts.items())
 processors = int(sys.argv[1])
 charts = counts.get("chart", 0)
 ok = True
-# The strip makes the columns in view, from the first processor at the
-# start; the others are made as Tab or the wheel reaches them. Each one is
-# read once: "Processor N: value".
+# Every processor is there once: those in view as their columns' graphs,
+# "Processor N: value", the others (which have no column) as stand-ins,
+# "Processor N".
+import re
 numbers = sorted(int(c.split(" ")[1].rstrip(":")) for c in cores)
-if not numbers or numbers != list(range(len(numbers))) or len(numbers) > processors \
-        or any(":" not in c for c in cores):
-    print(f"MISSING: processors {numbers} of {processors}, each named 'Processor N: value'")
+valued = [c for c in cores if ":" in c]
+if numbers != list(range(processors)) or not valued \
+        or any(not re.fullmatch(r"Processor \d+(: .+)?", c) for c in cores):
+    print(f"MISSING: processors {numbers} of {processors}, each once, named 'Processor N[: value]'")
     ok = False
 else:
-    print(f"processors in view: 0-{len(numbers) - 1} of {processors}")
+    print(f"processors: 0-{processors - 1} of {processors}, each once, {len(valued)} in view with values")
 # CPU, memory, disk, download, upload; swap, disk read and write, and the
-# three pressures; one per processor in view.
+# three pressures; one per processor.
 if charts != 11 + len(numbers):
     print(f"MISSING: {charts} graphs, expected {11 + len(numbers)}")
     ok = False

@@ -8,9 +8,12 @@
 # ("SPEECH OUTPUT" in its log).
 #
 # The keys are ORCA_KEYS, words for xdotool key separated by spaces; by
-# default a round of Tab through the window, then steps through the CPU
-# graph's bars, then a round through the interface menu (for the sections
-# as laid out now). "Tab*N" repeats a key N times.
+# default a round through the window menu, a round of Tab through the
+# window, then steps through the CPU graph's bars, then rounds through the
+# interface menu and the machines menu (for the sections as laid out now).
+# "Tab*N" repeats a key N times; "focus=Processor_14" has the object named
+# "Processor 14" focused through the accessibility bus, as a screen reader
+# may (a processor scrolled out of view, say).
 #
 #   bench/Dashboard/app-orca.sh
 #   ORCA_KEYS="Tab Tab Left Left Home" bench/Dashboard/app-orca.sh
@@ -25,16 +28,21 @@ source bench/Reliability/xvfb-session.sh
 build_app
 
 processors=$(grep -c '^cpu[0-9]' /proc/stat)
-# A Tab round from the window's start back to the CPU graph: the window
-# menu's button, the summary graphs (and the Disk box's menu button), one
-# stop a processor, the network box's menu button and graphs, the second
-# row's, and round.
-default_keys="Tab*$((processors + 17))"
+# The window menu's button, the first stop, and its menu: opened with
+# Space, walked, closed with Escape.
+default_keys="Tab space Down Down Escape"
+# A Tab round from there back round to the CPU graph: the summary graphs
+# (and the Disk box's menu button), one stop a processor, the network
+# box's menu button and graphs, the second row's, the machines button, the
+# window menu's button, and on.
+default_keys+=" Tab*$((processors + 17))"
 # The CPU graph's bars; then on to the interface menu's button, and the
 # menu: opened with Space, walked with the arrows, closed with Escape,
-# opened again with Return, End and Home, closed.
+# opened again with Return, End and Home, closed; then on to the machines
+# button and its menu.
 default_keys+=" Left Left Right Home End"
 default_keys+=" Tab*$((processors + 4)) space Down Down Up Up Up Escape Return End Home Escape"
+default_keys+=" Tab*10 space Down Escape"
 keys=${ORCA_KEYS:-$default_keys}
 pause=${ORCA_PAUSE:-1.5}
 
@@ -59,6 +67,33 @@ manager = orca.getSettingsManager()
 manager.activate(None, {})
 sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
+PY
+
+# focus=NAME among the keys (underscores for spaces): the object named NAME
+# (or "NAME: ...") in the app's accessible tree is given the focus through
+# AT-SPI.
+cat >"$SCRATCH/focus.py" <<'PY'
+import sys
+import pyatspi
+name = sys.argv[1].replace("_", " ")
+def find(node):
+    if node is None:
+        return None
+    if node.name == name or node.name.startswith(name + ": "):
+        return node
+    for child in node:
+        hit = find(child)
+        if hit is not None:
+            return hit
+    return None
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.name == "Vantora":
+        target = find(app)
+        if target is None:
+            print(f"app-orca.sh: nothing named {name!r}", file=sys.stderr)
+            sys.exit(1)
+        target.queryComponent().grabFocus()
+        break
 PY
 
 export APP SCRATCH keys pause
@@ -102,7 +137,13 @@ dbus-run-session -- bash -c '
         key=${word%%\**}; times=1
         [ "$key" != "$word" ] && times=${word#*\*}
         for _ in $(seq "$times"); do
-            xdotool key --window "$window" "$key" 2>/dev/null || xdotool key "$key"
+            if [ "${key#focus=}" != "$key" ]; then
+                # An assistive technology focusing an object of the app
+                # by its accessible name, as a screen reader may.
+                /usr/bin/python3 "$SCRATCH/focus.py" "${key#focus=}" || true
+            else
+                xdotool key --window "$window" "$key" 2>/dev/null || xdotool key "$key"
+            fi
             sleep "$pause"
             echo "$key:"
             spoken "$seen"

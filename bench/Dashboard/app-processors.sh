@@ -13,10 +13,15 @@
 # The mount namespace needs root: without it the script says so and skips
 # (exit 0). COMPARE_APP=path/to/another/vantora runs that build beside APP
 # at every count too (for before-and-after figures in one run).
+# BENCH_ACCESSIBILITY=1 runs each app as a screen reader finds it: on a
+# private session bus with the accessibility bus up and enabled, so that
+# the app's accessibility is on (what it costs with a screen reader,
+# less the screen reader's own queries).
 #
 #   sudo bench/Dashboard/app-processors.sh
 #   BENCH_PROCESSORS="1024" BENCH_SECONDS=30 bench/Dashboard/app-processors.sh
 #   APP=build/x/Vantora/vantora COMPARE_APP=/tmp/old/vantora bench/Dashboard/app-processors.sh
+#   BENCH_ACCESSIBILITY=1 BENCH_PROCESSORS="1024" bench/Dashboard/app-processors.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -29,6 +34,8 @@ source scripts/packages.sh
 source scripts/generator.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" \
     "${RELIABILITY_PACKAGES[@]}" "${APP_BENCH_PACKAGES[@]}"
+accessibility=${BENCH_ACCESSIBILITY:-0}
+[ "$accessibility" = 1 ] && scripts/ensure-packages.sh "${ATSPI_PACKAGES[@]}"
 
 warmup=${BENCH_WARMUP:-35} seconds=${BENCH_SECONDS:-60}
 read -r -a counts <<<"${BENCH_PROCESSORS:-64 256 1024}"
@@ -44,12 +51,12 @@ fi
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/vantora-processors.XXXXXX")
 mkdir -p "$SCRATCH/home" "$SCRATCH/runtime"
 chmod 700 "$SCRATCH/runtime"
-declare -A PID XVFB DISPLAY_OF CPU0 CPU1 T0 T1 RSS HWM NOTE
+declare -A PID XVFB DISPLAY_OF CPU0 CPU1 T0 T1 RSS HWM NOTE WRAPPER
 writer=
 
 cleanup() {
     local status=$? p
-    for p in "${PID[@]}" "${XVFB[@]}" $writer; do
+    for p in "${PID[@]}" "${WRAPPER[@]}" "${XVFB[@]}" $writer; do
         kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
     done
     [ "${KEEP_SCRATCH:-0}" = 1 ] || rm -rf "$SCRATCH"
@@ -124,11 +131,34 @@ launch() {
         run=(unshare -m --propagation private sh -c \
             'mount --bind "$0" /proc/stat && exec "$1"' "$SCRATCH/stat-$count" "$app")
     fi
+    if [ "$accessibility" = 1 ]; then
+        # On a bus of its own with the accessibility bus enabled; the app
+        # is exec'd by a shell that first tells its process id, and the
+        # accessibility bus goes with the app.
+        run=(dbus-run-session -- sh -c '
+            /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+            launcher=$!
+            sleep 0.5
+            dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+                org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+                string:IsEnabled variant:boolean:true >/dev/null
+            (while kill -0 $$ 2>/dev/null; do sleep 1; done; kill $launcher) &
+            echo $$ >"$0"
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$@"' "$SCRATCH/$label.pid" "${run[@]}")
+    fi
     env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CURRENT_DESKTOP -u QT_QPA_PLATFORMTHEME \
         -u QT_STYLE_OVERRIDE -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME \
         HOME="$SCRATCH/home" XDG_RUNTIME_DIR="$SCRATCH/runtime" QT_QPA_PLATFORM=xcb \
         DISPLAY="${DISPLAY_OF[$label]}" "${run[@]}" >"$SCRATCH/$label.log" 2>&1 &
     PID[$label]=$!
+    if [ "$accessibility" = 1 ]; then
+        WRAPPER[$label]=$!
+        for _ in $(seq 50); do
+            [ -s "$SCRATCH/$label.pid" ] && break
+            sleep 0.1
+        done
+        PID[$label]=$(cat "$SCRATCH/$label.pid")
+    fi
 }
 
 apps=(after)
@@ -178,7 +208,7 @@ for label in "${labels[@]}"; do
         -v t1="${T1[$label]}" 'BEGIN { printf "%.3f", (c1 - c0) / 1e9 / ((t1 - t0) / 1e6) * 60 }')
 done
 real=$(grep -c '^cpu[0-9]' /proc/stat)
-echo "Side by side in one run, each on its own Xvfb 1920x1080x24: ${warmup} s warm-up, ${seconds} s measured"
+echo "Side by side in one run, each on its own Xvfb 1920x1080x24: ${warmup} s warm-up, ${seconds} s measured$([ "$accessibility" = 1 ] && echo ", accessibility on")"
 echo "machine: $(nproc) cores; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %-12s %10s %12s %8s %8s\n' build processors CPU-s/min "x $real real" "RSS MB" "peak MB"
 for label in "${labels[@]}"; do

@@ -74,7 +74,13 @@ FocusScope {
                                                            readSeconds);
     }
 
-    onActiveFocusChanged: pickedAge = -1
+    onActiveFocusChanged: {
+        pickedAge = -1;
+        // The focus comes back to the graph itself, not to where the last
+        // step's stand-in held it.
+        if (!activeFocus)
+            stepVoice.focus = false;
+    }
 
     Keys.onPressed: event => {
         const count = graph.samples.length;

@@ -7,10 +7,26 @@ import Vantora
 // dense as a desktop menu's, in the window's font and colours; the entry
 // under the keyboard or the pointer takes the highlight colour, made to
 // stand out from the menu by at least 3:1.
+//
+// A screen reader knows the entry by a stand-in that takes the keyboard
+// focus whenever the entry gets it: a menu item reports itself as a plain
+// "menu item" whatever it is told, and says neither its kind of choice nor
+// an unchecked state. The stand-in is a radio button for one choice among
+// the entries, a check box for a setting that is on or off, a menu item
+// for an action; with its state, checked or not, and its place ("3 of 9").
 MenuItem {
     id: entry
 
     property bool chosen
+    // What kind of entry a screen reader hears: by default a radio button
+    // for a choice, a menu item for an action.
+    property int spokenRole: checkable ? Accessible.RadioButton : Accessible.MenuItem
+    // The entry's name for a screen reader; its text unless told.
+    property string spokenName: text
+    // The entry's place among its menu's entries, counted from 1, and how
+    // many there are; none unless told.
+    property int place: 0
+    property int placeCount: 0
     // Whether a separator line runs above the entry, parting it from the
     // ones before.
     property bool separatorAbove: false
@@ -28,10 +44,27 @@ MenuItem {
     spacing: 6
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     font: Theme.font
-    // Read as a checkable menu entry, checked or not.
-    Accessible.role: Accessible.MenuItem
-    Accessible.checkable: checkable
-    Accessible.checked: checked
+    // Heard through its stand-in, not itself.
+    Accessible.ignored: true
+    onActiveFocusChanged: {
+        if (activeFocus)
+            voice.forceActiveFocus(focusReason);
+    }
+
+    Item {
+        id: voice
+
+        objectName: "entryVoice"
+        anchors.fill: parent
+        Accessible.role: entry.spokenRole
+        Accessible.name: entry.spokenName
+        Accessible.description: entry.place > 0 ? entry.place + " of " + entry.placeCount : ""
+        Accessible.checkable: entry.checkable
+        Accessible.checked: entry.checked
+        Accessible.focusable: true
+        Accessible.onPressAction: entry.clicked()
+        Accessible.onToggleAction: entry.clicked()
+    }
 
     indicator: Text {
         x: entry.leftPadding

@@ -169,9 +169,12 @@ Menu {
 
         objectName: "choiceList"
         // A screen reader hears the menu opening as the focus comes into
-        // it: the menu, by its title, then the current entry.
-        Accessible.role: Accessible.PopupMenu
-        Accessible.name: choices.title
+        // it: the menu, by its title, then the current entry. Screen
+        // readers pass over a popup menu that holds the focus without a
+        // word, and a list is the nearest kind that they name; its name says
+        // that it is a menu.
+        Accessible.role: Accessible.List
+        Accessible.name: choices.title + " menu"
         implicitHeight: contentHeight
         model: choices.shown ? choices.rowCount : 0
         clip: true
@@ -249,9 +252,8 @@ Menu {
 
         delegate: ChoiceItem {
             required property int index
-            // The entry's place among the entries, for a screen reader.
-            readonly property int place: index + 1
 
+            place: index + 1
             objectName: "choiceEntry"
             width: ListView.view.width
             text: choices.rowText(index)
@@ -263,7 +265,7 @@ Menu {
             chosen: index === choices.currentRow
             highlighted: list.currentIndex === index
             focusPolicy: Qt.NoFocus
-            Accessible.description: place + " of " + choices.rowCount
+            placeCount: choices.rowCount
             onTriggered: choices.pick(index)
             onHoveredChanged: {
                 if (hovered && list.currentIndex !== index) {

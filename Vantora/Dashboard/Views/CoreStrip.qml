@@ -19,6 +19,16 @@ import Vantora
 // Tab and Shift+Tab step from processor to processor (entering the strip
 // at the first or the last), Ctrl+Home and Ctrl+End go to the first and the
 // last, and the strip scrolls to the processor that has the focus.
+//
+// While a screen reader listens, every processor is in its reach, on screen
+// or scrolled away: each processor without a column has a light stand-in,
+// an empty item in the column's place named by the processor's number
+// ("Processor 9"), which brings the column into view and gives it the
+// focus when a screen reader focuses it; the column then reads its value.
+// The stand-ins' names stay as they are: a value in them would tell a
+// screen reader of a change for every processor every second, a thousand
+// a second on a large machine, which Orca cannot keep up with. With no
+// screen reader there are none.
 Flickable {
     id: strip
 
@@ -81,6 +91,19 @@ Flickable {
     function columnsWidth(graphWidth: real): real {
         return columns.count > 0 ? 16 + columns.count * (Math.max(graphWidth, labelWidth) + 8) - 4
                                  : 16;
+    }
+
+    // How many columns are made now for each processor's row, and a count
+    // of the changes to it, for the stand-ins' bindings to follow.
+    property var madeColumns: ({})
+    property int madeChanges: 0
+
+    function columnMade(row: int, made: bool) {
+        madeColumns[row] = (madeColumns[row] ?? 0) + (made ? 1 : -1);
+        ++madeChanges;
+    }
+    function hasColumn(row: int): bool {
+        return (madeColumns[row] ?? 0) > 0;
     }
 
     // Scrolls so that the whole of x..x+w shows.
@@ -204,6 +227,35 @@ Flickable {
                     next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
             }
             onFocused: strip.revealColumn(index)
+            Component.onCompleted: strip.columnMade(index, true)
+            Component.onDestruction: strip.columnMade(index, false)
+        }
+    }
+
+    // A screen reader's stand-ins for the processors without a column.
+    Repeater {
+        objectName: "coreStandIns"
+        model: AccessibilityState.active ? strip.model : null
+
+        delegate: Item {
+            id: standIn
+
+            required property int index
+            required property int number
+
+            objectName: "coreStandIn"
+            x: 8 + index * strip.pitch
+            width: strip.columnWidth + 4
+            height: strip.columnHeight
+            Accessible.role: Accessible.Chart
+            Accessible.name: "Processor " + number
+            Accessible.focusable: true
+            // The column, once made, is read instead.
+            Accessible.ignored: strip.madeChanges >= 0 && strip.hasColumn(index)
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    strip.focusColumn(index);
+            }
         }
     }
 

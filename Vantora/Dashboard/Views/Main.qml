@@ -131,6 +131,7 @@ Window {
             property bool addPending: false
 
             objectName: "machinesMenu"
+            title: "Machine shown"
             fixedTexts: ["This computer"]
             names: machines.addresses
             texts: machines.names

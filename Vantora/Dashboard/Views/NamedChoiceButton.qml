@@ -31,6 +31,7 @@ MenuButton {
     Accessible.name: label + ": " + (choice ? choice.summary : "")
     menu: ChoiceMenu {
         objectName: button.objectName + "Menu"
+        title: button.label
         fixedTexts: button.defaultText !== "" ? [button.defaultText] : []
         names: button.choice ? button.choice.entryNames : []
         texts: button.choice ? button.choice.entryTexts : []

@@ -32,8 +32,20 @@ Item {
         Accessible.role: Accessible.ListItem
         Accessible.name: spoken
         Accessible.focusable: true
-        Keys.onTabPressed: voice.leave(true)
-        Keys.onBacktabPressed: voice.leave(false)
+        // A graph that moves the focus on Tab itself (a processor's, from
+        // processor to processor) gets the key; others are left from here.
+        Keys.onTabPressed: event => {
+            if (voice.graph && !voice.graph.activeFocusOnTab)
+                event.accepted = false;
+            else
+                voice.leave(true);
+        }
+        Keys.onBacktabPressed: event => {
+            if (voice.graph && !voice.graph.activeFocusOnTab)
+                event.accepted = false;
+            else
+                voice.leave(false);
+        }
     }
 
     function leave(forward: bool) {

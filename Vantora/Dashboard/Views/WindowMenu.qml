@@ -50,6 +50,41 @@ Menu {
         if (aboutPending)
             askForAbout.start();
     }
+    // Opened from its button by the keyboard, the menu starts on the span
+    // chosen, as it does from the Menu key.
+    onOpened: {
+        const from = parent as MenuButton;
+        if (from && from.fromKeyboard && currentIndex < 0)
+            currentIndex = chosenSpanIndex;
+    }
+    // Each entry's place among the entries, for a screen reader; the
+    // separators and the note are not entries.
+    Component.onCompleted: {
+        const entries = [];
+        for (let i = 0; i < count; ++i) {
+            const entry = itemAt(i) as ChoiceItem;
+            if (entry)
+                entries.push(entry);
+        }
+        for (let i = 0; i < entries.length; ++i) {
+            entries[i].place = i + 1;
+            entries[i].placeCount = entries.length;
+        }
+    }
+
+    // The entries, as the style lays them out, named for a screen reader
+    // as the other menus are.
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height : false
+        clip: true
+        currentIndex: menu.currentIndex
+        Accessible.role: Accessible.List
+        Accessible.name: "Vantora menu"
+
+        ScrollIndicator.vertical: ScrollIndicator {}
+    }
 
     Timer {
         id: askForAbout
@@ -106,6 +141,7 @@ Menu {
 
     ChoiceItem {
         text: "Keep history between runs"
+        spokenRole: Accessible.CheckBox
         chosen: menu.choices.keepHistory
         onTriggered: menu.choices.keepHistory = !menu.choices.keepHistory
     }
@@ -151,7 +187,7 @@ Menu {
 
         text: "Quit"
         checkable: false
-        Accessible.name: "Quit, Ctrl+Q"
+        spokenName: "Quit, Ctrl+Q"
         onTriggered: Qt.quit()
 
         Text {

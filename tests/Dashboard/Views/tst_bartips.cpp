@@ -209,6 +209,11 @@ void tst_BarTips::keysStepThroughGraphsAndBars()
     QVERIFY(!w->one(QStringLiteral("focusFrame"), cpu));
     QVERIFY(w->one(QStringLiteral("focusFrame"), memory));
     QCOMPARE(description(), summary);
+    // Back again, the focus is on the graph itself, not where the last
+    // step's stand-in held it, and read as the graph.
+    QTest::keyClick(&w->view, Qt::Key_Backtab);
+    QTRY_VERIFY(cpu->hasActiveFocus());
+    QVERIFY(QGuiApplication::focusObject() == cpu);
     QAccessible::setActive(false);
 }
 

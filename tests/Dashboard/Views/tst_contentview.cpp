@@ -119,6 +119,52 @@ void click(DashboardWindow& w, QQuickItem* item)
     QTest::mouseClick(&w.view, Qt::LeftButton, {}, centre);
 }
 
+// Whether the keyboard is on a menu entry: the entry passes its focus on
+// to the stand-in that a screen reader hears.
+bool holdsTheKeyboard(const QQuickItem* entry)
+{
+    const QQuickItem* focused = entry && entry->window() ? entry->window()->activeFocusItem() : nullptr;
+    return focused && (focused == entry || entry->isAncestorOf(focused));
+}
+
+// What a screen reader gets for the object with the keyboard focus in an
+// open menu: "<menu's name> / <name> <kind>[ checked| not checked], <place>".
+// Empty when the focused object is not in the accessible tree as its
+// parent lists its children, or has no menu around it.
+QString spokenMenuFocus(const QQuickWindow& view)
+{
+    QAccessibleInterface* focused = view.activeFocusItem()
+        ? QAccessible::queryAccessibleInterface(view.activeFocusItem())
+        : nullptr;
+    if (!focused || !focused->parent() || focused->parent()->indexOfChild(focused) < 0)
+        return {};
+    QAccessibleInterface* menu = focused->parent();
+    while (menu && menu->role() != QAccessible::List)
+        menu = menu->parent();
+    if (!menu)
+        return {};
+    QString kind;
+    switch (focused->role()) {
+    case QAccessible::RadioButton:
+        kind = QStringLiteral("radio button");
+        break;
+    case QAccessible::CheckBox:
+        kind = QStringLiteral("check box");
+        break;
+    case QAccessible::MenuItem:
+        kind = QStringLiteral("menu item");
+        break;
+    default:
+        kind = QString::number(focused->role());
+    }
+    const QAccessible::State state = focused->state();
+    const QString checked = !state.checkable ? QString()
+        : state.checked                     ? QStringLiteral(" checked")
+                                            : QStringLiteral(" not checked");
+    return menu->text(QAccessible::Name) + " / " + focused->text(QAccessible::Name) + " " + kind +
+        checked + ", " + focused->text(QAccessible::Description);
+}
+
 bool isOpen(QObject* menu)
 {
     return menu && menu->property("opened").toBool();
@@ -289,6 +335,8 @@ private slots:
     void theDiskActivityMenuPicksTheDisk();
     void theFileSystemMenuPicksWhatTheDiskBoxShows();
     void theNewMenusWorkFromTheKeyboard();
+    void everyMenuReadsAsAMenu_data();
+    void everyMenuReadsAsAMenu();
     void theWindowMenuOpensEveryWayAndGivesTheFocusBack_data();
     void theWindowMenuOpensEveryWayAndGivesTheFocusBack();
     void theWindowMenuSetsTheChoices();
@@ -1160,21 +1208,7 @@ void tst_ContentView::theInterfaceMenuWorksFromTheKeyboard()
     QTRY_VERIFY(menuEntry(menu, physical));
     QQuickItem* first = menuEntry(menu, physical);
     QVERIFY(first->property("highlighted").toBool());
-    QTRY_VERIFY(first->hasActiveFocus());
-    // A screen reader hears the menu by its title, then the entry with its
-    // role, state and place.
-    QAccessible::setActive(true);
-    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(first);
-    QVERIFY(entry);
-    QCOMPARE(entry->role(), QAccessible::MenuItem);
-    QVERIFY(entry->state().checked);
-    QCOMPARE(entry->text(QAccessible::Description), QStringLiteral("2 of 4"));
-    QAccessibleInterface* owner = entry->parent();
-    while (owner && owner->role() != QAccessible::PopupMenu)
-        owner = owner->parent();
-    QVERIFY(owner);
-    QCOMPARE(owner->text(QAccessible::Name), QStringLiteral("Interfaces counted"));
-    QAccessible::setActive(false);
+    QTRY_VERIFY(holdsTheKeyboard(first));
     QTest::keyClick(&w.view, Qt::Key_Down);
     QTest::keyClick(&w.view, Qt::Key_Return);
     QTRY_VERIFY(!isOpen(menu));
@@ -1199,7 +1233,7 @@ void tst_ContentView::theInterfaceMenuWorksFromTheKeyboard()
     QTRY_VERIFY(isOpen(menu));
     QTest::keyClick(&w.view, Qt::Key_Down);
     QTest::keyClick(&w.view, Qt::Key_Down);
-    QTRY_VERIFY(menuEntry(menu, QStringLiteral("All interfaces"))->hasActiveFocus());
+    QTRY_VERIFY(holdsTheKeyboard(menuEntry(menu, QStringLiteral("All interfaces"))));
     QTest::keyClick(&w.view, Qt::Key_Up);
     QTest::keyClick(&w.view, Qt::Key_Return);
     QTRY_VERIFY(!isOpen(menu));
@@ -1269,7 +1303,7 @@ void tst_ContentView::theMenuStaysInTheWindowClearOfItsButton()
     const QString last = QStringLiteral("veth%1").arg(interfaces - 1);
     QTRY_VERIFY(menuEntry(menu, last));
     QQuickItem* lastEntry = menuEntry(menu, last);
-    QTRY_VERIFY(lastEntry->hasActiveFocus());
+    QTRY_VERIFY(holdsTheKeyboard(lastEntry));
     QVERIFY(menuRect.contains(w.rect(lastEntry).center()));
 }
 
@@ -1684,6 +1718,85 @@ void tst_ContentView::theNewMenusWorkFromTheKeyboard()
     QTRY_VERIFY(graphIn(w, "writeGraph")->hasActiveFocus());
     QTest::keyClick(&w.view, Qt::Key_Tab);
     QTRY_VERIFY(graphIn(w, "cpuPressureGraph")->hasActiveFocus());
+}
+
+void tst_ContentView::everyMenuReadsAsAMenu_data()
+{
+    QTest::addColumn<bool>("disks");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("menu");
+    // What a screen reader gets as the menu opens from the keyboard, then
+    // at each Down.
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("the window menu")
+        << false << "windowMenuButton" << "windowMenu"
+        << QStringList{
+               "Vantora menu / Last 30 seconds radio button checked, 1 of 9",
+               "Vantora menu / Last 5 minutes radio button not checked, 2 of 9",
+               "Vantora menu / Last 30 minutes radio button not checked, 3 of 9",
+               "Vantora menu / Last 3 hours radio button not checked, 4 of 9",
+               "Vantora menu / Rates in bytes per second radio button checked, 5 of 9",
+               "Vantora menu / Rates in bits per second radio button not checked, 6 of 9",
+               "Vantora menu / Keep history between runs check box not checked, 7 of 9",
+               "Vantora menu / About Vantora menu item, 8 of 9",
+               "Vantora menu / Quit, Ctrl+Q menu item, 9 of 9",
+           };
+    QTest::newRow("the interface menu")
+        << false << "interfaceButton" << "interfaceMenu"
+        << QStringList{
+               "Interfaces counted menu / Physical interfaces only radio button checked, 2 of 4",
+               "Interfaces counted menu / docker0 radio button not checked, 3 of 4",
+               "Interfaces counted menu / enp3s0 radio button not checked, 4 of 4",
+               "Interfaces counted menu / All interfaces radio button not checked, 1 of 4",
+           };
+    QTest::newRow("the file system menu")
+        << true << "fileSystemButton" << "fileSystemButtonMenu"
+        << QStringList{
+               "File system shown menu / / radio button checked, 1 of 3",
+               "File system shown menu / /boot radio button not checked, 2 of 3",
+           };
+    QTest::newRow("the disk activity menu")
+        << true << "diskActivityButton" << "diskActivityButtonMenu"
+        << QStringList{
+               "Disks counted menu / All disks radio button checked, 1 of 3",
+               "Disks counted menu / nvme0n1 radio button not checked, 2 of 3",
+           };
+}
+
+void tst_ContentView::everyMenuReadsAsAMenu()
+{
+    QFETCH(bool, disks);
+    QFETCH(QString, button);
+    QFETCH(QString, menu);
+    QFETCH(QStringList, heard);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    if (disks)
+        runMachineWithDisks(m, w);
+    else
+        runHostWithContainer(m, w);
+    QQuickItem* opener = w.one(button);
+    auto* popup = w.root()->findChild<QObject*>(menu);
+    QVERIFY(opener && popup);
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&w.view, Qt::Key_Space);
+    QTRY_VERIFY(isOpen(popup));
+    QStringList got;
+    for (qsizetype i = 0; i < heard.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(&w.view, Qt::Key_Down);
+        QTRY_COMPARE(spokenMenuFocus(w.view), heard[i]);
+        got.append(spokenMenuFocus(w.view));
+    }
+    QCOMPARE(got, heard);
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(popup));
+    QTRY_VERIFY(opener->hasActiveFocus());
 }
 
 void tst_ContentView::theWindowMenuOpensEveryWayAndGivesTheFocusBack_data()

@@ -9,7 +9,11 @@
 #include "FakeMachine.h"
 #include "VantoraApp.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QQuickItem>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -47,6 +51,36 @@ private:
     ulong m_timestamp = 0;
 };
 
+// The processors' names as a screen reader finds them in the window's
+// accessible tree, in the order met.
+QStringList processorsHeard(QAccessibleInterface* node)
+{
+    QStringList out;
+    if (!node)
+        return out;
+    if (node->role() == QAccessible::Chart &&
+        node->text(QAccessible::Name).startsWith(QLatin1String("Processor ")))
+        out.append(node->text(QAccessible::Name));
+    for (int i = 0; i < node->childCount(); ++i)
+        out += processorsHeard(node->child(i));
+    return out;
+}
+
+// The processors' numbers from the names heard, in order; -1 in place of
+// a name that is neither "Processor N: value" (a column) nor "Processor N"
+// (a stand-in).
+QList<int> numbersHeard(const QStringList& names)
+{
+    static const QRegularExpression form(QStringLiteral("^Processor (\\d+)(: .+)?$"));
+    QList<int> out;
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = form.match(name);
+        out.append(match.hasMatch() ? match.captured(1).toInt() : -1);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 } // namespace
 
 class tst_CoreStrip : public QObject
@@ -66,6 +100,8 @@ private slots:
     void wheelScrollsThePageFirst();
     void wheelReachesTheLastProcessorThenTheWindow();
     void keyboardReachesEveryProcessor();
+    void screenReadersReachEveryProcessor_data();
+    void screenReadersReachEveryProcessor();
 };
 
 void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow_data()
@@ -260,6 +296,105 @@ void tst_CoreStrip::keyboardReachesEveryProcessor()
     QVERIFY(after && !strip->isAncestorOf(after));
     press(Qt::Key_Backtab);
     QCOMPARE(focused(), QStringLiteral("Processor 199"));
+
+    // With a screen reader, stepping through a processor's bars moves the
+    // focus to the bar's stand-in; Tab and Shift+Tab still go on to the
+    // next and the previous processor.
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("Processor 2"));
+    press(Qt::Key_Left);
+    QVERIFY(w.view.activeFocusItem()->objectName() != QStringLiteral("graph"));
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("Processor 3"));
+    // Back on a graph whose bars were stepped through, the focus is on
+    // the graph, not where the step's stand-in held it.
+    press(Qt::Key_Left);
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("Processor 2"));
+}
+
+void tst_CoreStrip::screenReadersReachEveryProcessor_data()
+{
+    QTest::addColumn<int>("processors");
+    QTest::addColumn<int>("windowWidth");
+    QTest::newRow("15, 1280 wide") << 15 << 1280;
+    QTest::newRow("200, 1100 wide") << 200 << 1100;
+}
+
+void tst_CoreStrip::screenReadersReachEveryProcessor()
+{
+    QFETCH(int, processors);
+    QFETCH(int, windowWidth);
+    FakeMachine m;
+    m.setLoads(loads(processors));
+    DashboardWindow w(m.monitor.get(), QSize(windowWidth, 800));
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    QQuickItem* strip = w.one(QStringLiteral("coreStrip"));
+    QVERIFY(strip);
+    // With no screen reader, no stand-ins: the columns in view are all.
+    QCOMPARE(w.all(QStringLiteral("coreStandIn")).size(), 0);
+
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    m.setLoads(loads(processors));
+    QVERIFY(m.tick());
+    QList<int> every(processors);
+    std::iota(every.begin(), every.end(), 0);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.view);
+    const double last = strip->property("contentWidth").toDouble() - strip->width();
+    QVERIFY(last > 0);
+    // Every processor once wherever the strip is scrolled: at the start, in
+    // the middle (a column cut at each edge) and at the end; those in view
+    // as their columns, with their values.
+    for (double at : {0.0, std::floor(last / 2) + 37, last}) {
+        strip->setProperty("contentX", at);
+        QTRY_COMPARE(numbersHeard(processorsHeard(window)), every);
+        const QStringList heard = processorsHeard(window);
+        for (QQuickItem* column : w.leftToRight(QStringLiteral("coreColumn"))) {
+            const int number = column->property("number").toInt();
+            const QString name = QStringLiteral("Processor %1: %2%")
+                                     .arg(number)
+                                     .arg(loads(processors)[number], 0, 'f', 2);
+            QVERIFY2(heard.contains(name), qPrintable(name + " in " + heard.join('|')));
+        }
+    }
+    // A new reading changes no stand-in's name: a screen reader would be
+    // told of a change for every processor out of view, every second.
+    const QStringList before = processorsHeard(window);
+    QList<double> busier = loads(processors);
+    for (double& load : busier)
+        load = 100 - load;
+    m.setLoads(busier);
+    QVERIFY(m.tick());
+    const QStringList after = processorsHeard(window);
+    QCOMPARE(after.filter(QStringLiteral(":")).size(), before.filter(QStringLiteral(":")).size());
+    QCOMPARE(after.filter(QRegularExpression(QStringLiteral("^Processor \\d+$"))),
+             before.filter(QRegularExpression(QStringLiteral("^Processor \\d+$"))));
+    QVERIFY(after != before);
+
+    // A screen reader that focuses a processor out of view brings its
+    // column into view, its graph focused.
+    strip->setProperty("contentX", 0.0);
+    QTRY_VERIFY(!w.leftToRight(QStringLiteral("coreColumn")).isEmpty());
+    QQuickItem* far = nullptr;
+    for (QQuickItem* standIn : w.all(QStringLiteral("coreStandIn")))
+        if (standIn->property("index").toInt() == processors - 1)
+            far = standIn;
+    QVERIFY(far);
+    QAccessibleInterface* farHeard = QAccessible::queryAccessibleInterface(far);
+    QVERIFY(farHeard && farHeard->actionInterface());
+    QVERIFY(farHeard->state().focusable);
+    farHeard->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QQuickItem* focused = w.view.activeFocusItem();
+    QVERIFY(focused && focused->objectName() == QStringLiteral("graph"));
+    QCOMPARE(focused->property("name").toString(), QStringLiteral("Processor %1").arg(processors - 1));
+    QVERIFY(w.rect(strip).contains(w.rect(focused)));
+    QTRY_COMPARE(numbersHeard(processorsHeard(window)), every);
 }
 
 QTEST_MAIN(tst_CoreStrip)
