@@ -162,7 +162,7 @@ Window {
         id: openAdd
 
         interval: 0
-        onTriggered: addDialog.open()
+        onTriggered: window.addDialog().open()
     }
 
     // A machine picked whose credentials the secret service could not
@@ -184,16 +184,33 @@ Window {
 
         interval: 0
         onTriggered: {
-            if (!addDialog.opened)
-                addDialog.askCredentials(address);
+            const dialog = window.addDialog();
+            if (!dialog.opened)
+                dialog.askCredentials(address);
         }
     }
 
-    AddMachineDialog {
-        id: addDialog
+    // The add dialog, made the first time it is wanted: most runs never
+    // show it, and its fields are the window's largest set of controls.
+    function addDialog(): AddMachineDialog {
+        if (!addDialogHolder.dialog)
+            addDialogHolder.dialog = addDialogComponent.createObject(window.contentItem,
+                                                                     { machines: machines });
+        return addDialogHolder.dialog;
+    }
 
-        objectName: "addMachineDialog"
-        parent: window.contentItem
-        machines: machines
+    QtObject {
+        id: addDialogHolder
+
+        property AddMachineDialog dialog: null
+    }
+
+    Component {
+        id: addDialogComponent
+
+        AddMachineDialog {
+            objectName: "addMachineDialog"
+            parent: window.contentItem
+        }
     }
 }

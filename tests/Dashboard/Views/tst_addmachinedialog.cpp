@@ -59,6 +59,10 @@ void tst_AddMachineDialog::initTestCase()
     QCOMPARE(m_engine.rootObjects().size(), 1);
     m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().constFirst());
     QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
+    // The dialog is made the first time it is wanted, as when the menu's
+    // "Add a machine" is picked.
+    QVERIFY(!m_window->findChild<QObject*>(QStringLiteral("addMachineDialog")));
+    QVERIFY(QMetaObject::invokeMethod(m_window, "addDialog"));
     m_dialog = m_window->findChild<QObject*>(QStringLiteral("addMachineDialog"));
     QVERIFY(m_dialog);
 }
