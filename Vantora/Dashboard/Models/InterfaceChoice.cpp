@@ -1,9 +1,11 @@
 #include "InterfaceChoice.h"
 
-#include <QCollator>
+#include "NameOrder.h"
+
 #include <QSettings>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -24,32 +26,12 @@ QString goneMark()
     return QStringLiteral(" (gone)");
 }
 
-// Names in the order people count them: the digits in a name compare as
-// numbers (eth2 before eth10, h2i9 before h2i10); names the collation
-// calls equal fall back to their code points, so the order is total.
-class NameOrder
-{
-public:
-    NameOrder() : m_collator(QLocale(QLocale::English, QLocale::UnitedStates))
-    {
-        m_collator.setNumericMode(true);
-        m_collator.setCaseSensitivity(Qt::CaseSensitive);
-    }
-    bool operator()(const QString& a, const QString& b) const
-    {
-        const int order = m_collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
-    }
-
-private:
-    QCollator m_collator;
-};
-
 } // namespace
 
 QStringList InterfaceChoice::inNameOrder(QStringList names)
 {
-    std::sort(names.begin(), names.end(), NameOrder());
+    NameOrder order;
+    std::sort(names.begin(), names.end(), std::ref(order));
     return names;
 }
 
