@@ -194,8 +194,10 @@ Window {
     // show it, and its fields are the window's largest set of controls.
     function addDialog(): AddMachineDialog {
         if (!addDialogHolder.dialog)
-            addDialogHolder.dialog = addDialogComponent.createObject(window.contentItem,
-                                                                     { machines: machines });
+            addDialogHolder.dialog = addDialogComponent.createObject(window, {
+                parent: window.contentItem,
+                machines: machines
+            });
         return addDialogHolder.dialog;
     }
 
@@ -210,7 +212,6 @@ Window {
 
         AddMachineDialog {
             objectName: "addMachineDialog"
-            parent: window.contentItem
         }
     }
 }
