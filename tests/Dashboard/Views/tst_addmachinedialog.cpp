@@ -59,12 +59,18 @@ void tst_AddMachineDialog::initTestCase()
     QCOMPARE(m_engine.rootObjects().size(), 1);
     m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().constFirst());
     QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
-    // The dialog is made the first time it is wanted, as when the menu's
-    // "Add a machine" is picked.
+    // The dialog is made the first time it is wanted: here when "Add a
+    // machine" is picked in the machines' menu.
     QVERIFY(!m_window->findChild<QObject*>(QStringLiteral("addMachineDialog")));
-    QVERIFY(QMetaObject::invokeMethod(m_window, "addDialog"));
-    m_dialog = m_window->findChild<QObject*>(QStringLiteral("addMachineDialog"));
-    QVERIFY(m_dialog);
+    QObject* menu = m_window->findChild<QObject*>(QStringLiteral("machinesMenu"));
+    QVERIFY(menu);
+    QVERIFY(QMetaObject::invokeMethod(item("machinesButton"), "openMenu"));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QVERIFY(
+        QMetaObject::invokeMethod(menu, "pick", Q_ARG(QVariant, menu->property("actionStart"))));
+    QTRY_VERIFY((m_dialog = m_window->findChild<QObject*>(QStringLiteral("addMachineDialog"))));
+    QTRY_VERIFY(m_dialog->property("opened").toBool());
+    close();
 }
 
 void tst_AddMachineDialog::fieldsOfTheKindChosen()
