@@ -4,6 +4,7 @@
 // bars and the three longer spans' steps, 124 readings) into a monitor,
 // as processors grow.
 
+#include "BenchmarkMain.h"
 #include "FakeClock.h"
 #include "FakeSystemReader.h"
 #include "PrometheusRange.h"
@@ -83,9 +84,5 @@ BENCHMARK(FillMonitor)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // it cannot avoid, and on fake readings as processors and interfaces grow.
 
 #include "BackgroundQueue.h"
+#include "BenchmarkMain.h"
 #include "FakeSystemReader.h"
 #include "HistoryFile.h"
 #include "LinuxSystemReader.h"
@@ -295,6 +296,22 @@ InterfaceCounters interfaces(int count, int pass)
 // repeat after `kinds` passes, when the counters step back once.
 constexpr int kinds = 64;
 
+// Fills every history to its bound first, then times passes, each after
+// `next` has handed the reader the next of the prepared readings.
+template <typename Next> void timePasses(benchmark::State& state, PassRunner& runner, Next next)
+{
+    int pass = 0;
+    for (int i = 0; i < 40; ++i) {
+        next(++pass % kinds);
+        runner.pass();
+    }
+    for (auto _ : state) {
+        next(++pass % kinds);
+        runner.pass();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 // A pass on fake readings with many processors.
 void ManyProcessors(benchmark::State& state)
 {
@@ -307,16 +324,7 @@ void ManyProcessors(benchmark::State& state)
     reader->setDisk(DiskReading::sizes(1ull << 40, 1ull << 39));
     reader->setProcessorTicks(readings[0]);
     PassRunner runner(reader);
-    int pass = 0;
-    for (int i = 0; i < 40; ++i) { // fill every history to its bound first
-        reader->setProcessorTicks(readings[++pass % kinds]);
-        runner.pass();
-    }
-    for (auto _ : state) {
-        reader->setProcessorTicks(readings[++pass % kinds]);
-        runner.pass();
-    }
-    state.SetComplexityN(count);
+    timePasses(state, runner, [&](int kind) { reader->setProcessorTicks(readings[kind]); });
 }
 
 // A pass on fake readings with many interfaces, all of them moving data.
@@ -330,16 +338,7 @@ void ManyInterfaces(benchmark::State& state)
     reader->setProcessorTicks(processors(4, 0));
     reader->setNetwork(readings[0]);
     PassRunner runner(reader);
-    int pass = 0;
-    for (int i = 0; i < 40; ++i) {
-        reader->setNetwork(readings[++pass % kinds]);
-        runner.pass();
-    }
-    for (auto _ : state) {
-        reader->setNetwork(readings[++pass % kinds]);
-        runner.pass();
-    }
-    state.SetComplexityN(count);
+    timePasses(state, runner, [&](int kind) { reader->setNetwork(readings[kind]); });
 }
 
 // A pass over many interfaces of which three move data, as on a machine
@@ -365,16 +364,7 @@ void QuietInterfaces(benchmark::State& state)
     runner.clock().setStep(std::chrono::seconds(1));
     reader->setNetwork(interfaces(count, 1));
     runner.pass();
-    int pass = 0;
-    for (int i = 0; i < 40; ++i) {
-        reader->setNetwork(readings[++pass % kinds]);
-        runner.pass();
-    }
-    for (auto _ : state) {
-        reader->setNetwork(readings[++pass % kinds]);
-        runner.pass();
-    }
-    state.SetComplexityN(count);
+    timePasses(state, runner, [&](int kind) { reader->setNetwork(readings[kind]); });
 }
 
 // What the coarse history adds to a pass with many processors: each
@@ -466,9 +456,5 @@ BENCHMARK(SaveHistory)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

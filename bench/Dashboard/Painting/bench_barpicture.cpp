@@ -3,6 +3,7 @@
 // 30 bars every time. Runs offscreen.
 
 #include "BarPicture.h"
+#include "BenchmarkMain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -81,8 +82,5 @@ BENCHMARK(PaintGraph)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

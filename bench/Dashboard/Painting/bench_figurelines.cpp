@@ -4,6 +4,7 @@
 // wraps between its fields. Runs offscreen, without a window: the line's
 // layout, not its drawing.
 
+#include "BenchmarkMain.h"
 #include "FigureLabel.h"
 #include "FixedFont.h"
 
@@ -51,9 +52,5 @@ BENCHMARK(SetText)->Arg(11)->Arg(17)->Arg(22);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // What fitting the three summary lines to one font size costs each pass,
 // as their figures change from one pass to the next. Runs offscreen.
 
+#include "BenchmarkMain.h"
 #include "FixedFont.h"
 
 #include <QGuiApplication>
@@ -44,9 +45,5 @@ BENCHMARK(FittingPixelSize)->Arg(332)->Arg(200);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

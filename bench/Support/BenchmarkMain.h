@@ -1,0 +1,15 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+// Runs the benchmarks registered in this program inside an application
+// object of the kind they need (QCoreApplication for the monitor's,
+// QGuiApplication for fonts and pictures).
+template <typename Application> int runBenchmarks(int argc, char** argv)
+{
+    Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
