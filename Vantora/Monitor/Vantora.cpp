@@ -164,6 +164,11 @@ QString Vantora::humanReadableBytes(quint64 bytes)
 
 void Vantora::updateMetrics()
 {
+    // Nothing new since the last pass (another machine's next reply not in
+    // yet) is no failing reading: the figures stand, nothing is counted
+    // against them, and no history gains a copy of the last record.
+    if (m_reader->beginPass() == SystemReader::PassReadings::Unchanged)
+        return;
     // What this thread reads lands in one update, in this order; the network
     // reading's own update follows it from the background thread.
     std::optional<CpuLoad> load = m_cpuHelper.updateUsage(m_reader->processorTicks());
@@ -347,10 +352,11 @@ std::optional<QList<NetworkStat>> Vantora::takeNetworkRates()
         m_networkFromPast = false;
     }
     // Counters no newer than the last ones (another machine that has not
-    // answered since) say nothing about this pass: its rates stay as they
-    // were rather than drop to none.
+    // answered since) say nothing about this pass: the rates shown stand,
+    // and the history gains no copy of them, as the processors' gains no
+    // bar for a pass without a new reading.
     if (reading.takenAt && *reading.takenAt == m_lastNetworkUpdate)
-        return m_lastNetworkRates;
+        return std::nullopt;
     // Elapsed time from the monotonic clock: setting the wall clock between
     // two readings must not turn their bytes into no rate or a wrong one.
     return networkRates(std::move(reading.counters),
@@ -375,7 +381,6 @@ QList<NetworkStat> Vantora::networkRates(InterfaceCounters counters, Clock::Stea
             list.append(NetworkStat(it.key(), rxRate, txRate));
     }
     m_previousNetworkCounters = std::move(counters);
-    m_lastNetworkRates = list;
     return list;
 }
 
@@ -773,7 +778,6 @@ void Vantora::fillNetwork(const std::vector<PastCounters>& readings)
             m_previousNetworkCounters = r.counters;
             m_lastNetworkUpdate = r.at;
             m_lastNetworkElapsed = 0.0;
-            m_lastNetworkRates.clear();
             continue;
         }
         QList<NetworkStat> list = networkRates(r.counters, r.at);

@@ -385,7 +385,6 @@ private:
     InterfaceCounters m_previousNetworkCounters;
     Clock::SteadyTimePoint m_lastNetworkUpdate;
     double m_lastNetworkElapsed = 0.0;
-    QList<NetworkStat> m_lastNetworkRates;
     // The counters are a fill's, and no pass has read any since.
     bool m_networkFromPast = false;
 

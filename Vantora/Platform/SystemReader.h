@@ -32,6 +32,18 @@ public:
     // The readings of the system the program was built for.
     static std::unique_ptr<SystemReader> forThisSystem();
 
+    // Whether a pass has anything new to read. A reader whose readings come
+    // from elsewhere (another machine's last reply) says Unchanged while no
+    // new reply has come and nothing has gone wrong: the monitor then reads
+    // nothing that pass, its figures stand and no history gains a record.
+    // Nothing new is not a failure. Main thread, before the pass's readings.
+    enum class PassReadings
+    {
+        New,
+        Unchanged
+    };
+    virtual PassReadings beginPass() { return PassReadings::New; }
+
     // Per-processor tick counters, processor n at index n, or nothing. A
     // processor that is offline keeps its place, marked as such; one past
     // the last listed may be missing altogether.

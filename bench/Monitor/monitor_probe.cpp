@@ -80,6 +80,7 @@ public:
         return m_network;
     }
 
+    PassReadings beginPass() override { return m_source->beginPass(); }
     std::optional<std::vector<ProcessorTicks>> processorTicks() override
     {
         auto reading = m_source->processorTicks();

@@ -435,18 +435,18 @@ void tst_Vantora::networkRatesOverTheTimesTheCountersWereTaken()
     const QList<NetworkStat> rates{NetworkStat(eth, 1000, 100)};
     QCOMPARE(rig.monitor->networkStats(), rates);
 
-    // No newer counters for two passes: the rates stay, the series grows by
-    // their figures, and the next counters count over the whole gap.
-    QVERIFY(rig.tick());
-    QVERIFY(rig.tick());
-    QCOMPARE(rig.monitor->networkStats(), rates);
-    const QList<NetworkStat> series = rig.monitor->networkHistory().value(eth);
-    QCOMPARE(series.size(), 3);
-    QCOMPARE(series.last(), rates.first());
+    // No newer counters for two passes: they publish nothing (the next
+    // pass's is the one published after), the rates shown stay, the series
+    // gains no copies of them, and the next counters count over the whole
+    // gap.
+    rig.clock->advance(1000ms);
+    rig.clock->advance(1000ms);
     rig.reader->setNetwork({{eth, {10000, 400}}});
     rig.reader->setNetworkTakenAt(t0 + 7000ms);
     QVERIFY(rig.tick());
     QCOMPARE(rig.monitor->networkStats(), QList<NetworkStat>{NetworkStat(eth, 2000, 0)});
+    QCOMPARE(rig.monitor->networkHistory().value(eth),
+             (QList<NetworkStat>{rates.first(), NetworkStat(eth, 2000, 0)}));
 }
 
 void tst_Vantora::vanishedInterfaceKeepsItsSeries()

@@ -64,6 +64,12 @@ public:
         QMutexLocker lock(&m_mutex);
         m_fileSystemReadings.insert(mountPoint, std::move(disk));
     }
+    // What the passes from now on start with; New unless set.
+    void setPassReadings(PassReadings readings)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_passReadings = readings;
+    }
     void setOnNetworkRead(std::function<void()> hook)
     {
         QMutexLocker lock(&m_mutex);
@@ -79,6 +85,11 @@ public:
         return m_fileSystemQueries;
     }
 
+    PassReadings beginPass() override
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_passReadings;
+    }
     std::optional<std::vector<ProcessorTicks>> processorTicks() override
     {
         ++m_reads;
@@ -149,6 +160,7 @@ public:
 
 private:
     mutable QMutex m_mutex;
+    PassReadings m_passReadings = PassReadings::New;
     std::optional<std::vector<ProcessorTicks>> m_ticks;
     std::optional<MemoryReading> m_memory;
     DiskReading m_disk;

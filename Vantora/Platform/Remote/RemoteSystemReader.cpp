@@ -151,6 +151,18 @@ std::uint64_t RemoteSystemReader::serial() const
     return m_serial;
 }
 
+SystemReader::PassReadings RemoteSystemReader::beginPass()
+{
+    fetch();
+    const std::lock_guard lock(m_mutex);
+    // Waiting for a reply is not failing to get one; once a request has
+    // failed, the pass goes on and its readings come back empty.
+    if (serial() == m_passServed && m_problem.isEmpty())
+        return PassReadings::Unchanged;
+    m_passServed = serial();
+    return PassReadings::New;
+}
+
 std::optional<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
 {
     fetch();

@@ -24,11 +24,14 @@
 // a pass shows what the host said one pass before, and a host that answers
 // slowly, or not at all, never holds the pass up.
 //
-// A reading that no new reply has come for since the same reading was last
-// taken is absent: the monitor keeps the figures it has rather than count
-// the same reply twice (which would read as an idle processor). The network
-// counters carry the time their reply came, so rates are worked out over
-// the time between replies.
+// A pass that no new reply has come for, while nothing has gone wrong (the
+// reply still on its way, or the server's next scrape not due), has nothing
+// new to read (beginPass()): the monitor keeps the figures it has rather
+// than count the same reply twice (which would read as an idle processor).
+// Once a request has failed, a reading that no new reply has come for since
+// it was last taken is absent, a failing reading. The network counters
+// carry the time their reply came, so rates are worked out over the time
+// between replies.
 //
 // It is a QObject of the thread that made it, where its requests run and
 // its replies land; every reading may be called from any thread.
@@ -80,6 +83,7 @@ public:
     void holdForCredentials() { m_held = true; }
     bool held() const { return m_held; }
 
+    PassReadings beginPass() override;
     std::optional<std::vector<ProcessorTicks>> processorTicks() override;
     std::optional<MemoryReading> memory() override;
     DiskReading rootFileSystem() override;
@@ -136,4 +140,5 @@ private:
     std::uint64_t m_diskServed = 0;
     std::uint64_t m_diskCountersServed = 0;
     std::uint64_t m_pressureServed = 0;
+    std::uint64_t m_passServed = 0;
 };

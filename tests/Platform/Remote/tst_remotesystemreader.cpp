@@ -29,6 +29,7 @@ private slots:
     void answersAndFailures_data();
     void answersAndFailures();
     void servesEachReplyOnceAndKeepsItThroughFailures();
+    void passesWaitingForAReplyHaveNothingNew();
     void throughPrometheusEachScrapeOnce();
     void throughPrometheusLiveReadingsFollowThePast();
     void backfillReadsTheServersPast();
@@ -190,6 +191,48 @@ void tst_RemoteSystemReader::servesEachReplyOnceAndKeepsItThroughFailures()
     const TimedInterfaceCounters second = reader.timedNetworkCounters();
     QVERIFY(second.takenAt && *second.takenAt > *first.takenAt);
     QCOMPARE(problems.count(), 0);
+}
+
+void tst_RemoteSystemReader::passesWaitingForAReplyHaveNothingNew()
+{
+    using PassReadings = SystemReader::PassReadings;
+    const auto ended = [](RemoteSystemReader& reader) {
+        QSignalSpy spy(&reader, &RemoteSystemReader::fetchEnded);
+        return QTest::qWaitFor([&] { return spy.count() > 0; }, 20000);
+    };
+
+    // Before the first reply and while the next is on its way: nothing new,
+    // which is no failure. A pass asks for the next reply.
+    RemoteSystemReader reader(url("/metrics"));
+    QCOMPARE(reader.beginPass(), PassReadings::Unchanged);
+    QVERIFY(reader.fetcher().busy());
+    QVERIFY(ended(reader));
+    QCOMPARE(reader.beginPass(), PassReadings::New);
+    QVERIFY(reader.processorTicks());
+    QCOMPARE(reader.beginPass(), PassReadings::Unchanged);
+    QVERIFY(ended(reader));
+    QCOMPARE(reader.beginPass(), PassReadings::New);
+    QVERIFY(ended(reader));
+
+    // Through a Prometheus server, the same scrape again: nothing new.
+    RemoteSystemReader prometheus(url("/prom"), QStringLiteral("127.0.0.1:38871"));
+    QVERIFY(fetchOnce(prometheus));
+    QCOMPARE(prometheus.beginPass(), PassReadings::New);
+    QVERIFY(prometheus.processorTicks());
+    QVERIFY(ended(prometheus));
+    QCOMPARE(prometheus.beginPass(), PassReadings::Unchanged);
+    QVERIFY(!prometheus.processorTicks());
+    QVERIFY(ended(prometheus));
+
+    // A host that does not answer: each pass goes on, its readings absent.
+    RemoteSystemReader refused(url("/metrics", m_closedPort));
+    QVERIFY(!fetchOnce(refused));
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(refused.beginPass(), PassReadings::New);
+        QVERIFY(!refused.processorTicks());
+        QVERIFY(!refused.memory());
+        QVERIFY(ended(refused));
+    }
 }
 
 void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
@@ -364,16 +407,20 @@ void tst_RemoteSystemReader::countersThatMisbehave()
               networkPasses(
                   std::make_unique<QSignalSpy>(monitor.get(), &Vantora::networkStatsChanged))
         {}
-        // One pass after its reply came, published in full.
+        bool started = false;
+        // One pass after its reply came, published in full. The first only
+        // asks: with no reply yet it has nothing new, and publishes nothing.
         bool pass()
         {
+            if (!started) {
+                started = true;
+                monitor->startMonitoring();
+                return reader->fetcher().busy() && networkPasses->isEmpty();
+            }
             if (!QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000))
                 return false;
             const auto before = networkPasses->count();
-            if (monitor->cpuHistory().isEmpty() && before == 0)
-                monitor->startMonitoring();
-            else
-                clock->advance(1000ms);
+            clock->advance(1000ms);
             return QTest::qWaitFor([&] { return networkPasses->count() > before; }, 20000);
         }
     };
