@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -111,6 +112,13 @@ void setNothingNew(MonitorRig& rig)
     r.setPressure(std::nullopt);
 }
 
+// Every section, by the name its test rows carry.
+constexpr std::pair<const char*, Section> sections[] = {{"processors", Cpu},
+                                                        {"memory", Memory},
+                                                        {"disk", Disk},
+                                                        {"pressure", Pressure},
+                                                        {"network", Network}};
+
 } // namespace
 
 class tst_UnchangedPasses : public QObject
@@ -129,9 +137,7 @@ void tst_UnchangedPasses::oneRecordPerNewReading_data()
     QTest::addColumn<int>("section");
     QTest::addColumn<int>("everySeconds");
     for (const int seconds : {1, 15}) {
-        for (const auto& [name, section] :
-             {std::pair{"processors", Cpu}, std::pair{"memory", Memory}, std::pair{"disk", Disk},
-              std::pair{"pressure", Pressure}, std::pair{"network", Network}})
+        for (const auto& [name, section] : sections)
             QTest::addRow("%s, a new reading every %d s", name, seconds) << int(section) << seconds;
     }
 }
@@ -181,9 +187,7 @@ void tst_UnchangedPasses::oneRecordPerNewReading()
 void tst_UnchangedPasses::failingReadingsStillFail_data()
 {
     QTest::addColumn<int>("section");
-    for (const auto& [name, section] :
-         {std::pair{"processors", Cpu}, std::pair{"memory", Memory}, std::pair{"disk", Disk},
-          std::pair{"pressure", Pressure}, std::pair{"network", Network}})
+    for (const auto& [name, section] : sections)
         QTest::addRow("%s", name) << int(section);
 }
 
