@@ -2,9 +2,11 @@
 
 #include "Vantora.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <QtQuickTest/quicktest.h>
@@ -37,6 +39,21 @@ public:
     bool settle() { return QQuickTest::qWaitForPolish(&view); }
 
     QQuickItem* root() const { return view.rootObject(); }
+
+    // Deletes the popups under `root` (menus, dialogs) and lets `window`
+    // draw once more: their images (a menu entry's check mark, a box's
+    // arrow) have textures that Qt's software renderer frees only when the
+    // images go while their window still renders.
+    static void deletePopups(QObject* root, QQuickWindow* window)
+    {
+        for (QObject* popup : root->findChildren<QObject*>())
+            if (popup->inherits("QQuickPopup"))
+                popup->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->update();
+        drawn.wait(1000);
+    }
 
     // Every item under `under` (the root by default) with the given name,
     // in no particular order.

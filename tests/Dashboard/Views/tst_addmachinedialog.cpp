@@ -3,6 +3,8 @@
 // the line that says a password would go unencrypted, and the secrets
 // cleared when the dialog closes.
 
+#include "DashboardWindow.h"
+
 #include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -23,6 +25,7 @@ private slots:
     void saysWhereTheSecretGoesUnencrypted_data();
     void saysWhereTheSecretGoesUnencrypted();
     void secretsStayHidden();
+    void cleanupTestCase();
 
 private:
     QQuickItem* item(const char* name) const
@@ -149,6 +152,11 @@ void tst_AddMachineDialog::secretsStayHidden()
     close();
     QCOMPARE(item("machinePassword")->property("length").toInt(), 0);
     QCOMPARE(item("machineToken")->property("length").toInt(), 0);
+}
+
+void tst_AddMachineDialog::cleanupTestCase()
+{
+    DashboardWindow::deletePopups(m_window, m_window);
 }
 
 QTEST_MAIN(tst_AddMachineDialog)

@@ -370,13 +370,7 @@ void tst_Screenshots::render()
     QVERIFY2(image.save(path), qPrintable(path));
     qInfo("wrote %s", qPrintable(path));
 
-    // The menus go before the window: the check marks of a menu's entries
-    // are images whose textures Qt's software renderer frees only when the
-    // images go while the window still renders.
-    for (QObject* menu : window.root()->findChildren<QObject*>())
-        if (menu->inherits("QQuickMenu"))
-            menu->deleteLater();
-    QTest::qWait(20);
+    DashboardWindow::deletePopups(window.root(), &window.view);
     window.view.close();
     QGuiApplication::setPalette(original);
 }
