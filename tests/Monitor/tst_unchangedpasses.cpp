@@ -99,6 +99,17 @@ void setReading(MonitorRig& rig, int n, std::chrono::milliseconds untilPass = 10
     r.setNetworkTakenAt(rig.clock->steadyNow() + untilPass - 500ms);
 }
 
+// Starts the monitor on the first reading and passes once more on the
+// second, so that every section shows a figure worked out from two.
+bool startWithTwoReadings(MonitorRig& rig)
+{
+    setReading(rig, 1, 0ms);
+    if (!rig.start())
+        return false;
+    setReading(rig, 2);
+    return rig.tick();
+}
+
 // What another machine's reader gives while its last reply is the one
 // already read: nothing new, every reading absent, the network counters
 // still those of the last reply.
@@ -149,10 +160,7 @@ void tst_UnchangedPasses::oneRecordPerNewReading()
 
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
-    setReading(rig, 1, 0ms);
-    QVERIFY(rig.start());
-    setReading(rig, 2);
-    QVERIFY(rig.tick());
+    QVERIFY(startWithTwoReadings(rig));
     QVERIFY(available(m, section));
     QSignalSpy availability(rig.monitor.get(),
                             section == Cpu      ? &Vantora::cpuAvailableChanged
@@ -201,10 +209,7 @@ void tst_UnchangedPasses::failingReadingsStillFail()
 
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
-    setReading(rig, 1, 0ms);
-    QVERIFY(rig.start());
-    setReading(rig, 2);
-    QVERIFY(rig.tick());
+    QVERIFY(startWithTwoReadings(rig));
     const qsizetype before = bars(m, section);
     const double shown = figure(m, section);
     setNothingNew(rig);
