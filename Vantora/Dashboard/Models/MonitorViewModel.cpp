@@ -257,8 +257,8 @@ void MonitorViewModel::readMemory()
 {
     update(m_memoryText,
            m_monitor && m_monitor->memoryAvailable()
-               ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
-                                          m_monitor->memoryTotal())
+               ? m_memoryCapacity.text(m_monitor->memoryUsed(), m_monitor->memoryFree(),
+                                       m_monitor->memoryTotal())
                : FigureText::notAvailable(),
            &MonitorViewModel::memoryTextChanged);
 }
@@ -279,8 +279,8 @@ void MonitorViewModel::readDisk()
         !m_monitor || m_monitor->diskMounted() || m_monitor->fileSystems().isEmpty();
     update(m_diskText,
            m_monitor && mounted && m_monitor->diskAvailable()
-               ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
-                                          m_monitor->diskTotal())
+               ? m_diskCapacity.text(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                     m_monitor->diskTotal())
                : FigureText::notAvailable(),
            &MonitorViewModel::diskTextChanged);
     const QString mountPoint = m_monitor ? m_monitor->diskMountPoint() : QStringLiteral("/");
@@ -371,12 +371,12 @@ void MonitorViewModel::readSwap()
 {
     QString text;
     if (!sampled())
-        text = FigureText::capacityText(0, 0, 0);
+        text = m_swapCapacity.text(0, 0, 0);
     else if (m_monitor->swapTotal() == 0)
         text = QStringLiteral("No swap space");
     else
-        text = FigureText::capacityText(m_monitor->swapUsed(), m_monitor->swapFree(),
-                                        m_monitor->swapTotal());
+        text = m_swapCapacity.text(m_monitor->swapUsed(), m_monitor->swapFree(),
+                                   m_monitor->swapTotal());
     update(m_swapText, text, &MonitorViewModel::swapTextChanged);
 }
 

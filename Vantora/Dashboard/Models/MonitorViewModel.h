@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CapacityText.h"
 #include "HistoryKeeper.h"
 #include "InterfaceChoice.h"
 #include "NamedChoice.h"
@@ -246,6 +247,10 @@ private:
     QString m_cpuUsageText;
     QString m_memoryText;
     QString m_diskText;
+    // The three capacity lines, each kept with the numbers it was written for.
+    CapacityText m_memoryCapacity;
+    CapacityText m_diskCapacity;
+    CapacityText m_swapCapacity;
     QString m_downloadText;
     QString m_uploadText;
     QList<double> m_cpuValues;

@@ -1,5 +1,6 @@
 // The texts of the dashboard's figures.
 
+#include "CapacityText.h"
 #include "FigureText.h"
 
 #include <QLocale>
@@ -7,6 +8,7 @@
 #include <QtNumeric>
 
 #include <limits>
+#include <vector>
 
 class tst_FigureText : public QObject
 {
@@ -19,6 +21,7 @@ private slots:
     void ratesInEitherUnitFollowTheLocale_data();
     void ratesInEitherUnitFollowTheLocale();
     void numbersIgnoreTheLocaleButByteAmountsFollowIt();
+    void aKeptCapacityLineIsTheLineOfItsNumbers();
 };
 
 void tst_FigureText::initTestCase()
@@ -220,6 +223,42 @@ void tst_FigureText::numbersIgnoreTheLocaleButByteAmountsFollowIt()
     QCOMPARE(usage, QStringLiteral("Usage: 12.50%"));
     QCOMPARE(label, QStringLiteral("1234 - 47.50%"));
     QCOMPARE(rate, QStringLiteral("Upload: 1,50 KiB/s"));
+}
+
+void tst_FigureText::aKeptCapacityLineIsTheLineOfItsNumbers()
+{
+    // A pass asks for the line once per changed number, so most steps repeat
+    // the last numbers or change one of them; a kept number must never stand
+    // for another, nor outlive a change of locale.
+    struct Step
+    {
+        quint64 used, free, total;
+        bool german = false;
+    };
+    const std::vector<Step> steps{
+        {0, 0, 0},
+        {1024, 2048, 3072},
+        {1024, 2048, 3072},
+        {1025, 2047, 3072},
+        {1025, 2047, 3072, true},
+        {1025, 2047, 3072},
+        {1536, 2047, 3072},
+        {1536, 1536, 1536},
+        {std::numeric_limits<quint64>::max(), 0, std::numeric_limits<quint64>::max()},
+        {0, 0, 0},
+    };
+    const QLocale before;
+    CapacityText line;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (step.german)
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString kept = line.text(step.used, step.free, step.total);
+        const QString fresh = FigureText::capacityText(step.used, step.free, step.total);
+        QLocale::setDefault(before);
+        QVERIFY2(kept == fresh,
+                 qPrintable(QStringLiteral("step %1: %2, not %3").arg(i).arg(kept, fresh)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_FigureText)
