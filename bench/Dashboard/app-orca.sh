@@ -105,7 +105,11 @@ dbus-run-session -- bash -c '
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus |
         awk "/uint32/ { print \$2 }")
     app= orca=
-    trap "kill \$orca \$app 2>/dev/null; pkill -P \$\$ speech-dispatcher 2>/dev/null; kill \$launcher 2>/dev/null; wait; kill \$bus 2>/dev/null" EXIT
+    # Each step may find its process gone already; under errexit a failing
+    # step would make the whole run fail after everything was printed. The
+    # speech-dispatcher that Orca starts leaves the process tree: it goes by its socket.
+    trap "kill \$orca \$app 2>/dev/null || true; pkill -f \"socket-path \$SCRATCH/\" || true
+          kill \$launcher 2>/dev/null || true; wait || true; kill \$bus 2>/dev/null || true" EXIT
     sleep 0.5
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
