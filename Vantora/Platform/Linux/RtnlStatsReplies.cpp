@@ -20,11 +20,15 @@ RtnlStatsReplies::Progress RtnlStatsReplies::add(QByteArrayView datagram)
 {
     if (m_progress != Progress::NeedMore)
         return m_progress;
+    // Once every request is answered, the rest is passed over, as after a
+    // dump's end.
+    bool failed = false;
     const bool whole = NetlinkDump::forEachMessage(
-        datagram, [this](const nlmsghdr& header, const char* payload, std::size_t size) {
-            return addMessage(header, payload, size);
+        datagram, [&](const nlmsghdr& header, const char* payload, std::size_t size) {
+            failed = !addMessage(header, payload, size);
+            return !failed && m_left > 0;
         });
-    if (!whole) {
+    if (failed || (!whole && m_left > 0)) {
         m_progress = Progress::Failed;
         m_table.take();
     } else if (m_left == 0) {

@@ -30,7 +30,7 @@ public:
     RtnlStatsReplies(quint32 firstSequence, QList<int> indexes, const RtnlLinkNames& names);
 
     // Takes the next datagram; Done once every request is answered. Once
-    // done or failed, what follows is ignored.
+    // done or failed, what follows is ignored, in the same datagram too.
     Progress add(QByteArrayView datagram);
     // The links' counters once done; empty before that or after a failure.
     InterfaceCounters take();

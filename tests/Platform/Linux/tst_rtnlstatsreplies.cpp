@@ -88,6 +88,9 @@ void tst_RtnlStatsReplies::readsAnswers_data()
         << M::statsOf(first, 3, M::attribute(IFLA_STATS_LINK_XSTATS, QByteArray(8, 'x')), 0)
         << QList<int>{3} << QStringList{};
     QTest::newRow("nothing asked") << QByteArray() << QList<int>{} << QStringList{};
+    QTest::newRow("what follows the last answer passed over")
+        << eth0 + QByteArray("\x02\x00", 2) << QList<int>{2}
+        << QStringList{"eth0 5000000000 6 physical"};
 }
 
 void tst_RtnlStatsReplies::readsAnswers()
