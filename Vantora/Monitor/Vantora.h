@@ -424,7 +424,7 @@ private:
     InterfaceCounters m_everyPassCounters;
     int m_passesSinceFull = 0;
     Clock::SteadyTimePoint m_lastFullPass;
-    // The last 10 s interval whose last pass read every interface.
+    // The last 10 s interval up to whose end every interface has been read.
     qint64 m_fullInterval = std::numeric_limits<qint64>::min();
 
     // Touched only by the main-thread readings of a pass.
