@@ -167,9 +167,10 @@ public:
         if (!m_networkInPart)
             return std::nullopt;
         InterfaceCounters counters;
-        for (auto it = m_network.cbegin(); it != m_network.cend(); ++it) {
-            if (names.contains(it.key()))
-                counters.insert(it.key(), it.value());
+        for (const QString& name : names) {
+            const auto found = m_network.constFind(name);
+            if (found != m_network.cend())
+                counters.insert(name, found.value());
         }
         return counters;
     }
