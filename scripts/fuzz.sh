@@ -25,8 +25,8 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats fuzz_netdev
-    fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_prometheustext fuzz_prometheusvector
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats
+    fuzz_rtnlstatsreplies fuzz_netdev fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_prometheustext fuzz_prometheusvector
     fuzz_prometheusrange fuzz_historyfile)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
@@ -56,6 +56,10 @@ seed() {
         done ;;
     fuzz_rtnlstats)
         for f in "$fixtures"/rtnl-stats-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_rtnlstatsreplies)
+        for f in "$fixtures"/rtnl-stats-of-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
     fuzz_netdev)

@@ -2,6 +2,66 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <utility>
+
+void NetworkSpanFeed::add(SpanHistory& spans, const NetworkPass& pass, bool listingChanged)
+{
+    if (pass.full && !pass.everyPass)
+        add(spans, pass.moved, pass.present, listingChanged, pass.at, pass.elapsed);
+    else
+        addInPart(spans, pass);
+}
+
+void NetworkSpanFeed::addInPart(SpanHistory& spans, const NetworkPass& pass)
+{
+    // What the passes before held back goes in first; from here on every
+    // interface read is written.
+    settle(spans);
+    m_busy.clear();
+    m_open = SeriesSpans::indexAt(0, pass.at);
+    m_hasOpen = true;
+
+    QHash<QString, const NetworkStat*> rates;
+    rates.reserve(pass.moved.size());
+    for (const NetworkStat& s : pass.moved) {
+        if (!rates.contains(s.interfaceName()))
+            rates.insert(s.interfaceName(), &s);
+    }
+    const auto write = [&](const QString& name, double weight, quint32 readings) {
+        const NetworkStat* s = rates.value(name);
+        const double rx = s ? static_cast<double>(s->rxBps()) : 0.0;
+        const double tx = s ? static_cast<double>(s->txBps()) : 0.0;
+        spans.add({m_download, name}, pass.at, rx, weight, readings);
+        spans.add({m_upload, name}, pass.at, tx, weight, readings);
+        m_rxBytes += rx * weight;
+        m_txBytes += tx * weight;
+    };
+
+    if (!pass.full) {
+        for (const QString& name : std::as_const(*pass.everyPass)) {
+            if (m_present.contains(name))
+                write(name, pass.elapsed, 1);
+        }
+        return;
+    }
+
+    m_present = pass.present;
+    const auto passes = static_cast<quint32>(std::max(pass.passes, 1));
+    for (auto it = m_present.cbegin(); it != m_present.cend(); ++it) {
+        if (pass.readEveryPass(it.key()))
+            write(it.key(), pass.elapsed, 1);
+        else
+            write(it.key(), pass.sinceFull, passes);
+    }
+    const double rxBytes = std::exchange(m_rxBytes, 0.0);
+    const double txBytes = std::exchange(m_txBytes, 0.0);
+    if (m_present.isEmpty() || !(pass.sinceFull > 0.0))
+        return;
+    spans.add({m_download, QString()}, pass.at, rxBytes / pass.sinceFull, pass.sinceFull, passes);
+    spans.add({m_upload, QString()}, pass.at, txBytes / pass.sinceFull, pass.sinceFull, passes);
+}
+
 void NetworkSpanFeed::add(SpanHistory& spans, const QList<NetworkStat>& moved,
                           const InterfaceCounters& present, bool listingChanged,
                           Clock::SteadyTimePoint at, double elapsed)

@@ -2,6 +2,7 @@
 
 #include "ByteCounters.h"
 #include "Clock.h"
+#include "NetworkPass.h"
 #include "NetworkStat.h"
 #include "SpanHistory.h"
 
@@ -22,6 +23,17 @@
 // interval closes. So the intervals hold the same readings, weights and
 // peaks as if every reading had gone in at its pass, and a pass writes
 // only the interfaces that moved.
+//
+// While some passes read only the counted interfaces (see NetworkPass),
+// nothing is held back: each interface goes in when it is read, weighted
+// by the seconds its rates cover. An interface read only at the last pass
+// of each 10 s interval then has one reading in each interval, of its mean
+// rate over the seconds since the one before (the same seconds as the
+// counted interfaces' readings in that interval cover), counting for as
+// many passes: its intervals hold the right bytes, but their peak is that
+// mean, not its busiest second. The total goes in at those passes too, one
+// reading over the same seconds of the bytes of every interface, the
+// counted ones' summed from each of their passes.
 class NetworkSpanFeed
 {
 public:
@@ -30,10 +42,14 @@ public:
     // the counters were read and the seconds their rates cover.
     void add(SpanHistory& spans, const QList<NetworkStat>& moved, const InterfaceCounters& present,
              bool listingChanged, Clock::SteadyTimePoint at, double elapsed);
+    // One pass, which may have read some interfaces only.
+    void add(SpanHistory& spans, const NetworkPass& pass, bool listingChanged);
     // Writes the zeros held back, so that the history reads whole.
     void settle(SpanHistory& spans);
 
 private:
+    // A pass that read some interfaces only, or the full one after such.
+    void addInPart(SpanHistory& spans, const NetworkPass& pass);
     // Writes one interface's held zeros.
     void release(SpanHistory& spans, const QString& name) const;
 
@@ -50,4 +66,8 @@ private:
     double m_heldWeight = 0.0;
     quint32 m_heldReadings = 0;
     Clock::SteadyTimePoint m_heldAt{};
+    // The counted interfaces' bytes since the last full pass, while some
+    // passes read only them.
+    double m_rxBytes = 0.0;
+    double m_txBytes = 0.0;
 };

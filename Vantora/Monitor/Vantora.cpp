@@ -125,7 +125,7 @@ Vantora::Vantora(QObject* parent)
 Vantora::Vantora(std::shared_ptr<SystemReader> reader, std::shared_ptr<Clock> clock,
                  QObject* parent)
     : QObject(parent), m_reader(std::move(reader)), m_clock(std::move(clock)),
-      m_lastNetworkUpdate(m_clock->steadyNow())
+      m_lastNetworkUpdate(m_clock->steadyNow()), m_lastFullPass(m_lastNetworkUpdate)
 {}
 
 Vantora::~Vantora()
@@ -320,18 +320,24 @@ void Vantora::publishDisk(const SpaceUse& disk, Clock::SteadyTimePoint at)
     notify(&Vantora::diskHistoryChanged);
 }
 
+void Vantora::setEveryPassInterfaces(std::optional<QSet<QString>> names)
+{
+    if (names == m_everyPassInterfaces)
+        return;
+    m_everyPassInterfaces = names;
+    m_background.post([this, names = std::move(names)] {
+        m_everyPassWanted = names;
+        m_fullPassWanted = true;
+    });
+}
+
 void Vantora::updateNetwork()
 {
     m_background.post([this] {
-        std::optional<QList<NetworkStat>> rates = takeNetworkRates();
-        if (!rates)
+        std::optional<NetworkPass> pass = takeNetworkPass();
+        if (!pass)
             return;
-        QList<NetworkStat> list = std::move(*rates);
-        // Shares the counters' data; this thread only ever replaces them.
-        InterfaceCounters present = m_previousNetworkCounters;
-        m_mainQueue.post(
-            [this, list = std::move(list), present = std::move(present), at = m_lastNetworkUpdate,
-             elapsed = m_lastNetworkElapsed] { publishNetwork(list, present, at, elapsed); });
+        m_mainQueue.post([this, pass = *std::move(pass)] { publishNetwork(pass); });
     });
 }
 
@@ -340,7 +346,70 @@ InterfaceCounters Vantora::getNetworkCounters() const
     return m_reader->networkCounters();
 }
 
-std::optional<QList<NetworkStat>> Vantora::takeNetworkRates()
+std::optional<NetworkPass> Vantora::takeNetworkPass()
+{
+    if (m_everyPassRead && !m_fullPassWanted && !m_networkFromPast &&
+        !m_previousNetworkCounters.isEmpty() && !fullReadDue(m_clock->steadyNow())) {
+        if (std::optional<InterfaceCounters> counters =
+                m_reader->networkCountersOf(*m_everyPassRead)) {
+            if (std::optional<NetworkPass> pass = partialPass(*counters, m_clock->steadyNow()))
+                return pass;
+        }
+        // The reader can't, the reading failed or the links changed: this
+        // pass reads them all.
+    }
+    return takeFullPass();
+}
+
+bool Vantora::fullReadDue(Clock::SteadyTimePoint now) const
+{
+    // At the last pass of each 10 s interval, so that an interface read only
+    // then puts one reading into each interval, over the same seconds as
+    // the readings of those read at every pass (each covers the time since
+    // the pass before); and at once when an interval ended without one (a
+    // late timer).
+    const qint64 here = SeriesSpans::indexAt(0, now);
+    const bool lastOfInterval = SeriesSpans::indexAt(0, now + interval) > here;
+    return (lastOfInterval && m_fullInterval < here) || m_fullInterval < here - 1;
+}
+
+std::optional<NetworkPass> Vantora::partialPass(const InterfaceCounters& counters,
+                                                Clock::SteadyTimePoint now)
+{
+    const QSet<QString>& names = *m_everyPassRead;
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
+        if (!names.contains(it.key()) || !m_previousNetworkCounters.contains(it.key()))
+            return std::nullopt;
+    }
+    for (const QString& name : names) {
+        if (!counters.contains(name) && m_previousNetworkCounters.contains(name))
+            return std::nullopt;
+    }
+
+    NetworkPass pass;
+    pass.full = false;
+    pass.everyPass = m_everyPassRead;
+    pass.present = m_previousNetworkCounters;
+    pass.at = now;
+    pass.elapsed = std::chrono::duration<double>(now - m_lastNetworkUpdate).count();
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
+        const ByteCounters& current = it.value();
+        const auto read = m_everyPassCounters.constFind(it.key());
+        const ByteCounters previous = read != m_everyPassCounters.cend()
+                                          ? read.value()
+                                          : m_previousNetworkCounters.value(it.key());
+        const quint64 rxRate = rate(counterDelta(current.rx, previous.rx), pass.elapsed);
+        const quint64 txRate = rate(counterDelta(current.tx, previous.tx), pass.elapsed);
+        if (rxRate > 0 || txRate > 0)
+            pass.moved.append(NetworkStat(it.key(), rxRate, txRate));
+        m_everyPassCounters.insert(it.key(), current);
+    }
+    m_lastNetworkUpdate = now;
+    ++m_passesSinceFull;
+    return pass;
+}
+
+std::optional<NetworkPass> Vantora::takeFullPass()
 {
     TimedInterfaceCounters reading = m_reader->timedNetworkCounters();
     // After a fill, until the reader has counters of its own (another
@@ -363,37 +432,78 @@ std::optional<QList<NetworkStat>> Vantora::takeNetworkRates()
                         reading.takenAt.value_or(m_clock->steadyNow()));
 }
 
-QList<NetworkStat> Vantora::networkRates(InterfaceCounters counters, Clock::SteadyTimePoint now)
+NetworkPass Vantora::networkRates(InterfaceCounters counters, Clock::SteadyTimePoint now)
 {
-    const double elapsed = std::chrono::duration<double>(now - m_lastNetworkUpdate).count();
-    m_lastNetworkUpdate = now;
-    m_lastNetworkElapsed = elapsed;
+    NetworkPass pass;
+    pass.at = now;
+    pass.elapsed = std::chrono::duration<double>(now - m_lastNetworkUpdate).count();
+    pass.sinceFull = std::chrono::duration<double>(now - m_lastFullPass).count();
+    pass.passes = m_passesSinceFull + 1;
+    // Only when some passes read only some: else every interface was read
+    // at the pass before.
+    if (m_passesSinceFull > 0)
+        pass.everyPass = m_everyPassRead;
 
-    QList<NetworkStat> list;
     ListingWalk before(m_previousNetworkCounters);
     for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
         const ByteCounters& current = it.value();
         const ByteCounters* found = before.find(it.key());
+        double elapsed = pass.everyPass ? pass.sinceFull : pass.elapsed;
+        if (pass.everyPass && pass.everyPass->contains(it.key())) {
+            const auto read = m_everyPassCounters.constFind(it.key());
+            if (read != m_everyPassCounters.cend())
+                found = &read.value();
+            elapsed = pass.elapsed;
+        }
         const ByteCounters previous = found ? *found : current;
         const quint64 rxRate = rate(counterDelta(current.rx, previous.rx), elapsed);
         const quint64 txRate = rate(counterDelta(current.tx, previous.tx), elapsed);
         if (rxRate > 0 || txRate > 0)
-            list.append(NetworkStat(it.key(), rxRate, txRate));
+            pass.moved.append(NetworkStat(it.key(), rxRate, txRate));
     }
+    pass.present = counters;
     m_previousNetworkCounters = std::move(counters);
-    return list;
+    m_everyPassCounters.clear();
+    m_passesSinceFull = 0;
+    m_lastNetworkUpdate = now;
+    m_lastFullPass = now;
+    // The interval whose last pass this is, or the one before.
+    const qint64 here = SeriesSpans::indexAt(0, now);
+    m_fullInterval = SeriesSpans::indexAt(0, now + interval) > here ? here : here - 1;
+    m_everyPassRead = m_everyPassWanted;
+    m_fullPassWanted = false;
+    return pass;
 }
 
-void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present,
-                             Clock::SteadyTimePoint at, double elapsed)
+void Vantora::publishNetwork(const NetworkPass& pass)
 {
-    write(m_networkStats, list, &Vantora::networkStatsChanged);
-    const bool listingChanged = !sameListing(present, m_lastListing);
+    const InterfaceCounters& present = pass.present;
+    const QList<NetworkStat>& list = pass.moved;
+    if (pass.full) {
+        write(m_networkStats, list, &Vantora::networkStatsChanged);
+    } else {
+        // The others' last rates stand until they are read again.
+        QList<NetworkStat> stats;
+        stats.reserve(m_networkStats.size() + list.size());
+        for (const NetworkStat& s : std::as_const(m_networkStats)) {
+            if (!pass.everyPass->contains(s.interfaceName()))
+                stats.append(s);
+        }
+        stats += list;
+        write(m_networkStats, std::move(stats), &Vantora::networkStatsChanged);
+    }
+    // The listing changes only with a pass that read every interface.
+    const bool listingChanged = pass.full && !sameListing(present, m_lastListing);
     // Each interface listed in the pass adds its rates, weighted by the
     // seconds they cover, so that an interval's mean is the bytes moved
     // over its seconds; one that moved nothing adds zeros. An interface
     // that is gone adds nothing: its intervals stay gaps until it ages out.
-    m_networkSpans.add(m_spans, list, present, listingChanged, at, elapsed);
+    m_networkSpans.add(m_spans, pass, listingChanged);
+
+    if (!pass.full) {
+        publishPartialHistory(pass);
+        return;
+    }
 
     // The first record of each listed name; a name listed twice keeps its
     // first record.
@@ -404,29 +514,46 @@ void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCoun
             listed.insert(list[i].interfaceName(), i);
     }
 
-    // Every series gains one record: its interface's, or a zero one. A
-    // series is let go once its interface is gone from the system and the
-    // series holds nothing but zeros: it draws nothing, and interfaces that
-    // come and go under new names (a container's, say) would otherwise pile
-    // up for as long as the monitor runs. An empty listing may be a failed
-    // one, so it lets nothing go.
+    // Every series gains one record: its interface's, or a zero one; one
+    // read only now gains a record for each pass since its last reading,
+    // of the rate over them all. A series is let go once its interface is
+    // gone from the system and the series holds nothing but zeros: it draws
+    // nothing, and interfaces that come and go under new names (a
+    // container's, say) would otherwise pile up for as long as the monitor
+    // runs. An empty listing may be a failed one, so it lets nothing go.
+    const auto records = [&](const QString& name) {
+        return pass.readEveryPass(name) ? 1 : std::min<int>(pass.passes, maxHistory);
+    };
+    const auto appendRecords = [](QList<NetworkStat>& series, const NetworkStat& record, int n) {
+        // The newest is the record in networkStats; each before it one of
+        // its own, with the same rates.
+        for (int i = 1; i < n; ++i)
+            BoundedHistory::append(
+                series, NetworkStat(record.interfaceName(), record.rxBps(), record.txBps()),
+                maxHistory);
+        BoundedHistory::append(series, record, maxHistory);
+    };
     for (auto it = m_networkHistory.begin(); it != m_networkHistory.end();) {
         const auto found = listed.constFind(it.key());
         if (found != listed.cend()) {
-            BoundedHistory::append(it.value(), list[found.value()], maxHistory);
+            appendRecords(it.value(), list[found.value()], records(it.key()));
             listed.erase(found);
             ++it;
             continue;
         }
-        BoundedHistory::append(it.value(), NetworkStat(it.key(), 0, 0), maxHistory);
+        appendRecords(it.value(), NetworkStat(it.key(), 0, 0), records(it.key()));
         if (!present.isEmpty() && !present.contains(it.key()) && onlyZeros(it.value()))
             it = m_networkHistory.erase(it);
         else
             ++it;
     }
-    // What is left was listed for the first time.
-    for (auto it = listed.cbegin(); it != listed.cend(); ++it)
-        m_networkHistory.insert(it.key(), QList<NetworkStat>{list[it.value()]});
+    // What is left was listed for the first time, or moved for the first
+    // time.
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        QList<NetworkStat> series;
+        appendRecords(series, list[it.value()], records(it.key()));
+        m_networkHistory.insert(it.key(), std::move(series));
+    }
     notify(&Vantora::networkHistoryChanged);
 
     // Names change rarely: worked out and announced only when they do.
@@ -447,6 +574,27 @@ void Vantora::publishNetwork(const QList<NetworkStat>& list, const InterfaceCoun
         write(m_interfaces, std::move(names), &Vantora::interfacesChanged);
     if (physical != m_physicalInterfaces)
         write(m_physicalInterfaces, std::move(physical), &Vantora::physicalInterfacesChanged);
+}
+
+void Vantora::publishPartialHistory(const NetworkPass& pass)
+{
+    // Only the interfaces read: the others' series wait for their next
+    // reading, which brings the records of the passes between.
+    for (const QString& name : std::as_const(*pass.everyPass)) {
+        const auto moved =
+            std::find_if(pass.moved.cbegin(), pass.moved.cend(),
+                         [&](const NetworkStat& s) { return s.interfaceName() == name; });
+        auto series = m_networkHistory.find(name);
+        if (moved != pass.moved.cend()) {
+            if (series == m_networkHistory.end())
+                m_networkHistory.insert(name, QList<NetworkStat>{*moved});
+            else
+                BoundedHistory::append(series.value(), *moved, maxHistory);
+        } else if (series != m_networkHistory.end()) {
+            BoundedHistory::append(series.value(), NetworkStat(name, 0, 0), maxHistory);
+        }
+    }
+    notify(&Vantora::networkHistoryChanged);
 }
 
 template <typename T> void Vantora::write(T& field, T value, void (Vantora::*signal)())
@@ -764,32 +912,26 @@ void Vantora::fill(const QList<PastReading>& readings)
 
 void Vantora::fillNetwork(const std::vector<PastCounters>& readings)
 {
-    struct Published
-    {
-        QList<NetworkStat> list;
-        InterfaceCounters present;
-        Clock::SteadyTimePoint at;
-        double elapsed = 0.0;
-    };
-    std::vector<Published> out;
+    std::vector<NetworkPass> out;
     for (const PastCounters& r : readings) {
         if (r.starts || m_previousNetworkCounters.isEmpty()) {
             // Where the rates start from.
             m_previousNetworkCounters = r.counters;
+            m_everyPassCounters.clear();
+            m_passesSinceFull = 0;
             m_lastNetworkUpdate = r.at;
-            m_lastNetworkElapsed = 0.0;
+            m_lastFullPass = r.at;
             continue;
         }
-        QList<NetworkStat> list = networkRates(r.counters, r.at);
-        out.push_back({std::move(list), r.counters, r.at, m_lastNetworkElapsed});
+        out.push_back(networkRates(r.counters, r.at));
     }
     m_networkFromPast = !m_previousNetworkCounters.isEmpty();
     if (out.empty())
         return;
     m_mainQueue.post([this, out = std::move(out)] {
         quietly([&] {
-            for (const Published& p : out)
-                publishNetwork(p.list, p.present, p.at, p.elapsed);
+            for (const NetworkPass& p : out)
+                publishNetwork(p);
         });
     });
 }

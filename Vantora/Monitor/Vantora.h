@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DiskIOStat.h"
 #include "MainQueue.h"
+#include "NetworkPass.h"
 #include "NetworkSpanFeed.h"
 #include "NetworkStat.h"
 #include "PastReading.h"
@@ -18,9 +19,11 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -149,6 +152,20 @@ public:
     const QString& diskMountPoint() const { return m_diskMountPoint; }
     void setDiskMountPoint(const QString& mountPoint);
     bool diskMounted() const { return m_diskMounted; }
+    // The interfaces whose figures count, which must be read at every pass:
+    // nothing (the default) for every interface. Given a set, the monitor
+    // reads the others only once in each 10 s interval of the coarse
+    // history, at the last pass that falls in it (on a container host,
+    // hundreds of veths that no figure counts cost the kernel about as much
+    // to read as the rest of a pass). Between their reads their rates in
+    // networkStats stand; at each read their series in networkHistory gain
+    // a record for every pass since the last one, of the mean rate over
+    // those seconds, so every series stays aligned with the others, and
+    // their coarse history gains one reading over those seconds. Their
+    // listing stands too: an interface that goes is seen gone at the next
+    // full read, or at once when the reader hears that the links changed.
+    // A change of the set reads every interface at the next pass.
+    void setEveryPassInterfaces(std::optional<QSet<QString>> names);
     // Every series's coarse history, for the longer spans: fed at the same
     // writes as the histories, before their signals. The interfaces' zero
     // readings held back for a while go in first (see NetworkSpanFeed), so
@@ -282,11 +299,22 @@ private:
     void updateNetwork();
     InterfaceCounters getNetworkCounters() const;
 
-    // Nothing when the pass has no counters to show (see fill()).
-    std::optional<QList<NetworkStat>> takeNetworkRates(); // background thread only
-    // The rates of counters taken at `now` since the last ones; background
+    // The background thread's side of a network pass: the counted
+    // interfaces alone when that will do, else all of them. Nothing when
+    // the pass has no counters to show (see fill()).
+    std::optional<NetworkPass> takeNetworkPass();
+    // Whether this pass must read every interface, for the coarse history's
+    // interval that ends before the next pass, or one that ended unread.
+    bool fullReadDue(Clock::SteadyTimePoint now) const;
+    // The counted interfaces' rates from their counters read at `now`;
+    // nothing when the reading lacks one the last listing has or has one it
+    // lacks (the links changed: read them all).
+    std::optional<NetworkPass> partialPass(const InterfaceCounters& counters,
+                                           Clock::SteadyTimePoint now);
+    std::optional<NetworkPass> takeFullPass();
+    // The rates of every interface from counters taken at `now`; background
     // thread only.
-    QList<NetworkStat> networkRates(InterfaceCounters counters, Clock::SteadyTimePoint now);
+    NetworkPass networkRates(InterfaceCounters counters, Clock::SteadyTimePoint now);
     // The network side of fill(), on the background thread: each reading
     // with the time it was taken and whether it only starts the rates.
     struct PastCounters
@@ -296,11 +324,9 @@ private:
         bool starts = false;
     };
     void fillNetwork(const std::vector<PastCounters>& readings);
-    // present: the interfaces that the operating system listed in the pass.
-    // at and elapsed: when the pass read the counters and the seconds its
-    // rates cover.
-    void publishNetwork(const QList<NetworkStat>& list, const InterfaceCounters& present,
-                        Clock::SteadyTimePoint at, double elapsed);
+    void publishNetwork(const NetworkPass& pass);
+    // The series of the interfaces read at every pass gain a record each.
+    void publishPartialHistory(const NetworkPass& pass);
 
     template <typename T> void write(T& field, T value, void (Vantora::*signal)());
     void notify(void (Vantora::*signal)());
@@ -384,9 +410,22 @@ private:
     // item at a time.
     InterfaceCounters m_previousNetworkCounters;
     Clock::SteadyTimePoint m_lastNetworkUpdate;
-    double m_lastNetworkElapsed = 0.0;
     // The counters are a fill's, and no pass has read any since.
     bool m_networkFromPast = false;
+    // The interfaces to read at every pass as last told, and those that the
+    // passes since the last full one read; nothing: every interface.
+    std::optional<QSet<QString>> m_everyPassWanted;
+    std::optional<QSet<QString>> m_everyPassRead;
+    // The next pass reads every interface (the set changed).
+    bool m_fullPassWanted = true;
+    // The counters of those interfaces as the passes since the last full
+    // one read them, and how many passes that was; m_previousNetworkCounters
+    // holds the full one's.
+    InterfaceCounters m_everyPassCounters;
+    int m_passesSinceFull = 0;
+    Clock::SteadyTimePoint m_lastFullPass;
+    // The last 10 s interval up to whose end every interface has been read.
+    qint64 m_fullInterval = std::numeric_limits<qint64>::min();
 
     // Touched only by the main-thread readings of a pass.
     DiskCounters m_previousDiskCounters;
@@ -397,6 +436,8 @@ private:
     bool m_pressureFailureSaid = false;
     // The last mount listing that worked, for the chosen file system.
     std::optional<QStringList> m_mountListing;
+    // As last given to setEveryPassInterfaces().
+    std::optional<QSet<QString>> m_everyPassInterfaces;
 
     // Last member: destroyed first, so background work has ended before the
     // fields it uses go away.

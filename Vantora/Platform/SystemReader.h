@@ -8,6 +8,7 @@
 #include "ProcessorTicks.h"
 #include "TimedInterfaceCounters.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,17 @@ public:
     // counters taken at the same time as the previous ones are no new
     // reading. Same thread as networkCounters().
     virtual TimedInterfaceCounters timedNetworkCounters() { return {networkCounters(), {}}; }
+    // The counters of the named interfaces alone, taken during the call,
+    // for a reader that can read a few links for less than it costs to read
+    // them all: those of the names that are listed, none of the others.
+    // Nothing when it can't, or can't this time (the links changed since
+    // the last networkCounters(), a read went wrong): the caller then reads
+    // them all. Same thread as networkCounters().
+    virtual std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names)
+    {
+        Q_UNUSED(names);
+        return std::nullopt;
+    }
 
     // Cumulative bytes read and written per whole disk (those with a device
     // behind them), or nothing.

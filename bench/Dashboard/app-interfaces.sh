@@ -11,11 +11,24 @@
 # dumps counts too), the ratio to the first count, and the app's resident
 # set.
 #
+# In that namespace no link has a device behind it, so the app's default
+# choice counts every one, and every one is read at every pass: the floor
+# with all of them counted. BENCH_WHERE=host runs the counts above the
+# first in the host's own namespace instead, beside its real links: the
+# veths' ends there, named vtb<pid>h<n> (BENCH_INTERFACES less 3 of them:
+# the host's own links make up the rest, here eth0 and two ifbs), their
+# peers in a sink namespace of the script's, a datagram a second over the
+# first. As on a container host, the default then counts the links with a
+# device (eth0), and the veths are read once every 10 s. The first count
+# still runs in a namespace of its own. Every veth and namespace goes on
+# exit, INT and TERM; the script checks with `ip link` that none is left.
+#
 # Network namespaces need root: without it the script says so and skips
 # (exit 0). COMPARE_APP and COMPARE_PROBE run another build's app and
 # engine beside them at every count (before-and-after figures in one run).
 #
 #   sudo bench/Dashboard/app-interfaces.sh
+#   sudo BENCH_WHERE=host bench/Dashboard/app-interfaces.sh
 #   APP=... PROBE=... COMPARE_APP=/tmp/old/vantora COMPARE_PROBE=/tmp/old/monitor_probe \
 #       bench/Dashboard/app-interfaces.sh
 set -euo pipefail
@@ -33,6 +46,11 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${TE
     "${RELIABILITY_PACKAGES[@]}" "${APP_BENCH_PACKAGES[@]}" "${VETH_CHECK_PACKAGES[@]}"
 
 warmup=${BENCH_WARMUP:-35} seconds=${BENCH_SECONDS:-60}
+where=${BENCH_WHERE:-namespace}
+case "$where" in
+namespace | host) ;;
+*) echo "app-interfaces: BENCH_WHERE is namespace or host, not $where" >&2; exit 2 ;;
+esac
 read -r -a counts <<<"${BENCH_INTERFACES:-3 1000}"
 BUILD_DIR=${BUILD_DIR:-build/reliability}
 if [ -z "${APP:-}" ] || [ -z "${PROBE:-}" ]; then
@@ -48,20 +66,32 @@ SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/vantora-interfaces.XXXXXX")
 mkdir -p "$SCRATCH/home" "$SCRATCH/runtime"
 chmod 700 "$SCRATCH/runtime"
 declare -A PID XVFB DISPLAY_OF CPU0 CPU1 T0 T1 RSS NOTE
-namespaces=() pingers=()
+namespaces=() pingers=() host_links=()
+host_prefix=vtb$(($$ % 100000))h
 
 cleanup() {
     local status=$? p n
+    trap - EXIT INT TERM
     for p in "${PID[@]}" "${XVFB[@]}" "${pingers[@]}"; do
         kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
     done
+    if ((${#host_links[@]})); then
+        printf 'link del %s\n' "${host_links[@]}" | ip -force -batch - 2>/dev/null || true
+    fi
     for n in "${namespaces[@]}"; do
         ip netns del "$n" 2>/dev/null || true
     done
+    if ip -o link show | grep -q ": $host_prefix[0-9]*[@:]"; then
+        echo "app-interfaces: links left behind:" >&2
+        ip -o link show | grep ": $host_prefix[0-9]*[@:]" >&2
+        status=1
+    fi
     [ "${KEEP_SCRATCH:-0}" = 1 ] || rm -rf "$SCRATCH"
     exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # A namespace of <count> interfaces: lo, veth pairs, an ifb when odd; a
 # ping a second over the first pair.
@@ -89,6 +119,40 @@ make_namespace() {
     fi
 }
 
+# <count> less 3 veth ends in the host's namespace beside its own links,
+# each with its peer in a sink namespace; a
+# datagram a second from the first end to its peer.
+make_host_links() {
+    local count=$1 sink=vantora-bench-$$-sink i n=$(($1 - 3))
+    ip netns add "$sink"
+    namespaces+=("$sink")
+    ip -n "$sink" link set lo up
+    for ((i = 0; i < n; i++)); do
+        host_links+=("$host_prefix$i")
+    done
+    {
+        for ((i = 0; i < n; i++)); do
+            echo "link add $host_prefix$i type veth peer name s$i netns $sink"
+            echo "link set $host_prefix$i up"
+        done
+    } | ip -batch -
+    {
+        for ((i = 0; i < n; i++)); do
+            echo "link set s$i up"
+        done
+    } | ip -n "$sink" -batch -
+    ip addr add 10.89.0.1/24 dev "${host_prefix}0"
+    ip -n "$sink" addr add 10.89.0.2/24 dev s0
+    python3 -c '
+import socket, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+while True:
+    s.sendto(b"x" * 64, ("10.89.0.2", 9))
+    time.sleep(1)
+' >/dev/null 2>&1 &
+    pingers+=($!)
+}
+
 start_display() {
     local label=$1 file=$SCRATCH/$1.display
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$file" >"$SCRATCH/$label.xvfb" 2>&1 &
@@ -104,18 +168,20 @@ start_display() {
 now_us() { date +%s%6N; }
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 
-# launch <label> <namespace> app|probe <program>
+# launch <label> <namespace> app|probe <program>; the namespace "host" is
+# the host's own.
 launch() {
-    local label=$1 ns=$2 kind=$3 program=$4
+    local label=$1 ns=$2 kind=$3 program=$4 in=()
+    [ "$ns" = host ] || in=(ip netns exec "$ns")
     if [ "$kind" = app ]; then
         start_display "$label"
         env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CURRENT_DESKTOP -u QT_QPA_PLATFORMTHEME \
             -u QT_STYLE_OVERRIDE -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME \
             HOME="$SCRATCH/home" XDG_RUNTIME_DIR="$SCRATCH/runtime" QT_QPA_PLATFORM=xcb \
-            DISPLAY="${DISPLAY_OF[$label]}" ip netns exec "$ns" "$program" \
+            DISPLAY="${DISPLAY_OF[$label]}" "${in[@]}" "$program" \
             >"$SCRATCH/$label.log" 2>&1 &
     else
-        ip netns exec "$ns" "$program" $((warmup + seconds + 30)) >/dev/null 2>"$SCRATCH/$label.log" &
+        "${in[@]}" "$program" $((warmup + seconds + 30)) >/dev/null 2>"$SCRATCH/$label.log" &
     fi
     PID[$label]=$!
 }
@@ -128,10 +194,20 @@ if [ -n "${COMPARE_APP:-}" ] && [ -n "${COMPARE_PROBE:-}" ]; then
 fi
 labels=()
 for count in "${counts[@]}"; do
+    on_host=0
+    if [ "$where" = host ] && [ "$count" != "${counts[0]}" ]; then
+        on_host=1
+        ((${#host_links[@]})) && { echo "app-interfaces: one count above the first on the host" >&2; exit 2; }
+        make_host_links "$count"
+    fi
     for b in "${builds[@]}"; do
         for kind in app probe; do
-            ns=vantora-bench-$$-$b-$kind-$count
-            make_namespace "$ns" "$count"
+            if ((on_host)); then
+                ns=host
+            else
+                ns=vantora-bench-$$-$b-$kind-$count
+                make_namespace "$ns" "$count"
+            fi
             labels+=("$b-$kind-$count")
             if [ "$kind" = app ]; then
                 launch "$b-$kind-$count" "$ns" app "${APP_OF[$b]}"
@@ -171,7 +247,11 @@ for label in "${labels[@]}"; do
     RATE[$label]=$(awk -v c0="${CPU0[$label]}" -v c1="${CPU1[$label]}" -v t0="${T0[$label]}" \
         -v t1="${T1[$label]}" 'BEGIN { printf "%.3f", (c1 - c0) / 1e9 / ((t1 - t0) / 1e6) * 60 }')
 done
-echo "Side by side in one run, each in its own network namespace: ${warmup} s warm-up, ${seconds} s measured"
+if [ "$where" = host ]; then
+    echo "Side by side in one run; ${counts[0]} interfaces each in its own network namespace, the others in the host's, beside its own links: ${warmup} s warm-up, ${seconds} s measured"
+else
+    echo "Side by side in one run, each in its own network namespace: ${warmup} s warm-up, ${seconds} s measured"
+fi
 echo "machine: $(nproc) cores; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %-8s %11s %10s %8s %8s\n' build run interfaces CPU-s/min "x ${counts[0]}" "peak MB"
 for label in "${labels[@]}"; do

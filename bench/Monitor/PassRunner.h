@@ -30,6 +30,7 @@ public:
     }
 
     const Vantora& monitor() const { return m_monitor; }
+    Vantora& monitor() { return m_monitor; }
     ManualClock& clock() { return *m_clock; }
 
 private:

@@ -367,6 +367,31 @@ void QuietInterfaces(benchmark::State& state)
     timePasses(state, runner, [&](int kind) { reader->setNetwork(readings[kind]); });
 }
 
+// The same with one of the three counted, as on a container host where the
+// totals count eth0 alone: the passes read it alone, and every interface at
+// the last pass of each 10 s interval.
+void CountedInterfaces(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<InterfaceCounters> readings;
+    for (int p = 0; p < kinds; ++p) {
+        InterfaceCounters out = interfaces(count, 0);
+        for (int i = 0; i < 3; ++i)
+            out[interfaceName(i)] = {quint64(p) * 1000, quint64(p) * 10};
+        readings.push_back(std::move(out));
+    }
+    auto reader = std::make_shared<FakeSystemReader>();
+    reader->setProcessorTicks(processors(4, 0));
+    reader->setNetworkInPart(true);
+    reader->setNetwork(interfaces(count, 0));
+    PassRunner runner(reader);
+    runner.clock().setStep(std::chrono::seconds(1));
+    runner.monitor().setEveryPassInterfaces(QSet<QString>{interfaceName(0)});
+    reader->setNetwork(interfaces(count, 1));
+    runner.pass();
+    timePasses(state, runner, [&](int kind) { reader->setNetwork(readings[kind]); });
+}
+
 // What the coarse history adds to a pass with many processors: each
 // processor's load into its three rings, one pass a second of fake time.
 void SpanProcessors(benchmark::State& state)
@@ -446,6 +471,11 @@ BENCHMARK(ManyInterfaces)
     ->Range(10, 1000)
     ->Complexity(benchmark::oN);
 BENCHMARK(QuietInterfaces)
+    ->MeasureProcessCPUTime()
+    ->RangeMultiplier(10)
+    ->Range(10, 1000)
+    ->Complexity(benchmark::oN);
+BENCHMARK(CountedInterfaces)
     ->MeasureProcessCPUTime()
     ->RangeMultiplier(10)
     ->Range(10, 1000)

@@ -3,10 +3,16 @@
 // and /proc by hand:
 //
 //   monitor_probe [seconds] [--source URL [--instance NAME]]
+//                 [--count WHICH] [--count-later SECONDS WHICH]
 //
 // reads this machine, or with --source another one through its
 // node_exporter (any address the "Add a machine" dialog takes), or with
 // --instance too the instance NAME through the Prometheus server at URL.
+// WHICH tells the monitor which interfaces count, as the app's network
+// menu does: "physical" (the default, as in the app: those with a device
+// behind them, every one while none is known), "all", or an interface's
+// name; --count-later switches to another after that many seconds. The
+// interfaces that do not count are read once every 10 s.
 // Each line starts with the monotonic clock's time (CLOCK_MONOTONIC, in
 // seconds) when the pass was published, for scripts that line the passes up
 // with their own readings. Then come swap in bytes, the disks' read and
@@ -106,6 +112,17 @@ public:
     std::optional<MemoryReading> memory() override { return m_source->memory(); }
     DiskReading rootFileSystem() override { return m_source->rootFileSystem(); }
     InterfaceCounters networkCounters() override { return timedNetworkCounters().counters; }
+    std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names) override
+    {
+        std::optional<InterfaceCounters> reading = m_source->networkCountersOf(names);
+        if (!reading)
+            return reading;
+        const std::lock_guard lock(m_mutex);
+        m_network.at = monotonicSeconds(std::chrono::steady_clock::now());
+        for (auto it = reading->cbegin(); it != reading->cend(); ++it)
+            m_network.counters.insert(it.key(), it.value());
+        return reading;
+    }
     TimedInterfaceCounters timedNetworkCounters() override
     {
         TimedInterfaceCounters reading = m_source->timedNetworkCounters();
@@ -179,6 +196,22 @@ void print(const Vantora& m, const RecordingReader& reader)
         ticks.at, ticks.busy, ticks.total, network.at, qPrintable(counters));
 }
 
+// Tells the monitor which interfaces count, as the app's choice does.
+void count(Vantora& monitor, const QString& which)
+{
+    if (which == QLatin1String("all")) {
+        monitor.setEveryPassInterfaces(std::nullopt);
+    } else if (which == QLatin1String("physical")) {
+        const QStringList& physical = monitor.physicalInterfaces();
+        monitor.setEveryPassInterfaces(
+            physical.isEmpty()
+                ? std::nullopt
+                : std::optional<QSet<QString>>(QSet<QString>(physical.cbegin(), physical.cend())));
+    } else {
+        monitor.setEveryPassInterfaces(QSet<QString>{which});
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,13 +220,21 @@ int main(int argc, char** argv)
     int seconds = 5;
     QString address;
     QString instance;
+    QString counted = QStringLiteral("physical");
+    int laterSeconds = -1;
+    QString countedLater;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--source") && i + 1 < args.size())
             address = args[++i];
         else if (args[i] == QLatin1String("--instance") && i + 1 < args.size())
             instance = args[++i];
-        else
+        else if (args[i] == QLatin1String("--count") && i + 1 < args.size())
+            counted = args[++i];
+        else if (args[i] == QLatin1String("--count-later") && i + 2 < args.size()) {
+            laterSeconds = args[++i].toInt();
+            countedLater = args[++i];
+        } else
             seconds = args[i].toInt();
     }
     std::shared_ptr<SystemReader> source;
@@ -216,6 +257,17 @@ int main(int argc, char** argv)
     Vantora monitor(reader, std::make_shared<SystemClock>());
     QObject::connect(&monitor, &Vantora::networkStatsChanged, &monitor,
                      [&monitor, &reader] { print(monitor, *reader); });
+    QObject::connect(&monitor, &Vantora::physicalInterfacesChanged, &monitor, [&] {
+        if (counted == QLatin1String("physical"))
+            count(monitor, counted);
+    });
+    count(monitor, counted);
+    if (laterSeconds >= 0) {
+        QTimer::singleShot(laterSeconds * 1000, &monitor, [&] {
+            counted = countedLater;
+            count(monitor, counted);
+        });
+    }
     monitor.startMonitoring();
     QTimer::singleShot(seconds * 1000 + 500, &app, &QCoreApplication::quit);
     return app.exec();

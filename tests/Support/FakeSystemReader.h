@@ -70,6 +70,13 @@ public:
         QMutexLocker lock(&m_mutex);
         m_passReadings = readings;
     }
+    // Whether networkCountersOf() answers, with the named interfaces of
+    // what setNetwork() set; by default it can't, as the remote readers.
+    void setNetworkInPart(bool answers)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_networkInPart = answers;
+    }
     void setOnNetworkRead(std::function<void()> hook)
     {
         QMutexLocker lock(&m_mutex);
@@ -78,6 +85,8 @@ public:
 
     int readCount() const { return m_reads.load(); }
     int networkReadCount() const { return m_networkReads.load(); }
+    // Calls of networkCountersOf(), answered or not.
+    int partialNetworkReadCount() const { return m_partialNetworkReads.load(); }
     // The mount points the monitor asked fileSystem() about, in order.
     QStringList fileSystemQueries() const
     {
@@ -151,6 +160,20 @@ public:
         ++m_networkReads;
         return counters;
     }
+    std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names) override
+    {
+        ++m_partialNetworkReads;
+        QMutexLocker lock(&m_mutex);
+        if (!m_networkInPart)
+            return std::nullopt;
+        InterfaceCounters counters;
+        for (const QString& name : names) {
+            const auto found = m_network.constFind(name);
+            if (found != m_network.cend())
+                counters.insert(name, found.value());
+        }
+        return counters;
+    }
     TimedInterfaceCounters timedNetworkCounters() override
     {
         InterfaceCounters counters = networkCounters();
@@ -172,6 +195,8 @@ private:
     QHash<QString, DiskReading> m_fileSystemReadings;
     QStringList m_fileSystemQueries;
     std::function<void()> m_onNetworkRead;
+    bool m_networkInPart = false;
+    std::atomic<int> m_partialNetworkReads{0};
     std::atomic<int> m_reads{0};
     std::atomic<int> m_networkReads{0};
 };

@@ -26,6 +26,9 @@ MonitorViewModel::MonitorViewModel(QObject* parent)
                            QStringLiteral("All disks"), QStringLiteral(" (gone)"))
 {
     connect(&m_interfaceChoice, &InterfaceChoice::filterChanged, this, [this] {
+        // Only the counted interfaces need reading at every pass.
+        if (m_monitor)
+            m_monitor->setEveryPassInterfaces(m_interfaceChoice.filter().names());
         readNetworkStats();
         readNetworkHistory();
     });
@@ -97,6 +100,8 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
         // The file system the user chose, from the start.
         monitor->setDiskMountPoint(m_fileSystemChoice.name());
+        // And the interfaces it counts, the only ones read at every pass.
+        monitor->setEveryPassInterfaces(m_interfaceChoice.filter().names());
         // A monitor destroyed under us reads as no monitor.
         m_connections.push_back(connect(monitor, &QObject::destroyed, this, [this] {
             detach();

@@ -15,6 +15,8 @@ public:
 
     bool countsAll() const { return !m_names.has_value(); }
     bool counts(const QString& interfaceName) const;
+    // The names counted; nothing when every interface counts.
+    const std::optional<QSet<QString>>& names() const { return m_names; }
 
     friend bool operator==(const NetworkFilter&, const NetworkFilter&) = default;
 

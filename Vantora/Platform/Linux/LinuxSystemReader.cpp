@@ -61,12 +61,7 @@ InterfaceCounters LinuxSystemReader::networkCounters()
 {
     const std::lock_guard lock(m_networkMutex);
     if (std::optional<InterfaceCounters> counters = m_links.dump()) {
-        // A link that names no kind is taken for a device unless sysfs
-        // places it among the virtual ones (when it knows the name at all).
-        for (auto it = counters->begin(); it != counters->end(); ++it) {
-            if (it->physical && SysClassNet::hasDevice(it.key()) == false)
-                it->physical = false;
-        }
+        checkDevices(*counters);
         return *std::move(counters);
     }
 
@@ -80,6 +75,23 @@ InterfaceCounters LinuxSystemReader::networkCounters()
     for (auto it = counters->begin(); it != counters->end(); ++it)
         it->physical = SysClassNet::hasDevice(it.key()).value_or(false);
     return *std::move(counters);
+}
+
+std::optional<InterfaceCounters> LinuxSystemReader::networkCountersOf(const QSet<QString>& names)
+{
+    const std::lock_guard lock(m_networkMutex);
+    std::optional<InterfaceCounters> counters = m_links.countersOf(names);
+    if (counters)
+        checkDevices(*counters);
+    return counters;
+}
+
+void LinuxSystemReader::checkDevices(InterfaceCounters& counters)
+{
+    for (auto it = counters.begin(); it != counters.end(); ++it) {
+        if (it->physical && SysClassNet::hasDevice(it.key()) == false)
+            it->physical = false;
+    }
 }
 
 std::optional<DiskCounters> LinuxSystemReader::diskCounters()

@@ -27,6 +27,11 @@ public:
     std::optional<MemoryReading> memory() override;
     DiskReading rootFileSystem() override;
     InterfaceCounters networkCounters() override;
+    // One statistics request a named link on the routing socket, by the
+    // index its last link dump gave; nothing before a link dump, after a
+    // change of the links or when the socket fails (never /proc/net/dev,
+    // which costs as much for a few links as for all).
+    std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names) override;
     std::optional<DiskCounters> diskCounters() override;
     // Once a pressure file could not be read or made no sense (a kernel
     // without pressure stall information, or booted with psi=0), nothing
@@ -37,6 +42,9 @@ public:
 
 private:
     static std::size_t configuredProcessors();
+    // A link that names no kind is taken for a device unless sysfs places it
+    // among the virtual ones (when it knows the name at all).
+    static void checkDevices(InterfaceCounters& counters);
 
     // The processors the system has, online or not: /proc/stat lists the
     // online ones only, so the last ones would go missing when offline.

@@ -84,6 +84,32 @@ public:
         return m_progress;
     }
 
+    // Calls visit(header, payload, size) for each message of a datagram,
+    // whatever its sequence number. False when a message is shorter than
+    // its header or longer than what holds it, or when visit() returns
+    // false.
+    template <typename Visit> static bool forEachMessage(QByteArrayView datagram, Visit&& visit)
+    {
+        const char* p = datagram.data();
+        const char* const end = p + datagram.size();
+        constexpr std::size_t headerSize = NLMSG_HDRLEN;
+        while (p < end) {
+            const auto remaining = static_cast<std::size_t>(end - p);
+            if (remaining < sizeof(nlmsghdr))
+                return false;
+            const auto header = load<nlmsghdr>(p);
+            if (header.nlmsg_len < headerSize || header.nlmsg_len > remaining)
+                return false;
+            if (!visit(header, p + headerSize, header.nlmsg_len - headerSize))
+                return false;
+            const std::size_t step = NLMSG_ALIGN(header.nlmsg_len);
+            if (step >= remaining)
+                break;
+            p += step;
+        }
+        return true;
+    }
+
     // Netlink data is aligned to 4 bytes only: fields are copied out, never
     // read in place.
     template <typename T> static T load(const char* p)

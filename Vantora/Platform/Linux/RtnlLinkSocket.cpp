@@ -2,6 +2,7 @@
 
 #include "RtnlLinkParser.h"
 #include "RtnlStatsParser.h"
+#include "RtnlStatsReplies.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +26,10 @@ constexpr std::size_t largestBufferSize = 4 * 1024 * 1024;
 // A dump answers at once; a reply this late is given up on, so that the
 // monitor's pass does not hang.
 constexpr struct timeval replyTimeout = {1, 0};
+
+// countersOf() sends this many requests a datagram at most, so that their
+// answers fit in the socket's receive buffer.
+constexpr qsizetype requestsPerDatagram = 32;
 
 // After this many statistics dumps in a row fail (a kernel without them,
 // say), every dump asks for the links.
@@ -52,6 +57,62 @@ std::optional<InterfaceCounters> RtnlLinkSocket::dump()
     return dumpLinks();
 }
 
+std::optional<InterfaceCounters> RtnlLinkSocket::countersOf(const QSet<QString>& names)
+{
+    if (m_fd < 0 || m_names.isEmpty())
+        return std::nullopt;
+    if (linksChanged()) {
+        forgetNames();
+        return std::nullopt;
+    }
+    if (m_indexes.isEmpty()) {
+        for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
+            m_indexes[it->name].append(it.key());
+    }
+    QList<int> indexes;
+    for (const QString& name : names) {
+        const auto found = m_indexes.constFind(name);
+        if (found != m_indexes.cend())
+            indexes += found.value();
+    }
+
+    InterfaceCounters counters;
+    struct Request
+    {
+        nlmsghdr header;
+        if_stats_msg body;
+    };
+    static_assert(sizeof(Request) == NLMSG_LENGTH(sizeof(if_stats_msg)));
+    Request batch[requestsPerDatagram];
+    for (qsizetype from = 0; from < indexes.size(); from += requestsPerDatagram) {
+        const QList<int> part = indexes.mid(from, requestsPerDatagram);
+        const quint32 first = m_sequence + 1;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            Request& r = batch[i];
+            r = {};
+            r.header.nlmsg_len = sizeof(Request);
+            r.header.nlmsg_type = RTM_GETSTATS;
+            r.header.nlmsg_flags = NLM_F_REQUEST;
+            r.header.nlmsg_seq = ++m_sequence;
+            r.body.family = AF_UNSPEC;
+            r.body.ifindex = static_cast<quint32>(part[i]);
+            r.body.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
+        }
+        RtnlStatsReplies replies(first, part, m_names);
+        if (!send(batch, sizeof(Request) * static_cast<std::size_t>(part.size())) ||
+            !receive(replies))
+            return std::nullopt;
+        const InterfaceCounters some = replies.take();
+        for (auto it = some.cbegin(); it != some.cend(); ++it) {
+            ByteCounters& c = counters[it.key()];
+            c.rx += it->rx;
+            c.tx += it->tx;
+            c.physical = c.physical || it->physical;
+        }
+    }
+    return counters;
+}
+
 std::optional<InterfaceCounters> RtnlLinkSocket::dumpStatistics()
 {
     if_stats_msg body = {};
@@ -72,7 +133,7 @@ std::optional<InterfaceCounters> RtnlLinkSocket::dumpStatistics()
 
 std::optional<InterfaceCounters> RtnlLinkSocket::dumpLinks()
 {
-    m_names.clear();
+    forgetNames();
     ifinfomsg body = {};
     body.ifi_family = AF_UNSPEC;
     RtnlLinkParser reply(m_sequence + 1);
@@ -100,18 +161,26 @@ bool RtnlLinkSocket::request(quint16 type, const void* body, std::size_t bodySiz
     request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
     request.header.nlmsg_seq = sequence;
     std::memcpy(request.body, body, std::min(bodySize, sizeof request.body));
+    return send(&request, size) && receive(parser);
+}
+
+bool RtnlLinkSocket::send(const void* data, std::size_t size)
+{
     sockaddr_nl kernel = {};
     kernel.nl_family = AF_NETLINK;
     ssize_t sent = 0;
     do {
-        sent =
-            ::sendto(m_fd, &request, size, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel);
+        sent = ::sendto(m_fd, data, size, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel);
     } while (sent < 0 && errno == EINTR);
     if (sent != static_cast<ssize_t>(size)) {
         close();
         return false;
     }
+    return true;
+}
 
+template <typename Parser> bool RtnlLinkSocket::receive(Parser& parser)
+{
     for (;;) {
         sockaddr_nl from = {};
         iovec buffer = {m_buffer.get(), m_bufferSize};
@@ -170,7 +239,7 @@ bool RtnlLinkSocket::linksChanged()
 
 bool RtnlLinkSocket::open()
 {
-    m_names.clear();
+    forgetNames();
     // Listening first: a change after it is heard of even when it comes
     // during the link dump that names the links.
     m_events = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
@@ -205,5 +274,11 @@ void RtnlLinkSocket::close()
         ::close(m_events);
     m_fd = -1;
     m_events = -1;
+    forgetNames();
+}
+
+void RtnlLinkSocket::forgetNames()
+{
     m_names.clear();
+    m_indexes.clear();
 }

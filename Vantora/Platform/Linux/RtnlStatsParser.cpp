@@ -30,34 +30,39 @@ std::optional<InterfaceCounters> RtnlStatsParser::parse(QByteArrayView reply, qu
     return parser.take();
 }
 
-bool RtnlStatsParser::addLink(const char* payload, std::size_t size)
+bool RtnlStatsParser::readLink(const char* payload, std::size_t size, LinkStatistics& out)
 {
     constexpr std::size_t statsHeaderSize = NLMSG_ALIGN(sizeof(if_stats_msg));
     if (size < statsHeaderSize)
         return false;
-    const int index = static_cast<int>(NetlinkDump::load<if_stats_msg>(payload).ifindex);
-
-    std::optional<quint64> rx, tx;
+    out = {};
+    out.index = static_cast<int>(NetlinkDump::load<if_stats_msg>(payload).ifindex);
     const auto visit = [&](unsigned type, const char* data, std::size_t length) {
         if (type != IFLA_STATS_LINK_64)
             return true;
         if (length < offsetof(rtnl_link_stats64, tx_bytes) + sizeof(__u64))
             return false;
-        rx = NetlinkDump::load<__u64>(data + offsetof(rtnl_link_stats64, rx_bytes));
-        tx = NetlinkDump::load<__u64>(data + offsetof(rtnl_link_stats64, tx_bytes));
+        out.rx = NetlinkDump::load<__u64>(data + offsetof(rtnl_link_stats64, rx_bytes));
+        out.tx = NetlinkDump::load<__u64>(data + offsetof(rtnl_link_stats64, tx_bytes));
         return true;
     };
-    if (!NetlinkDump::forEachAttribute(payload + statsHeaderSize, payload + size, visit))
+    return NetlinkDump::forEachAttribute(payload + statsHeaderSize, payload + size, visit);
+}
+
+bool RtnlStatsParser::addLink(const char* payload, std::size_t size)
+{
+    LinkStatistics link;
+    if (!readLink(payload, size, link))
         return false;
-    if (!rx)
+    if (!link.rx)
         return true;
 
     ++m_links;
-    const auto found = m_names.constFind(index);
+    const auto found = m_names.constFind(link.index);
     if (found == m_names.cend()) {
         ++m_unknown;
         return true;
     }
-    m_table.addText(found->name, *rx, *tx, found->physical);
+    m_table.addText(found->name, *link.rx, *link.tx, found->physical);
     return true;
 }

@@ -46,6 +46,18 @@ public:
     static std::optional<InterfaceCounters> parse(QByteArrayView reply, quint32 sequence,
                                                   const RtnlLinkNames& names);
 
+    // What one RTM_NEWSTATS message says: the link's index, and its bytes
+    // received and sent when it carries 64-bit statistics.
+    struct LinkStatistics
+    {
+        int index = 0;
+        std::optional<quint64> rx;
+        std::optional<quint64> tx;
+    };
+    // Reads one message's payload; false when it is malformed (shorter than
+    // its header, an attribute cut short).
+    static bool readLink(const char* payload, std::size_t size, LinkStatistics& out);
+
 private:
     bool addLink(const char* payload, std::size_t size);
 

@@ -2,8 +2,9 @@
 // with fake readings: swap as Memory's line has it or "No swap space", the
 // disks' rates for all of them or the one chosen, in bytes or bits per
 // second, pressure or its absence,
-// the file system chosen for the Disk box, and that a text is announced
-// only when it changes.
+// the file system chosen for the Disk box, that a text is announced
+// only when it changes, and that the monitor reads at every pass only the
+// interfaces that the totals count.
 
 #include "FakeMachine.h"
 #include "MonitorViewModel.h"
@@ -68,6 +69,7 @@ private slots:
     void theChosenFileSystemIsShown();
     void aSavedFileSystemIsFollowedFromTheStart();
     void textsAreAnnouncedOnlyWhenTheyChange();
+    void onlyTheCountedInterfacesAreReadAtEveryPass();
 };
 
 void tst_MonitorViewModel::beforeTheFirstPassTheNewRowReadsZero()
@@ -324,6 +326,52 @@ void tst_MonitorViewModel::textsAreAnnouncedOnlyWhenTheyChange()
     QVERIFY(pressure.count() > 0);
     QCOMPARE(view.swapText(),
              "Used: " + H(3 * GiB) + "  Free: " + H(5 * GiB) + "  Total: " + H(8 * GiB));
+}
+
+void tst_MonitorViewModel::onlyTheCountedInterfacesAreReadAtEveryPass()
+{
+    FakeMachine m;
+    m.reader->setNetworkInPart(true);
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    const QString eth0 = QStringLiteral("eth0");
+    const QString veth0 = QStringLiteral("veth0");
+    m.addTraffic(eth0, 0, 0, true);
+    m.addTraffic(veth0, 0, 0);
+    // The first pass lists eth0 as the one physical interface: the default
+    // choice counts it alone, and the passes after the next read it alone.
+    QVERIFY(m.start());
+    const auto pass = [&](quint64 ethRate, quint64 vethRate) {
+        m.addTraffic(eth0, ethRate, 0, true);
+        m.addTraffic(veth0, vethRate, 0);
+        return m.tick();
+    };
+    int full = m.reader->networkReadCount();
+    int partial = m.reader->partialNetworkReadCount();
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(pass(1000, 5000));
+        QCOMPARE(view.downloadText(), "Download: " + rate(1000));
+    }
+    QCOMPARE(m.reader->networkReadCount(), full + 1);
+    QCOMPARE(m.reader->partialNetworkReadCount(), partial + 3);
+
+    // All interfaces: every one at every pass.
+    view.interfaceChoice()->chooseAll();
+    full = m.reader->networkReadCount();
+    partial = m.reader->partialNetworkReadCount();
+    QVERIFY(pass(1000, 5000));
+    QCOMPARE(view.downloadText(), "Download: " + rate(6000));
+    QVERIFY(pass(1000, 5000));
+    QCOMPARE(m.reader->networkReadCount(), full + 2);
+    QCOMPARE(m.reader->partialNetworkReadCount(), partial);
+
+    // One interface: that one.
+    view.interfaceChoice()->chooseInterface(veth0);
+    QVERIFY(pass(1000, 7000));
+    QVERIFY(pass(1000, 3000));
+    QCOMPARE(view.downloadText(), "Download: " + rate(3000));
+    QCOMPARE(m.reader->networkReadCount(), full + 3);
+    QCOMPARE(m.reader->partialNetworkReadCount(), partial + 1);
 }
 
 QTEST_GUILESS_MAIN(tst_MonitorViewModel)

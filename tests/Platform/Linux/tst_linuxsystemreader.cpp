@@ -111,6 +111,7 @@ private slots:
     void procFileKeptOpenReadsTheFileAnew();
     void networkCountersMatchProcNetDev();
     void networkCountersMarkTheLinksWithADevice();
+    void networkCountersOfReadTheNamedLinksAlone();
     void swapMatchesProcMeminfo();
     void diskCountersKeepTheWholeDisks();
     void pressureMatchesProcPressure();
@@ -283,6 +284,38 @@ void tst_LinuxSystemReader::networkCountersMarkTheLinksWithADevice()
     physical.sort();
     expected.sort();
     QCOMPARE(physical, expected);
+}
+
+void tst_LinuxSystemReader::networkCountersOfReadTheNamedLinksAlone()
+{
+    LinuxSystemReader reader;
+    // Nothing names the links before a full reading.
+    QCOMPARE(reader.networkCountersOf({QStringLiteral("eth0")}), std::nullopt);
+    const InterfaceCounters all = reader.networkCounters();
+    QVERIFY(!all.isEmpty());
+    // Every link by name but one, and a name no link has: between two full
+    // readings, with the same device marks; the unknown name left out.
+    QSet<QString> names;
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        names.insert(it.key());
+    const QString left = all.cbegin().key();
+    names.remove(left);
+    names.insert(QStringLiteral("no-such-link0"));
+    for (int pass = 0; pass < 3; ++pass) { // the socket stays open between passes
+        const InterfaceCounters before = reader.networkCounters();
+        const std::optional<InterfaceCounters> some = reader.networkCountersOf(names);
+        const InterfaceCounters after = reader.networkCounters();
+        QVERIFY(some);
+        QCOMPARE(some->size(), all.size() - 1);
+        QVERIFY(!some->contains(left));
+        for (auto it = some->cbegin(); it != some->cend(); ++it) {
+            const QString& name = it.key();
+            QVERIFY2(before.contains(name) && after.contains(name), qPrintable(name));
+            QVERIFY2(before[name].rx <= it->rx && it->rx <= after[name].rx, qPrintable(name));
+            QVERIFY2(before[name].tx <= it->tx && it->tx <= after[name].tx, qPrintable(name));
+            QCOMPARE(it->physical, before[name].physical);
+        }
+    }
 }
 
 void tst_LinuxSystemReader::swapMatchesProcMeminfo()

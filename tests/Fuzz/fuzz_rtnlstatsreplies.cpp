@@ -1,0 +1,73 @@
+// Feeds arbitrary bytes to the reader of single-link statistics answers as
+// the answers to requests 2 and 3 (the sequence numbers of the captured
+// seeds), for links 3 and 2 as the captured link dump beside them names
+// them. Beyond the sanitizers' own checks: a result holds no loopback and
+// only names the table holds, the same bytes always read the same, and
+// the answers fed message by message, one datagram each, read as they do
+// in one piece.
+
+#include "RtnlStatsReplies.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <linux/netlink.h>
+
+namespace {
+
+constexpr quint32 first = 2;
+
+const RtnlLinkNames& names()
+{
+    static const RtnlLinkNames n{{1, {"lo", true}}, {2, {"h14d", false}}, {3, {"h14c", false}}};
+    return n;
+}
+
+const QList<int>& asked()
+{
+    static const QList<int> indexes{3, 2};
+    return indexes;
+}
+
+std::optional<InterfaceCounters> readInPieces(const char* data, std::size_t size)
+{
+    RtnlStatsReplies replies(first, asked(), names());
+    std::size_t at = 0;
+    RtnlStatsReplies::Progress progress = RtnlStatsReplies::Progress::NeedMore;
+    while (at < size && progress == RtnlStatsReplies::Progress::NeedMore) {
+        std::size_t piece = size - at;
+        if (piece >= sizeof(nlmsghdr)) {
+            nlmsghdr header;
+            std::memcpy(&header, data + at, sizeof header);
+            if (header.nlmsg_len >= NLMSG_HDRLEN && header.nlmsg_len <= piece)
+                piece = std::min<std::size_t>(NLMSG_ALIGN(header.nlmsg_len), piece);
+        }
+        progress = replies.add(QByteArrayView(data + at, static_cast<qsizetype>(piece)));
+        at += piece;
+    }
+    if (progress != RtnlStatsReplies::Progress::Done)
+        return std::nullopt;
+    return replies.take();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    const QByteArrayView answers(bytes, static_cast<qsizetype>(size));
+    const auto whole = RtnlStatsReplies::parse(answers, first, asked(), names());
+    if (whole) {
+        for (auto it = whole->cbegin(); it != whole->cend(); ++it) {
+            if (it.key() != u"h14c" && it.key() != u"h14d")
+                std::abort();
+        }
+    }
+    if (RtnlStatsReplies::parse(answers, first, asked(), names()) != whole)
+        std::abort();
+    if (readInPieces(bytes, size) != whole)
+        std::abort();
+    return 0;
+}
