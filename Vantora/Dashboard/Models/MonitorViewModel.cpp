@@ -239,9 +239,12 @@ void MonitorViewModel::readSeries(const QList<Sample>& history, const SeriesKey&
 
 void MonitorViewModel::readCpuHistory()
 {
+    const int count = cpuValueCount();
     readSeries(m_monitor ? m_monitor->cpuHistory() : QList<Sample>(), {QStringLiteral("cpu"), {}},
                m_cpuValues, &MonitorViewModel::cpuValuesChanged, m_cpuPeaks,
                &MonitorViewModel::cpuPeaksChanged);
+    if (cpuValueCount() != count)
+        emit cpuValueCountChanged();
 }
 
 void MonitorViewModel::readCoreHistory()

@@ -31,6 +31,9 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(QString downloadText READ downloadText NOTIFY downloadTextChanged)
     Q_PROPERTY(QString uploadText READ uploadText NOTIFY uploadTextChanged)
     Q_PROPERTY(QList<double> cpuValues READ cpuValues NOTIFY cpuValuesChanged)
+    // How many values cpuValues holds (one a reading on the last readings),
+    // announced only when it changes, unlike the values every pass.
+    Q_PROPERTY(int cpuValueCount READ cpuValueCount NOTIFY cpuValueCountChanged)
     Q_PROPERTY(QList<double> memoryValues READ memoryValues NOTIFY memoryValuesChanged)
     Q_PROPERTY(QList<double> diskValues READ diskValues NOTIFY diskValuesChanged)
     Q_PROPERTY(QList<double> downloadValues READ downloadValues NOTIFY downloadValuesChanged)
@@ -115,6 +118,7 @@ public:
     const QString& downloadText() const { return m_downloadText; }
     const QString& uploadText() const { return m_uploadText; }
     const QList<double>& cpuValues() const { return m_cpuValues; }
+    int cpuValueCount() const { return static_cast<int>(m_cpuValues.size()); }
     const QList<double>& memoryValues() const { return m_memoryValues; }
     const QList<double>& diskValues() const { return m_diskValues; }
     const QList<double>& downloadValues() const { return m_downloadValues; }
@@ -169,6 +173,7 @@ signals:
     void downloadTextChanged();
     void uploadTextChanged();
     void cpuValuesChanged();
+    void cpuValueCountChanged();
     void memoryValuesChanged();
     void diskValuesChanged();
     void downloadValuesChanged();

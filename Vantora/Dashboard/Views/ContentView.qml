@@ -337,7 +337,7 @@ Item {
                             text: view.cpuUsageText
                             // "Usage: 3.96%" alone is too short for a screen
                             // reader to read out with the section.
-                            spokenText: "CPU " + view.cpuUsageText
+                            spokenPrefix: "CPU "
                             samples: view.cpuValues
                             peaks: view.cpuPeaks
                             span: view.span
@@ -434,7 +434,7 @@ Item {
                     uploadScaleText: view.uploadScaleText
                     interfaceChoice: view.interfaceChoice
                     // One reading a second, as many as the CPU graph holds.
-                    readSeconds: view.cpuValues.length
+                    readSeconds: view.cpuValueCount
                     bitsPerSecond: view.bitsPerSecond
                 }
 
