@@ -200,10 +200,11 @@ void MonitorViewModel::readAll()
 
 void MonitorViewModel::readCpuUsage()
 {
-    update(m_cpuUsageText,
-           m_monitor && m_monitor->cpuAvailable() ? FigureText::usageText(m_monitor->cpuUsage())
-                                                  : FigureText::notAvailable(),
-           &MonitorViewModel::cpuUsageTextChanged);
+    if (update(m_cpuUsageText,
+               m_monitor && m_monitor->cpuAvailable() ? FigureText::usageText(m_monitor->cpuUsage())
+                                                      : FigureText::notAvailable(),
+               &MonitorViewModel::cpuUsageTextChanged))
+        fitSummaryRow();
 }
 
 void MonitorViewModel::setSpan(int span)
@@ -258,12 +259,13 @@ void MonitorViewModel::readCoreHistory()
 
 void MonitorViewModel::readMemory()
 {
-    update(m_memoryText,
-           m_monitor && m_monitor->memoryAvailable()
-               ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
-                                          m_monitor->memoryTotal())
-               : FigureText::notAvailable(),
-           &MonitorViewModel::memoryTextChanged);
+    if (update(m_memoryText,
+               m_monitor && m_monitor->memoryAvailable()
+                   ? FigureText::capacityText(m_monitor->memoryUsed(), m_monitor->memoryFree(),
+                                              m_monitor->memoryTotal())
+                   : FigureText::notAvailable(),
+               &MonitorViewModel::memoryTextChanged))
+        fitSummaryRow();
 }
 
 void MonitorViewModel::readMemoryHistory()
@@ -280,12 +282,13 @@ void MonitorViewModel::readDisk()
     // (the root is always among them).
     const bool mounted =
         !m_monitor || m_monitor->diskMounted() || m_monitor->fileSystems().isEmpty();
-    update(m_diskText,
-           m_monitor && mounted && m_monitor->diskAvailable()
-               ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
-                                          m_monitor->diskTotal())
-               : FigureText::notAvailable(),
-           &MonitorViewModel::diskTextChanged);
+    if (update(m_diskText,
+               m_monitor && mounted && m_monitor->diskAvailable()
+                   ? FigureText::capacityText(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                              m_monitor->diskTotal())
+                   : FigureText::notAvailable(),
+               &MonitorViewModel::diskTextChanged))
+        fitSummaryRow();
     const QString mountPoint = m_monitor ? m_monitor->diskMountPoint() : QStringLiteral("/");
     QString title = mountPoint == QLatin1String("/") ? QStringLiteral("Disk") : mountPoint;
     if (!mounted)
@@ -380,7 +383,8 @@ void MonitorViewModel::readSwap()
     else
         text = FigureText::capacityText(m_monitor->swapUsed(), m_monitor->swapFree(),
                                         m_monitor->swapTotal());
-    update(m_swapText, text, &MonitorViewModel::swapTextChanged);
+    if (update(m_swapText, text, &MonitorViewModel::swapTextChanged))
+        fitSecondRow();
 }
 
 void MonitorViewModel::readSwapHistory()
@@ -401,10 +405,11 @@ void MonitorViewModel::readDiskActivity()
     const QString& disk = m_diskActivityChoice.name();
     const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, stats, disk);
     const quint64 write = SeriesMath::totalDiskRate(&DiskIOStat::writeBps, stats, disk);
-    update(m_diskActivityText,
-           FigureText::rateText(QStringLiteral("Read: "), read, m_bitsPerSecond) +
-               FigureText::rateText(QStringLiteral("  Write: "), write, m_bitsPerSecond),
-           &MonitorViewModel::diskActivityTextChanged);
+    if (update(m_diskActivityText,
+               FigureText::rateText(QStringLiteral("Read: "), read, m_bitsPerSecond) +
+                   FigureText::rateText(QStringLiteral("  Write: "), write, m_bitsPerSecond),
+               &MonitorViewModel::diskActivityTextChanged))
+        fitSecondRow();
 }
 
 void MonitorViewModel::readDiskActivityHistory()
@@ -456,7 +461,8 @@ void MonitorViewModel::readPressure()
                    .arg(percentText(m_monitor ? m_monitor->cpuPressure() : 0.0),
                         percentText(m_monitor ? m_monitor->memoryPressure() : 0.0),
                         percentText(m_monitor ? m_monitor->ioPressure() : 0.0));
-    update(m_pressureText, text, &MonitorViewModel::pressureTextChanged);
+    if (update(m_pressureText, text, &MonitorViewModel::pressureTextChanged))
+        fitSecondRow();
 }
 
 void MonitorViewModel::readPressureHistory()
@@ -484,10 +490,43 @@ QString MonitorViewModel::scaleText(const QList<double>& values) const
 }
 
 template <typename T>
-void MonitorViewModel::update(T& field, T value, void (MonitorViewModel::*signal)())
+bool MonitorViewModel::update(T& field, T value, void (MonitorViewModel::*signal)())
 {
     if (field == value)
-        return;
+        return false;
     field = std::move(value);
     emit(this->*signal)();
+    return true;
+}
+
+void MonitorViewModel::setLineRoom(qreal room)
+{
+    if (room == m_lineRoom)
+        return;
+    m_lineRoom = room;
+    if (!m_fixedFont)
+        m_fixedFont = std::make_unique<FixedFont>();
+    emit lineRoomChanged();
+    fitSummaryRow();
+    fitSecondRow();
+}
+
+void MonitorViewModel::fitSummaryRow()
+{
+    update(m_summaryFitSize,
+           m_lineRoom > 0
+               ? m_fixedFont->fittingPixelSize({m_cpuUsageText, m_memoryText, m_diskText},
+                                               m_lineRoom, largestLineSize, smallestLineSize)
+               : smallestLineSize,
+           &MonitorViewModel::summaryFitSizeChanged);
+}
+
+void MonitorViewModel::fitSecondRow()
+{
+    update(m_secondRowFitSize,
+           m_lineRoom > 0
+               ? m_fixedFont->fittingPixelSize({m_swapText, m_diskActivityText, m_pressureText},
+                                               m_lineRoom, largestLineSize, smallestLineSize)
+               : smallestLineSize,
+           &MonitorViewModel::secondRowFitSizeChanged);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FixedFont.h"
 #include "HistoryKeeper.h"
 #include "InterfaceChoice.h"
 #include "NamedChoice.h"
@@ -100,6 +101,16 @@ class MonitorViewModel : public QObject
     // "CPU: 3%  Memory: 0%  I/O: 12%", or "Not available on this system";
     // the three shares' histories.
     Q_PROPERTY(QString pressureText READ pressureText NOTIFY pressureTextChanged)
+    // The one pixel size of each row's figure lines at the desktop's
+    // default font: the largest, from 11 down to 7, at which each of the
+    // row's lines fits lineRoom on one line in the fixed font
+    // (FixedFont::fittingPixelSize); 7 while lineRoom is not set. The
+    // first row's lines are the CPU, memory and disk texts, the second
+    // row's the swap, disk activity and pressure texts. Worked out when
+    // one of them changes, and announced only when the size does.
+    Q_PROPERTY(qreal lineRoom READ lineRoom WRITE setLineRoom NOTIFY lineRoomChanged)
+    Q_PROPERTY(int summaryFitSize READ summaryFitSize NOTIFY summaryFitSizeChanged)
+    Q_PROPERTY(int secondRowFitSize READ secondRowFitSize NOTIFY secondRowFitSizeChanged)
     Q_PROPERTY(
         QList<double> cpuPressureValues READ cpuPressureValues NOTIFY cpuPressureValuesChanged)
     Q_PROPERTY(QList<double> memoryPressureValues READ memoryPressureValues NOTIFY
@@ -140,6 +151,10 @@ public:
     const QString& diskWriteScaleText() const { return m_diskWriteScaleText; }
     NamedChoice* diskActivityChoice() { return &m_diskActivityChoice; }
     const QString& pressureText() const { return m_pressureText; }
+    qreal lineRoom() const { return m_lineRoom; }
+    void setLineRoom(qreal room);
+    int summaryFitSize() const { return m_summaryFitSize; }
+    int secondRowFitSize() const { return m_secondRowFitSize; }
     const QList<double>& cpuPressureValues() const { return m_cpuPressureValues; }
     const QList<double>& memoryPressureValues() const { return m_memoryPressureValues; }
     const QList<double>& ioPressureValues() const { return m_ioPressureValues; }
@@ -190,6 +205,9 @@ signals:
     void diskReadScaleTextChanged();
     void diskWriteScaleTextChanged();
     void pressureTextChanged();
+    void lineRoomChanged();
+    void summaryFitSizeChanged();
+    void secondRowFitSizeChanged();
     void cpuPressureValuesChanged();
     void memoryPressureValuesChanged();
     void ioPressureValuesChanged();
@@ -243,7 +261,12 @@ private:
                     void (MonitorViewModel::*valuesSignal)(), QList<double>& peaks,
                     void (MonitorViewModel::*peaksSignal)());
 
-    template <typename T> void update(T& field, T value, void (MonitorViewModel::*signal)());
+    // Sets the field and announces it when the value differs; says whether
+    // it did.
+    template <typename T> bool update(T& field, T value, void (MonitorViewModel::*signal)());
+    // The rows' fitting sizes, after one of their lines changed.
+    void fitSummaryRow();
+    void fitSecondRow();
 
     Vantora* m_monitor = nullptr;
     std::vector<QMetaObject::Connection> m_connections;
@@ -274,6 +297,13 @@ private:
     QString m_diskWriteScaleText;
     NamedChoice m_diskActivityChoice;
     QString m_pressureText;
+    // Made when lineRoom is first set: the font needs the GUI.
+    std::unique_ptr<FixedFont> m_fixedFont;
+    qreal m_lineRoom = 0;
+    int m_summaryFitSize = smallestLineSize;
+    int m_secondRowFitSize = smallestLineSize;
+    static constexpr int largestLineSize = 11;
+    static constexpr int smallestLineSize = 7;
     QList<double> m_cpuPressureValues;
     QList<double> m_memoryPressureValues;
     QList<double> m_ioPressureValues;
