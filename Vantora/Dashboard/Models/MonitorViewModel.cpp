@@ -59,13 +59,14 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuAvailableChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::memoryAvailableChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::diskAvailableChanged, &MonitorViewModel::readDisk);
-        follow(&Vantora::memoryUsedChanged, &MonitorViewModel::readMemory);
-        follow(&Vantora::memoryFreeChanged, &MonitorViewModel::readMemory);
+        // The monitor writes each group of figures (memory, disk, swap,
+        // pressure) one field after another, announcing each. A group's
+        // text is read once, on its last field, rather than once a field:
+        // that worked it out three times a pass, twice from a mix of the
+        // new and the last reading.
         follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readMemoryHistory);
         follow(&Vantora::diskUsedChanged, &MonitorViewModel::readDisk);
-        follow(&Vantora::diskFreeChanged, &MonitorViewModel::readDisk);
-        follow(&Vantora::diskTotalChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::diskHistoryChanged, &MonitorViewModel::readDiskHistory);
         follow(&Vantora::networkStatsChanged, &MonitorViewModel::readNetworkStats);
         follow(&Vantora::networkHistoryChanged, &MonitorViewModel::readNetworkHistory);
@@ -75,25 +76,20 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::diskMountedChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readFileSystems);
         follow(&Vantora::swapUsedChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::swapFreeChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::swapTotalChanged, &MonitorViewModel::readSwap);
         follow(&Vantora::swapHistoryChanged, &MonitorViewModel::readSwapHistory);
         follow(&Vantora::disksChanged, &MonitorViewModel::readDisks);
         follow(&Vantora::diskActivityChanged, &MonitorViewModel::readDiskActivity);
         follow(&Vantora::diskActivityHistoryChanged, &MonitorViewModel::readDiskActivityHistory);
-        follow(&Vantora::cpuPressureChanged, &MonitorViewModel::readPressure);
-        follow(&Vantora::memoryPressureChanged, &MonitorViewModel::readPressure);
         follow(&Vantora::ioPressureChanged, &MonitorViewModel::readPressure);
         follow(&Vantora::pressureAvailableChanged, &MonitorViewModel::readPressure);
         follow(&Vantora::cpuPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
         follow(&Vantora::memoryPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
         follow(&Vantora::ioPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
         // Until the first reading of the machine, swap and pressure read as
-        // zeros like the other figures, not as missing.
-        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readPressure);
-        follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readPressure);
+        // zeros like the other figures, not as missing: they are read again
+        // when it comes.
+        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readFirstSample);
+        follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readFirstSample);
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
         // The file system the user chose, from the start.
         monitor->setDiskMountPoint(m_fileSystemChoice.name());
@@ -178,6 +174,7 @@ void MonitorViewModel::detach()
 
 void MonitorViewModel::readAll()
 {
+    m_readSampled = sampled();
     readCpuUsage();
     readCpuHistory();
     readCoreHistory();
@@ -366,6 +363,15 @@ void MonitorViewModel::readInterfaces()
 void MonitorViewModel::readFileSystems()
 {
     m_fileSystemChoice.setNames(m_monitor ? m_monitor->fileSystems() : QStringList());
+}
+
+void MonitorViewModel::readFirstSample()
+{
+    if (m_readSampled || !sampled())
+        return;
+    m_readSampled = true;
+    readSwap();
+    readPressure();
 }
 
 bool MonitorViewModel::sampled() const

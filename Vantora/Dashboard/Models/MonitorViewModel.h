@@ -253,6 +253,8 @@ private:
     void readPressureHistory();
     // Whether the monitor has published a reading of the machine yet.
     bool sampled() const;
+    // Swap and pressure again, once the first reading has come.
+    void readFirstSample();
 
     QString scaleText(const QList<double>& values) const;
     // One graph's values and peaks: the history's values on span 0, the
@@ -308,6 +310,8 @@ private:
     QList<double> m_memoryPressureValues;
     QList<double> m_ioPressureValues;
     int m_span = 0;
+    // Whether swap and pressure were read since the first reading came.
+    bool m_readSampled = false;
     bool m_keepHistory = false;
     QPointer<Vantora> m_historyMonitor;
     std::unique_ptr<HistoryKeeper> m_keeper;
