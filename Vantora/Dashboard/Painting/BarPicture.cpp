@@ -27,8 +27,10 @@ QColor over(const QColor& top, const QColor& below)
 
 bool BarPicture::isOpaque() const
 {
-    return backColor.isValid() && backColor.alpha() == 255 && barColor.alpha() == 255 &&
-           over(groundColor, backColor).alpha() == 255;
+    // Over an opaque colour the ground shows opaque, whatever its own alpha
+    // (see over()). The renderer asks this of every graph several times a
+    // frame.
+    return backColor.isValid() && backColor.alpha() == 255 && barColor.alpha() == 255;
 }
 
 bool BarPicture::operator==(const BarPicture& other) const
