@@ -102,10 +102,14 @@ bool BarPicture::hasLines() const
     return isOpaque() && lineEdges && lineColor.isValid() && lineColor.alpha() == 255;
 }
 
+bool BarPicture::marked() const
+{
+    return markedIndex >= 0 && markedIndex < bars.size() && markColor.isValid();
+}
+
 bool BarPicture::linesInGround() const
 {
-    const bool marked = markedIndex >= 0 && markedIndex < bars.size() && markColor.isValid();
-    return hasLines() && !marked;
+    return hasLines() && !marked();
 }
 
 void BarPicture::paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom,
@@ -179,7 +183,7 @@ void BarPicture::paintBottomLine(QPainter* painter, bool written)
 
 void BarPicture::paintMark(QPainter* painter)
 {
-    if (markedIndex < 0 || markedIndex >= bars.size() || !markColor.isValid())
+    if (!marked())
         return;
     const qreal h = size.height();
     const QRectF bar = bars[markedIndex];
@@ -312,10 +316,12 @@ void BarPicture::paintOver(QPainter* painter, bool groundWritten)
     const QRectF bounds(QPointF(0, 0), size);
     if (bounds.isEmpty())
         return;
-    painter->save();
-    painter->setClipRect(bounds, Qt::IntersectClip);
-    paintMark(painter);
-    painter->restore();
+    if (marked()) {
+        painter->save();
+        painter->setClipRect(bounds, Qt::IntersectClip);
+        paintMark(painter);
+        painter->restore();
+    }
     if (isOpaque()) {
         // The corners in the colour behind, over the ground and the bars.
         makeCorners(painter->device() ? painter->device()->devicePixelRatio() : 1.0);

@@ -77,6 +77,8 @@ private:
     // The four corners in one colour.
     static void cornersIn(const QColor& color, qreal devicePixelRatio, QSizeF size,
                           QImage (&corners)[4]);
+    // Whether a bar is marked (a valid index and colour).
+    bool marked() const;
     // Whether the lines show (an opaque graph, an opaque lineColor).
     bool hasLines() const;
     // Whether paintGroundInto() writes the lines' columns and bottom row
