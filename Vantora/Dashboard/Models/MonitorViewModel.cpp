@@ -62,13 +62,14 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuAvailableChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::memoryAvailableChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::diskAvailableChanged, &MonitorViewModel::readDisk);
-        follow(&Vantora::memoryUsedChanged, &MonitorViewModel::readMemory);
-        follow(&Vantora::memoryFreeChanged, &MonitorViewModel::readMemory);
+        // The monitor writes each group of figures (memory, disk, swap,
+        // pressure) one field after another, announcing each. A group's
+        // text is read once, on its last field, rather than once a field:
+        // that worked it out three times a pass, twice from a mix of the
+        // new and the last reading.
         follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readMemoryHistory);
         follow(&Vantora::diskUsedChanged, &MonitorViewModel::readDisk);
-        follow(&Vantora::diskFreeChanged, &MonitorViewModel::readDisk);
-        follow(&Vantora::diskTotalChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::diskHistoryChanged, &MonitorViewModel::readDiskHistory);
         follow(&Vantora::networkStatsChanged, &MonitorViewModel::readNetworkStats);
         follow(&Vantora::networkHistoryChanged, &MonitorViewModel::readNetworkHistory);
@@ -78,25 +79,20 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::diskMountedChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readFileSystems);
         follow(&Vantora::swapUsedChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::swapFreeChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::swapTotalChanged, &MonitorViewModel::readSwap);
         follow(&Vantora::swapHistoryChanged, &MonitorViewModel::readSwapHistory);
         follow(&Vantora::disksChanged, &MonitorViewModel::readDisks);
         follow(&Vantora::diskActivityChanged, &MonitorViewModel::readDiskActivity);
         follow(&Vantora::diskActivityHistoryChanged, &MonitorViewModel::readDiskActivityHistory);
-        follow(&Vantora::cpuPressureChanged, &MonitorViewModel::readPressure);
-        follow(&Vantora::memoryPressureChanged, &MonitorViewModel::readPressure);
         follow(&Vantora::ioPressureChanged, &MonitorViewModel::readPressure);
         follow(&Vantora::pressureAvailableChanged, &MonitorViewModel::readPressure);
         follow(&Vantora::cpuPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
         follow(&Vantora::memoryPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
         follow(&Vantora::ioPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
         // Until the first reading of the machine, swap and pressure read as
-        // zeros like the other figures, not as missing.
-        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readPressure);
-        follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readPressure);
+        // zeros like the other figures, not as missing: they are read again
+        // when it comes.
+        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readFirstSample);
+        follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readFirstSample);
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
         // The file system the user chose, from the start.
         monitor->setDiskMountPoint(m_fileSystemChoice.name());
@@ -183,6 +179,7 @@ void MonitorViewModel::detach()
 
 void MonitorViewModel::readAll()
 {
+    m_readSampled = sampled();
     readCpuUsage();
     readCpuHistory();
     readCoreHistory();
@@ -205,10 +202,11 @@ void MonitorViewModel::readAll()
 
 void MonitorViewModel::readCpuUsage()
 {
-    update(m_cpuUsageText,
-           m_monitor && m_monitor->cpuAvailable() ? FigureText::usageText(m_monitor->cpuUsage())
-                                                  : FigureText::notAvailable(),
-           &MonitorViewModel::cpuUsageTextChanged);
+    if (update(m_cpuUsageText,
+               m_monitor && m_monitor->cpuAvailable() ? FigureText::usageText(m_monitor->cpuUsage())
+                                                      : FigureText::notAvailable(),
+               &MonitorViewModel::cpuUsageTextChanged))
+        fitSummaryRow();
 }
 
 void MonitorViewModel::setSpan(int span)
@@ -244,9 +242,12 @@ void MonitorViewModel::readSeries(const QList<Sample>& history, const SeriesKey&
 
 void MonitorViewModel::readCpuHistory()
 {
+    const int count = cpuValueCount();
     readSeries(m_monitor ? m_monitor->cpuHistory() : QList<Sample>(), {QStringLiteral("cpu"), {}},
                m_cpuValues, &MonitorViewModel::cpuValuesChanged, m_cpuPeaks,
                &MonitorViewModel::cpuPeaksChanged);
+    if (cpuValueCount() != count)
+        emit cpuValueCountChanged();
 }
 
 void MonitorViewModel::readCoreHistory()
@@ -260,12 +261,13 @@ void MonitorViewModel::readCoreHistory()
 
 void MonitorViewModel::readMemory()
 {
-    update(m_memoryText,
-           m_monitor && m_monitor->memoryAvailable()
-               ? m_memoryCapacity.text(m_monitor->memoryUsed(), m_monitor->memoryFree(),
-                                       m_monitor->memoryTotal())
-               : FigureText::notAvailable(),
-           &MonitorViewModel::memoryTextChanged);
+    if (update(m_memoryText,
+               m_monitor && m_monitor->memoryAvailable()
+                   ? m_memoryCapacity.text(m_monitor->memoryUsed(), m_monitor->memoryFree(),
+                                           m_monitor->memoryTotal())
+                   : FigureText::notAvailable(),
+               &MonitorViewModel::memoryTextChanged))
+        fitSummaryRow();
 }
 
 void MonitorViewModel::readMemoryHistory()
@@ -282,12 +284,13 @@ void MonitorViewModel::readDisk()
     // (the root is always among them).
     const bool mounted =
         !m_monitor || m_monitor->diskMounted() || m_monitor->fileSystems().isEmpty();
-    update(m_diskText,
-           m_monitor && mounted && m_monitor->diskAvailable()
-               ? m_diskCapacity.text(m_monitor->diskUsed(), m_monitor->diskFree(),
-                                     m_monitor->diskTotal())
-               : FigureText::notAvailable(),
-           &MonitorViewModel::diskTextChanged);
+    if (update(m_diskText,
+               m_monitor && mounted && m_monitor->diskAvailable()
+                   ? m_diskCapacity.text(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                         m_monitor->diskTotal())
+                   : FigureText::notAvailable(),
+               &MonitorViewModel::diskTextChanged))
+        fitSummaryRow();
     const QString mountPoint = m_monitor ? m_monitor->diskMountPoint() : QStringLiteral("/");
     QString title = mountPoint == QLatin1String("/") ? QStringLiteral("Disk") : mountPoint;
     if (!mounted)
@@ -367,6 +370,15 @@ void MonitorViewModel::readFileSystems()
     m_fileSystemChoice.setNames(m_monitor ? m_monitor->fileSystems() : QStringList());
 }
 
+void MonitorViewModel::readFirstSample()
+{
+    if (m_readSampled || !sampled())
+        return;
+    m_readSampled = true;
+    readSwap();
+    readPressure();
+}
+
 bool MonitorViewModel::sampled() const
 {
     return m_monitor && (m_monitor->memoryTotal() > 0 || !m_monitor->cpuHistory().isEmpty());
@@ -382,7 +394,8 @@ void MonitorViewModel::readSwap()
     else
         text = m_swapCapacity.text(m_monitor->swapUsed(), m_monitor->swapFree(),
                                    m_monitor->swapTotal());
-    update(m_swapText, text, &MonitorViewModel::swapTextChanged);
+    if (update(m_swapText, text, &MonitorViewModel::swapTextChanged))
+        fitSecondRow();
 }
 
 void MonitorViewModel::readSwapHistory()
@@ -403,10 +416,11 @@ void MonitorViewModel::readDiskActivity()
     const QString& disk = m_diskActivityChoice.name();
     const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, stats, disk);
     const quint64 write = SeriesMath::totalDiskRate(&DiskIOStat::writeBps, stats, disk);
-    update(m_diskActivityText,
-           FigureText::rateText(QStringLiteral("Read: "), read, m_bitsPerSecond) +
-               FigureText::rateText(QStringLiteral("  Write: "), write, m_bitsPerSecond),
-           &MonitorViewModel::diskActivityTextChanged);
+    if (update(m_diskActivityText,
+               FigureText::rateText(QStringLiteral("Read: "), read, m_bitsPerSecond) +
+                   FigureText::rateText(QStringLiteral("  Write: "), write, m_bitsPerSecond),
+               &MonitorViewModel::diskActivityTextChanged))
+        fitSecondRow();
 }
 
 void MonitorViewModel::readDiskActivityHistory()
@@ -458,7 +472,8 @@ void MonitorViewModel::readPressure()
                    .arg(percentText(m_monitor ? m_monitor->cpuPressure() : 0.0),
                         percentText(m_monitor ? m_monitor->memoryPressure() : 0.0),
                         percentText(m_monitor ? m_monitor->ioPressure() : 0.0));
-    update(m_pressureText, text, &MonitorViewModel::pressureTextChanged);
+    if (update(m_pressureText, text, &MonitorViewModel::pressureTextChanged))
+        fitSecondRow();
 }
 
 void MonitorViewModel::readPressureHistory()
@@ -486,10 +501,43 @@ QString MonitorViewModel::scaleText(const QList<double>& values) const
 }
 
 template <typename T>
-void MonitorViewModel::update(T& field, T value, void (MonitorViewModel::*signal)())
+bool MonitorViewModel::update(T& field, T value, void (MonitorViewModel::*signal)())
 {
     if (field == value)
-        return;
+        return false;
     field = std::move(value);
     emit(this->*signal)();
+    return true;
+}
+
+void MonitorViewModel::setLineRoom(qreal room)
+{
+    if (room == m_lineRoom)
+        return;
+    m_lineRoom = room;
+    if (!m_fixedFont)
+        m_fixedFont = std::make_unique<FixedFont>();
+    emit lineRoomChanged();
+    fitSummaryRow();
+    fitSecondRow();
+}
+
+void MonitorViewModel::fitSummaryRow()
+{
+    update(m_summaryFitSize,
+           m_lineRoom > 0
+               ? m_fixedFont->fittingPixelSize({m_cpuUsageText, m_memoryText, m_diskText},
+                                               m_lineRoom, largestLineSize, smallestLineSize)
+               : smallestLineSize,
+           &MonitorViewModel::summaryFitSizeChanged);
+}
+
+void MonitorViewModel::fitSecondRow()
+{
+    update(m_secondRowFitSize,
+           m_lineRoom > 0
+               ? m_fixedFont->fittingPixelSize({m_swapText, m_diskActivityText, m_pressureText},
+                                               m_lineRoom, largestLineSize, smallestLineSize)
+               : smallestLineSize,
+           &MonitorViewModel::secondRowFitSizeChanged);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CapacityText.h"
+#include "FixedFont.h"
 #include "HistoryKeeper.h"
 #include "InterfaceChoice.h"
 #include "NamedChoice.h"
@@ -32,6 +33,9 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(QString downloadText READ downloadText NOTIFY downloadTextChanged)
     Q_PROPERTY(QString uploadText READ uploadText NOTIFY uploadTextChanged)
     Q_PROPERTY(QList<double> cpuValues READ cpuValues NOTIFY cpuValuesChanged)
+    // How many values cpuValues holds (one a reading on the last readings),
+    // announced only when it changes, unlike the values every pass.
+    Q_PROPERTY(int cpuValueCount READ cpuValueCount NOTIFY cpuValueCountChanged)
     Q_PROPERTY(QList<double> memoryValues READ memoryValues NOTIFY memoryValuesChanged)
     Q_PROPERTY(QList<double> diskValues READ diskValues NOTIFY diskValuesChanged)
     Q_PROPERTY(QList<double> downloadValues READ downloadValues NOTIFY downloadValuesChanged)
@@ -98,6 +102,16 @@ class MonitorViewModel : public QObject
     // "CPU: 3%  Memory: 0%  I/O: 12%", or "Not available on this system";
     // the three shares' histories.
     Q_PROPERTY(QString pressureText READ pressureText NOTIFY pressureTextChanged)
+    // The one pixel size of each row's figure lines at the desktop's
+    // default font: the largest, from 11 down to 7, at which each of the
+    // row's lines fits lineRoom on one line in the fixed font
+    // (FixedFont::fittingPixelSize); 7 while lineRoom is not set. The
+    // first row's lines are the CPU, memory and disk texts, the second
+    // row's the swap, disk activity and pressure texts. Worked out when
+    // one of them changes, and announced only when the size does.
+    Q_PROPERTY(qreal lineRoom READ lineRoom WRITE setLineRoom NOTIFY lineRoomChanged)
+    Q_PROPERTY(int summaryFitSize READ summaryFitSize NOTIFY summaryFitSizeChanged)
+    Q_PROPERTY(int secondRowFitSize READ secondRowFitSize NOTIFY secondRowFitSizeChanged)
     Q_PROPERTY(
         QList<double> cpuPressureValues READ cpuPressureValues NOTIFY cpuPressureValuesChanged)
     Q_PROPERTY(QList<double> memoryPressureValues READ memoryPressureValues NOTIFY
@@ -116,6 +130,7 @@ public:
     const QString& downloadText() const { return m_downloadText; }
     const QString& uploadText() const { return m_uploadText; }
     const QList<double>& cpuValues() const { return m_cpuValues; }
+    int cpuValueCount() const { return static_cast<int>(m_cpuValues.size()); }
     const QList<double>& memoryValues() const { return m_memoryValues; }
     const QList<double>& diskValues() const { return m_diskValues; }
     const QList<double>& downloadValues() const { return m_downloadValues; }
@@ -137,6 +152,10 @@ public:
     const QString& diskWriteScaleText() const { return m_diskWriteScaleText; }
     NamedChoice* diskActivityChoice() { return &m_diskActivityChoice; }
     const QString& pressureText() const { return m_pressureText; }
+    qreal lineRoom() const { return m_lineRoom; }
+    void setLineRoom(qreal room);
+    int summaryFitSize() const { return m_summaryFitSize; }
+    int secondRowFitSize() const { return m_secondRowFitSize; }
     const QList<double>& cpuPressureValues() const { return m_cpuPressureValues; }
     const QList<double>& memoryPressureValues() const { return m_memoryPressureValues; }
     const QList<double>& ioPressureValues() const { return m_ioPressureValues; }
@@ -170,6 +189,7 @@ signals:
     void downloadTextChanged();
     void uploadTextChanged();
     void cpuValuesChanged();
+    void cpuValueCountChanged();
     void memoryValuesChanged();
     void diskValuesChanged();
     void downloadValuesChanged();
@@ -186,6 +206,9 @@ signals:
     void diskReadScaleTextChanged();
     void diskWriteScaleTextChanged();
     void pressureTextChanged();
+    void lineRoomChanged();
+    void summaryFitSizeChanged();
+    void secondRowFitSizeChanged();
     void cpuPressureValuesChanged();
     void memoryPressureValuesChanged();
     void ioPressureValuesChanged();
@@ -231,6 +254,8 @@ private:
     void readPressureHistory();
     // Whether the monitor has published a reading of the machine yet.
     bool sampled() const;
+    // Swap and pressure again, once the first reading has come.
+    void readFirstSample();
 
     QString scaleText(const QList<double>& values) const;
     // One graph's values and peaks: the history's values on span 0, the
@@ -239,7 +264,12 @@ private:
                     void (MonitorViewModel::*valuesSignal)(), QList<double>& peaks,
                     void (MonitorViewModel::*peaksSignal)());
 
-    template <typename T> void update(T& field, T value, void (MonitorViewModel::*signal)());
+    // Sets the field and announces it when the value differs; says whether
+    // it did.
+    template <typename T> bool update(T& field, T value, void (MonitorViewModel::*signal)());
+    // The rows' fitting sizes, after one of their lines changed.
+    void fitSummaryRow();
+    void fitSecondRow();
 
     Vantora* m_monitor = nullptr;
     std::vector<QMetaObject::Connection> m_connections;
@@ -274,10 +304,19 @@ private:
     QString m_diskWriteScaleText;
     NamedChoice m_diskActivityChoice;
     QString m_pressureText;
+    // Made when lineRoom is first set: the font needs the GUI.
+    std::unique_ptr<FixedFont> m_fixedFont;
+    qreal m_lineRoom = 0;
+    int m_summaryFitSize = smallestLineSize;
+    int m_secondRowFitSize = smallestLineSize;
+    static constexpr int largestLineSize = 11;
+    static constexpr int smallestLineSize = 7;
     QList<double> m_cpuPressureValues;
     QList<double> m_memoryPressureValues;
     QList<double> m_ioPressureValues;
     int m_span = 0;
+    // Whether swap and pressure were read since the first reading came.
+    bool m_readSampled = false;
     bool m_keepHistory = false;
     QPointer<Vantora> m_historyMonitor;
     std::unique_ptr<HistoryKeeper> m_keeper;

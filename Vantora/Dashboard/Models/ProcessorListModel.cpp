@@ -87,30 +87,40 @@ int ProcessorListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : count();
 }
 
+QString ProcessorListModel::label(int row) const
+{
+    const Row& r = m_rows[row];
+    return r.online ? FigureText::processorLabel(r.number, SeriesMath::latestValue(r.history))
+                    : FigureText::offlineLabel(r.number);
+}
+
+ProcessorListModel::Bars ProcessorListModel::bars(int row) const
+{
+    const Row& r = m_rows[row];
+    if (m_ring < 0)
+        return {SeriesMath::values(r.history), {}};
+    SpanBars spanBars =
+        SpanBars::of(*m_spans, {QStringLiteral("core"), QString::number(r.number)}, m_ring);
+    return {std::move(spanBars.means), std::move(spanBars.peaks)};
+}
+
 QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row& row = m_rows[index.row()];
+    const int row = index.row();
     switch (role) {
     case LabelRole:
     case Qt::DisplayRole:
-        return row.online
-                   ? FigureText::processorLabel(row.number, SeriesMath::latestValue(row.history))
-                   : FigureText::offlineLabel(row.number);
+        return label(row);
     case ValuesRole:
-    case PeaksRole: {
-        if (m_ring < 0)
-            return QVariant::fromValue(role == ValuesRole ? SeriesMath::values(row.history)
-                                                          : QList<double>());
-        SpanBars bars =
-            SpanBars::of(*m_spans, {QStringLiteral("core"), QString::number(row.number)}, m_ring);
-        return QVariant::fromValue(role == ValuesRole ? bars.means : bars.peaks);
-    }
+        return QVariant::fromValue(bars(row).values);
+    case PeaksRole:
+        return QVariant::fromValue(bars(row).peaks);
     case NumberRole:
-        return row.number;
+        return m_rows[row].number;
     case OnlineRole:
-        return row.online;
+        return online(row);
     default:
         return {};
     }

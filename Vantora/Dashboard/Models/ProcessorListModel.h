@@ -18,6 +18,9 @@
 // A row keeps the monitor's history as it is (shared, not copied) and
 // works out its label and values only when a view asks for them, so a pass
 // costs a view only the rows it shows, however many processors there are.
+// Row i is processor i. Besides data(), the rows can be read as they are
+// (label(), bars(), online()), which the strip's columns do (ProcessorRow)
+// on dataChanged, without a QVariant between.
 class ProcessorListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -45,6 +48,18 @@ public:
     // for the histories' own values, and no peaks). Rows read it when a
     // view asks; the history must outlive the model or be unset first.
     void setSpans(const SpanHistory* spans, int ring);
+
+    // A row's bars: its history's values, or on a longer span the
+    // intervals' means and peaks (none on the last readings).
+    struct Bars
+    {
+        QList<double> values;
+        QList<double> peaks;
+    };
+    // What data() gives for row `row` (0 <= row < count()).
+    QString label(int row) const;
+    Bars bars(int row) const;
+    bool online(int row) const { return m_rows[row].online; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -173,7 +173,13 @@ void BarPainter::setLineEdges(Qt::Edges edges)
 void BarPainter::relayout()
 {
     QList<QRectF> bars = layOut(m_samples, m_computedMax, size());
-    if (bars == m_bars)
+    // Laid out by the same arithmetic, the same bars have the very same
+    // edges: compared exactly, not with QRectF's fuzzy comparison.
+    const auto same = [](const QRectF& a, const QRectF& b) {
+        return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() &&
+               a.height() == b.height();
+    };
+    if (std::equal(bars.cbegin(), bars.cend(), m_bars.cbegin(), m_bars.cend(), same))
         return; // the same pixels: nothing to draw
     m_bars = std::move(bars);
     emit barsChanged();

@@ -27,8 +27,10 @@ QColor over(const QColor& top, const QColor& below)
 
 bool BarPicture::isOpaque() const
 {
-    return backColor.isValid() && backColor.alpha() == 255 && barColor.alpha() == 255 &&
-           over(groundColor, backColor).alpha() == 255;
+    // Over an opaque colour the ground shows opaque, whatever its own alpha
+    // (see over()). The renderer asks this of every graph several times a
+    // frame.
+    return backColor.isValid() && backColor.alpha() == 255 && barColor.alpha() == 255;
 }
 
 bool BarPicture::operator==(const BarPicture& other) const
@@ -95,7 +97,23 @@ void BarPicture::makeCorners(qreal devicePixelRatio)
     m_cornerRatio = devicePixelRatio;
 }
 
-void BarPicture::paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom)
+bool BarPicture::hasLines() const
+{
+    return isOpaque() && lineEdges && lineColor.isValid() && lineColor.alpha() == 255;
+}
+
+bool BarPicture::marked() const
+{
+    return markedIndex >= 0 && markedIndex < bars.size() && markColor.isValid();
+}
+
+bool BarPicture::linesInGround() const
+{
+    return hasLines() && !marked();
+}
+
+void BarPicture::paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom,
+                           bool written)
 {
     const qreal h = size.height();
     // The column as it shows over the line: the ground above the bar that
@@ -104,9 +122,23 @@ void BarPicture::paintLine(QPainter* painter, qreal x, const QImage& top, const 
     for (const QRectF& bar : bars)
         if (bar.left() <= x && bar.right() >= x + 1)
             barTop = std::clamp(bar.top(), 0.0, h);
-    painter->fillRect(QRectF(x, 0, 1, barTop), over(groundColor, lineColor));
-    if (barTop < h)
-        painter->fillRect(QRectF(x, barTop, 1, h - barTop), barColor);
+    // Written with the ground, the column is painted again only where the
+    // corners lie over it, so that they cover it as they cover the painted
+    // one.
+    const auto fillColumn = [&](qreal y0, qreal y1) {
+        if (std::min(y1, barTop) > y0)
+            painter->fillRect(QRectF(x, y0, 1, std::min(y1, barTop) - y0),
+                              over(groundColor, lineColor));
+        if (y1 > std::max(y0, barTop))
+            painter->fillRect(QRectF(x, std::max(y0, barTop), 1, y1 - std::max(y0, barTop)),
+                              barColor);
+    };
+    if (!written) {
+        fillColumn(0, h);
+    } else {
+        fillColumn(0, std::min(cornerRadius, h));
+        fillColumn(std::max(0.0, h - cornerRadius), h);
+    }
     // Its corner pixels: the line where the corner is cut.
     const qreal cornerX = x < cornerRadius ? 0 : size.width() - cornerRadius;
     for (const auto& [y, corner] : {std::pair<qreal, const QImage&>(0, top),
@@ -118,7 +150,7 @@ void BarPicture::paintLine(QPainter* painter, qreal x, const QImage& top, const 
     }
 }
 
-void BarPicture::paintBottomLine(QPainter* painter)
+void BarPicture::paintBottomLine(QPainter* painter, bool written)
 {
     const qreal w = size.width(), y = size.height() - 1;
     const QColor lineGround = over(groundColor, lineColor);
@@ -132,7 +164,12 @@ void BarPicture::paintBottomLine(QPainter* painter)
                 painter->fillRect(QRectF(left, y, right - left, 1), barColor);
         }
     };
-    fillRow(0, w);
+    if (!written) {
+        fillRow(0, w);
+    } else {
+        fillRow(0, std::min(cornerRadius, w));
+        fillRow(std::max(0.0, w - cornerRadius), w);
+    }
     // The corners' part of the row: the line where the corner is cut.
     for (const auto& [x, corner] :
          {std::pair<qreal, const QImage&>(0, m_lineCorners[2]),
@@ -146,7 +183,7 @@ void BarPicture::paintBottomLine(QPainter* painter)
 
 void BarPicture::paintMark(QPainter* painter)
 {
-    if (markedIndex < 0 || markedIndex >= bars.size() || !markColor.isValid())
+    if (!marked())
         return;
     const qreal h = size.height();
     const QRectF bar = bars[markedIndex];
@@ -235,36 +272,56 @@ bool BarPicture::paintGroundInto(const QImage& image, QPoint offset, const QRegi
     // Opaque colours are the same 32 bits in either format.
     const QRgb ground = over(groundColor, backColor).rgba();
     const QRgb bar = barColor.rgba();
+    // The lines, where they go in here: their columns show the line over
+    // the ground down to the bar that stands there, and their row the line
+    // between the bars.
+    const bool lines = linesInGround();
+    const QRgb lineGround = lines ? over(groundColor, lineColor).rgba() : ground;
+    const bool bottomLine = lines && (lineEdges & Qt::BottomEdge);
+    std::vector<QRgb> bottomRow;
+    if (bottomLine) {
+        bottomRow.assign(static_cast<size_t>(w), lineGround);
+        for (const Column& column : columns)
+            std::fill(bottomRow.begin() + column.left, bottomRow.begin() + column.right, bar);
+    }
     const QRect area(offset, QSize(w, h));
     std::vector<QRgb> row(static_cast<size_t>(w));
     for (const QRect& part : (clip & area.intersected(image.rect()))) {
         // The row above the part's first, then each row from the last one:
         // a bar turns its columns to the bar's colour from its top down.
         std::fill(row.begin(), row.end(), ground);
+        if (lines && (lineEdges & Qt::LeftEdge))
+            row.front() = lineGround;
+        if (lines && (lineEdges & Qt::RightEdge))
+            row.back() = lineGround;
         auto next = columns.cbegin();
         for (int y = part.top(); y <= part.bottom(); ++y) {
             for (; next != columns.cend() && next->top <= y - offset.y(); ++next)
                 std::fill(row.begin() + next->left, row.begin() + next->right, bar);
+            const std::vector<QRgb>& shown =
+                bottomLine && y - offset.y() == h - 1 ? bottomRow : row;
             // The window's painter writes these pixels as well; writing
             // them through its image's shared data keeps them the ones it
             // paints over next (a detaching write would go to a copy).
             auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(image.constScanLine(y)));
-            std::copy_n(row.cbegin() + (part.left() - offset.x()), part.width(),
+            std::copy_n(shown.cbegin() + (part.left() - offset.x()), part.width(),
                         line + part.left());
         }
     }
     return true;
 }
 
-void BarPicture::paintOver(QPainter* painter)
+void BarPicture::paintOver(QPainter* painter, bool groundWritten)
 {
     const QRectF bounds(QPointF(0, 0), size);
     if (bounds.isEmpty())
         return;
-    painter->save();
-    painter->setClipRect(bounds, Qt::IntersectClip);
-    paintMark(painter);
-    painter->restore();
+    if (marked()) {
+        painter->save();
+        painter->setClipRect(bounds, Qt::IntersectClip);
+        paintMark(painter);
+        painter->restore();
+    }
     if (isOpaque()) {
         // The corners in the colour behind, over the ground and the bars.
         makeCorners(painter->device() ? painter->device()->devicePixelRatio() : 1.0);
@@ -274,17 +331,18 @@ void BarPicture::paintOver(QPainter* painter)
         painter->drawImage(QPointF(right, 0), m_corners[1]);
         painter->drawImage(QPointF(0, bottom), m_corners[2]);
         painter->drawImage(QPointF(right, bottom), m_corners[3]);
-        if (lineEdges && lineColor.isValid() && lineColor.alpha() == 255) {
+        if (hasLines()) {
             if (m_lineCorners[0].isNull() || m_lineCornerColor != lineColor) {
                 cornersIn(lineColor, m_cornerRatio, size, m_lineCorners);
                 m_lineCornerColor = lineColor;
             }
+            const bool written = groundWritten && linesInGround();
             if (lineEdges & Qt::LeftEdge)
-                paintLine(painter, 0, m_lineCorners[0], m_lineCorners[2]);
+                paintLine(painter, 0, m_lineCorners[0], m_lineCorners[2], written);
             if (lineEdges & Qt::RightEdge)
-                paintLine(painter, bounds.width() - 1, m_lineCorners[1], m_lineCorners[3]);
+                paintLine(painter, bounds.width() - 1, m_lineCorners[1], m_lineCorners[3], written);
             if (lineEdges & Qt::BottomEdge)
-                paintBottomLine(painter);
+                paintBottomLine(painter, written);
         }
     }
     paintOutline(painter);

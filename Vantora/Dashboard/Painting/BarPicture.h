@@ -52,13 +52,16 @@ public:
     // the pixels of image, a window's image of 32-bit opaque pixels: the
     // graph's (0, 0) at offset, within clip (both in the image's pixels).
     // Each pixel is written once, a row at a time, where painting would fill
-    // each bar's rows one by one over the ground. Paints nothing and returns
-    // false where it cannot give the very pixels of paint(): another pixel
-    // format or ratio, a graph that is not opaque or not in whole pixels.
+    // each bar's rows one by one over the ground. With no bar marked, the
+    // lines' columns and row go in with them (linesInGround()). Paints
+    // nothing and returns false where it cannot give the very pixels of
+    // paint(): another pixel format or ratio, a graph that is not opaque or
+    // not in whole pixels.
     bool paintGroundInto(const QImage& image, QPoint offset, const QRegion& clip) const;
     // What paint() draws over the ground and the bars: the mark, the
-    // corners, the lines and the outline.
-    void paintOver(QPainter* painter);
+    // corners, the lines and the outline; after paintGroundInto()
+    // (`groundWritten`), the lines' parts that it wrote are left out.
+    void paintOver(QPainter* painter, bool groundWritten = false);
 
     bool operator==(const BarPicture& other) const;
     // Takes what other shows (all but its corner images): the corners made
@@ -74,11 +77,21 @@ private:
     // The four corners in one colour.
     static void cornersIn(const QColor& color, qreal devicePixelRatio, QSizeF size,
                           QImage (&corners)[4]);
-    // Paints the line's column on one edge, at x, over the ground.
-    void paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom);
-    // Paints the line's bottom row, over the ground and the bars, and in the
-    // bottom corners where they are cut.
-    void paintBottomLine(QPainter* painter);
+    // Whether a bar is marked (a valid index and colour).
+    bool marked() const;
+    // Whether the lines show (an opaque graph, an opaque lineColor).
+    bool hasLines() const;
+    // Whether paintGroundInto() writes the lines' columns and bottom row
+    // with the ground: they show and no mark is painted, which paint()
+    // draws before the lines and the lines then partly cover.
+    bool linesInGround() const;
+    // Paints the line's column on one edge, at x, over the ground (unless
+    // `written`), and in the corners where they are cut.
+    void paintLine(QPainter* painter, qreal x, const QImage& top, const QImage& bottom,
+                   bool written);
+    // Paints the line's bottom row, over the ground and the bars (unless
+    // `written`), and in the bottom corners where they are cut.
+    void paintBottomLine(QPainter* painter, bool written);
     void paintMark(QPainter* painter);
     void paintOutline(QPainter* painter);
 

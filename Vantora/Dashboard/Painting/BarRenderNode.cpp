@@ -39,7 +39,7 @@ void BarRenderNode::render(const RenderState* state)
         m_picture.paintGroundInto(
             *image, QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy())),
             *state->clipRegion()))
-        m_picture.paintOver(painter);
+        m_picture.paintOver(painter, true);
     else
         m_picture.paint(painter);
 }

@@ -22,6 +22,8 @@ FocusScope {
     property alias fixedMax: bars.fixedMax
     property alias color: bars.color
     readonly property alias computedMax: bars.computedMax
+    // The item that draws the bars, for what feeds it samples from C++.
+    readonly property alias painter: bars
     // What the graph shows, as a screen reader names it: "Memory".
     property string name
     // For a graph of byte rates, the direction named after each rate
@@ -142,10 +144,16 @@ FocusScope {
         markedIndex: graph.activeFocus && !hover.hovered ? probe.index : -1
         markColor: Theme.palette.highlight
         outlineColor: Theme.graphOutline
+    }
 
-        onMovedOn: {
-            if (graph.pickedAge >= 0)
-                graph.pickedAge = Math.min(graph.pickedAge + 1, graph.samples.length - 1);
+    // Keeps the pick on its reading; followed only while a bar is picked,
+    // so that an unpicked graph runs no script as its readings come.
+    Connections {
+        target: bars
+        enabled: graph.pickedAge >= 0
+
+        function onMovedOn() {
+            graph.pickedAge = Math.min(graph.pickedAge + 1, graph.samples.length - 1);
         }
     }
 

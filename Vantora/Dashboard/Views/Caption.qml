@@ -8,13 +8,14 @@ FigureLabel {
         family: Theme.font.family,
         pixelSize: Theme.size(11)
     })
-    // What a screen reader reads: the text, unless it needs more words to
-    // be read at all (screen readers pass over the shortest lines in a
-    // section as labels of something else).
-    property string spokenText: text
+    // What a screen reader reads before the text, when the text alone
+    // needs more words to be read at all (screen readers pass over the
+    // shortest lines in a section as labels of something else). The name
+    // is put together only while one listens.
+    property string spokenPrefix
 
     // Read when a screen reader comes to it; never announced by itself as
     // it changes.
     Accessible.role: Accessible.StaticText
-    Accessible.name: AccessibilityState.active ? spokenText : ""
+    Accessible.name: AccessibilityState.active ? spokenPrefix + text : ""
 }

@@ -50,13 +50,11 @@ Item {
     // other text is. Lines too wide for their box at that size wrap
     // between their fields, and the boxes of a row all take as many lines
     // as the longest needs.
-    readonly property int summaryPixelSize: Theme.size(FixedFont.fittingPixelSize(
-        [view.cpuUsageText, view.memoryText, view.diskText], 340 - 8, 11, 7))
+    readonly property int summaryPixelSize: Theme.size(view.summaryFitSize)
     readonly property int summaryLines: Math.max(cpuBox.lineCount, memoryBox.lineCount,
                                                  diskBox.lineCount)
     // The same for the second row's lines, which leave the first row's be.
-    readonly property int secondRowPixelSize: Theme.size(FixedFont.fittingPixelSize(
-        [view.swapText, view.diskActivityText, view.pressureText], 340 - 8, 11, 7))
+    readonly property int secondRowPixelSize: Theme.size(view.secondRowFitSize)
     readonly property int secondRowLines: Math.max(swapBox.lineCount, diskActivityBox.lineCount,
                                                    pressureBox.lineCount)
     // How far each row's boxes reach past their frames: the most any of
@@ -138,6 +136,8 @@ Item {
         span: choices.span
         keepHistory: choices.keepHistory
         historyMonitor: root.historyMonitor
+        // The summary boxes' lines, 340 wide less their padding.
+        lineRoom: 340 - 8
     }
 
     // Opens the window menu at a point of the page (a right-click) or,
@@ -337,7 +337,7 @@ Item {
                             text: view.cpuUsageText
                             // "Usage: 3.96%" alone is too short for a screen
                             // reader to read out with the section.
-                            spokenText: "CPU " + view.cpuUsageText
+                            spokenPrefix: "CPU "
                             samples: view.cpuValues
                             peaks: view.cpuPeaks
                             span: view.span
@@ -434,7 +434,7 @@ Item {
                     uploadScaleText: view.uploadScaleText
                     interfaceChoice: view.interfaceChoice
                     // One reading a second, as many as the CPU graph holds.
-                    readSeconds: view.cpuValues.length
+                    readSeconds: view.cpuValueCount
                     bitsPerSecond: view.bitsPerSecond
                 }
 

@@ -11,11 +11,12 @@ Item {
     id: column
 
     required property int index
-    required property int number
-    required property string label
-    required property list<real> values
-    required property bool online
-    required property list<real> peaks
+    // The processors' rows; this column shows row `index`, processor
+    // `index`. Its label and values go from the model straight into the
+    // label and the graph (ProcessorRow), with nothing in QML between.
+    property ProcessorListModel processors
+    readonly property int number: index
+    readonly property bool online: feed.online
     // The span the values cover, as BarGraph's.
     property int span: 0
 
@@ -34,13 +35,23 @@ Item {
     // The graph took the focus.
     signal focused
 
+    ProcessorRow {
+        id: feed
+
+        model: column.processors
+        row: column.index
+        label: labelLine
+        bars: graph.painter
+    }
+
     FigureLabel {
+        id: labelLine
+
         objectName: "label"
         x: 2
         y: 2
         width: Math.max(column.graphWidth, column.labelWidth)
         height: column.labelHeight
-        text: column.label
         horizontalAlignment: Qt.AlignHCenter
         elide: Qt.ElideRight
         font: column.labelFont
@@ -56,8 +67,7 @@ Item {
         y: 2 + column.labelHeight + 4
         width: column.graphWidth
         height: column.graphWidth
-        samples: column.values
-        peaks: column.peaks
+        peaks: feed.peaks
         span: column.span
         fixedMax: 100
         color: column.online ? Theme.purple : Theme.gray
@@ -68,8 +78,8 @@ Item {
         Accessible.name: AccessibilityState.active
                          ? (column.online
                             ? FigureText.processorName(column.number,
-                                                       column.values.length > 0
-                                                       ? column.values[column.values.length - 1] : 0)
+                                                       graph.samples.length > 0
+                                                       ? graph.samples[graph.samples.length - 1] : 0)
                             : FigureText.offlineProcessorName(column.number))
                          : name
         Keys.onTabPressed: event => {

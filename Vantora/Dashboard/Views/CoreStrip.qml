@@ -33,8 +33,9 @@ Flickable {
     id: strip
 
     // The processors' rows (number, label, values, peaks), as
-    // ProcessorListModel gives them.
-    property alias model: columns.model
+    // ProcessorListModel gives them. The list view and the stand-ins count
+    // the processors and nothing more: a column reads its own row.
+    property ProcessorListModel model
     // The span the values cover, as BarGraph's.
     property int span: 0
     // Whether the page that holds the strip scrolls up and down, which
@@ -209,9 +210,14 @@ Flickable {
         rightMargin: 8
         spacing: 4
         contentX: strip.contentX - 8
+        model: strip.model ? strip.model.count : 0
+        // A new count makes the list take its first column as the current
+        // one, which it would then keep made however far away it scrolls.
+        onCountChanged: currentIndex = -1
 
         delegate: CoreColumn {
             objectName: "coreColumn"
+            processors: strip.model
             width: strip.columnWidth + 4
             height: strip.columnHeight
             graphWidth: strip.shownCoreWidth
@@ -235,20 +241,19 @@ Flickable {
     // A screen reader's stand-ins for the processors without a column.
     Repeater {
         objectName: "coreStandIns"
-        model: AccessibilityState.active ? strip.model : null
+        model: AccessibilityState.active ? columns.count : 0
 
         delegate: Item {
             id: standIn
 
             required property int index
-            required property int number
 
             objectName: "coreStandIn"
             x: 8 + index * strip.pitch
             width: strip.columnWidth + 4
             height: strip.columnHeight
             Accessible.role: Accessible.Chart
-            Accessible.name: "Processor " + number
+            Accessible.name: "Processor " + index
             Accessible.focusable: true
             // The column, once made, is read instead.
             Accessible.ignored: strip.madeChanges >= 0 && strip.hasColumn(index)

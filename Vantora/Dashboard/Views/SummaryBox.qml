@@ -6,8 +6,8 @@ HeaderGroup {
     id: box
 
     property alias text: line.text
-    // The line as a screen reader reads it.
-    property alias spokenText: line.spokenText
+    // What a screen reader reads before the line (see Caption).
+    property alias spokenPrefix: line.spokenPrefix
     property alias samples: graph.samples
     property alias peaks: graph.peaks
     property alias span: graph.span

@@ -70,6 +70,7 @@ private slots:
     void aSavedFileSystemIsFollowedFromTheStart();
     void textsAreAnnouncedOnlyWhenTheyChange();
     void onlyTheCountedInterfacesAreReadAtEveryPass();
+    void aNewReadingIsAnnouncedOnceAndWhole();
 };
 
 void tst_MonitorViewModel::beforeTheFirstPassTheNewRowReadsZero()
@@ -372,6 +373,44 @@ void tst_MonitorViewModel::onlyTheCountedInterfacesAreReadAtEveryPass()
     QCOMPARE(view.downloadText(), "Download: " + rate(3000));
     QCOMPARE(m.reader->networkReadCount(), full + 3);
     QCOMPARE(m.reader->partialNetworkReadCount(), partial + 1);
+}
+
+void tst_MonitorViewModel::aNewReadingIsAnnouncedOnceAndWhole()
+{
+    // Every field of memory, disk, swap and pressure changes in one pass:
+    // each text changes once, straight to the new reading, never to a mix
+    // of its fields from two readings.
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.setMemory(16 * GiB, 4 * GiB);
+    m.setDisk(100 * GiB, 40 * GiB);
+    m.setSwap(8 * GiB, 6 * GiB);
+    m.addPressure(0, 0, 0);
+    QVERIFY(m.start());
+    m.addPressure(5, 1, 2);
+    QVERIFY(m.tick());
+
+    QSignalSpy memory(&view, &MonitorViewModel::memoryTextChanged);
+    QSignalSpy disk(&view, &MonitorViewModel::diskTextChanged);
+    QSignalSpy swap(&view, &MonitorViewModel::swapTextChanged);
+    QSignalSpy pressure(&view, &MonitorViewModel::pressureTextChanged);
+    m.setMemory(32 * GiB, 20 * GiB);
+    m.setDisk(200 * GiB, 150 * GiB);
+    m.setSwap(4 * GiB, 1 * GiB);
+    m.addPressure(7, 3, 9);
+    QVERIFY(m.tick());
+    const auto space = [](quint64 used, quint64 free, quint64 total) {
+        return "Used: " + H(used) + "  Free: " + H(free) + "  Total: " + H(total);
+    };
+    QCOMPARE(memory.count(), 1);
+    QCOMPARE(view.memoryText(), space(12 * GiB, 20 * GiB, 32 * GiB));
+    QCOMPARE(disk.count(), 1);
+    QCOMPARE(view.diskText(), space(50 * GiB, 150 * GiB, 200 * GiB));
+    QCOMPARE(swap.count(), 1);
+    QCOMPARE(view.swapText(), space(3 * GiB, 1 * GiB, 4 * GiB));
+    QCOMPARE(pressure.count(), 1);
+    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 7%  Memory: 3%  I/O: 9%"));
 }
 
 QTEST_GUILESS_MAIN(tst_MonitorViewModel)

@@ -27,7 +27,7 @@ QImage drawn(BarPicture picture, QImage::Format format, QPoint offset, const QRe
     } else {
         if (!picture.paintGroundInto(window, offset, clip))
             return {};
-        picture.paintOver(&painter);
+        picture.paintOver(&painter, true);
     }
     painter.end();
     return window;
@@ -89,6 +89,16 @@ void tst_BarPicture::pixelsAsPainted_data()
     lined.markColor = QColor(48, 140, 198);
     lined.outlineColor = QColor(90, 90, 90);
     QTest::newRow("lines, a marked bar and an outline over them")
+        << lined << int(QImage::Format_RGB32) << at << whole;
+    // With nothing marked, the lines are written with the ground.
+    lined.markedIndex = -1;
+    QTest::newRow("lines and an outline") << lined << int(QImage::Format_RGB32) << at << whole;
+    QTest::newRow("lines, clipped to two parts")
+        << lined << int(QImage::Format_RGB32) << at
+        << (QRegion(QRect(0, 12, 20, 9)) + QRegion(QRect(30, 0, 8, 50)));
+    lined.outlineColor = QColor();
+    lined.lineEdges = Qt::LeftEdge | Qt::BottomEdge;
+    QTest::newRow("lines on two edges, no outline")
         << lined << int(QImage::Format_RGB32) << at << whole;
 }
 
