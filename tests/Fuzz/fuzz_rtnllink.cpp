@@ -4,6 +4,7 @@
 // same bytes always parse to the same result, and the reply fed message by
 // message, one datagram each, reads as it does in one piece.
 
+#include "NetlinkPieces.h"
 #include "RtnlLinkParser.h"
 
 #include <algorithm>
@@ -22,20 +23,7 @@ constexpr quint32 sequence = 1;
 std::optional<InterfaceCounters> parseInPieces(const char* data, std::size_t size)
 {
     RtnlLinkParser parser(sequence);
-    std::size_t at = 0;
-    RtnlLinkParser::Progress progress = RtnlLinkParser::Progress::NeedMore;
-    while (at < size && progress == RtnlLinkParser::Progress::NeedMore) {
-        std::size_t piece = size - at;
-        if (piece >= sizeof(nlmsghdr)) {
-            nlmsghdr header;
-            std::memcpy(&header, data + at, sizeof header);
-            if (header.nlmsg_len >= NLMSG_HDRLEN && header.nlmsg_len <= piece)
-                piece = std::min<std::size_t>(NLMSG_ALIGN(header.nlmsg_len), piece);
-        }
-        progress = parser.add(QByteArrayView(data + at, static_cast<qsizetype>(piece)));
-        at += piece;
-    }
-    if (progress != RtnlLinkParser::Progress::Done)
+    if (!addInPieces(parser, data, size))
         return std::nullopt;
     return parser.take();
 }

@@ -6,6 +6,7 @@
 // and the reply fed message by message, one datagram each, reads as it does
 // in one piece.
 
+#include "NetlinkPieces.h"
 #include "RtnlStatsParser.h"
 
 #include <algorithm>
@@ -32,20 +33,7 @@ const RtnlLinkNames& names()
 std::optional<InterfaceCounters> parseInPieces(const char* data, std::size_t size)
 {
     RtnlStatsParser parser(sequence, names());
-    std::size_t at = 0;
-    RtnlStatsParser::Progress progress = RtnlStatsParser::Progress::NeedMore;
-    while (at < size && progress == RtnlStatsParser::Progress::NeedMore) {
-        std::size_t piece = size - at;
-        if (piece >= sizeof(nlmsghdr)) {
-            nlmsghdr header;
-            std::memcpy(&header, data + at, sizeof header);
-            if (header.nlmsg_len >= NLMSG_HDRLEN && header.nlmsg_len <= piece)
-                piece = std::min<std::size_t>(NLMSG_ALIGN(header.nlmsg_len), piece);
-        }
-        progress = parser.add(QByteArrayView(data + at, static_cast<qsizetype>(piece)));
-        at += piece;
-    }
-    if (progress != RtnlStatsParser::Progress::Done || parser.unknownLinks() > 0)
+    if (!addInPieces(parser, data, size) || parser.unknownLinks() > 0)
         return std::nullopt;
     return parser.take();
 }

@@ -6,6 +6,7 @@
 // the answers fed message by message, one datagram each, read as they do
 // in one piece.
 
+#include "NetlinkPieces.h"
 #include "RtnlStatsReplies.h"
 
 #include <algorithm>
@@ -34,20 +35,7 @@ const QList<int>& asked()
 std::optional<InterfaceCounters> readInPieces(const char* data, std::size_t size)
 {
     RtnlStatsReplies replies(first, asked(), names());
-    std::size_t at = 0;
-    RtnlStatsReplies::Progress progress = RtnlStatsReplies::Progress::NeedMore;
-    while (at < size && progress == RtnlStatsReplies::Progress::NeedMore) {
-        std::size_t piece = size - at;
-        if (piece >= sizeof(nlmsghdr)) {
-            nlmsghdr header;
-            std::memcpy(&header, data + at, sizeof header);
-            if (header.nlmsg_len >= NLMSG_HDRLEN && header.nlmsg_len <= piece)
-                piece = std::min<std::size_t>(NLMSG_ALIGN(header.nlmsg_len), piece);
-        }
-        progress = replies.add(QByteArrayView(data + at, static_cast<qsizetype>(piece)));
-        at += piece;
-    }
-    if (progress != RtnlStatsReplies::Progress::Done)
+    if (!addInPieces(replies, data, size))
         return std::nullopt;
     return replies.take();
 }
