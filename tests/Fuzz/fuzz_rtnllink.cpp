@@ -7,12 +7,9 @@
 #include "NetlinkPieces.h"
 #include "RtnlLinkParser.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <linux/netlink.h>
 
 namespace {
 

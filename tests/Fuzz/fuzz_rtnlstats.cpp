@@ -9,12 +9,9 @@
 #include "NetlinkPieces.h"
 #include "RtnlStatsParser.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <linux/netlink.h>
 
 namespace {
 

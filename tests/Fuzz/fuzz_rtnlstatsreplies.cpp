@@ -9,12 +9,9 @@
 #include "NetlinkPieces.h"
 #include "RtnlStatsReplies.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <linux/netlink.h>
 
 namespace {
 
