@@ -341,6 +341,20 @@ void ManyInterfaces(benchmark::State& state)
     timePasses(state, runner, [&](int kind) { reader->setNetwork(readings[kind]); });
 }
 
+// The readings of `count` interfaces of which the first three move data,
+// one reading for each kind of pass.
+std::vector<InterfaceCounters> threeMoving(int count)
+{
+    std::vector<InterfaceCounters> readings;
+    for (int p = 0; p < kinds; ++p) {
+        InterfaceCounters out = interfaces(count, 0);
+        for (int i = 0; i < 3; ++i)
+            out[interfaceName(i)] = {quint64(p) * 1000, quint64(p) * 10};
+        readings.push_back(std::move(out));
+    }
+    return readings;
+}
+
 // A pass over many interfaces of which three move data, as on a machine
 // with many containers' links: the others are listed, and their histories
 // and coarse history gain zeros. The passes fall a second apart, as the
@@ -349,13 +363,7 @@ void ManyInterfaces(benchmark::State& state)
 void QuietInterfaces(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::vector<InterfaceCounters> readings;
-    for (int p = 0; p < kinds; ++p) {
-        InterfaceCounters out = interfaces(count, 0);
-        for (int i = 0; i < 3; ++i)
-            out[interfaceName(i)] = {quint64(p) * 1000, quint64(p) * 10};
-        readings.push_back(std::move(out));
-    }
+    const std::vector<InterfaceCounters> readings = threeMoving(count);
     auto reader = std::make_shared<FakeSystemReader>();
     reader->setProcessorTicks(processors(4, 0));
     // Every interface moved once at first, so each has a history.
@@ -373,13 +381,7 @@ void QuietInterfaces(benchmark::State& state)
 void CountedInterfaces(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::vector<InterfaceCounters> readings;
-    for (int p = 0; p < kinds; ++p) {
-        InterfaceCounters out = interfaces(count, 0);
-        for (int i = 0; i < 3; ++i)
-            out[interfaceName(i)] = {quint64(p) * 1000, quint64(p) * 10};
-        readings.push_back(std::move(out));
-    }
+    const std::vector<InterfaceCounters> readings = threeMoving(count);
     auto reader = std::make_shared<FakeSystemReader>();
     reader->setProcessorTicks(processors(4, 0));
     reader->setNetworkInPart(true);

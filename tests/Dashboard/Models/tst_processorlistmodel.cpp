@@ -1,25 +1,12 @@
 // The per-processor rows that follow the monitor's histories.
 
 #include "ProcessorListModel.h"
+#include "SampleList.h"
 
 #include "Clock.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-using namespace std::chrono_literals;
-
-namespace {
-
-QList<Sample> samples(const QList<double>& values)
-{
-    QList<Sample> out;
-    for (double v : values)
-        out.append(Sample(Clock::TimePoint(1000s), v));
-    return out;
-}
-
-} // namespace
 
 class tst_ProcessorListModel : public QObject
 {

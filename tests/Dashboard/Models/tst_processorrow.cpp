@@ -7,23 +7,10 @@
 #include "FigureLabel.h"
 #include "ProcessorListModel.h"
 #include "ProcessorRow.h"
+#include "SampleList.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-using namespace std::chrono_literals;
-
-namespace {
-
-QList<Sample> samples(const QList<double>& values)
-{
-    QList<Sample> out;
-    for (double v : values)
-        out.append(Sample(Clock::TimePoint(1000s), v));
-    return out;
-}
-
-} // namespace
 
 class tst_ProcessorRow : public QObject
 {
