@@ -436,3 +436,4 @@ for label in vantora gnome opengl; do
     fi
 done
 [ "$status" -eq 0 ] && echo "every goal met" || echo "a goal was missed"
+exit "$status"
