@@ -200,6 +200,39 @@ Item {
         onActivated: root.openWindowMenu(0, 0, true)
     }
 
+    // The keyboard's focus stays in sight: a control or graph on the page
+    // that takes it while out of view is scrolled to, as much of it as fits,
+    // its top left first. Menus and dialogs are not on the page.
+    Connections {
+        target: root.Window.window
+        // Sideways only while the page scrolls so: the processor strip
+        // otherwise scrolls its own columns into view.
+        function onActiveFocusItemChanged() {
+            root.revealFocus();
+        }
+    }
+
+    function revealFocus() {
+        const item = root.Window.activeFocusItem;
+        let on = item;
+        while (on && on !== page)
+            on = on.parent;
+        if (!on)
+            return;
+        const r = item.mapToItem(page, 0, 0, item.width, item.height);
+        const within = (at, start, length, room, range) => {
+            if (start + length > at + room)
+                at = start + length - room;
+            if (start < at)
+                at = start;
+            return Math.max(0, Math.min(at, range - room));
+        };
+        scroller.contentX = within(scroller.contentX, r.x, r.width, scroller.viewWidth,
+                                   scroller.contentWidth);
+        scroller.contentY = within(scroller.contentY, r.y, r.height, scroller.viewHeight,
+                                   scroller.contentHeight);
+    }
+
     Flickable {
         id: scroller
 

@@ -123,7 +123,8 @@ void click(DashboardWindow& w, QQuickItem* item)
 // to the stand-in that a screen reader hears.
 bool holdsTheKeyboard(const QQuickItem* entry)
 {
-    const QQuickItem* focused = entry && entry->window() ? entry->window()->activeFocusItem() : nullptr;
+    const QQuickItem* focused =
+        entry && entry->window() ? entry->window()->activeFocusItem() : nullptr;
     return focused && (focused == entry || entry->isAncestorOf(focused));
 }
 
@@ -133,9 +134,9 @@ bool holdsTheKeyboard(const QQuickItem* entry)
 // parent lists its children, or has no menu around it.
 QString spokenMenuFocus(const QQuickWindow& view)
 {
-    QAccessibleInterface* focused = view.activeFocusItem()
-        ? QAccessible::queryAccessibleInterface(view.activeFocusItem())
-        : nullptr;
+    QAccessibleInterface* focused =
+        view.activeFocusItem() ? QAccessible::queryAccessibleInterface(view.activeFocusItem())
+                               : nullptr;
     if (!focused || !focused->parent() || focused->parent()->indexOfChild(focused) < 0)
         return {};
     QAccessibleInterface* menu = focused->parent();
@@ -159,10 +160,10 @@ QString spokenMenuFocus(const QQuickWindow& view)
     }
     const QAccessible::State state = focused->state();
     const QString checked = !state.checkable ? QString()
-        : state.checked                     ? QStringLiteral(" checked")
-                                            : QStringLiteral(" not checked");
+                            : state.checked  ? QStringLiteral(" checked")
+                                             : QStringLiteral(" not checked");
     return menu->text(QAccessible::Name) + " / " + focused->text(QAccessible::Name) + " " + kind +
-        checked + ", " + focused->text(QAccessible::Description);
+           checked + ", " + focused->text(QAccessible::Description);
 }
 
 bool isOpen(QObject* menu)
@@ -317,6 +318,8 @@ private slots:
     void figureLinesGrowWithTheDesktopFont();
     void smallWindowsScrollToEverySection_data();
     void smallWindowsScrollToEverySection();
+    void theKeyboardsFocusStaysInSight_data();
+    void theKeyboardsFocusStaysInSight();
     void aNewInterfaceIsDrawnAtTheNewestEnd();
     void eachNetworkGraphShowsItsScale();
     void theInterfaceMenuPicksWhatIsCounted();
@@ -1051,6 +1054,67 @@ void tst_ContentView::smallWindowsScrollToEverySection()
     QCOMPARE(network->width(), graphIn(w, "downloadGraph")->width() + 92);
 }
 
+void tst_ContentView::theKeyboardsFocusStaysInSight_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("700 x 420: the page scrolls both ways") << QSize(700, 420);
+    QTest::newRow("1200 x 300: the strip scrolls, the page only down") << QSize(1200, 300);
+}
+
+void tst_ContentView::theKeyboardsFocusStaysInSight()
+{
+    // A round of Tab through a window smaller than the page: each stop on
+    // the page is scrolled into view as it takes the focus, whole where it
+    // fits, else from its top left.
+    QFETCH(QSize, size);
+    FakeMachine m;
+    m.setLoads(QList<double>(16, 0.0));
+    DashboardWindow w(m.monitor.get(), size);
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    auto* scroller = w.one(QStringLiteral("scroller"));
+    auto* page = scroller->property("contentItem").value<QQuickItem*>();
+    const auto onPage = [page](const QQuickItem* item) {
+        while (item && item != page)
+            item = item->parentItem();
+        return item != nullptr;
+    };
+    const auto inSight = [&](const QQuickItem* item) {
+        const QRectF r = item->mapRectToItem(page, QRectF(0, 0, item->width(), item->height()));
+        const QRectF view(scroller->property("contentX").toDouble(),
+                          scroller->property("contentY").toDouble(),
+                          scroller->property("viewWidth").toDouble(),
+                          scroller->property("viewHeight").toDouble());
+        const QRectF fits(r.topLeft(), r.size().boundedTo(view.size()));
+        return view.adjusted(-0.5, -0.5, 0.5, 0.5).contains(fits);
+    };
+
+    QSet<const QQuickItem*> seen;
+    QStringList reached;
+    for (;;) {
+        QTest::keyClick(&w.view, Qt::Key_Tab);
+        const QQuickItem* focus = w.view.activeFocusItem();
+        QVERIFY(focus);
+        if (seen.contains(focus))
+            break;
+        seen.insert(focus);
+        if (!onPage(focus))
+            continue;
+        // Named by the section or column it belongs to.
+        const QQuickItem* owner = focus;
+        while (owner->objectName().isEmpty() || owner->objectName() == QLatin1String("graph"))
+            owner = owner->parentItem();
+        QString name = owner->objectName();
+        if (name == QLatin1String("coreColumn"))
+            name += QLatin1Char(' ') + owner->property("number").toString();
+        QTRY_VERIFY2(inSight(focus), qPrintable(name));
+        reached.append(name);
+    }
+    // The round went through the last processor and the last section's graph.
+    for (const char* stop : {"coreColumn 15", "ioPressureGraph"})
+        QVERIFY2(reached.contains(QLatin1String(stop)), qPrintable(reached.join(", ")));
+}
+
 void tst_ContentView::aNewInterfaceIsDrawnAtTheNewestEnd()
 {
     FakeMachine m;
@@ -1729,7 +1793,8 @@ void tst_ContentView::everyMenuReadsAsAMenu_data()
     // at each Down.
     QTest::addColumn<QStringList>("heard");
     QTest::newRow("the window menu")
-        << false << "windowMenuButton" << "windowMenu"
+        << false << "windowMenuButton"
+        << "windowMenu"
         << QStringList{
                "Vantora menu / Last 30 seconds radio button checked, 1 of 9",
                "Vantora menu / Last 5 minutes radio button not checked, 2 of 9",
@@ -1742,7 +1807,8 @@ void tst_ContentView::everyMenuReadsAsAMenu_data()
                "Vantora menu / Quit, Ctrl+Q menu item, 9 of 9",
            };
     QTest::newRow("the interface menu")
-        << false << "interfaceButton" << "interfaceMenu"
+        << false << "interfaceButton"
+        << "interfaceMenu"
         << QStringList{
                "Interfaces counted menu / Physical interfaces only radio button checked, 2 of 4",
                "Interfaces counted menu / docker0 radio button not checked, 3 of 4",
@@ -1750,13 +1816,15 @@ void tst_ContentView::everyMenuReadsAsAMenu_data()
                "Interfaces counted menu / All interfaces radio button not checked, 1 of 4",
            };
     QTest::newRow("the file system menu")
-        << true << "fileSystemButton" << "fileSystemButtonMenu"
+        << true << "fileSystemButton"
+        << "fileSystemButtonMenu"
         << QStringList{
                "File system shown menu / / radio button checked, 1 of 3",
                "File system shown menu / /boot radio button not checked, 2 of 3",
            };
     QTest::newRow("the disk activity menu")
-        << true << "diskActivityButton" << "diskActivityButtonMenu"
+        << true << "diskActivityButton"
+        << "diskActivityButtonMenu"
         << QStringList{
                "Disks counted menu / All disks radio button checked, 1 of 3",
                "Disks counted menu / nvme0n1 radio button not checked, 2 of 3",
