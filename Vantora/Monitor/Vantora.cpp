@@ -74,6 +74,17 @@ quint64 counterDelta(quint64 current, quint64 previous)
     return current >= previous ? current - previous : 0;
 }
 
+// The rates of one interface between two of its readings `elapsed` seconds
+// apart, added to `moved` when it moved any bytes.
+void addIfMoved(QList<NetworkStat>& moved, const QString& name, const ByteCounters& current,
+                const ByteCounters& previous, double elapsed)
+{
+    const quint64 rxRate = rate(counterDelta(current.rx, previous.rx), elapsed);
+    const quint64 txRate = rate(counterDelta(current.tx, previous.tx), elapsed);
+    if (rxRate > 0 || txRate > 0)
+        moved.append(NetworkStat(name, rxRate, txRate));
+}
+
 // Looks names up in another listing, first where a walk over it stands:
 // two readings of the same links list them in the same order, with the
 // same name strings, so a pass over one finds the other's entries without
@@ -398,10 +409,7 @@ std::optional<NetworkPass> Vantora::partialPass(const InterfaceCounters& counter
         const ByteCounters previous = read != m_everyPassCounters.cend()
                                           ? read.value()
                                           : m_previousNetworkCounters.value(it.key());
-        const quint64 rxRate = rate(counterDelta(current.rx, previous.rx), pass.elapsed);
-        const quint64 txRate = rate(counterDelta(current.tx, previous.tx), pass.elapsed);
-        if (rxRate > 0 || txRate > 0)
-            pass.moved.append(NetworkStat(it.key(), rxRate, txRate));
+        addIfMoved(pass.moved, it.key(), current, previous, pass.elapsed);
         m_everyPassCounters.insert(it.key(), current);
     }
     m_lastNetworkUpdate = now;
@@ -456,10 +464,7 @@ NetworkPass Vantora::networkRates(InterfaceCounters counters, Clock::SteadyTimeP
             elapsed = pass.elapsed;
         }
         const ByteCounters previous = found ? *found : current;
-        const quint64 rxRate = rate(counterDelta(current.rx, previous.rx), elapsed);
-        const quint64 txRate = rate(counterDelta(current.tx, previous.tx), elapsed);
-        if (rxRate > 0 || txRate > 0)
-            pass.moved.append(NetworkStat(it.key(), rxRate, txRate));
+        addIfMoved(pass.moved, it.key(), current, previous, elapsed);
     }
     pass.present = counters;
     m_previousNetworkCounters = std::move(counters);
