@@ -181,6 +181,22 @@ void tst_Vantora::historiesKeepTheLatestThirty()
     QCOMPARE(series.size(), 30);
     QCOMPARE(series.first().rxBps(), 300u); // pass 3: 100 * 3 bytes in one second
     QCOMPARE(series.last().rxBps(), 3200u);
+
+    // However long it runs, a full series holds no more room than its
+    // thirty: on a machine of a thousand processors, room that doubles
+    // costs megabytes.
+    for (int p = 33; p <= 90; ++p) {
+        feed(p);
+        QVERIFY(rig.tick());
+    }
+    QCOMPARE(m.cpuHistory().constLast().value(), 89.0 / 100.0 * 100.0);
+    QVERIFY(m.cpuHistory().capacity() <= Vantora::maxHistory);
+    for (const QList<Sample>& core : m.cpuCoreHistory()) {
+        QCOMPARE(core.size(), Vantora::maxHistory);
+        QCOMPARE(core.constFirst().value(), 60.0 / 100.0 * 100.0);
+        QVERIFY2(core.capacity() <= Vantora::maxHistory,
+                 qPrintable(QString::number(core.capacity())));
+    }
 }
 
 void tst_Vantora::cpuLoads_data()
