@@ -29,9 +29,8 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
         Row& row = m_rows[i];
         onlineChanged = onlineChanged || row.online != isOnline(i);
         // On a longer span the newest bar moves with every reading.
-        const bool same =
-            m_ring < 0 && sameValues(row.history, history[i]) && row.online == isOnline(i);
-        row.history = history[i];
+        const bool valuesChanged = takeValues(row.values, history[i]);
+        const bool same = m_ring < 0 && !valuesChanged && row.online == isOnline(i);
         row.online = isOnline(i);
         if (same)
             continue;
@@ -55,7 +54,7 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
         for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(Row{static_cast<int>(i), history[i], isOnline(i)});
+            m_rows.append(Row{static_cast<int>(i), SeriesMath::values(history[i]), isOnline(i)});
         endInsertRows();
     }
 
@@ -75,11 +74,17 @@ void ProcessorListModel::setSpans(const SpanHistory* spans, int ring)
                          {ValuesRole, PeaksRole});
 }
 
-bool ProcessorListModel::sameValues(const QList<Sample>& a, const QList<Sample>& b)
+bool ProcessorListModel::takeValues(QList<double>& values, const QList<Sample>& history)
 {
-    return a.isSharedWith(b) ||
-           std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-                      [](const Sample& x, const Sample& y) { return x.value() == y.value(); });
+    const auto sameValue = [](double v, const Sample& s) { return v == s.value(); };
+    if (std::equal(values.cbegin(), values.cend(), history.cbegin(), history.cend(), sameValue))
+        return false;
+    // In place: the row's list keeps its room, unless a view still holds
+    // the last values it was given.
+    values.resize(history.size());
+    std::transform(history.cbegin(), history.cend(), values.begin(),
+                   [](const Sample& s) { return s.value(); });
+    return true;
 }
 
 int ProcessorListModel::rowCount(const QModelIndex& parent) const
@@ -90,7 +95,8 @@ int ProcessorListModel::rowCount(const QModelIndex& parent) const
 QString ProcessorListModel::label(int row) const
 {
     const Row& r = m_rows[row];
-    return r.online ? FigureText::processorLabel(r.number, SeriesMath::latestValue(r.history))
+    return r.online ? FigureText::processorLabel(r.number,
+                                                 r.values.isEmpty() ? 0.0 : r.values.constLast())
                     : FigureText::offlineLabel(r.number);
 }
 
@@ -98,7 +104,7 @@ ProcessorListModel::Bars ProcessorListModel::bars(int row) const
 {
     const Row& r = m_rows[row];
     if (m_ring < 0)
-        return {SeriesMath::values(r.history), {}};
+        return {r.values, {}};
     SpanBars spanBars =
         SpanBars::of(*m_spans, {QStringLiteral("core"), QString::number(r.number)}, m_ring);
     return {std::move(spanBars.means), std::move(spanBars.peaks)};

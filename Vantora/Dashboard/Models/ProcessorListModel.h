@@ -15,9 +15,11 @@
 // removed only when the processor count changes; otherwise a new reading
 // only changes the data of existing rows, so the views on them stay put.
 //
-// A row keeps the monitor's history as it is (shared, not copied) and
-// works out its label and values only when a view asks for them, so a pass
-// costs a view only the rows it shows, however many processors there are.
+// A row keeps its history's values, written over in place at each reading
+// (never a copy of the monitor's series: one shared with the model would be
+// copied again by the monitor's next reading), and works out its label only
+// when a view asks for it, so a pass costs a view only the rows it shows,
+// however many processors there are.
 // Row i is processor i. Besides data(), the rows can be read as they are
 // (label(), bars(), online()), which the strip's columns do (ProcessorRow)
 // on dataChanged, without a QVariant between.
@@ -72,10 +74,12 @@ private:
     struct Row
     {
         int number = 0;
-        QList<Sample> history;
+        QList<double> values;
         bool online = true;
     };
-    static bool sameValues(const QList<Sample>& a, const QList<Sample>& b);
+    // Writes the history's values over `values`; false when they were
+    // the same already.
+    static bool takeValues(QList<double>& values, const QList<Sample>& history);
 
     QList<Row> m_rows;
     const SpanHistory* m_spans = nullptr;
