@@ -4,84 +4,73 @@
 
 namespace {
 
-qsizetype slotOf(qint64 index)
+std::size_t slotOf(qint64 index)
 {
     const qint64 r = index % BucketRing::count;
-    return static_cast<qsizetype>(r < 0 ? r + BucketRing::count : r);
+    return static_cast<std::size_t>(r < 0 ? r + BucketRing::count : r);
 }
 
 } // namespace
 
-SpanBucket& BucketRing::slot(qint64 index)
+const BucketRing::Slot& BucketRing::slot(qint64 index) const
 {
-    return m_slots[static_cast<std::size_t>(slotOf(index))];
+    return m_slots[slotOf(index)];
 }
 
-const SpanBucket& BucketRing::slot(qint64 index) const
+BucketRing::Slot& BucketRing::claim(qint64 index)
 {
-    return m_slots[static_cast<std::size_t>(slotOf(index))];
+    Slot& s = m_slots[slotOf(index)];
+    if (!s.holds(index))
+        s = Slot{0.0, 0.0, 0.0, 0, static_cast<quint32>(index)};
+    return s;
+}
+
+void BucketRing::noteNewest(qint64 index)
+{
+    if (!m_has || index > m_newest) {
+        m_newest = index;
+        m_has = true;
+    }
 }
 
 void BucketRing::add(qint64 index, double value, double weight, quint32 readings)
 {
-    if (m_has && index <= m_newest - count)
+    if (letGo(index))
         return;
-    SpanBucket& b = slot(index);
-    if (b.empty() || b.index != index) {
-        // A reading older than what the slot holds belongs to an interval
-        // already let go.
-        if (!b.empty() && b.index > index)
-            return;
-        b = SpanBucket{index, 0.0, 0.0, value, 0};
-    }
-    b.sum += value * weight;
-    b.weight += weight;
-    b.peak = std::max(b.peak, value);
-    b.readings += readings;
-    if (!m_has || index > m_newest) {
-        m_newest = index;
-        m_has = true;
-    }
+    Slot& s = claim(index);
+    s.peak = s.readings > 0 ? std::max(s.peak, value) : value;
+    s.sum += value * weight;
+    s.weight += weight;
+    s.readings += readings;
+    noteNewest(index);
 }
 
 void BucketRing::merge(qint64 index, const SpanBucket& readings)
 {
-    if (readings.empty() || (m_has && index <= m_newest - count))
+    if (readings.empty() || letGo(index))
         return;
-    SpanBucket& b = slot(index);
-    if (b.empty() || b.index != index) {
-        if (!b.empty() && b.index > index)
-            return;
-        b = SpanBucket{index, 0.0, 0.0, readings.peak, 0};
-    }
-    b.sum += readings.sum;
-    b.weight += readings.weight;
-    b.peak = std::max(b.peak, readings.peak);
-    b.readings += readings.readings;
-    if (!m_has || index > m_newest) {
-        m_newest = index;
-        m_has = true;
-    }
+    Slot& s = claim(index);
+    s.peak = s.readings > 0 ? std::max(s.peak, readings.peak) : readings.peak;
+    s.sum += readings.sum;
+    s.weight += readings.weight;
+    s.readings += readings.readings;
+    noteNewest(index);
 }
 
 SpanBucket BucketRing::at(qint64 index) const
 {
-    const SpanBucket& b = slot(index);
-    if (b.empty() || b.index != index || (m_has && index <= m_newest - count))
+    const Slot& s = slot(index);
+    if (letGo(index) || !s.holds(index))
         return SpanBucket{index, 0.0, 0.0, 0.0, 0};
-    return b;
+    return SpanBucket{index, s.sum, s.weight, s.peak, s.readings};
 }
 
 void BucketRing::restore(const SpanBucket& bucket)
 {
-    if (bucket.empty() || (m_has && bucket.index <= m_newest - count))
+    // The interval already held keeps its readings.
+    if (bucket.empty() || letGo(bucket.index) || slot(bucket.index).holds(bucket.index))
         return;
-    SpanBucket& b = slot(bucket.index);
-    if (!b.empty() && b.index >= bucket.index)
-        return;
-    b = bucket;
-    if (!m_has || bucket.index > m_newest) {
-        m_newest = bucket.index;
-        m_has = true;
-    }
+    m_slots[slotOf(bucket.index)] = Slot{bucket.sum, bucket.weight, bucket.peak, bucket.readings,
+                                         static_cast<quint32>(bucket.index)};
+    noteNewest(bucket.index);
 }

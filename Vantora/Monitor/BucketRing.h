@@ -35,10 +35,36 @@ public:
     bool has() const { return m_has; }
 
 private:
-    SpanBucket& slot(qint64 index);
-    const SpanBucket& slot(qint64 index) const;
+    // What a slot keeps of its interval: the bucket, less all but the low
+    // 32 bits of its number. Only an interval among the newest 30 is ever
+    // looked for in a slot, and of those only one has the slot's number
+    // mod 30; a slot left from an older interval with the same low bits
+    // would lie 15 × 2^32 intervals back. 32 bytes rather than 40, where a
+    // thousand processors keep 90 each.
+    struct Slot
+    {
+        double sum = 0.0;
+        double weight = 0.0;
+        double peak = 0.0;
+        quint32 readings = 0;
+        quint32 index = 0;
 
-    std::array<SpanBucket, count> m_slots{};
+        bool holds(qint64 interval) const
+        {
+            return readings > 0 && index == static_cast<quint32>(interval);
+        }
+    };
+    static_assert(sizeof(Slot) == 32);
+
+    // Whether interval `index` is older than the 30 held.
+    bool letGo(qint64 index) const { return m_has && index <= m_newest - count; }
+    // The slot of interval `index`, emptied first when it holds another
+    // one (one let go: a newer one would be 30 past the newest).
+    Slot& claim(qint64 index);
+    const Slot& slot(qint64 index) const;
+    void noteNewest(qint64 index);
+
+    std::array<Slot, count> m_slots{};
     qint64 m_newest = 0;
     bool m_has = false;
 };
