@@ -133,6 +133,9 @@ void tst_ProcStatParser::keysProcessorsByTheirNumber_data()
         << QByteArray("cpu0 10 0 0 0 0 0 0 0\ncpu1 11 0 0 0 0 0 0 0\n") << QList<int>{10, 11};
     QTest::newRow("the highest number taken")
         << QByteArray("cpu8191 1 0 0 0 0 0 0 0\n") << (QList<int>(8191, -1) << 1);
+    QTest::newRow("the text ends in eight digits")
+        << QByteArray("cpu0 7 0 0 0 0 0 0 0\ncpu1 12345678 0 0 0 0 0 0 12345678\n")
+        << QList<int>{7, 12345678};
 }
 
 void tst_ProcStatParser::keysProcessorsByTheirNumber()
@@ -169,6 +172,12 @@ void tst_ProcStatParser::foldsCountersAndKeepsTheirLow32Bits_data()
         << ProcessorTicks{.user = std::numeric_limits<qint32>::min()};
     QTest::newRow("largest 64-bit counter")
         << QByteArray("cpu0 0 18446744073709551615 0 0 0 0 0 0\n") << ProcessorTicks{.nice = -1};
+    QTest::newRow("eight digits, nine and sixteen")
+        << QByteArray("cpu0 12345678 123456789 1234567890123456 0 0 0 0 0\n")
+        << ProcessorTicks{.user = 12345678, .system = 1015724736, .nice = 123456789};
+    QTest::newRow("twelve digits, zero-padded")
+        << QByteArray("cpu0 000000000042 000000000000 000012345678 000000000007 0 0 0 0\n")
+        << ProcessorTicks{.user = 42, .system = 12345678, .idle = 7};
     QTest::newRow("sum passes 2^32")
         << QByteArray("cpu0 0 0 4294967295 4294967295 2 1 0 0\n") << ProcessorTicks{.idle = 1};
 }
@@ -196,6 +205,8 @@ void tst_ProcStatParser::refusesMalformedText_data()
     QTest::newRow("aggregate line only") << QByteArray("cpu  1 2 3 4 5 6 7 8 9 10\nintr 0\n");
     QTest::newRow("extra column not a number") << QByteArray("cpu0 1 2 3 4 5 6 7 8 9 x\n");
     QTest::newRow("digits run into letters") << QByteArray("cpu0 1 2 3 4 5 6 7 8kB\n");
+    QTest::newRow("a letter among eight digits") << QByteArray("cpu0 1 2 3 4 5 6 7 1234x678\n");
+    QTest::newRow("a dash after eight digits") << QByteArray("cpu0 12345678-1 2 3 4 5 6 7 8\n");
     QTest::newRow("counter beyond 64 bits")
         << QByteArray("cpu0 18446744073709551616 0 0 0 0 0 0 0\n");
     QTest::newRow("number glued to cpu name") << QByteArray("cpu0x 1 2 3 4 5 6 7 8\n");
