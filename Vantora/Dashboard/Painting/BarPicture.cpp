@@ -72,16 +72,18 @@ void BarPicture::cornersIn(const QColor& color, qreal devicePixelRatio, QSizeF s
                            {size.width() - cornerRadius, 0},
                            {0, size.height() - cornerRadius},
                            {size.width() - cornerRadius, size.height() - cornerRadius}};
+    // Painted in one image and kept as copies: an image that was painted
+    // keeps its paint engine, a few kilobytes, for as long as it lives.
+    QImage corner(side, side, QImage::Format_ARGB32_Premultiplied);
+    corner.setDevicePixelRatio(devicePixelRatio);
     for (int i = 0; i < 4; ++i) {
-        QImage corner(side, side, QImage::Format_ARGB32_Premultiplied);
-        corner.setDevicePixelRatio(devicePixelRatio);
         corner.fill(Qt::transparent);
         QPainter p(&corner);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.translate(-at[i]);
         p.fillPath(outside, color);
         p.end();
-        corners[i] = corner;
+        corners[i] = corner.copy();
     }
 }
 
