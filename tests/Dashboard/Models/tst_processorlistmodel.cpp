@@ -53,6 +53,15 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     QVERIFY(namedRoles().contains(ProcessorListModel::ValuesRole));
     QVERIFY(!namedRoles().contains(ProcessorListModel::OnlineRole));
 
+    // A row's values are written over in place; what a view was given
+    // before stays as it was.
+    const QList<double> given = model.bars(0).values;
+    model.setHistory({samples({20, 25}), samples({1}), samples({5, 47.5})});
+    QCOMPARE(given, (QList<double>{10, 20}));
+    QCOMPARE(model.bars(0).values, (QList<double>{20, 25}));
+    model.setHistory({samples({10, 20}), samples({1}), samples({5, 47.5})});
+    QCOMPARE(changed.count(), 3);
+
     // Processor 1 goes offline: its row stays, keeps its values and says
     // so; then it comes back with its history.
     const auto online = [&](int row) {
@@ -61,7 +70,7 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     QVERIFY(online(1));
     model.setHistory({samples({10, 20}), samples({1}), samples({5, 47.5})}, {true, false, true});
     QCOMPARE(model.count(), 3);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.count(), 4);
     QCOMPARE(changed.constLast().at(0).toModelIndex().row(), 1);
     QCOMPARE(changed.constLast().at(1).toModelIndex().row(), 1);
     QCOMPARE(label(1), QStringLiteral("1 - offline"));
