@@ -17,10 +17,21 @@ const BucketRing::Slot& BucketRing::slot(qint64 index) const
     return m_slots[slotOf(index)];
 }
 
+bool BucketRing::holds(qint64 index) const
+{
+    const Slot& s = slot(index);
+    return m_has && !letGo(index) && index <= m_newest && s.readings > 0 &&
+           s.index == static_cast<quint32>(index);
+}
+
 BucketRing::Slot& BucketRing::claim(qint64 index)
 {
+    // (In unsigned arithmetic: a saved bucket's number may be anything.)
+    if (m_has && index > m_newest &&
+        static_cast<quint64>(index) - static_cast<quint64>(m_newest) >= quint64(count))
+        m_slots.fill(Slot{});
     Slot& s = m_slots[slotOf(index)];
-    if (!s.holds(index))
+    if (!holds(index))
         s = Slot{0.0, 0.0, 0.0, 0, static_cast<quint32>(index)};
     return s;
 }
@@ -59,18 +70,18 @@ void BucketRing::merge(qint64 index, const SpanBucket& readings)
 
 SpanBucket BucketRing::at(qint64 index) const
 {
-    const Slot& s = slot(index);
-    if (letGo(index) || !s.holds(index))
+    if (!holds(index))
         return SpanBucket{index, 0.0, 0.0, 0.0, 0};
+    const Slot& s = slot(index);
     return SpanBucket{index, s.sum, s.weight, s.peak, s.readings};
 }
 
 void BucketRing::restore(const SpanBucket& bucket)
 {
     // The interval already held keeps its readings.
-    if (bucket.empty() || letGo(bucket.index) || slot(bucket.index).holds(bucket.index))
+    if (bucket.empty() || letGo(bucket.index) || holds(bucket.index))
         return;
-    m_slots[slotOf(bucket.index)] = Slot{bucket.sum, bucket.weight, bucket.peak, bucket.readings,
-                                         static_cast<quint32>(bucket.index)};
+    claim(bucket.index) = Slot{bucket.sum, bucket.weight, bucket.peak, bucket.readings,
+                               static_cast<quint32>(bucket.index)};
     noteNewest(bucket.index);
 }

@@ -36,11 +36,13 @@ public:
 
 private:
     // What a slot keeps of its interval: the bucket, less all but the low
-    // 32 bits of its number. Only an interval among the newest 30 is ever
-    // looked for in a slot, and of those only one has the slot's number
-    // mod 30; a slot left from an older interval with the same low bits
-    // would lie 15 × 2^32 intervals back. 32 bytes rather than 40, where a
-    // thousand processors keep 90 each.
+    // 32 bits of its number. Two intervals that share a slot and those bits
+    // lie a multiple of 15 × 2^32 intervals apart. A slot is only looked at
+    // for one of the newest 30 intervals, and when the newest moves 30 or
+    // more ahead at once every slot is emptied, so what a slot holds is
+    // never that far behind (that would take over 2^31 moves of less than
+    // 30, 700 years of 10 s intervals). 32 bytes rather than 40, where a thousand processors keep
+    // 90 each.
     struct Slot
     {
         double sum = 0.0;
@@ -48,18 +50,16 @@ private:
         double peak = 0.0;
         quint32 readings = 0;
         quint32 index = 0;
-
-        bool holds(qint64 interval) const
-        {
-            return readings > 0 && index == static_cast<quint32>(interval);
-        }
     };
     static_assert(sizeof(Slot) == 32);
 
     // Whether interval `index` is older than the 30 held.
     bool letGo(qint64 index) const { return m_has && index <= m_newest - count; }
-    // The slot of interval `index`, emptied first when it holds another
-    // one (one let go: a newer one would be 30 past the newest).
+    // Whether the ring holds readings of interval `index`.
+    bool holds(qint64 index) const;
+    // The slot of interval `index`, emptied first unless it holds that
+    // interval; the others are emptied too when it lies 30 or more past the
+    // newest.
     Slot& claim(qint64 index);
     const Slot& slot(qint64 index) const;
     void noteNewest(qint64 index);
