@@ -225,6 +225,17 @@ void tst_Spans::restoredBucketsNeverReplaceLiveOnes()
     QVERIFY(ring.at(95).empty());
     ring.add(100, 1.0, 1.0);
     QVERIFY(ring.at(100).empty());
+
+    // A saved bucket's number can be anything. One 15 × 2^32 intervals on
+    // shares its slot and the low half of its number with 140: it is an
+    // interval of its own, and so is every one past the newest.
+    const qint64 far = 140 + 15 * (qint64(1) << 32);
+    QVERIFY(ring.at(far).empty());
+    ring.restore(SpanBucket{far, 8.0, 1.0, 8.0, 1});
+    QCOMPARE(ring.newest(), far);
+    QCOMPARE(ring.at(far).readings, 1u);
+    QCOMPARE(ring.at(far).mean(), 8.0);
+    QVERIFY(ring.at(far + 30).empty());
 }
 
 void tst_Spans::monitorFeedsEverySeries()
