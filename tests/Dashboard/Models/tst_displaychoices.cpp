@@ -5,6 +5,7 @@
 
 #include "DisplayChoices.h"
 #include "StderrCapture.h"
+#include "TestSettings.h"
 #include "UnsavableSettings.h"
 
 #include <QCoreApplication>
@@ -54,16 +55,11 @@ class tst_DisplayChoices : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        // Settings go to a test folder, never the user's own.
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
-    }
+    static void initMain() { TestSettings::useTestFolder(); }
 
 private slots:
-    void init() { QFile::remove(settingsFile()); }
-    void cleanup() { QFile::remove(settingsFile()); }
+    void init() { TestSettings::forget(); }
+    void cleanup() { TestSettings::forget(); }
     void defaultsWithoutSettingsAndNothingWritten();
     void choicesAreKeptAcrossRuns_data();
     void choicesAreKeptAcrossRuns();
