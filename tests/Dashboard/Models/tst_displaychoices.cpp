@@ -4,7 +4,7 @@
 // the run, says why and prints one line on stderr.
 
 #include "DisplayChoices.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
 #include "TestSettings.h"
 #include "UnsavableSettings.h"
 
@@ -157,7 +157,7 @@ void tst_DisplayChoices::aChoiceThatCannotBeSavedHoldsAndSaysWhy()
     reason.replace(QStringLiteral("%1"), place.root())
         .replace(QStringLiteral("%2"), settingsFile());
     const QString error = reason.isEmpty() ? QString() : "Not saved: " + reason;
-    StderrCapture err;
+    OutputCapture err(stderr);
     QVERIFY(err.capturing());
 
     DisplayChoices choices;

@@ -8,7 +8,7 @@
 #include "InterfaceChoice.h"
 #include "MonitorRig.h"
 #include "MonitorViewModel.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
 #include "TestSettings.h"
 #include "UnsavableSettings.h"
 
@@ -411,7 +411,7 @@ void tst_InterfaceChoice::aChoiceThatCannotBeSavedStillCounts()
 {
     UnsavableSettings place(UnsavableSettings::FolderForTheFile);
     const QString error = "Not saved: " + settingsFile() + " is a folder";
-    StderrCapture err;
+    OutputCapture err(stderr);
     QVERIFY(err.capturing());
 
     InterfaceChoice choice;

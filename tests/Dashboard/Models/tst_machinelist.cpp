@@ -9,7 +9,7 @@
 #include "FakeSecretStore.h"
 #include "LocalServer.h"
 #include "MachineList.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
 #include "TestSettings.h"
 
 #include <QFile>
@@ -356,7 +356,7 @@ void tst_MachineList::withoutSecretServiceAsksEachRun()
     const auto store = std::make_shared<FakeSecretStore>();
     store->available = false;
     const QString text = address("/auth/basic");
-    StderrCapture stderrLines;
+    OutputCapture stderrLines(stderr);
     {
         // Kept for the run: the machine is read again without asking.
         MachineList list(store);
