@@ -81,47 +81,26 @@ if [ -z "${FLOOR:-}" ]; then
 fi
 mkdir -p "$BUILD_DIR"
 
-SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/vantora-bench.XXXXXX")
-mkdir -p "$SCRATCH/home" "$SCRATCH/runtime"
-chmod 700 "$SCRATCH/runtime"
+# A private Xvfb for each run, started by launch: on the next display from
+# BENCH_DISPLAY_FROM, else on a free one that Xvfb picks itself.
+XVFB_SESSION_DISPLAY=0
+XVFB_DISPLAY_FROM=${BENCH_DISPLAY_FROM:-}
+source bench/Reliability/xvfb-session.sh
 declare -A PID XVFB DISPLAY_OF LAUNCHED
 spinners=()
-next_display=${BENCH_DISPLAY_FROM:-}
 
 cleanup() {
     local status=$? p
-    for p in "${PID[@]}" "${XVFB[@]}" "${spinners[@]}"; do
+    for p in "${PID[@]}" "${spinners[@]}"; do
         kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
     done
-    [ "${KEEP_SCRATCH:-0}" = 1 ] || rm -rf "$SCRATCH"
-    exit "$status"
+    session_cleanup "$status"
 }
 trap cleanup EXIT
 
-# A private Xvfb for one run: on the next display from BENCH_DISPLAY_FROM,
-# else on a free one that Xvfb picks itself (-displayfd).
 start_display() {
-    local label=$1 file=$SCRATCH/$1.display
-    if [ -n "$next_display" ]; then
-        Xvfb ":$next_display" -screen 0 1280x800x24 -nolisten tcp >"$SCRATCH/$label.xvfb" 2>&1 &
-        echo "$next_display" >"$file"
-        next_display=$((next_display + 1))
-        XVFB[$label]=$!
-        for _ in $(seq 100); do
-            [ -e "/tmp/.X11-unix/X$(cat "$file")" ] && break
-            sleep 0.1
-        done
-    else
-        Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$file" \
-            >"$SCRATCH/$label.xvfb" 2>&1 &
-        XVFB[$label]=$!
-        for _ in $(seq 100); do
-            [ -s "$file" ] && break
-            sleep 0.1
-        done
-    fi
-    [ -s "$file" ] || { echo "Xvfb did not start" >&2; cat "$SCRATCH/$label.xvfb" >&2; exit 1; }
-    DISPLAY_OF[$label]=":$(cat "$file")"
+    xvfb_start "$1"
+    XVFB[$1]=$XVFB_PID DISPLAY_OF[$1]=$XVFB_DISPLAY
 }
 
 now_us() { date +%s%6N; }

@@ -62,17 +62,17 @@ if [ -z "${APP:-}" ] || [ -z "${PROBE:-}" ]; then
     PROBE=${PROBE:-$BUILD_DIR/bench/Monitor/monitor_probe}
 fi
 
-SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/vantora-interfaces.XXXXXX")
-mkdir -p "$SCRATCH/home" "$SCRATCH/runtime"
-chmod 700 "$SCRATCH/runtime"
-declare -A PID XVFB DISPLAY_OF CPU0 CPU1 T0 T1 RSS NOTE
+# One display for each app's run, started by launch.
+XVFB_SESSION_DISPLAY=0
+source bench/Reliability/xvfb-session.sh
+declare -A PID DISPLAY_OF CPU0 CPU1 T0 T1 RSS NOTE
 namespaces=() pingers=() host_links=()
 host_prefix=vtb$(($$ % 100000))h
 
 cleanup() {
     local status=$? p n
     trap - EXIT INT TERM
-    for p in "${PID[@]}" "${XVFB[@]}" "${pingers[@]}"; do
+    for p in "${PID[@]}" "${pingers[@]}"; do
         kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
     done
     if ((${#host_links[@]})); then
@@ -86,8 +86,7 @@ cleanup() {
         ip -o link show | grep ": $host_prefix[0-9]*[@:]" >&2
         status=1
     fi
-    [ "${KEEP_SCRATCH:-0}" = 1 ] || rm -rf "$SCRATCH"
-    exit "$status"
+    session_cleanup "$status"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -154,15 +153,8 @@ while True:
 }
 
 start_display() {
-    local label=$1 file=$SCRATCH/$1.display
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$file" >"$SCRATCH/$label.xvfb" 2>&1 &
-    XVFB[$label]=$!
-    for _ in $(seq 100); do
-        [ -s "$file" ] && break
-        sleep 0.1
-    done
-    [ -s "$file" ] || { echo "Xvfb did not start" >&2; cat "$SCRATCH/$label.xvfb" >&2; exit 1; }
-    DISPLAY_OF[$label]=":$(cat "$file")"
+    xvfb_start "$1"
+    DISPLAY_OF[$1]=$XVFB_DISPLAY
 }
 
 now_us() { date +%s%6N; }

@@ -48,19 +48,19 @@ if [ -z "${APP:-}" ]; then
     APP=$BUILD_DIR/Vantora/vantora
 fi
 
-SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/vantora-processors.XXXXXX")
-mkdir -p "$SCRATCH/home" "$SCRATCH/runtime"
-chmod 700 "$SCRATCH/runtime"
-declare -A PID XVFB DISPLAY_OF CPU0 CPU1 T0 T1 RSS HWM NOTE WRAPPER
+# One display a run, started by launch.
+XVFB_SESSION_DISPLAY=0
+XVFB_SCREEN=1920x1080x24
+source bench/Reliability/xvfb-session.sh
+declare -A PID DISPLAY_OF CPU0 CPU1 T0 T1 RSS HWM NOTE WRAPPER
 writer=
 
 cleanup() {
     local status=$? p
-    for p in "${PID[@]}" "${WRAPPER[@]}" "${XVFB[@]}" $writer; do
+    for p in "${PID[@]}" "${WRAPPER[@]}" $writer; do
         kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
     done
-    [ "${KEEP_SCRATCH:-0}" = 1 ] || rm -rf "$SCRATCH"
-    exit "$status"
+    session_cleanup "$status"
 }
 trap cleanup EXIT
 
@@ -107,15 +107,8 @@ for _ in $(seq 100); do
 done
 
 start_display() {
-    local label=$1 file=$SCRATCH/$1.display
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$file" >"$SCRATCH/$label.xvfb" 2>&1 &
-    XVFB[$label]=$!
-    for _ in $(seq 100); do
-        [ -s "$file" ] && break
-        sleep 0.1
-    done
-    [ -s "$file" ] || { echo "Xvfb did not start" >&2; cat "$SCRATCH/$label.xvfb" >&2; exit 1; }
-    DISPLAY_OF[$label]=":$(cat "$file")"
+    xvfb_start "$1"
+    DISPLAY_OF[$1]=$XVFB_DISPLAY
 }
 
 now_us() { date +%s%6N; }

@@ -6,21 +6,18 @@
 
 #include "Fixture.h"
 #include "MonitorRig.h"
+#include "OutputCapture.h"
 #include "ProcStatParser.h"
 #include "Vantora.h"
 
 #include <QSet>
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
-
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -55,59 +52,6 @@ QList<NetworkStat> sorted(QList<NetworkStat> stats)
     });
     return stats;
 }
-
-// Sends everything written to file descriptor 1 into a temporary file
-// until text() is read or the capture ends.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        if (m_file.open()) {
-            m_saved = ::dup(STDOUT_FILENO);
-            ::dup2(m_file.handle(), STDOUT_FILENO);
-        }
-    }
-    // A failing check inside the capture writes its message here too: it is
-    // passed on, so that nothing of a failure goes missing.
-    ~StdoutCapture()
-    {
-        const bool failed = QTest::currentTestFailed();
-        const QByteArray captured = failed ? text() : QByteArray();
-        restore();
-        if (failed) {
-            std::fwrite(captured.constData(), 1, std::size_t(captured.size()), stdout);
-            std::fflush(stdout);
-        }
-    }
-    StdoutCapture(const StdoutCapture&) = delete;
-    StdoutCapture& operator=(const StdoutCapture&) = delete;
-
-    bool capturing() const { return m_saved >= 0; }
-
-    // What was written so far; capturing goes on.
-    QByteArray text()
-    {
-        std::fflush(stdout);
-        m_file.seek(0);
-        return m_file.readAll();
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(m_saved, STDOUT_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 } // namespace
 
@@ -179,7 +123,7 @@ void tst_Faults::failingReadingsSkipOnlyTheirSection()
     };
     const Vantora& m = *rig.monitor;
 
-    StdoutCapture out;
+    OutputCapture out(stdout);
     QVERIFY(out.capturing());
     feed(1, None);
     QVERIFY(rig.start());
@@ -280,7 +224,7 @@ void tst_Faults::sectionsAreAvailableOnlyWhileTheirReadingsStand()
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
     QVERIFY(!m.cpuAvailable() && !m.memoryAvailable() && !m.diskAvailable());
-    StdoutCapture out; // the disk's error lines
+    OutputCapture out(stdout); // the disk's error lines
     for (qsizetype p = 0; p < readings.size(); ++p) {
         const bool fails = readings[p] == u'f';
         const std::vector<ProcessorTicks> ticks{ProcessorTicks{.user = int(p), .idle = 100}};
@@ -309,7 +253,7 @@ void tst_Faults::diskErrorPrintsOneLinePerFailedPass()
     const Vantora& m = *rig.monitor;
     const QByteArray line = "Error retrieving disk info: Permission denied\n";
 
-    StdoutCapture out;
+    OutputCapture out(stdout);
     QVERIFY(out.capturing());
     QVERIFY(rig.start());
     QCOMPARE(out.text(), QByteArray());

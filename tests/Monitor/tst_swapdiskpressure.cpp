@@ -2,7 +2,7 @@
 // through its public face, on fake readings and a fake clock.
 
 #include "MonitorRig.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
 #include "Vantora.h"
 
 #include <QSignalSpy>
@@ -235,7 +235,7 @@ void tst_SwapDiskPressure::pressureShares()
 
 void tst_SwapDiskPressure::missingPressureIsSaidOnce()
 {
-    StderrCapture err;
+    OutputCapture err(stderr);
     QVERIFY(err.capturing());
     MonitorRig rig;
     QSignalSpy available(rig.monitor.get(), &Vantora::pressureAvailableChanged);

@@ -4,7 +4,8 @@
 // the run, says why and prints one line on stderr.
 
 #include "DisplayChoices.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
+#include "TestSettings.h"
 #include "UnsavableSettings.h"
 
 #include <QCoreApplication>
@@ -54,16 +55,11 @@ class tst_DisplayChoices : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        // Settings go to a test folder, never the user's own.
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
-    }
+    static void initMain() { TestSettings::useTestFolder(); }
 
 private slots:
-    void init() { QFile::remove(settingsFile()); }
-    void cleanup() { QFile::remove(settingsFile()); }
+    void init() { TestSettings::forget(); }
+    void cleanup() { TestSettings::forget(); }
     void defaultsWithoutSettingsAndNothingWritten();
     void choicesAreKeptAcrossRuns_data();
     void choicesAreKeptAcrossRuns();
@@ -161,7 +157,7 @@ void tst_DisplayChoices::aChoiceThatCannotBeSavedHoldsAndSaysWhy()
     reason.replace(QStringLiteral("%1"), place.root())
         .replace(QStringLiteral("%2"), settingsFile());
     const QString error = reason.isEmpty() ? QString() : "Not saved: " + reason;
-    StderrCapture err;
+    OutputCapture err(stderr);
     QVERIFY(err.capturing());
 
     DisplayChoices choices;

@@ -8,7 +8,8 @@
 #include "InterfaceChoice.h"
 #include "MonitorRig.h"
 #include "MonitorViewModel.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
+#include "TestSettings.h"
 #include "UnsavableSettings.h"
 
 #include <QCoreApplication>
@@ -74,12 +75,7 @@ class tst_InterfaceChoice : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        // Settings go to a test folder, never the user's own.
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
-    }
+    static void initMain() { TestSettings::useTestFolder(); }
 
 private slots:
     void init();
@@ -101,12 +97,12 @@ private slots:
 
 void tst_InterfaceChoice::init()
 {
-    QFile::remove(settingsFile());
+    TestSettings::forget();
 }
 
 void tst_InterfaceChoice::cleanup()
 {
-    QFile::remove(settingsFile());
+    TestSettings::forget();
 }
 
 void tst_InterfaceChoice::namesSortAsPeopleCount_data()
@@ -415,7 +411,7 @@ void tst_InterfaceChoice::aChoiceThatCannotBeSavedStillCounts()
 {
     UnsavableSettings place(UnsavableSettings::FolderForTheFile);
     const QString error = "Not saved: " + settingsFile() + " is a folder";
-    StderrCapture err;
+    OutputCapture err(stderr);
     QVERIFY(err.capturing());
 
     InterfaceChoice choice;

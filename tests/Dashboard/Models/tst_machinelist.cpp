@@ -9,7 +9,8 @@
 #include "FakeSecretStore.h"
 #include "LocalServer.h"
 #include "MachineList.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
+#include "TestSettings.h"
 
 #include <QFile>
 #include <QSettings>
@@ -22,12 +23,7 @@ class tst_MachineList : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        // Settings go to a test folder, never the user's own.
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
-    }
+    static void initMain() { TestSettings::useTestFolder(); }
 
 private slots:
     void initTestCase();
@@ -95,7 +91,7 @@ void tst_MachineList::initTestCase()
 
 void tst_MachineList::init()
 {
-    QSettings().clear();
+    TestSettings::forget();
 }
 
 void tst_MachineList::cleanupTestCase()
@@ -360,7 +356,7 @@ void tst_MachineList::withoutSecretServiceAsksEachRun()
     const auto store = std::make_shared<FakeSecretStore>();
     store->available = false;
     const QString text = address("/auth/basic");
-    StderrCapture stderrLines;
+    OutputCapture stderrLines(stderr);
     {
         // Kept for the run: the machine is read again without asking.
         MachineList list(store);

@@ -8,6 +8,7 @@
 
 #include "FakeMachine.h"
 #include "MonitorViewModel.h"
+#include "TestSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,35 +30,16 @@ QString rate(quint64 bytesPerSecond)
 
 } // namespace
 
-namespace {
-
-void forgetSettings()
-{
-    QSettings settings;
-    settings.clear();
-    settings.sync();
-}
-
-} // namespace
-
 class tst_MonitorViewModel : public QObject
 {
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        // Settings go to a test folder, never the user's own.
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
-    }
+    static void initMain() { TestSettings::useTestFolder(); }
 
 private slots:
-    // Through QSettings, whose cache of the file is shared by every
-    // QSettings of the process: deleting the file under it could leave a
-    // choice of the last test in that cache, or bring one back.
-    void init() { forgetSettings(); }
-    void cleanup() { forgetSettings(); }
+    void init() { TestSettings::forget(); }
+    void cleanup() { TestSettings::forget(); }
     void beforeTheFirstPassTheNewRowReadsZero();
     void swap_data();
     void swap();

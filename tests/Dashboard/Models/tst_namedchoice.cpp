@@ -4,6 +4,7 @@
 // written only when the user changes it.
 
 #include "NamedChoice.h"
+#include "TestSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,16 +50,11 @@ class tst_NamedChoice : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        // Settings go to a test folder, never the user's own.
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
-    }
+    static void initMain() { TestSettings::useTestFolder(); }
 
 private slots:
-    void init() { QFile::remove(settingsFile()); }
-    void cleanup() { QFile::remove(settingsFile()); }
+    void init() { TestSettings::forget(); }
+    void cleanup() { TestSettings::forget(); }
     void entriesAndSummary_data();
     void entriesAndSummary();
     void aGoneNameThatComesBackIsNoLongerMarked();

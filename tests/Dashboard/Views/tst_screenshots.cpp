@@ -1,27 +1,29 @@
 // Renders the dashboard with fixed, plausible fake readings to PNG files in
-// the build tree, in the system's light palette and in a dark one, for a
-// person to look at. Nothing here compares pixels.
+// the build tree, in the system's light palette and in a dark one, and
+// compares each with its reference image under screenshots/ in the source
+// tree. VANTORA_RENEW_SCREENSHOTS=1 writes the references instead.
 
 #include "DashboardWindow.h"
 #include "DesktopContrast.h"
 #include "DisplayChoices.h"
 #include "FakeMachine.h"
 #include "HistoryKeeper.h"
+#include "TestSettings.h"
 #include "VantoraApp.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqml.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -140,6 +142,77 @@ QPalette darkPalette()
     return p;
 }
 
+// A pixel differs when one of its channels is off by more than this, and
+// an image when more than maxDifferingPixels of its pixels do: room for a
+// font rasteriser's noise at the edges of a few glyphs, none for a bar, a
+// line or a word that moved or changed colour.
+constexpr int channelTolerance = 16;
+constexpr qsizetype maxDifferingPixels = 20;
+
+bool renewingReferences()
+{
+    return qEnvironmentVariableIntValue("VANTORA_RENEW_SCREENSHOTS") == 1;
+}
+
+// Compares the image written as `file` with its reference. Empty when they
+// match (or the reference was renewed); otherwise why not, with a picture
+// of the differences in red beside the new image. A diff of an earlier
+// mismatch goes once the image matches again.
+QString compareWithReference(const QImage& grabbed, const QString& file)
+{
+    const QString reference = QStringLiteral(VANTORA_SCREENSHOT_REFERENCES "/") + file;
+    const QString diffPath = QStringLiteral(VANTORA_SCREENSHOT_DIR "/") +
+                             QFileInfo(file).completeBaseName() + QStringLiteral(".diff.png");
+    QFile::remove(diffPath);
+    if (renewingReferences()) {
+        if (!QDir().mkpath(QFileInfo(reference).absolutePath()) || !grabbed.save(reference))
+            return QStringLiteral("could not write ") + reference;
+        return {};
+    }
+    const QImage expected(reference);
+    if (expected.isNull())
+        return file + QStringLiteral(": no reference image ") + reference +
+               QStringLiteral(" (VANTORA_RENEW_SCREENSHOTS=1 writes it)");
+    if (expected.size() != grabbed.size())
+        return QStringLiteral("%1: %2x%3, the reference %4x%5")
+            .arg(file)
+            .arg(grabbed.width())
+            .arg(grabbed.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    const QImage a = grabbed.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = expected.convertToFormat(QImage::Format_ARGB32);
+    // The reference in grey, faded, and every differing pixel red on it.
+    QImage diff =
+        b.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_ARGB32);
+    qsizetype differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* got = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* want = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(diff.scanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const bool differs = std::abs(qRed(got[x]) - qRed(want[x])) > channelTolerance ||
+                                 std::abs(qGreen(got[x]) - qGreen(want[x])) > channelTolerance ||
+                                 std::abs(qBlue(got[x]) - qBlue(want[x])) > channelTolerance ||
+                                 std::abs(qAlpha(got[x]) - qAlpha(want[x])) > channelTolerance;
+            if (differs) {
+                ++differing;
+                out[x] = qRgb(255, 0, 0);
+            } else {
+                const int grey = 160 + qGray(out[x]) * 95 / 255;
+                out[x] = qRgb(grey, grey, grey);
+            }
+        }
+    }
+    if (differing <= maxDifferingPixels)
+        return {};
+    diff.save(diffPath);
+    return QStringLiteral("%1: %2 pixels differ from %3; the new image is %4, the differences %5")
+        .arg(file)
+        .arg(differing)
+        .arg(reference, QStringLiteral(VANTORA_SCREENSHOT_DIR "/") + file, diffPath);
+}
+
 } // namespace
 
 class tst_Screenshots : public QObject
@@ -152,13 +225,12 @@ public:
         VantoraApp::applyRendererChoice(QProcessEnvironment::systemEnvironment());
         // The window menu's choices, made here for the pictures, go to a
         // test folder, never the user's own settings.
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
+        TestSettings::useTestFolder();
     }
 
 private slots:
-    void init() { QFile::remove(QSettings().fileName()); }
-    void cleanup() { QFile::remove(QSettings().fileName()); }
+    void init() { TestSettings::forget(); }
+    void cleanup() { TestSettings::forget(); }
     void render_data();
     void render();
     void renderSpans_data();
@@ -369,10 +441,12 @@ void tst_Screenshots::render()
     const QString path = QStringLiteral(VANTORA_SCREENSHOT_DIR "/") + file;
     QVERIFY2(image.save(path), qPrintable(path));
     qInfo("wrote %s", qPrintable(path));
+    const QString mismatch = compareWithReference(image, file);
 
     DashboardWindow::deletePopups(window.root(), &window.view);
     window.view.close();
     QGuiApplication::setPalette(original);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_Screenshots::renderSpans_data()
@@ -459,9 +533,11 @@ void tst_Screenshots::renderSpans()
     const QString path = QStringLiteral(VANTORA_SCREENSHOT_DIR "/") + file;
     QVERIFY2(image.save(path), qPrintable(path));
     qInfo("wrote %s", qPrintable(path));
+    const QString mismatch = compareWithReference(image, file);
 
     window.view.close();
     QGuiApplication::setPalette(original);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 QTEST_MAIN(tst_Screenshots)

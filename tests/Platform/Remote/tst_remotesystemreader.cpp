@@ -5,9 +5,9 @@
 
 #include "FakeClock.h"
 #include "LocalServer.h"
+#include "OutputCapture.h"
 #include "PrometheusBackfill.h"
 #include "RemoteSystemReader.h"
-#include "StderrCapture.h"
 #include "Vantora.h"
 
 #include <QSignalSpy>
@@ -377,7 +377,7 @@ void tst_RemoteSystemReader::backfillFailures()
     QFETCH(QString, problem);
     PrometheusBackfill past(url(path, closed ? m_closedPort : 0), QStringLiteral("db-1:9100"));
     QSignalSpy finished(&past, &PrometheusBackfill::finished);
-    StderrCapture capture;
+    OutputCapture capture(stderr);
     past.start();
     QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));
     QCOMPARE(finished.count(), 1);
@@ -519,7 +519,7 @@ void tst_RemoteSystemReader::sendsCredentials()
     if (problem.contains(u'%'))
         problem = problem.arg(m_otherPort).arg(m_port);
 
-    StderrCapture stderrLines;
+    OutputCapture stderrLines(stderr);
     RemoteSystemReader reader(url(path), instance);
     reader.setCredentials(credentials);
     const bool answered = fetchOnce(reader);

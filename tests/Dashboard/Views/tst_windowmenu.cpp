@@ -1,0 +1,281 @@
+// The dashboard's window menu: opened every way and giving the focus back,
+// its choices (rates in bits per second among them) and what it says when
+// one cannot be saved, and About and Quit.
+
+#include "ContentViewChecks.h"
+#include "UnsavableSettings.h"
+
+using namespace ContentViewChecks;
+using namespace std::chrono_literals;
+
+class tst_WindowMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { ContentViewChecks::initMain(); }
+
+private slots:
+    void init() { TestSettings::forget(); }
+    void cleanup() { TestSettings::forget(); }
+    void theWindowMenuOpensEveryWayAndGivesTheFocusBack_data();
+    void theWindowMenuOpensEveryWayAndGivesTheFocusBack();
+    void theWindowMenuSetsTheChoices();
+    void ratesInBitsPerSecondEverywhere();
+    void theWindowMenuSaysWhenAChoiceIsNotSaved();
+    void aboutAndQuit();
+};
+
+void tst_WindowMenu::theWindowMenuOpensEveryWayAndGivesTheFocusBack_data()
+{
+    QTest::addColumn<Opening>("opening");
+    QTest::newRow("its button") << Opening::Button;
+    QTest::newRow("a right-click on the background") << Opening::RightClick;
+    QTest::newRow("the Menu key") << Opening::MenuKey;
+    QTest::newRow("Shift+F10") << Opening::ShiftF10;
+}
+
+void tst_WindowMenu::theWindowMenuOpensEveryWayAndGivesTheFocusBack()
+{
+    QFETCH(Opening, opening);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    QVERIFY(button && menu);
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+
+    // At the page's top right, in the space above the first row.
+    const QRectF at = w.rect(button);
+    const QRectF network =
+        w.rect(w.one(QStringLiteral("box"), w.one(QStringLiteral("networkBox"))));
+    QVERIFY(at.top() >= 0);
+    QCOMPARE(at.right(), network.right());
+    for (const char* name : {"cpuBox", "memoryBox", "diskBox", "coresBox"}) {
+        const QRectF outline =
+            w.rect(w.one(QStringLiteral("box"), w.one(QString::fromLatin1(name))));
+        QVERIFY2(!at.intersects(outline), name);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+             QStringLiteral("Menu"));
+
+    // Focus on a graph; a click on the button takes it there.
+    QQuickItem* focused = graphIn(w, "downloadGraph");
+    focused->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(focused->hasActiveFocus());
+    switch (opening) {
+    case Opening::Button:
+        click(w, button);
+        focused = button;
+        break;
+    case Opening::RightClick: {
+        // Between the sections, on no graph.
+        const QPoint gap(int(network.center().x()), int(network.top()) - 15);
+        QTest::mouseClick(&w.view, Qt::RightButton, {}, gap);
+        break;
+    }
+    case Opening::MenuKey:
+        QTest::keyClick(&w.view, Qt::Key_Menu);
+        break;
+    case Opening::ShiftF10:
+        QTest::keyClick(&w.view, Qt::Key_F10, Qt::ShiftModifier);
+        break;
+    }
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(allTexts(menu),
+             (QStringList{"Last 30 seconds*", "Last 5 minutes", "Last 30 minutes", "Last 3 hours",
+                          "Rates in bytes per second*", "Rates in bits per second",
+                          "Keep history between runs", "About Vantora", "Quit"}));
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
+    QTRY_VERIFY(focused->hasActiveFocus());
+}
+
+void tst_WindowMenu::theWindowMenuSetsTheChoices()
+{
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    auto* choices = w.root()->findChild<DisplayChoices*>();
+    QVERIFY(button && menu && choices);
+
+    struct Pick
+    {
+        QString entry;
+        int span;
+        bool bits, keep;
+    };
+    const QList<Pick> picks{
+        {"Last 3 hours", 3, false, false},
+        {"Keep history between runs", 3, false, true},
+        {"Rates in bits per second", 3, true, true},
+        {"Last 5 minutes", 1, true, true},
+        {"Keep history between runs", 1, true, false},
+        {"Rates in bytes per second", 1, false, false},
+    };
+    for (const Pick& pick : picks) {
+        click(w, button);
+        QTRY_VERIFY(isOpen(menu));
+        click(w, entryOf(menu, pick.entry));
+        QTRY_VERIFY(!isOpen(menu));
+        QCOMPARE(choices->span(), pick.span);
+        QCOMPARE(choices->bitsPerSecond(), pick.bits);
+        QCOMPARE(choices->keepHistory(), pick.keep);
+        QCOMPARE(allTexts(menu).filter(QStringLiteral("*")).size(), pick.keep ? 3 : 2);
+    }
+
+    // From the keyboard the menu opens on the span chosen: one step down
+    // picks the next.
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    QTest::keyClick(&w.view, Qt::Key_Menu);
+    QTRY_VERIFY(isOpen(menu));
+    QTest::keyClick(&w.view, Qt::Key_Down);
+    QTest::keyClick(&w.view, Qt::Key_Return);
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(choices->span(), 2);
+}
+
+void tst_WindowMenu::ratesInBitsPerSecondEverywhere()
+{
+    FakeMachine m;
+    m.setLoads({0});
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    // A screen reader listens.
+    QAccessible::setActive(true);
+    auto* choices = w.root()->findChild<DisplayChoices*>();
+    QVERIFY(choices);
+    QQuickItem* download = graphIn(w, "downloadGraph");
+    auto description = [&] {
+        return QAccessible::queryAccessibleInterface(download)->text(QAccessible::Description);
+    };
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(1000) + "/s");
+
+    choices->setBitsPerSecond(true);
+    QCOMPARE(w.text(QStringLiteral("downloadText")), QStringLiteral("Download: 8.00 kbit/s"));
+    QCOMPARE(w.text(QStringLiteral("uploadText")), QStringLiteral("Upload: 800 bit/s"));
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("downloadGraph"))),
+             QStringLiteral("8.00 kbit/s"));
+    QTRY_COMPARE(
+        description(),
+        QStringLiteral("Download, last reading, now 8.00 kbit/s download, peak 8.00 kbit/s "
+                       "download"));
+    const QRectF bar = barsOf(w, download).constLast();
+    QTest::mouseMove(&w.view, download->mapToScene(bar.center()).toPoint());
+    QTRY_VERIFY(download->findChild<QObject*>(QStringLiteral("barTip")));
+    QTRY_COMPARE(download->findChild<QObject*>(QStringLiteral("barTip"))->property("text"),
+                 QVariant(QStringLiteral("8.00 kbit/s download · now")));
+
+    // The next pass follows the unit; the percentages keep theirs.
+    m.reader->setNetwork({{"enp3s0", {.rx = 1125, .tx = 100, .physical = true}},
+                          {"docker0", {.rx = 500, .tx = 50}}});
+    m.setLoads({12.5});
+    QVERIFY(m.tick());
+    QCOMPARE(w.text(QStringLiteral("downloadText")), QStringLiteral("Download: 1.00 kbit/s"));
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("cpuBox"))),
+             QStringLiteral("Usage: 12.50%"));
+
+    choices->setBitsPerSecond(false);
+    QCOMPARE(w.text(QStringLiteral("downloadText")), "Download: " + H(125) + "/s");
+    QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("downloadGraph"))),
+             H(1000) + "/s");
+    QAccessible::setActive(false);
+}
+
+void tst_WindowMenu::theWindowMenuSaysWhenAChoiceIsNotSaved()
+{
+    UnsavableSettings place(UnsavableSettings::FileInThePath);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    auto* interfaceMenu = w.root()->findChild<QObject*>(QStringLiteral("interfaceMenu"));
+    auto* note = w.root()->findChild<QQuickItem*>(QStringLiteral("saveNote"));
+    QVERIFY(button && menu && interfaceMenu && note);
+
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QVERIFY(!note->isVisible());
+    QCOMPARE(note->parentItem()->height(), 0.0);
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
+
+    // The choice of interfaces and the rate unit both hold all the same.
+    click(w, w.one(QStringLiteral("interfaceButton")));
+    QTRY_VERIFY(isOpen(interfaceMenu));
+    click(w, entryOf(interfaceMenu, QStringLiteral("docker0")));
+    QTRY_VERIFY(!isOpen(interfaceMenu));
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    const QString error = "Not saved: " + place.root() + "/blocker is not a folder";
+    QCOMPARE(note->property("text").toString(), error);
+    click(w, entryOf(menu, QStringLiteral("Rates in bits per second")));
+    QTRY_VERIFY(!isOpen(menu));
+    QCOMPARE(w.text(QStringLiteral("downloadText")), QStringLiteral("Download: 4.00 kbit/s"));
+
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(note->property("text").toString(), error);
+    QVERIFY(note->isVisible());
+    // Under the choices, inside the menu, and not in the keyboard's way.
+    const QRectF noteAt = w.rect(note);
+    QVERIFY(noteAt.top() >=
+            w.rect(entryOf(menu, QStringLiteral("Keep history between runs"))).bottom());
+    QVERIFY(noteAt.bottom() <= w.rect(entryOf(menu, QStringLiteral("About Vantora"))).top());
+    QVERIFY(!note->activeFocusOnTab());
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
+}
+
+void tst_WindowMenu::aboutAndQuit()
+{
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    QVERIFY(button && menu);
+    // Made only when asked for.
+    QVERIFY(!w.root()->findChild<QObject*>(QStringLiteral("aboutBox")));
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    click(w, entryOf(menu, QStringLiteral("About Vantora")));
+    QObject* about = nullptr;
+    QTRY_VERIFY((about = w.root()->findChild<QObject*>(QStringLiteral("aboutBox"))));
+    QTRY_VERIFY(isOpen(about));
+    const auto textOf = [&](const char* name) {
+        auto* item = about->findChild<QQuickItem*>(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QStringLiteral("<none>");
+    };
+    QCOMPARE(textOf("aboutName"), "Vantora " + AppInfo::version());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
+                .match(AppInfo::version())
+                .hasMatch());
+    QCOMPARE(textOf("aboutSummary"),
+             QStringLiteral("Live CPU, memory, disk and network use in one window"));
+    QCOMPARE(textOf("aboutAppId"), QStringLiteral("Application id: io.github.vantora.Vantora"));
+    QVERIFY(textOf("aboutLicence").startsWith(QStringLiteral("Licence: ")));
+    // Escape closes it; the focus goes back to the menu's button.
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(about));
+    QTRY_VERIFY(button->hasActiveFocus());
+
+    QSignalSpy quit(w.view.engine(), &QQmlEngine::quit);
+    click(w, button);
+    QTRY_VERIFY(isOpen(menu));
+    click(w, entryOf(menu, QStringLiteral("Quit")));
+    QTRY_COMPARE(quit.count(), 1);
+}
+
+QTEST_MAIN(tst_WindowMenu)
+#include "tst_windowmenu.moc"
