@@ -66,8 +66,7 @@ public:
     };
 
     // The service over HTTP, keeping credentials in that store.
-    static std::unique_ptr<MachineService> create(std::shared_ptr<SecretStore> secrets,
-                                                  QObject* parent = nullptr);
+    static std::unique_ptr<MachineService> create(std::shared_ptr<SecretStore> secrets);
     // A reader of the machine at that address and nothing more: no
     // credentials, no past. Nothing for an address that is not readable.
     static std::shared_ptr<SystemReader> readerOf(const QString& address);

@@ -4,10 +4,9 @@
 #include "RemoteMachineService.h"
 #include "RemoteSystemReader.h"
 
-std::unique_ptr<MachineService> MachineService::create(std::shared_ptr<SecretStore> secrets,
-                                                       QObject* parent)
+std::unique_ptr<MachineService> MachineService::create(std::shared_ptr<SecretStore> secrets)
 {
-    return std::make_unique<RemoteMachineService>(std::move(secrets), parent);
+    return std::make_unique<RemoteMachineService>(std::move(secrets));
 }
 
 std::shared_ptr<SystemReader> MachineService::readerOf(const QString& address)
