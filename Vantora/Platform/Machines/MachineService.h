@@ -97,12 +97,14 @@ public:
     // those given last for the run only.
     virtual bool credentialsKept() const = 0;
 
-    // Reads the machine at that address from now on, and stops reading the
-    // one picked before; an empty address picks none. It sends the
-    // credentials known for it in this run; without them, when the settings
-    // say its server asks for that kind, it holds its requests and reads
-    // them from the secret store. Through a Prometheus server it reads the
-    // machine's past first (pastRead()).
+    // The reader of the machine at that address, which the service follows
+    // from now on instead of the one picked before (whose reader lasts as
+    // long as what holds it); nothing for an empty address or one that is
+    // not readable. It sends the credentials known for the machine in this
+    // run; without them, when the settings say its server asks for that
+    // kind, it holds its requests and reads them from the secret store.
+    // Through a Prometheus server it reads the machine's past first
+    // (pastRead()).
     virtual std::shared_ptr<SystemReader> pick(const QString& address,
                                                MachineCredentials::Kind kind) = 0;
     virtual Status status() const = 0;
