@@ -30,8 +30,8 @@
 // The network part is the same for the counters behind the rates, in bytes
 // since boot, for the interfaces the line lists.
 
-#include "MetricsAddress.h"
-#include "RemoteSystemReader.h"
+#include "MachineAddress.h"
+#include "MachineService.h"
 #include "SystemClock.h"
 #include "Vantora.h"
 
@@ -70,8 +70,7 @@ public:
         InterfaceCounters counters;
     };
 
-    explicit RecordingReader(std::shared_ptr<SystemReader> source,
-                             RemoteSystemReader* remote = nullptr)
+    explicit RecordingReader(std::shared_ptr<SystemReader> source, bool remote = false)
         : m_source(std::move(source)), m_remote(remote)
     {}
 
@@ -95,7 +94,7 @@ public:
         // A remote reading is the last reply's, which came on this thread:
         // its time is that of the network counters of the same reply.
         const auto takenAt =
-            m_remote ? m_remote->timedNetworkCounters().takenAt : std::chrono::steady_clock::now();
+            m_remote ? m_source->timedNetworkCounters().takenAt : std::chrono::steady_clock::now();
         Ticks ticks{0, takenAt ? monotonicSeconds(*takenAt) : 0.0};
         for (const ProcessorTicks& p : *reading) {
             // The 32-bit counters as the sampler reads them, not wrapped
@@ -141,7 +140,7 @@ public:
 
 private:
     std::shared_ptr<SystemReader> m_source;
-    RemoteSystemReader* m_remote;
+    bool m_remote;
     mutable std::mutex m_mutex;
     Ticks m_ticks;
     Network m_network;
@@ -238,20 +237,21 @@ int main(int argc, char** argv)
             seconds = args[i].toInt();
     }
     std::shared_ptr<SystemReader> source;
-    RemoteSystemReader* remote = nullptr;
-    if (address.isEmpty())
+    const bool remote = !address.isEmpty();
+    if (!remote)
         source = SystemReader::forThisSystem();
     else {
-        QString error;
-        std::optional<QUrl> url = instance.isEmpty() ? MetricsAddress::fromUserText(address, &error)
-                                                     : std::optional<QUrl>(QUrl(address));
-        if (!url || !url->isValid()) {
+        QString error = QStringLiteral("not an address");
+        const std::optional<QString> machine =
+            instance.isEmpty()
+                ? MachineAddress::fromUserText(address, &error)
+                : std::optional(MachineAddress::ofInstance(QUrl(address), instance, instance));
+        if (machine)
+            source = MachineService::readerOf(*machine);
+        if (!source) {
             std::fprintf(stderr, "monitor_probe: %s\n", qPrintable(error));
             return 2;
         }
-        auto reader = std::make_shared<RemoteSystemReader>(*url, instance);
-        remote = reader.get();
-        source = std::move(reader);
     }
     const auto reader = std::make_shared<RecordingReader>(source, remote);
     Vantora monitor(reader, std::make_shared<SystemClock>());

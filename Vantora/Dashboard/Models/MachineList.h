@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Credentials.h"
-#include "MetricsFetcher.h"
-#include "PrometheusBackfill.h"
-#include "RemoteSystemReader.h"
+#include "MachineCredentials.h"
+#include "MachineService.h"
 #include "SecretStore.h"
 #include "Vantora.h"
 
@@ -35,6 +33,9 @@
 // cannot keep them (no secret service), they last for the run, and are
 // asked for again (credentialsWanted()) when the machine is picked in the
 // next one.
+//
+// What goes over the network, and the credentials, are the MachineService's:
+// the list keeps the machines, the settings and the machine shown.
 class MachineList : public QObject
 {
     Q_OBJECT
@@ -70,7 +71,8 @@ class MachineList : public QObject
     Q_PROPERTY(bool credentialsKept READ credentialsKept NOTIFY credentialsKeptChanged)
 
 public:
-    // Kind of credentials, as QML passes it: Credentials::Kind's values.
+    // Kind of credentials, as QML passes it: MachineCredentials::Kind's
+    // values.
     enum Authentication
     {
         NoAuthentication,
@@ -82,6 +84,7 @@ public:
     // Keeps credentials in the desktop's secret service.
     explicit MachineList(QObject* parent = nullptr);
     MachineList(std::shared_ptr<SecretStore> secrets, QObject* parent = nullptr);
+    MachineList(std::unique_ptr<MachineService> service, QObject* parent = nullptr);
     ~MachineList() override;
 
     const QStringList& addresses() const { return m_addresses; }
@@ -93,11 +96,11 @@ public:
     QString title() const;
     bool stale() const { return m_stale; }
     const QString& statusText() const { return m_statusText; }
-    bool checking() const { return m_check != nullptr; }
+    bool checking() const { return m_service->checking(); }
     const QString& checkProblem() const { return m_checkProblem; }
-    const QStringList& offeredInstances() const { return m_offeredInstances; }
-    const QStringList& offeredNames() const { return m_offeredNames; }
-    bool credentialsKept() const { return !m_storeProblemReported; }
+    QStringList offeredInstances() const;
+    QStringList offeredNames() const;
+    bool credentialsKept() const { return m_service->credentialsKept(); }
 
     // Shows the machine at that address, or this computer for an empty one
     // or one not in the list.
@@ -140,48 +143,30 @@ signals:
 
 private:
     void updateStatus();
-    // Fills the new monitor with the past of a machine read through a
-    // Prometheus server.
-    void fillFromServer(const QUrl& server, const QString& instance);
-    // Starts the backfill made for the machine shown, once the reader
-    // has the credentials it is to send.
-    void startFill();
+    // A change in the machine shown's requests.
+    void onStatusChanged();
+    void onChecked(const MachineService::CheckOutcome& outcome);
+    // Starts a check that the service returned this problem for (empty:
+    // it runs).
+    void startedCheck(const QString& problem, const MachineCredentials& credentials);
     void save() const;
     void endCheck(const QString& problem);
-    void askPrometheus(const QUrl& server, const QString& firstProblem,
-                       const Credentials& credentials);
-    void add(const QStringList& addresses, const Credentials& credentials);
-    // Takes the credentials for that key (none forgets them); whether the
-    // kind kept in the settings changed.
-    bool keep(const QString& key, const Credentials& credentials);
-    void readCredentials(const QString& key);
-    // Hands the key's credentials to the reader of the machine shown, if
-    // they are its.
-    void applyCredentials(const QString& key);
-    bool wantsCredentials() const;
-    void reportStoreProblem(const QString& problem);
+    void add(const QStringList& addresses, const MachineCredentials& credentials);
 
+    std::unique_ptr<MachineService> m_service;
     QStringList m_addresses;
     QString m_current;
     Vantora* m_local = nullptr;
     QPointer<Vantora> m_monitor;
-    std::shared_ptr<RemoteSystemReader> m_reader;
-    QPointer<PrometheusBackfill> m_pendingFill;
+    // The scrape interval of the machine shown last said in its name.
+    double m_interval = 0.0;
     bool m_stale = false;
     QString m_statusText;
-    MetricsFetcher* m_check = nullptr;
     QString m_checkProblem;
-    QUrl m_offeredServer;
-    Credentials m_offeredCredentials;
-    QStringList m_offeredInstances;
-    QStringList m_offeredNames;
-
-    std::shared_ptr<SecretStore> m_secrets;
-    // By the key of the address read: the kind of credentials kept in the
-    // settings, and the credentials known in this run.
-    QHash<QString, Credentials::Kind> m_kinds;
-    QHash<QString, Credentials> m_credentials;
-    // The keys whose credentials are being read from the secret store.
-    QStringList m_reading;
-    bool m_storeProblemReported = false;
+    // The credentials of the check running, then of the machines offered.
+    MachineCredentials m_checkCredentials;
+    QList<MachineService::Offered> m_offered;
+    // By the address read (MachineAddress::readFrom): the kind of
+    // credentials its server asks for, as the settings keep it.
+    QHash<QString, MachineCredentials::Kind> m_kinds;
 };

@@ -1,15 +1,15 @@
-// MachineList against the remote reader's test server (a Python HTTP
-// server on 127.0.0.1): adding a machine only once its address gave
-// node_exporter's metrics, what is kept in the settings and when, the
-// monitor and title of the machine shown, and the line of one that stopped
-// answering and came back; credentials checked, kept in a fake secret
-// store and never in the settings, read back without waiting, forgotten
-// with the machine, and asked for again without a secret service.
+// MachineList on a fake machine service: adding a machine only once its
+// check found node_exporter's metrics, or the instances a Prometheus server
+// offers; what is kept in the settings and when, and what is passed over
+// there; the monitor and title of the machine shown, its past, and the line
+// of one that stopped answering, came back or answers from elsewhere;
+// credentials handed to the service by the address read and never written
+// to the settings, their kind kept, forgotten with the last machine read at
+// that address, and asked for again when the service says so.
 
-#include "FakeSecretStore.h"
-#include "LocalServer.h"
+#include "FakeMachineService.h"
+#include "MachineAddress.h"
 #include "MachineList.h"
-#include "OutputCapture.h"
 #include "TestSettings.h"
 
 #include <QFile>
@@ -17,6 +17,13 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+
+namespace {
+
+const QString addressesKey = QStringLiteral("machines/addresses");
+const QString authenticationKey = QStringLiteral("machines/authentication");
+
+} // namespace
 
 class tst_MachineList : public QObject
 {
@@ -26,31 +33,27 @@ public:
     static void initMain() { TestSettings::useTestFolder(); }
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanupTestCase();
     void addsOnlyWhatAnswers_data();
     void addsOnlyWhatAnswers();
     void showsAndForgetsMachines();
+    void passesOverWhatItDidNotWrite();
     void addsInstancesOfAPrometheusServer();
-    void saysWhenTheMachineStopsAnsweringAndComesBack();
-    void saysWhereARedirectLed();
+    void saysHowTheMachineShownAnswers_data();
+    void saysHowTheMachineShownAnswers();
     void addsWithCredentials_data();
     void addsWithCredentials();
     void readsCredentialsBackWithoutWaiting();
-    void withoutSecretServiceAsksEachRun();
-    void fillsAPrometheusMachineOnceItsCredentialsCome();
+    void forgetsCredentialsWithTheLastMachineReadThere();
+    void asksForCredentialsWhenTheServiceSays();
 
 private:
-    QString address(const QString& path) const
+    // A machine list on a fake service, which it owns.
+    struct Rig
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
-    }
-    // Waits, bounded, for a check to end.
-    static bool checked(MachineList& list)
-    {
-        return QTest::qWaitFor([&] { return !list.checking(); }, 20000);
-    }
+        FakeMachineService* service = new FakeMachineService;
+        MachineList list{std::unique_ptr<MachineService>(service)};
+    };
 
     // The whole settings file, as written.
     static QByteArray settingsText()
@@ -67,249 +70,314 @@ private:
         list.monitor()->stopMonitoring();
         return read;
     }
+    // Adds a machine whose check finds node_exporter at that address.
+    static void add(Rig& rig, const QString& address, int authentication = 0,
+                    const QString& user = {}, const QString& secret = {})
+    {
+        rig.list.tryAdd(address, authentication, user, secret);
+        rig.service->finishCheck({{}, address, {}});
+    }
 
-    // The test server's user and password.
+    const QString m_machine = QStringLiteral("http://127.0.0.1:9200/metrics");
+    const QString m_server = QStringLiteral("http://prom:9090");
     const QString m_user = QStringLiteral("alice");
     const QString m_password = QStringLiteral("pa:ss w\u00f6rd");
-    std::unique_ptr<LocalServer> m_server;
-    int m_port = 0;
-    int m_closedPort = 0;
 };
-
-void tst_MachineList::initTestCase()
-{
-    m_server = std::make_unique<LocalServer>(
-        QStringLiteral(VANTORA_REMOTE_TESTS "/metrics_server.py"),
-        QStringList{
-            QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/node-exporter-1.5-captured"),
-            QStringLiteral(VANTORA_REMOTE_TESTS "/fixtures/prometheus-2.42-query-captured")});
-    const QList<int> ports = m_server->ports();
-    QCOMPARE(ports.size(), 4);
-    m_port = ports[0];
-    m_closedPort = ports[2];
-}
 
 void tst_MachineList::init()
 {
     TestSettings::forget();
 }
 
-void tst_MachineList::cleanupTestCase()
-{
-    m_server.reset();
-}
-
 void tst_MachineList::addsOnlyWhatAnswers_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("problem"); // empty: added
+    QTest::addColumn<QString>("atOnce");  // what the check said without asking
+    QTest::addColumn<QString>("problem"); // what it said after; both empty: added
 
-    QTest::newRow("node_exporter") << "/metrics" << QString();
-    QTest::newRow("connection refused")
-        << QStringLiteral("127.0.0.1:%1") << QStringLiteral("connection refused");
-    QTest::newRow("HTML page") << "/html" << QStringLiteral("not node_exporter's metrics");
-    QTest::newRow("not an address") << "ftp://db-1"
-                                    << "only http and https addresses are read";
+    QTest::newRow("node_exporter") << QString() << QString();
+    QTest::newRow("connection refused") << QString() << QStringLiteral("connection refused");
+    QTest::newRow("HTML page") << QString() << QStringLiteral("not node_exporter's metrics");
+    QTest::newRow("not an address")
+        << QStringLiteral("only http and https addresses are read") << QString();
 }
 
 void tst_MachineList::addsOnlyWhatAnswers()
 {
-    QFETCH(QString, text);
+    QFETCH(QString, atOnce);
     QFETCH(QString, problem);
-    if (text.startsWith(u'/'))
-        text = address(text);
-    else if (text.contains(u'%'))
-        text = text.arg(m_closedPort);
 
-    MachineList list;
+    Rig rig;
+    MachineList& list = rig.list;
+    rig.service->problemAtOnce = atOnce;
     QSignalSpy added(&list, &MachineList::added);
-    list.tryAdd(text);
-    QVERIFY(checked(list));
+    QSignalSpy checkChanged(&list, &MachineList::checkChanged);
+    list.tryAdd(QStringLiteral("db-1"));
+    QCOMPARE(rig.service->checkedText, QStringLiteral("db-1"));
+    QCOMPARE(list.checking(), atOnce.isEmpty());
+    QCOMPARE(checkChanged.count(), 1);
+    if (atOnce.isEmpty())
+        rig.service->finishCheck({problem, problem.isEmpty() ? m_machine : QString(), {}});
+    QVERIFY(!list.checking());
+    problem += atOnce;
     QCOMPARE(list.checkProblem(), problem);
     if (!problem.isEmpty()) {
         QCOMPARE(added.count(), 0);
         QVERIFY(list.addresses().isEmpty());
         QVERIFY(list.current().isEmpty());
         // Nothing saved, not even an empty list.
-        QVERIFY(!QSettings().contains(QStringLiteral("machines/addresses")));
+        QVERIFY(!QSettings().contains(addressesKey));
+        // Said until the next check, or until the dialog lets it go.
+        list.cancelCheck();
+        QVERIFY(list.checkProblem().isEmpty());
         return;
     }
     QCOMPARE(added.count(), 1);
-    QCOMPARE(list.addresses(), QStringList{text});
-    QCOMPARE(list.current(), text);
-    QCOMPARE(QSettings().value(QStringLiteral("machines/addresses")).toStringList(),
-             QStringList{text});
+    QCOMPARE(list.addresses(), QStringList{m_machine});
+    QCOMPARE(list.current(), m_machine);
+    QCOMPARE(QSettings().value(addressesKey).toStringList(), QStringList{m_machine});
+    QVERIFY(!QSettings().contains(authenticationKey));
 }
 
 void tst_MachineList::showsAndForgetsMachines()
 {
-    MachineList list;
+    Rig rig;
+    MachineList& list = rig.list;
     Vantora* const local = list.monitor();
     QVERIFY(local);
+    QCOMPARE(list.localMonitor(), local);
     QCOMPARE(list.title(), QStringLiteral("Vantora"));
-    list.tryAdd(address("/metrics"));
-    QVERIFY(checked(list));
+    add(rig, m_machine);
     QVERIFY(list.checkProblem().isEmpty());
 
-    // Picked at once, on a monitor of its own.
-    const QString name = QStringLiteral("127.0.0.1:%1").arg(m_port);
+    // Picked at once, on a monitor of its own, which reads the service's
+    // reader.
+    const QString name = QStringLiteral("127.0.0.1:9200");
+    QCOMPARE(rig.service->picked, m_machine);
     QCOMPARE(list.names(), QStringList{name});
     QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 ") + name);
     QVERIFY(list.monitor() && list.monitor() != local);
+    QVERIFY(reads(list));
 
     // This computer comes back with the very monitor it had; picking the
     // machine again gives it a fresh one.
     QPointer<Vantora> remote = list.monitor();
     list.pick(QString());
+    QVERIFY(rig.service->picked.isEmpty());
     QCOMPARE(list.monitor(), local);
     QCOMPARE(list.title(), QStringLiteral("Vantora"));
     QVERIFY(QTest::qWaitFor([&] { return remote.isNull(); }, 5000));
-    list.pick(address("/metrics"));
+    list.pick(m_machine);
     QVERIFY(list.monitor() != local);
+    // An address not in the list shows this computer.
+    list.pick(QStringLiteral("http://db-9:9100/metrics"));
+    QCOMPARE(list.monitor(), local);
+    QVERIFY(list.current().isEmpty());
+    list.pick(m_machine);
 
     // Kept across runs; the settings are written only by adding and
     // removing.
     {
-        MachineList again;
-        QCOMPARE(again.addresses(), QStringList{address("/metrics")});
-        QVERIFY(again.current().isEmpty());
+        Rig again;
+        QCOMPARE(again.list.addresses(), QStringList{m_machine});
+        QVERIFY(again.list.current().isEmpty());
     }
-    list.remove(address("/metrics"));
+    list.remove(m_machine);
     QVERIFY(list.addresses().isEmpty());
     QCOMPARE(list.monitor(), local);
-    QCOMPARE(QSettings().value(QStringLiteral("machines/addresses")).toStringList(), QStringList());
+    QVERIFY(rig.service->picked.isEmpty());
+    QCOMPARE(QSettings().value(addressesKey).toStringList(), QStringList());
+}
+
+void tst_MachineList::passesOverWhatItDidNotWrite()
+{
+    const QString other = QStringLiteral("https://db-2:9100/metrics");
+    QSettings().setValue(addressesKey, QStringList{m_machine, QStringLiteral("ftp://db-1/metrics"),
+                                                   QStringLiteral("http://bob@db-1:9100/metrics"),
+                                                   m_machine, QStringLiteral("not a url"), other});
+    QSettings().setValue(authenticationKey,
+                         QStringList{QStringLiteral("token ") + other,
+                                     QStringLiteral("password http://db-3:9100/metrics"),
+                                     QStringLiteral("secret ") + m_machine, m_machine});
+    Rig rig;
+    QCOMPARE(rig.list.addresses(), (QStringList{m_machine, other}));
+    QCOMPARE(rig.list.authenticationOf(other), int(MachineList::TokenAuthentication));
+    QCOMPARE(rig.list.authenticationOf(m_machine), int(MachineList::NoAuthentication));
+    // Picked with the kind its server asks for.
+    rig.list.pick(other);
+    QCOMPARE(rig.service->pickedKind, MachineCredentials::Kind::Token);
+    rig.list.pick(m_machine);
+    QCOMPARE(rig.service->pickedKind, MachineCredentials::Kind::None);
 }
 
 void tst_MachineList::addsInstancesOfAPrometheusServer()
 {
     // No node_exporter at the address, but a Prometheus server that
-    // scrapes one.
-    MachineList list;
+    // scrapes two.
+    Rig rig;
+    MachineList& list = rig.list;
     QSignalSpy added(&list, &MachineList::added);
-    list.tryAdd(address("/prom"));
-    QVERIFY(checked(list));
+    const QString db1 = MachineAddress::ofInstance(QUrl(m_server), QStringLiteral("db-1:9100"),
+                                                   QStringLiteral("db-1"));
+    const QString db2 = MachineAddress::ofInstance(QUrl(m_server), QStringLiteral("db-2:9100"),
+                                                   QStringLiteral("db-2"));
+    list.tryAdd(m_server);
+    rig.service->finishCheck({{},
+                              {},
+                              {{db1, QStringLiteral("db-1:9100"), QStringLiteral("db-1")},
+                               {db2, QStringLiteral("db-2:9100"), QStringLiteral("db-2")}}});
+    QVERIFY(!list.checking());
     QVERIFY(list.checkProblem().isEmpty());
     QCOMPARE(added.count(), 0);
-    QCOMPARE(list.offeredInstances(), QStringList{QStringLiteral("127.0.0.1:38871")});
-    QCOMPARE(list.offeredNames(), QStringList{QStringLiteral("db-1")});
+    QCOMPARE(list.offeredInstances(),
+             (QStringList{QStringLiteral("db-1:9100"), QStringLiteral("db-2:9100")}));
+    QCOMPARE(list.offeredNames(), (QStringList{QStringLiteral("db-1"), QStringLiteral("db-2")}));
 
-    list.addOffered({QStringLiteral("127.0.0.1:38871")});
+    // An instance that was not offered is passed over.
+    list.addOffered({QStringLiteral("db-2:9100"), QStringLiteral("db-9:9100")});
     QCOMPARE(added.count(), 1);
+    QCOMPARE(added.first().first().toString(), db2);
     QVERIFY(list.offeredInstances().isEmpty());
-    QCOMPARE(list.names(), QStringList{QStringLiteral("db-1 (via 127.0.0.1)")});
-    QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 db-1 (via 127.0.0.1)"));
+    QCOMPARE(list.addresses(), QStringList{db2});
+    QCOMPARE(list.names(), QStringList{QStringLiteral("db-2 (via prom)")});
+    QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 db-2 (via prom)"));
     // Read again from the settings, the same machine.
-    MachineList again;
-    QCOMPARE(again.addresses(), list.addresses());
-    QCOMPARE(again.names(), list.names());
+    {
+        Rig again;
+        QCOMPARE(again.list.addresses(), list.addresses());
+        QCOMPARE(again.list.names(), list.names());
+    }
 
     // Its graphs are full before any pass, from the server's store, and
     // the menu says how often it changes.
+    QList<PastReading> past;
+    const Clock::TimePoint now = std::chrono::system_clock::now();
+    for (int i = 40; i > 0; --i) {
+        PastReading r;
+        r.takenAt = now - std::chrono::seconds(i);
+        r.processors = std::vector<ProcessorTicks>{{40 * (40 - i), 0, 60 * (40 - i), 0, true}};
+        r.network = {{QStringLiteral("eth0"), {quint64(1000 * (40 - i)), 0, true}}};
+        past.append(r);
+    }
+    rig.service->givePast(past);
     QVERIFY(QTest::qWaitFor([&] { return list.monitor()->cpuHistory().size() == 30; }, 20000));
     QVERIFY(QTest::qWaitFor([&] { return !list.monitor()->interfaces().isEmpty(); }, 20000));
     QCOMPARE(list.monitor()->interfaces(), QStringList{QStringLiteral("eth0")});
-    QCOMPARE(list.names(), QStringList{QStringLiteral("db-1 (via 127.0.0.1), updates every 1 s")});
+    QSignalSpy machinesChanged(&list, &MachineList::machinesChanged);
+    MachineService::Status status;
+    status.scrapeInterval = 1.0;
+    rig.service->setStatus(status);
+    QCOMPARE(machinesChanged.count(), 1);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("db-2 (via prom), updates every 1 s")});
+    // Said again only when it changes.
+    rig.service->setStatus(status);
+    QCOMPARE(machinesChanged.count(), 1);
 
-    // Its monitor reads the server's answer.
-    list.monitor()->startMonitoring();
-    QVERIFY(QTest::qWaitFor([&] { return !list.monitor()->cpuCoreUsages().isEmpty(); }, 20000));
-    QCOMPARE(list.monitor()->cpuCoreUsages().size(), 15);
-    list.monitor()->stopMonitoring();
+    // The past of a machine shown goes to its own monitor, never to this
+    // computer's.
+    list.pick(QString());
+    const qsizetype localHistory = list.localMonitor()->cpuHistory().size();
+    rig.service->givePast(past);
+    // A fill is posted through the monitor's queue, which one turn of the
+    // event loop delivers.
+    QTest::qWait(0);
+    QCOMPARE(list.localMonitor()->cpuHistory().size(), localHistory);
+    QCOMPARE(list.names(), QStringList{QStringLiteral("db-2 (via prom)")});
 }
 
-void tst_MachineList::saysWhenTheMachineStopsAnsweringAndComesBack()
+void tst_MachineList::saysHowTheMachineShownAnswers_data()
 {
-    // The check takes the first answer and the first pass the second; the
-    // next two fail, and the one after answers again. The passes are the
-    // monitor's own, a second apart.
-    MachineList list;
-    list.tryAdd(address("/flaky"));
-    QVERIFY(checked(list));
-    QVERIFY(list.checkProblem().isEmpty());
-    list.monitor()->startMonitoring();
-    QVERIFY(QTest::qWaitFor([&] { return list.stale(); }, 20000));
-    QVERIFY(!list.monitor()->cpuCoreUsages().isEmpty()); // the figures are kept
-    const QRegularExpression line(
-        QStringLiteral("^127\\.0\\.0\\.1:%1 has not answered since \\d\\d:\\d\\d:\\d\\d "
-                       "\\(the server answered HTTP 503\\)$")
-            .arg(m_port));
-    QVERIFY2(line.match(list.statusText()).hasMatch(), qPrintable(list.statusText()));
-    QVERIFY(QTest::qWaitFor([&] { return !list.stale(); }, 20000));
+    QTest::addColumn<bool>("answeredBefore");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("redirectedTo");
+    QTest::addColumn<bool>("stale");
+    QTest::addColumn<QString>("line"); // a pattern
+
+    QTest::newRow("stopped answering")
+        << true << "the server answered HTTP 503" << QString() << true
+        << "^127\\.0\\.0\\.1:9200 has not answered since \\d\\d:\\d\\d:\\d\\d "
+           "\\(the server answered HTTP 503\\)$";
+    QTest::newRow("never answered") << false << "connection refused" << QString() << true
+                                    << "^127\\.0\\.0\\.1:9200 has not answered \\(connection "
+                                       "refused\\)$";
+    QTest::newRow("redirected") << true << QString() << "http://127.0.0.1:9300/metrics" << false
+                                << "^127\\.0\\.0\\.1:9200 answers from "
+                                   "http://127\\.0\\.0\\.1:9300/metrics \\(redirected\\)$";
+    QTest::newRow("answers") << true << QString() << QString() << false << QString();
+}
+
+void tst_MachineList::saysHowTheMachineShownAnswers()
+{
+    QFETCH(bool, answeredBefore);
+    QFETCH(QString, problem);
+    QFETCH(QString, redirectedTo);
+    QFETCH(bool, stale);
+    QFETCH(QString, line);
+
+    Rig rig;
+    MachineList& list = rig.list;
+    add(rig, m_machine);
     QVERIFY(list.statusText().isEmpty());
-    list.monitor()->stopMonitoring();
-}
-
-void tst_MachineList::saysWhereARedirectLed()
-{
-    MachineList list;
-    list.tryAdd(address("/redirect-other"));
-    QVERIFY(checked(list));
-    QVERIFY(list.checkProblem().isEmpty());
-    list.monitor()->startMonitoring();
-    QVERIFY(QTest::qWaitFor([&] { return !list.statusText().isEmpty(); }, 20000));
-    QVERIFY(!list.stale());
-    QVERIFY2(list.statusText().startsWith(
-                 QStringLiteral("127.0.0.1:%1 answers from http://127.0.0.1:").arg(m_port)),
+    QSignalSpy changed(&list, &MachineList::statusChanged);
+    MachineService::Status status;
+    if (answeredBefore)
+        status.lastAnswer = QDateTime::currentDateTime();
+    status.problem = problem;
+    status.redirectedTo = redirectedTo;
+    rig.service->setStatus(status);
+    QCOMPARE(list.stale(), stale);
+    QVERIFY2(QRegularExpression(line).match(list.statusText()).hasMatch(),
              qPrintable(list.statusText()));
-    QVERIFY(list.statusText().endsWith(QStringLiteral("/metrics (redirected)")));
-    list.monitor()->stopMonitoring();
+    QCOMPARE(changed.count(), line.isEmpty() ? 0 : 1);
+    // The figures are kept.
+    QVERIFY(reads(list));
+
+    // Answering again ends it; this computer never has one.
+    if (!line.isEmpty()) {
+        rig.service->setStatus({});
+        QVERIFY(!list.stale());
+        QVERIFY(list.statusText().isEmpty());
+        rig.service->setStatus(status);
+        list.pick(QString());
+        QVERIFY(!list.stale());
+        QVERIFY(list.statusText().isEmpty());
+    }
 }
 
 void tst_MachineList::addsWithCredentials_data()
 {
-    QTest::addColumn<QString>("path");
     QTest::addColumn<int>("authentication");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("secret");
-    QTest::addColumn<QString>("problem"); // empty: added
+    QTest::addColumn<QString>("kind"); // in the settings
 
-    const QString user = m_user;
-    const QString password = m_password;
-    QTest::newRow("password") << "/auth/basic" << int(MachineList::PasswordAuthentication) << user
-                              << password << QString();
-    QTest::newRow("token") << "/auth/bearer" << int(MachineList::TokenAuthentication) << QString()
-                           << "tok-123" << QString();
-    QTest::newRow("none given") << "/auth/basic" << int(MachineList::NoAuthentication) << QString()
-                                << QString() << "the server asks for credentials";
-    QTest::newRow("wrong password")
-        << "/auth/basic" << int(MachineList::PasswordAuthentication) << user << "guess"
-        << "credentials refused";
-    QTest::newRow("token that cannot be sent")
-        << "/auth/bearer" << int(MachineList::TokenAuthentication) << QString() << "tok\n123"
-        << "the token holds a space or a character that cannot be sent";
+    QTest::newRow("password") << int(MachineList::PasswordAuthentication) << m_user << m_password
+                              << "password";
+    QTest::newRow("token") << int(MachineList::TokenAuthentication) << QString() << "tok-123"
+                           << "token";
 }
 
 void tst_MachineList::addsWithCredentials()
 {
-    QFETCH(QString, path);
     QFETCH(int, authentication);
     QFETCH(QString, user);
     QFETCH(QString, secret);
-    QFETCH(QString, problem);
+    QFETCH(QString, kind);
 
-    const auto store = std::make_shared<FakeSecretStore>();
-    MachineList list(store);
-    const QString text = address(path);
-    list.tryAdd(text, authentication, user, secret);
-    QVERIFY(checked(list));
-    QCOMPARE(list.checkProblem(), problem);
-    store->answer();
-    if (!problem.isEmpty()) {
-        QVERIFY(list.addresses().isEmpty());
-        QVERIFY(store->secrets.isEmpty());
-        return;
-    }
+    Rig rig;
+    MachineList& list = rig.list;
+    const QString text = QStringLiteral("https://db-1:9200/metrics");
+    add(rig, text, authentication, user, secret);
+    const MachineCredentials given{MachineCredentials::kindNamed(kind), user, secret};
+    QCOMPARE(rig.service->checkedCredentials, given);
     QCOMPARE(list.addresses(), QStringList{text});
     QCOMPARE(list.authenticationOf(text), authentication);
-    // In the store under the address read; in the settings, only which
-    // kind the server asks for.
-    QCOMPARE(store->secrets.keys(), QStringList{text});
+    // Kept under the address read, before the machine is read with them; in
+    // the settings, only which kind the server asks for.
+    QCOMPARE(rig.service->kept, (QList<std::pair<QString, MachineCredentials>>{{text, given}}));
+    QCOMPARE(rig.service->picked, text);
+    QCOMPARE(rig.service->pickedKind, given.kind);
     const QByteArray settings = settingsText();
-    const QString kind = authentication == MachineList::PasswordAuthentication
-                             ? QStringLiteral("password")
-                             : QStringLiteral("token");
-    QCOMPARE(QSettings().value(QStringLiteral("machines/authentication")).toStringList(),
-             QStringList{kind + u' ' + text});
+    QCOMPARE(QSettings().value(authenticationKey).toStringList(), QStringList{kind + u' ' + text});
     QVERIFY(settings.contains(text.toUtf8()));
     QVERIFY(!settings.contains(secret.toUtf8()));
     QVERIFY(!settings.contains(QUrl::toPercentEncoding(secret)));
@@ -319,113 +387,132 @@ void tst_MachineList::addsWithCredentials()
 
 void tst_MachineList::readsCredentialsBackWithoutWaiting()
 {
-    const auto store = std::make_shared<FakeSecretStore>();
-    const QString text = address("/auth/basic");
+    const QString text = QStringLiteral("https://db-1:9200/metrics");
     {
-        MachineList list(store);
-        list.tryAdd(text, MachineList::PasswordAuthentication, m_user, m_password);
-        QVERIFY(checked(list));
-        store->answer();
+        Rig rig;
+        add(rig, text, MachineList::PasswordAuthentication, m_user, m_password);
     }
 
-    // The next run: asked for when the machine is picked, and waited for
-    // with nothing asked of the server and nothing said to have failed.
-    MachineList list(store);
+    // The next run: the service reads them when the machine is picked, and
+    // the line says so meanwhile, with nothing said to have failed.
+    Rig rig;
+    MachineList& list = rig.list;
     QCOMPARE(list.authenticationOf(text), int(MachineList::PasswordAuthentication));
-    QVERIFY(store->reads.isEmpty());
     QSignalSpy wanted(&list, &MachineList::credentialsWanted);
+    MachineService::Status status;
+    status.held = true;
+    status.readingCredentials = true;
     list.pick(text);
-    QCOMPARE(store->reads, QStringList{text});
-    QCOMPARE(list.statusText(),
-             QStringLiteral("Reading the credentials for 127.0.0.1:%1\u2026").arg(m_port));
+    QCOMPARE(rig.service->pickedKind, MachineCredentials::Kind::Password);
+    rig.service->setStatus(status);
+    QCOMPARE(list.statusText(), QStringLiteral("Reading the credentials for db-1:9200\u2026"));
     QVERIFY(!list.stale());
 
-    store->answer();
+    rig.service->setStatus({});
     QVERIFY(list.statusText().isEmpty());
     QVERIFY(reads(list));
     QCOMPARE(wanted.count(), 0);
+    QVERIFY(rig.service->kept.isEmpty());
 
     // Forgotten with the machine.
     list.remove(text);
-    QVERIFY(store->secrets.isEmpty());
-    QVERIFY(!QSettings().contains(QStringLiteral("machines/authentication")));
+    QCOMPARE(rig.service->kept, (QList<std::pair<QString, MachineCredentials>>{{text, {}}}));
+    QVERIFY(!QSettings().contains(authenticationKey));
 }
 
-void tst_MachineList::withoutSecretServiceAsksEachRun()
+void tst_MachineList::forgetsCredentialsWithTheLastMachineReadThere()
 {
-    const auto store = std::make_shared<FakeSecretStore>();
-    store->available = false;
-    const QString text = address("/auth/basic");
-    OutputCapture stderrLines(stderr);
+    // Two instances read through one Prometheus server share its
+    // credentials.
+    Rig rig;
+    MachineList& list = rig.list;
+    const QString db1 = MachineAddress::ofInstance(QUrl(m_server), QStringLiteral("db-1:9100"),
+                                                   QStringLiteral("db-1"));
+    const QString db2 = MachineAddress::ofInstance(QUrl(m_server), QStringLiteral("db-2:9100"),
+                                                   QStringLiteral("db-2"));
+    list.tryAdd(m_server, MachineList::TokenAuthentication, {}, QStringLiteral("tok-1"));
+    rig.service->finishCheck({{},
+                              {},
+                              {{db1, QStringLiteral("db-1:9100"), QStringLiteral("db-1")},
+                               {db2, QStringLiteral("db-2:9100"), QStringLiteral("db-2")}}});
+    list.addOffered(list.offeredInstances());
+    QCOMPARE(list.addresses(), (QStringList{db1, db2}));
+    QCOMPARE(rig.service->kept.size(), 1);
+    QCOMPARE(rig.service->kept.first().first, m_server);
+    QCOMPARE(list.authenticationOf(db2), int(MachineList::TokenAuthentication));
+    QCOMPARE(QSettings().value(authenticationKey).toStringList(),
+             QStringList{QStringLiteral("token ") + m_server});
+
+    list.remove(db1);
+    QCOMPARE(rig.service->kept.size(), 1);
+    QCOMPARE(list.authenticationOf(db2), int(MachineList::TokenAuthentication));
+    QVERIFY(QSettings().contains(authenticationKey));
+    list.remove(db2);
+    QCOMPARE(rig.service->kept.size(), 2);
+    QCOMPARE(rig.service->kept.last(), (std::pair<QString, MachineCredentials>{m_server, {}}));
+    QVERIFY(!QSettings().contains(authenticationKey));
+}
+
+void tst_MachineList::asksForCredentialsWhenTheServiceSays()
+{
+    const QString text = QStringLiteral("https://db-1:9200/metrics");
     {
-        // Kept for the run: the machine is read again without asking.
-        MachineList list(store);
-        QVERIFY(list.credentialsKept());
-        list.tryAdd(text, MachineList::PasswordAuthentication, m_user, m_password);
-        QVERIFY(checked(list));
-        store->answer();
-        QVERIFY(!list.credentialsKept());
-        list.pick(QString());
-        list.pick(text);
-        QVERIFY(store->reads.isEmpty());
-        QVERIFY(reads(list));
+        Rig rig;
+        add(rig, text, MachineList::PasswordAuthentication, m_user, m_password);
+        QVERIFY(rig.list.credentialsKept());
+        QSignalSpy keptChanged(&rig.list, &MachineList::credentialsKeptChanged);
+        rig.service->loseStore();
+        QVERIFY(!rig.list.credentialsKept());
+        QCOMPARE(keptChanged.count(), 1);
     }
-    QCOMPARE(stderrLines.text().count("no secret service to keep credentials in"), 1);
 
     // The next run asks the user, once the store has said it cannot help,
     // and again each time the machine is picked while they are missing.
-    MachineList list(store);
+    Rig rig;
+    MachineList& list = rig.list;
     QSignalSpy wanted(&list, &MachineList::credentialsWanted);
     list.pick(text);
     QCOMPARE(wanted.count(), 0);
-    store->answer();
+    MachineService::Status held;
+    held.held = true;
+    rig.service->setStatus(held);
+    rig.service->storeHadNothing();
     QCOMPARE(wanted.count(), 1);
     QCOMPARE(wanted.first().first().toString(), text);
-    QCOMPARE(
-        list.statusText(),
-        QStringLiteral("127.0.0.1:%1 needs credentials: pick it again to give them").arg(m_port));
+    QCOMPARE(list.statusText(),
+             QStringLiteral("db-1:9200 needs credentials: pick it again to give them"));
     list.pick(text);
     QCOMPARE(wanted.count(), 2);
 
+    // Checked before they are kept.
     QSignalSpy added(&list, &MachineList::added);
     list.giveCredentials(text, MachineList::PasswordAuthentication, m_user,
                          QStringLiteral("guess"));
-    QVERIFY(checked(list));
+    QCOMPARE(rig.service->checkedText, text);
+    QVERIFY(list.checking());
+    rig.service->finishCheck({QStringLiteral("credentials refused"), {}, {}});
     QCOMPARE(list.checkProblem(), QStringLiteral("credentials refused"));
     QCOMPARE(added.count(), 0);
+    QVERIFY(rig.service->kept.isEmpty());
     list.giveCredentials(text, MachineList::PasswordAuthentication, m_user, m_password);
-    QVERIFY(checked(list));
+    QVERIFY(list.checkProblem().isEmpty());
+    rig.service->finishCheck({{}, text, {}});
     QVERIFY(list.checkProblem().isEmpty());
     QCOMPARE(added.count(), 1);
-    store->answer();
+    const MachineCredentials right{MachineCredentials::Kind::Password, m_user, m_password};
+    QCOMPARE(rig.service->kept, (QList<std::pair<QString, MachineCredentials>>{{text, right}}));
+    // The machine shown stays, with the monitor it has.
+    QCOMPARE(list.current(), text);
+    rig.service->setStatus({});
     QVERIFY(list.statusText().isEmpty());
     QVERIFY(reads(list));
 
-    const QByteArray written = stderrLines.text();
-    QVERIFY(!written.contains(m_password.toUtf8()));
-    QVERIFY(!written.contains("guess"));
-}
-
-void tst_MachineList::fillsAPrometheusMachineOnceItsCredentialsCome()
-{
-    const auto store = std::make_shared<FakeSecretStore>();
-    QString machine;
-    {
-        MachineList list(store);
-        list.tryAdd(address("/auth/prom"), MachineList::PasswordAuthentication, m_user, m_password);
-        QVERIFY(checked(list));
-        QCOMPARE(list.offeredInstances(), QStringList{QStringLiteral("127.0.0.1:38871")});
-        list.addOffered(list.offeredInstances());
-        store->answer();
-        machine = list.current();
-    }
-    // The next run: the server is asked for the past only once the secret
-    // has come, and with it; then the graphs are full at once.
-    MachineList list(store);
-    list.pick(machine);
-    QVERIFY(list.monitor()->cpuHistory().isEmpty());
-    store->answer();
-    QVERIFY(QTest::qWaitFor([&] { return list.monitor()->cpuHistory().size() == 30; }, 20000));
+    // Credentials for a machine not in the list are not checked.
+    rig.service->checkedText.clear();
+    list.giveCredentials(QStringLiteral("https://db-9:9100/metrics"),
+                         MachineList::PasswordAuthentication, m_user, m_password);
+    QVERIFY(rig.service->checkedText.isEmpty());
+    QVERIFY(!list.checking());
 }
 
 QTEST_MAIN(tst_MachineList)

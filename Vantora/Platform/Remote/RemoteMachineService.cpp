@@ -1,0 +1,331 @@
+#include "RemoteMachineService.h"
+
+#include "MachineAddress.h"
+#include "MetricsAddress.h"
+#include "PrometheusQuery.h"
+#include "PrometheusTextParser.h"
+
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+
+void writeLine(const QString& text)
+{
+    const QByteArray line = "Vantora: " + text.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+}
+
+} // namespace
+
+RemoteMachineService::RemoteMachineService(std::shared_ptr<SecretStore> secrets, QObject* parent)
+    : MachineService(parent), m_secrets(std::move(secrets))
+{}
+
+Credentials::Kind RemoteMachineService::kindOf(MachineCredentials::Kind kind)
+{
+    switch (kind) {
+    case MachineCredentials::Kind::None:
+        break;
+    case MachineCredentials::Kind::Password:
+        return Credentials::Kind::Password;
+    case MachineCredentials::Kind::Token:
+        return Credentials::Kind::Token;
+    }
+    return Credentials::Kind::None;
+}
+
+MachineCredentials::Kind RemoteMachineService::kindOf(Credentials::Kind kind)
+{
+    switch (kind) {
+    case Credentials::Kind::None:
+        break;
+    case Credentials::Kind::Password:
+        return MachineCredentials::Kind::Password;
+    case Credentials::Kind::Token:
+        return MachineCredentials::Kind::Token;
+    }
+    return MachineCredentials::Kind::None;
+}
+
+Credentials RemoteMachineService::toCredentials(const MachineCredentials& credentials)
+{
+    return {kindOf(credentials.kind), credentials.user, credentials.secret};
+}
+
+QString RemoteMachineService::check(const QString& text, const MachineCredentials& given)
+{
+    cancelCheck();
+    const Credentials credentials = toCredentials(given);
+    QString error = credentials.problem();
+    const std::optional<QUrl> url =
+        error.isEmpty() ? MetricsAddress::fromUserText(text, &error, !credentials.empty())
+                        : std::nullopt;
+    if (!url)
+        return error.isEmpty() ? QStringLiteral("not an address") : error;
+    // The same host as a Prometheus server, should it be one: at the port
+    // typed, or Prometheus' own, and under the path typed, if any.
+    QUrl server = *url;
+    if (server.path() == QLatin1String("/metrics"))
+        server.setPath(QString());
+    if (!text.contains(QRegularExpression(QStringLiteral(":\\d+(/|$)"))))
+        server.setPort(9090);
+
+    startCheck(*url, credentials);
+    const QString address = url->toString();
+    connect(m_check, &MetricsFetcher::failed, this,
+            [this, server, credentials](const QString& problem) {
+                askPrometheus(server, problem, credentials);
+            });
+    connect(m_check, &MetricsFetcher::fetched, this,
+            [this, address, server, credentials](const QByteArray& body) {
+                if (!PrometheusTextParser::parse(body).fromNodeExporter) {
+                    askPrometheus(server, QStringLiteral("not node_exporter's metrics"),
+                                  credentials);
+                    return;
+                }
+                endCheck({{}, address, {}});
+            });
+    m_check->fetch();
+    return {};
+}
+
+QString RemoteMachineService::checkCredentials(const QString& address,
+                                               const MachineCredentials& given)
+{
+    cancelCheck();
+    const Credentials credentials = toCredentials(given);
+    if (QString problem = credentials.problem(); !problem.isEmpty())
+        return problem;
+    if (!MachineAddress::readable(address))
+        return QStringLiteral("not an address");
+    // What the machine's reader asks first: node_exporter's metrics, or
+    // the server's list of instances.
+    const MachineAddress::Parts parts = MachineAddress::partsOf(address);
+    startCheck(parts.instance.isEmpty() ? parts.url : PrometheusQuery::instancesUrl(parts.url),
+               credentials);
+    connect(m_check, &MetricsFetcher::failed, this, [this](const QString& problem) {
+        endCheck({problem, {}, {}});
+    });
+    connect(m_check, &MetricsFetcher::fetched, this, [this, address] {
+        endCheck({{}, address, {}});
+    });
+    m_check->fetch();
+    return {};
+}
+
+void RemoteMachineService::startCheck(const QUrl& url, const Credentials& credentials)
+{
+    cancelCheck();
+    m_check = new MetricsFetcher(url, this);
+    m_check->setAuthorization(credentials.authorization());
+}
+
+void RemoteMachineService::askPrometheus(const QUrl& server, const QString& firstProblem,
+                                         const Credentials& credentials)
+{
+    startCheck(PrometheusQuery::instancesUrl(server), credentials);
+    connect(m_check, &MetricsFetcher::failed, this, [this, firstProblem](const QString&) {
+        endCheck({firstProblem, {}, {}});
+    });
+    connect(m_check, &MetricsFetcher::fetched, this,
+            [this, server, firstProblem](const QByteArray& body) {
+                const auto instances = PrometheusQuery::parseInstances(body);
+                if (!instances) {
+                    endCheck({firstProblem, {}, {}});
+                    return;
+                }
+                if (instances->isEmpty()) {
+                    endCheck({QStringLiteral("the Prometheus server at %1 scrapes no node_exporter")
+                                  .arg(MetricsAddress::displayName(server)),
+                              {},
+                              {}});
+                    return;
+                }
+                CheckOutcome outcome;
+                for (const PrometheusQuery::Instance& i : *instances)
+                    outcome.offered.append(
+                        {MachineAddress::ofInstance(server, i.instance, i.nodename), i.instance,
+                         i.nodename});
+                endCheck(outcome);
+            });
+    m_check->fetch();
+}
+
+void RemoteMachineService::endCheck(const CheckOutcome& outcome)
+{
+    cancelCheck();
+    emit checked(outcome);
+}
+
+void RemoteMachineService::cancelCheck()
+{
+    if (!m_check)
+        return;
+    // Perhaps inside one of its own signals.
+    m_check->disconnect(this);
+    m_check->deleteLater();
+    m_check = nullptr;
+}
+
+void RemoteMachineService::keep(const QString& key, const MachineCredentials& given)
+{
+    const Credentials credentials = toCredentials(given);
+    if (credentials.empty()) {
+        m_kinds.remove(key);
+        m_credentials.remove(key);
+        m_secrets->remove(key);
+    } else {
+        m_kinds.insert(key, credentials.kind);
+        m_credentials.insert(key, credentials);
+        m_secrets->write(key, credentials.toSecret(), this, [this](const SecretStore::Answer& a) {
+            if (a.status != SecretStore::Status::Done)
+                reportStoreProblem(a.problem);
+        });
+    }
+    applyCredentials(key);
+}
+
+std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
+                                                         MachineCredentials::Kind kind)
+{
+    dropFill();
+    if (m_reader)
+        m_reader->disconnect(this);
+    m_reader.reset();
+    m_address.clear();
+    m_key.clear();
+    if (!MachineAddress::readable(address))
+        return nullptr;
+
+    m_address = address;
+    m_key = MachineAddress::readFrom(address);
+    const MachineAddress::Parts parts = MachineAddress::partsOf(address);
+    m_reader = std::make_shared<RemoteSystemReader>(parts.url, parts.instance);
+    connect(m_reader.get(), &RemoteSystemReader::fetchEnded, this, &MachineService::statusChanged);
+    connect(m_reader.get(), &RemoteSystemReader::answeredChanged, this,
+            &MachineService::statusChanged);
+    if (kind != MachineCredentials::Kind::None) {
+        m_kinds.insert(m_key, kindOf(kind));
+        const auto known = m_credentials.constFind(m_key);
+        if (known != m_credentials.cend()) {
+            m_reader->setCredentials(*known);
+        } else {
+            m_reader->holdForCredentials();
+            readCredentials(m_key);
+        }
+    }
+    if (!parts.instance.isEmpty()) {
+        // The server's store has the machine's recent past: its graphs
+        // start full, and the live readings wait for it and go on from its
+        // last scrape. Once, when the machine is picked, and with its
+        // credentials once they are known.
+        m_reader->awaitPast();
+        auto* past = new PrometheusBackfill(parts.url, parts.instance, this);
+        connect(past, &PrometheusBackfill::finished, this,
+                [this, past, reader = std::weak_ptr(m_reader)] {
+                    emit pastRead(past->readings());
+                    if (const auto r = reader.lock())
+                        r->pastTaken(past->newestScrape(), past->scrapeInterval());
+                    m_fill.clear();
+                    past->deleteLater();
+                });
+        m_fill = past;
+        m_fillStarted = false;
+        startFill();
+    }
+    return m_reader;
+}
+
+void RemoteMachineService::dropFill()
+{
+    if (!m_fill)
+        return;
+    m_fill->disconnect(this);
+    m_fill->deleteLater();
+    m_fill.clear();
+}
+
+void RemoteMachineService::startFill()
+{
+    if (!m_fill || m_fillStarted || !m_reader || m_reader->held())
+        return;
+    m_fill->setAuthorization(m_reader->credentials().authorization());
+    m_fill->start();
+    m_fillStarted = true;
+}
+
+MachineService::Status RemoteMachineService::status() const
+{
+    Status s;
+    if (!m_reader)
+        return s;
+    s.held = m_reader->held();
+    s.readingCredentials = m_reading.contains(m_key);
+    s.problem = m_reader->problem();
+    s.lastAnswer = m_reader->lastAnswer();
+    s.scrapeInterval = m_reader->scrapeInterval();
+    if (!m_reader->redirectedTo().isEmpty())
+        s.redirectedTo =
+            m_reader->redirectedTo().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    return s;
+}
+
+bool RemoteMachineService::needsCredentials() const
+{
+    if (!m_reader)
+        return false;
+    if (m_reader->held())
+        return !m_reading.contains(m_key);
+    const QString& problem = m_reader->problem();
+    return problem == QLatin1String("credentials refused") ||
+           problem == QLatin1String("the server asks for credentials");
+}
+
+void RemoteMachineService::readCredentials(const QString& key)
+{
+    if (m_reading.contains(key))
+        return;
+    m_reading.append(key);
+    const Credentials::Kind kind = m_kinds.value(key);
+    m_secrets->read(key, this, [this, key, kind](const SecretStore::Answer& a) {
+        m_reading.removeAll(key);
+        std::optional<Credentials> found;
+        if (a.status == SecretStore::Status::Done)
+            found = Credentials::fromSecret(kind, a.secret);
+        else if (a.status == SecretStore::Status::Failed)
+            reportStoreProblem(a.problem);
+        // Given in the meantime, or since changed: the user's are newer.
+        if (found && !m_credentials.contains(key) && m_kinds.value(key) == kind)
+            m_credentials.insert(key, *found);
+        applyCredentials(key);
+        if (m_reader && m_key == key && needsCredentials())
+            emit credentialsWanted();
+    });
+}
+
+void RemoteMachineService::applyCredentials(const QString& key)
+{
+    if (!m_reader || m_key != key)
+        return;
+    const auto known = m_credentials.constFind(key);
+    if (known != m_credentials.cend())
+        m_reader->setCredentials(*known);
+    else if (!m_kinds.contains(key))
+        m_reader->setCredentials({});
+    startFill();
+    emit statusChanged();
+}
+
+void RemoteMachineService::reportStoreProblem(const QString& problem)
+{
+    // Said once a run; the credentials hold for the run all the same.
+    if (m_storeProblemReported)
+        return;
+    m_storeProblemReported = true;
+    emit credentialsKeptChanged();
+    writeLine(
+        QStringLiteral("no secret service to keep credentials in: they are asked for each run (%1)")
+            .arg(problem));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Credentials.h"
+#include "MachineService.h"
+#include "MetricsFetcher.h"
+#include "PrometheusBackfill.h"
+#include "RemoteSystemReader.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+// The machine service over HTTP: a check is one MetricsFetcher request, or
+// two when the address turns out to be a Prometheus server's; the machine
+// picked is a RemoteSystemReader, and through a Prometheus server a
+// PrometheusBackfill reads its past once its credentials are known.
+class RemoteMachineService : public MachineService
+{
+    Q_OBJECT
+
+public:
+    explicit RemoteMachineService(std::shared_ptr<SecretStore> secrets, QObject* parent = nullptr);
+
+    QString check(const QString& text, const MachineCredentials& credentials) override;
+    QString checkCredentials(const QString& address,
+                             const MachineCredentials& credentials) override;
+    void cancelCheck() override;
+    bool checking() const override { return m_check != nullptr; }
+
+    void keep(const QString& key, const MachineCredentials& credentials) override;
+    bool credentialsKept() const override { return !m_storeProblemReported; }
+
+    std::shared_ptr<SystemReader> pick(const QString& address,
+                                       MachineCredentials::Kind kind) override;
+    Status status() const override;
+    bool needsCredentials() const override;
+
+    static Credentials::Kind kindOf(MachineCredentials::Kind kind);
+    static MachineCredentials::Kind kindOf(Credentials::Kind kind);
+    static Credentials toCredentials(const MachineCredentials& credentials);
+
+private:
+    void startCheck(const QUrl& url, const Credentials& credentials);
+    void askPrometheus(const QUrl& server, const QString& firstProblem,
+                       const Credentials& credentials);
+    void endCheck(const CheckOutcome& outcome);
+    void dropFill();
+    // Starts the backfill of the machine picked once its reader has the
+    // credentials it is to send.
+    void startFill();
+    void readCredentials(const QString& key);
+    // Hands the key's credentials to the reader of the machine picked, if
+    // they are its.
+    void applyCredentials(const QString& key);
+    void reportStoreProblem(const QString& problem);
+
+    std::shared_ptr<SecretStore> m_secrets;
+    MetricsFetcher* m_check = nullptr;
+
+    // The machine picked: its address, the address read, its reader and
+    // the backfill made for it, until it has started.
+    QString m_address;
+    QString m_key;
+    std::shared_ptr<RemoteSystemReader> m_reader;
+    QPointer<PrometheusBackfill> m_fill;
+    bool m_fillStarted = false;
+
+    // By the address read: the kind of credentials its server asks for,
+    // and the credentials known in this run.
+    QHash<QString, Credentials::Kind> m_kinds;
+    QHash<QString, Credentials> m_credentials;
+    // The keys whose credentials are being read from the secret store.
+    QStringList m_reading;
+    bool m_storeProblemReported = false;
+};
