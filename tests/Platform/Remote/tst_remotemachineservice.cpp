@@ -11,7 +11,7 @@
 #include "LocalServer.h"
 #include "MachineAddress.h"
 #include "MachineService.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
 #include "SystemClock.h"
 #include "Vantora.h"
 
@@ -298,7 +298,7 @@ void tst_RemoteMachineService::withoutSecretServiceAsksEachRun()
     const auto store = std::make_shared<FakeSecretStore>();
     store->available = false;
     const QString machine = address("/auth/basic");
-    StderrCapture stderrLines;
+    OutputCapture stderrLines(stderr);
     {
         // Kept for the run: the machine is read again without asking.
         const auto service = MachineService::create(store);
