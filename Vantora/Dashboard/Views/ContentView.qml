@@ -7,13 +7,13 @@ import Vantora
 // The dashboard: overall CPU, memory and disk with their histories, one
 // small graph per processor, the machine's download and upload rates, and
 // under them swap, the disks' activity and pressure.
-// It samples while its window is on screen. Without a monitor set from
-// outside it makes its own, on the real machine.
 Item {
     id: root
 
-    // The monitor drawn; set it before the view completes to draw another.
-    property Vantora monitor
+    // The monitor drawn, which samples while the view is on screen. Given
+    // none by the time the view completes, it makes its own, on the real
+    // machine.
+    property alias monitor: runner.monitor
     // The monitor whose history is kept between runs when the user asks:
     // this computer's, whichever machine is shown. Unset, the one shown.
     property Vantora historyMonitor
@@ -85,42 +85,10 @@ Item {
     palette.toolTipText: Theme.palette.windowText
     implicitHeight: stack.height + 8
 
-    onOnScreenChanged: sampling.sync()
-    onMonitorChanged: sampling.sync()
-    Component.onCompleted: {
-        if (!monitor)
-            monitor = defaultMonitor.createObject(root);
-        sampling.sync();
-    }
-    Component.onDestruction: sampling.stop()
+    MonitorRunner {
+        id: runner
 
-    Component {
-        id: defaultMonitor
-
-        Vantora {}
-    }
-
-    // Starts the monitor shown while the view is on screen and stops it
-    // when the view leaves the screen, so that each start has its stop.
-    QtObject {
-        id: sampling
-
-        property Vantora running: null
-
-        function sync() {
-            const wanted = root.onScreen ? root.monitor : null;
-            if (running === wanted)
-                return;
-            stop();
-            running = wanted;
-            if (running)
-                running.startMonitoring();
-        }
-        function stop() {
-            if (running)
-                running.stopMonitoring();
-            running = null;
-        }
+        shown: root.onScreen
     }
 
     // The window menu's choices, kept between runs.
