@@ -23,8 +23,10 @@ Item {
     // How many processors the page has columns for; 0 before the first
     // reading.
     readonly property int processorCount: view.processors.count
-    // True while the window that holds the view is shown.
+    // True while the window that holds the view is on screen: shown and
+    // not minimised.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
+                                     && Window.visibility !== Window.Minimized
 
     // The network graphs follow the width left beside the window's
     // vertical scroll bar; a view narrower than 100 gives them no width
