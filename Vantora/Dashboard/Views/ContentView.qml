@@ -29,42 +29,23 @@ Item {
                                      && Window.visibility !== Window.Minimized
 
     // The network graphs follow the width left beside the window's
-    // vertical scroll bar; a view narrower than 100 gives them no width
-    // rather than a negative one.
-    readonly property real networkGraphWidth: Math.max(0, scroller.viewWidth - 100)
-    readonly property real coreWidth: 120
+    // vertical scroll bar and their scales; a view too narrow for those
+    // gives them no width rather than a negative one.
+    readonly property real networkGraphWidth: Math.max(0, scroller.viewWidth - Theme.networkSideRoom
+                                                       - Theme.pageMargin)
     // The size that shows the whole page, every processor's column too,
     // without scrolling.
     // The width of the rows of boxes: the second row's, whose side scales
     // widen its boxes at a larger font, can be the wider.
-    readonly property real rowsWidth: Math.max(summaryRow.width, secondRow.width + 8)
-    readonly property real fullWidth: Math.max(rowsWidth, coreStrip.fullWidth) + 8
+    readonly property real rowsWidth: Math.max(summaries.width, secondRow.width) + Theme.boxSpacing
+    readonly property real fullWidth: Math.max(rowsWidth, coreStrip.fullWidth) + Theme.pageMargin
     // The same with the processors' graphs at the smallest they shrink to.
-    readonly property real compactWidth: Math.max(rowsWidth, coreStrip.compactWidth) + 8
-    readonly property real fullHeight: stack.height + 8 - coreStrip.barRoom
+    readonly property real compactWidth: Math.max(rowsWidth, coreStrip.compactWidth) + Theme.pageMargin
+    readonly property real fullHeight: stack.height + Theme.pageMargin - coreStrip.barRoom
     // What a narrower view adds to that height: the processors' scroll bar.
     readonly property real stripBarHeight: coreStrip.scrollBarHeight
     // The width that the page's vertical scroll bar takes beside it.
     readonly property real pageBarWidth: scroller.barRoom
-    // The one size of the three summary lines: at the desktop's default
-    // font, the largest, up to 11 pixels, at which each of them fits its
-    // box; at a larger or smaller font, that size scaled as the window's
-    // other text is. Lines too wide for their box at that size wrap
-    // between their fields, and the boxes of a row all take as many lines
-    // as the longest needs.
-    readonly property int summaryPixelSize: Theme.size(view.summaryFitSize)
-    readonly property int summaryLines: Math.max(cpuBox.lineCount, memoryBox.lineCount,
-                                                 diskBox.lineCount)
-    // The same for the second row's lines, which leave the first row's be.
-    readonly property int secondRowPixelSize: Theme.size(view.secondRowFitSize)
-    readonly property int secondRowLines: Math.max(swapBox.lineCount, diskActivityBox.lineCount,
-                                                   pressureBox.lineCount)
-    // How far each row's boxes reach past their frames: the most any of
-    // them does (those with a menu button can have taller title rows).
-    readonly property real summaryOverflow: Math.max(cpuBox.overflow, memoryBox.overflow,
-                                                     diskBox.overflow)
-    readonly property real secondRowOverflow: Math.max(swapBox.overflow, diskActivityBox.overflow,
-                                                       pressureBox.overflow)
 
     implicitWidth: page.width
     // The desktop's colours for the controls and their popups (the menus,
@@ -85,7 +66,7 @@ Item {
     palette.shadow: Theme.palette.shadow
     palette.toolTipBase: Theme.palette.window
     palette.toolTipText: Theme.palette.windowText
-    implicitHeight: stack.height + 8
+    implicitHeight: stack.height + Theme.pageMargin
 
     MonitorRunner {
         id: runner
@@ -106,8 +87,8 @@ Item {
         span: choices.span
         keepHistory: choices.keepHistory
         historyMonitor: root.historyMonitor
-        // The summary boxes' lines, 340 wide less their padding.
-        lineRoom: 340 - 8
+        // The room of the boxes' figure lines, less their padding.
+        lineRoom: Theme.boxWidth - Theme.boxPadding
     }
 
     // Opens the window menu at a point of the page (a right-click) or,
@@ -213,15 +194,15 @@ Item {
         // the window's ground that covers what would be under it. Either
         // one showing can make the other needed, so both are worked out
         // here from the page's own size.
-        readonly property real barRoom: 10
+        readonly property real barRoom: Theme.scrollBarRoom
         // When the summaries alone are wider than the window, the page
         // scrolls sideways and the processors' columns lie on it in full,
         // so that one scroll bar, the window's, moves both; else the page
         // fits the view and the strip scrolls alone.
-        readonly property bool pageScrolls: root.rowsWidth + 8 > width
+        readonly property bool pageScrolls: root.rowsWidth + Theme.pageMargin > width
         readonly property real pageWidth: (pageScrolls ? Math.max(root.rowsWidth, coreStrip.fullWidth)
-                                                       : root.rowsWidth) + 8
-        readonly property real pageHeight: stack.height + 8
+                                                       : root.rowsWidth) + Theme.pageMargin
+        readonly property real pageHeight: stack.height + Theme.pageMargin
         readonly property bool needsHorizontal: pageWidth > width
                                                 || (pageHeight > height && pageWidth > width - barRoom)
         readonly property bool needsVertical: pageHeight > height
@@ -263,8 +244,8 @@ Item {
         Item {
             id: page
 
-            width: stack.width + 8
-            height: Math.max(scroller.viewHeight, stack.height + 8)
+            width: stack.width + Theme.pageMargin
+            height: Math.max(scroller.viewHeight, stack.height + Theme.pageMargin)
 
             // A right-click on the window's background opens its menu.
             TapHandler {
@@ -279,8 +260,8 @@ Item {
 
                 objectName: "windowMenuButton"
                 x: stack.width - width
-                y: (25 - height) / 2
-                width: 30
+                y: (Theme.menuRowHeight - height) / 2
+                width: Theme.menuButtonWidth
                 menu: windowMenu
                 Accessible.name: "Menu"
                 ToolTip.visible: hovered && !windowMenu.visible
@@ -308,80 +289,66 @@ Item {
             Column {
                 id: stack
 
-                width: Math.max(scroller.viewWidth, scroller.pageWidth) - 8
-                spacing: 5
+                width: Math.max(scroller.viewWidth, scroller.pageWidth) - Theme.pageMargin
+                spacing: Theme.stackSpacing
 
                 // Room for the window menu's button; the summary boxes
                 // reach above their frames into it, and at a larger font,
                 // further than it, so then it grows by as much.
                 Item {
                     width: 1
-                    height: Math.max(25, root.summaryOverflow + 1.5)
+                    height: Math.max(Theme.menuRowHeight, summaries.overflow + 1.5)
                 }
 
-                Item {
-                    id: summaryRow
+                // The summary lines' size: at the desktop's default font,
+                // the largest, up to 11 pixels, at which each of them fits
+                // its box; at a larger or smaller font, that size scaled as
+                // the window's other text is. Lines too wide for their box
+                // at that size wrap between their fields.
+                BoxRow {
+                    id: summaries
 
-                    width: summaries.width + 8
-                    height: summaries.height
+                    pixelSize: Theme.size(view.summaryFitSize)
+                    span: view.span
 
-                    Row {
-                        id: summaries
+                    SummaryBox {
+                        objectName: "cpuBox"
+                        title: "Overall CPU Usage"
+                        text: view.cpuUsageText
+                        // "Usage: 3.96%" alone is too short for a screen
+                        // reader to read out with the section.
+                        spokenPrefix: "CPU "
+                        samples: view.cpuValues
+                        peaks: view.cpuPeaks
+                        color: Theme.green
+                    }
+                    SummaryBox {
+                        objectName: "memoryBox"
+                        title: "Memory"
+                        text: view.memoryText
+                        samples: view.memoryValues
+                        peaks: view.memoryPeaks
+                        color: Theme.orange
+                    }
+                    SummaryBox {
+                        id: diskBox
 
-                        spacing: 8
+                        objectName: "diskBox"
+                        title: view.diskTitle
+                        titleRoom: fileSystemButton.width + Theme.titleButtonGap
+                        text: view.diskText
+                        samples: view.diskValues
+                        peaks: view.diskPeaks
+                        color: Theme.pink
 
-                        SummaryBox {
-                            id: cpuBox
+                        NamedChoiceButton {
+                            id: fileSystemButton
 
-                            objectName: "cpuBox"
-                            pixelSize: root.summaryPixelSize
-                            lines: root.summaryLines
-                            title: "Overall CPU Usage"
-                            text: view.cpuUsageText
-                            // "Usage: 3.96%" alone is too short for a screen
-                            // reader to read out with the section.
-                            spokenPrefix: "CPU "
-                            samples: view.cpuValues
-                            peaks: view.cpuPeaks
-                            span: view.span
-                            color: Theme.green
-                        }
-                        SummaryBox {
-                            id: memoryBox
-
-                            objectName: "memoryBox"
-                            pixelSize: root.summaryPixelSize
-                            lines: root.summaryLines
-                            title: "Memory"
-                            text: view.memoryText
-                            samples: view.memoryValues
-                            peaks: view.memoryPeaks
-                            span: view.span
-                            color: Theme.orange
-                        }
-                        SummaryBox {
-                            id: diskBox
-
-                            objectName: "diskBox"
-                            pixelSize: root.summaryPixelSize
-                            lines: root.summaryLines
-                            title: view.diskTitle
-                            titleRoom: fileSystemButton.width + 16
-                            text: view.diskText
-                            samples: view.diskValues
-                            peaks: view.diskPeaks
-                            span: view.span
-                            color: Theme.pink
-
-                            NamedChoiceButton {
-                                id: fileSystemButton
-
-                                objectName: "fileSystemButton"
-                                box: diskBox
-                                choice: view.fileSystemChoice
-                                caption: "File systems"
-                                label: "File system shown"
-                            }
+                            objectName: "fileSystemButton"
+                            box: diskBox
+                            choice: view.fileSystemChoice
+                            caption: "File systems"
+                            label: "File system shown"
                         }
                     }
                 }
@@ -391,7 +358,7 @@ Item {
                 // as much, so that it matches the others.
                 Item {
                     width: 1
-                    height: 20 + root.summaryOverflow + coresBox.overflow
+                    height: Theme.rowGap + summaries.overflow + coresBox.overflow
                 }
 
                 HeaderGroup {
@@ -400,14 +367,13 @@ Item {
                     objectName: "coresBox"
                     title: "CPU Per Core"
                     width: stack.width
-                    frameHeight: 180
+                    frameHeight: Theme.coresFrameHeight
 
                     CoreStrip {
                         id: coreStrip
 
                         objectName: "coreStrip"
                         width: stack.width
-                        coreWidth: root.coreWidth
                         pageScrolls: scroller.needsVertical
                         model: view.processors
                         span: view.span
@@ -416,7 +382,7 @@ Item {
 
                 Item {
                     width: 1
-                    height: 30
+                    height: Theme.networkGap
                 }
 
                 NetworkBox {
@@ -424,7 +390,7 @@ Item {
                     // As wide as its graphs and their scales, which follow
                     // the view: on a page wider than the view (narrow
                     // windows) it ends with them, not at the page's end.
-                    width: root.networkGraphWidth + 92
+                    width: root.networkGraphWidth + Theme.networkSideRoom
                     graphWidth: root.networkGraphWidth
                     downloadText: view.downloadText
                     uploadText: view.uploadText
@@ -445,41 +411,36 @@ Item {
                 // first row's do below theirs.
                 Item {
                     width: 1
-                    height: 20 + root.secondRowOverflow
+                    height: Theme.rowGap + secondRow.overflow
                 }
 
-                Row {
+                // The second row's lines share a size of their own, which
+                // leaves the first row's be.
+                BoxRow {
                     id: secondRow
 
                     objectName: "secondRow"
-                    spacing: 8
+                    pixelSize: Theme.size(view.secondRowFitSize)
+                    span: view.span
 
                     SummaryBox {
-                        id: swapBox
-
                         objectName: "swapBox"
-                        pixelSize: root.secondRowPixelSize
-                        lines: root.secondRowLines
                         title: "Swap"
                         text: view.swapText
                         samples: view.swapValues
                         peaks: view.swapPeaks
-                        span: view.span
                         color: Theme.teal
                     }
                     DiskActivityBox {
                         id: diskActivityBox
 
                         objectName: "diskActivityBox"
-                        pixelSize: root.secondRowPixelSize
-                        lines: root.secondRowLines
                         title: "Disk Activity"
                         text: view.diskActivityText
                         readValues: view.diskReadValues
                         writeValues: view.diskWriteValues
                         readPeaks: view.diskReadPeaks
                         writePeaks: view.diskWritePeaks
-                        span: view.span
                         readScaleText: view.diskReadScaleText
                         writeScaleText: view.diskWriteScaleText
                         bitsPerSecond: view.bitsPerSecond
@@ -493,11 +454,7 @@ Item {
                         }
                     }
                     PressureBox {
-                        id: pressureBox
-
                         objectName: "pressureBox"
-                        pixelSize: root.secondRowPixelSize
-                        lines: root.secondRowLines
                         title: "Pressure"
                         text: view.pressureText
                         cpuValues: view.cpuPressureValues
@@ -506,13 +463,12 @@ Item {
                         cpuPeaks: view.cpuPressurePeaks
                         memoryPeaks: view.memoryPressurePeaks
                         ioPeaks: view.ioPressurePeaks
-                        span: view.span
                     }
                 }
 
                 Item {
                     width: 1
-                    height: 15 + root.secondRowOverflow
+                    height: Theme.bottomGap + secondRow.overflow
                 }
             }
         }
