@@ -255,35 +255,13 @@ Item {
 
             // The window menu's button, at the page's top right in the
             // space above the first row: the first stop for Tab.
-            MenuButton {
+            WindowMenuButton {
                 id: menuButton
 
                 objectName: "windowMenuButton"
                 x: stack.width - width
                 y: (Theme.menuRowHeight - height) / 2
-                width: Theme.menuButtonWidth
                 menu: windowMenu
-                Accessible.name: "Menu"
-                ToolTip.visible: hovered && !windowMenu.visible
-                ToolTip.text: "Menu"
-                ToolTip.delay: 500
-
-                // Three bars, drawn rather than taken from a font.
-                Column {
-                    anchors.centerIn: parent
-                    spacing: 3
-
-                    Repeater {
-                        model: 3
-
-                        Rectangle {
-                            width: 14
-                            height: 2
-                            radius: 1
-                            color: Theme.palette.buttonText
-                        }
-                    }
-                }
             }
 
             Column {
