@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Vantora
 
 // The dashboard: overall CPU, memory and disk with their histories, one
@@ -46,6 +45,11 @@ Item {
     readonly property real stripBarHeight: coreStrip.scrollBarHeight
     // The width that the page's vertical scroll bar takes beside it.
     readonly property real pageBarWidth: scroller.barRoom
+    // When the summaries alone are wider than the window, the page scrolls
+    // sideways and the processors' columns lie on it in full, so that one
+    // scroll bar, the window's, moves both; else the page fits the view and
+    // the strip scrolls alone.
+    readonly property bool pageScrolls: rowsWidth + Theme.pageMargin > scroller.width
 
     implicitWidth: page.width
     // The desktop's colours for the controls and their popups (the menus,
@@ -151,95 +155,16 @@ Item {
         onActivated: root.openWindowMenu(0, 0, true)
     }
 
-    // The keyboard's focus stays in sight: a control or graph on the page
-    // that takes it while out of view is scrolled to, as much of it as fits,
-    // its top left first. Menus and dialogs are not on the page.
-    Connections {
-        target: root.Window.window
-        // Sideways only while the page scrolls so: the processor strip
-        // otherwise scrolls its own columns into view.
-        function onActiveFocusItemChanged() {
-            root.revealFocus();
-        }
-    }
-
-    function revealFocus() {
-        const item = root.Window.activeFocusItem;
-        let on = item;
-        while (on && on !== page)
-            on = on.parent;
-        if (!on)
-            return;
-        const r = item.mapToItem(page, 0, 0, item.width, item.height);
-        const within = (at, start, length, room, range) => {
-            if (start + length > at + room)
-                at = start + length - room;
-            if (start < at)
-                at = start;
-            return Math.max(0, Math.min(at, range - room));
-        };
-        scroller.contentX = within(scroller.contentX, r.x, r.width, scroller.viewWidth,
-                                   scroller.contentWidth);
-        scroller.contentY = within(scroller.contentY, r.y, r.height, scroller.viewHeight,
-                                   scroller.contentHeight);
-    }
-
-    Flickable {
+    PageScroller {
         id: scroller
 
         objectName: "scroller"
-        // The scroll bars take room of their own beside and under the
-        // page rather than lie over it, as a desktop window's do: the
-        // page's scroll range runs past them, and each lies on a strip of
-        // the window's ground that covers what would be under it. Either
-        // one showing can make the other needed, so both are worked out
-        // here from the page's own size.
-        readonly property real barRoom: Theme.scrollBarRoom
-        // When the summaries alone are wider than the window, the page
-        // scrolls sideways and the processors' columns lie on it in full,
-        // so that one scroll bar, the window's, moves both; else the page
-        // fits the view and the strip scrolls alone.
-        readonly property bool pageScrolls: root.rowsWidth + Theme.pageMargin > width
-        readonly property real pageWidth: (pageScrolls ? Math.max(root.rowsWidth, coreStrip.fullWidth)
-                                                       : root.rowsWidth) + Theme.pageMargin
-        readonly property real pageHeight: stack.height + Theme.pageMargin
-        readonly property bool needsHorizontal: pageWidth > width
-                                                || (pageHeight > height && pageWidth > width - barRoom)
-        readonly property bool needsVertical: pageHeight > height
-                                              || (pageWidth > width && pageHeight > height - barRoom)
-        readonly property real viewWidth: width - (needsVertical ? barRoom : 0)
-        readonly property real viewHeight: height - (needsHorizontal ? barRoom : 0)
-
         anchors.fill: parent
-        contentWidth: page.width
-        contentHeight: page.height
-        rightMargin: needsVertical ? barRoom : 0
-        bottomMargin: needsHorizontal ? barRoom : 0
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        ScrollBar.vertical: ScrollBar {
-            objectName: "verticalScrollBar"
-            parent: root
-            x: scroller.viewWidth
-            width: scroller.barRoom
-            height: scroller.viewHeight
-            visible: scroller.needsVertical
-            policy: scroller.needsVertical ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            Accessible.name: "Dashboard"
-            z: 2
-        }
-        ScrollBar.horizontal: ScrollBar {
-            objectName: "horizontalScrollBar"
-            parent: root
-            y: scroller.viewHeight
-            width: scroller.viewWidth
-            height: scroller.barRoom
-            visible: scroller.needsHorizontal
-            policy: scroller.needsHorizontal ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            Accessible.name: "Dashboard"
-            z: 2
-        }
+        page: page
+        pageWidth: (root.pageScrolls ? Math.max(root.rowsWidth, coreStrip.fullWidth) : root.rowsWidth)
+                   + Theme.pageMargin
+        pageHeight: stack.height + Theme.pageMargin
+        name: "Dashboard"
 
         Item {
             id: page
@@ -450,26 +375,5 @@ Item {
                 }
             }
         }
-    }
-
-    // The window's ground under the scroll bars, and in the corner where
-    // both meet.
-    Rectangle {
-        objectName: "verticalBarGround"
-        x: scroller.viewWidth
-        width: scroller.barRoom
-        height: root.height
-        visible: scroller.needsVertical
-        color: Theme.palette.window
-        z: 1
-    }
-    Rectangle {
-        objectName: "horizontalBarGround"
-        y: scroller.viewHeight
-        width: root.width
-        height: scroller.barRoom
-        visible: scroller.needsHorizontal
-        color: Theme.palette.window
-        z: 1
     }
 }
