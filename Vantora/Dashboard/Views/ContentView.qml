@@ -95,37 +95,6 @@ Item {
         lineRoom: Theme.boxWidth - Theme.boxPadding
     }
 
-    // Opens the window menu at a point of the page (a right-click) or,
-    // from the keyboard, under the menu button, on the span chosen. The
-    // focus goes back where it was when the menu closes.
-    function openWindowMenu(x: real, y: real, fromKeyboard: bool) {
-        windowMenuOpener.returnFocus = Window.activeFocusItem;
-        if (fromKeyboard) {
-            windowMenu.popup(page, menuButton.x + menuButton.width - windowMenu.width,
-                             menuButton.y + menuButton.height);
-            windowMenu.currentIndex = windowMenu.chosenSpanIndex;
-        } else {
-            windowMenu.popup(page, x, y);
-        }
-    }
-
-    QtObject {
-        id: windowMenuOpener
-
-        property Item returnFocus: null
-        property AboutBox about: null
-    }
-
-    Connections {
-        target: windowMenu
-
-        function onClosed() {
-            if (windowMenuOpener.returnFocus)
-                windowMenuOpener.returnFocus.forceActiveFocus(Qt.PopupFocusReason);
-            windowMenuOpener.returnFocus = null;
-        }
-    }
-
     WindowMenu {
         id: windowMenu
 
@@ -135,9 +104,9 @@ Item {
         saveError: choices.saveError !== "" ? choices.saveError : view.interfaceChoice.saveError
         onAboutRequested: {
             const from = root.Window.activeFocusItem;
-            if (!windowMenuOpener.about)
-                windowMenuOpener.about = aboutBox.createObject(root);
-            windowMenuOpener.about.show(from);
+            if (!aboutHolder.box)
+                aboutHolder.box = aboutBox.createObject(root);
+            aboutHolder.box.show(from);
         }
     }
 
@@ -150,9 +119,15 @@ Item {
         }
     }
 
+    QtObject {
+        id: aboutHolder
+
+        property AboutBox box: null
+    }
+
     Shortcut {
         sequences: ["Menu", "Shift+F10"]
-        onActivated: root.openWindowMenu(0, 0, true)
+        onActivated: windowMenu.openUnder(menuButton, root.Window.activeFocusItem)
     }
 
     PageScroller {
@@ -175,7 +150,8 @@ Item {
             // A right-click on the window's background opens its menu.
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: point => root.openWindowMenu(point.position.x, point.position.y, false)
+                onTapped: point => windowMenu.openAt(page, point.position.x, point.position.y,
+                                                     root.Window.activeFocusItem)
             }
 
             // The window menu's button, at the page's top right in the
