@@ -3,7 +3,7 @@ import Vantora
 
 // A line of figures under a section title.
 FigureLabel {
-    leftPadding: 8
+    leftPadding: Theme.boxPadding
     font: Qt.font({
         family: Theme.font.family,
         pixelSize: Theme.size(11)

@@ -48,8 +48,8 @@ Item {
         id: labelLine
 
         objectName: "label"
-        x: 2
-        y: 2
+        x: Theme.corePadding
+        y: Theme.corePadding
         width: Math.max(column.graphWidth, column.labelWidth)
         height: column.labelHeight
         horizontalAlignment: Qt.AlignHCenter
@@ -63,8 +63,8 @@ Item {
         id: graph
 
         objectName: "graph"
-        x: 2 + Math.max(0, column.labelWidth - column.graphWidth) / 2
-        y: 2 + column.labelHeight + 4
+        x: Theme.corePadding + Math.max(0, column.labelWidth - column.graphWidth) / 2
+        y: Theme.corePadding + column.labelHeight + Theme.coreLabelGap
         width: column.graphWidth
         height: column.graphWidth
         peaks: feed.peaks

@@ -42,14 +42,15 @@ Flickable {
     // then takes the up and down turns of the wheel.
     property bool pageScrolls: false
     // The width and height of each processor's graph.
-    property real coreWidth: 120
+    property real coreWidth: Theme.coreWidth
     // How far the graphs may shrink when that shows every column without
     // scrolling (15 of them in a 1920-wide window).
-    property real smallestCoreWidth: 116
+    property real smallestCoreWidth: Theme.smallestCoreWidth
     // The graphs' size as drawn: coreWidth, or less, down to
     // smallestCoreWidth, when that makes every column fit.
     readonly property real shownCoreWidth: {
-        const fitting = columns.count > 0 ? Math.floor((width - 12) / columns.count) - 8 : coreWidth;
+        const fitting = columns.count > 0 ? Math.floor((width - endsRoom) / columns.count) - columnRoom
+                                          : coreWidth;
         return fitting < coreWidth && fitting >= Math.max(smallestCoreWidth, labelWidth)
                ? fitting : coreWidth;
     }
@@ -61,8 +62,13 @@ Flickable {
     // Each column is as wide as its graph, or as its label when a large
     // font makes that wider: the graph keeps its size, centred under it.
     readonly property real columnWidth: Math.max(shownCoreWidth, labelWidth)
+    // What a column takes beside its graph or label: its padding and the
+    // spacing to the next; and what the strip takes at its ends beyond the
+    // columns (its padding, less the spacing after the last column).
+    readonly property real columnRoom: Theme.coreSpacing + 2 * Theme.corePadding
+    readonly property real endsRoom: 2 * Theme.stripPadding - Theme.coreSpacing
     // From one column's left edge to the next one's.
-    readonly property real pitch: columnWidth + 8
+    readonly property real pitch: columnWidth + columnRoom
     // Whether the columns are wider than the strip.
     readonly property bool overflows: contentWidth > width
     // The width that shows every column at coreWidth, and at
@@ -72,7 +78,8 @@ Flickable {
     // The height of the scroll bar, and the room it takes now.
     readonly property real scrollBarHeight: sideBar.implicitHeight
     readonly property real barRoom: overflows ? scrollBarHeight : 0
-    readonly property real columnHeight: 2 + labelMetrics.height + 4 + shownCoreWidth + 2
+    readonly property real columnHeight: Theme.corePadding + labelMetrics.height + Theme.coreLabelGap
+                                         + shownCoreWidth + Theme.corePadding
 
     height: columnHeight + barRoom
     contentWidth: columnsWidth(shownCoreWidth)
@@ -90,8 +97,8 @@ Flickable {
     }
 
     function columnsWidth(graphWidth: real): real {
-        return columns.count > 0 ? 16 + columns.count * (Math.max(graphWidth, labelWidth) + 8) - 4
-                                 : 16;
+        return columns.count > 0 ? endsRoom + columns.count * (Math.max(graphWidth, labelWidth) + columnRoom)
+                                 : 2 * Theme.stripPadding;
     }
 
     // How many columns are made now for each processor's row, and a count
@@ -119,8 +126,9 @@ Flickable {
     // Scrolls processor `row`'s column into view, with the strip's padding
     // at the ends.
     function revealColumn(row: int) {
-        const left = row === 0 ? 0 : 8 + row * pitch;
-        const right = row === columns.count - 1 ? contentWidth : 8 + (row + 1) * pitch - 4;
+        const left = row === 0 ? 0 : Theme.stripPadding + row * pitch;
+        const right = row === columns.count - 1 ? contentWidth
+                                                : Theme.stripPadding + (row + 1) * pitch - Theme.coreSpacing;
         reveal(left, right - left);
     }
 
@@ -196,8 +204,8 @@ Flickable {
     ListView {
         id: columns
 
-        // Kept over the strip's view: its own content starts 8 in, past
-        // the strip's left padding.
+        // Kept over the strip's view: its own content starts past the
+        // strip's left padding.
         x: strip.contentX
         width: strip.width
         height: strip.columnHeight
@@ -206,10 +214,10 @@ Flickable {
         keyNavigationEnabled: false
         currentIndex: -1
         cacheBuffer: 0
-        leftMargin: 8
-        rightMargin: 8
-        spacing: 4
-        contentX: strip.contentX - 8
+        leftMargin: Theme.stripPadding
+        rightMargin: Theme.stripPadding
+        spacing: Theme.coreSpacing
+        contentX: strip.contentX - Theme.stripPadding
         model: strip.model ? strip.model.count : 0
         // A new count makes the list take its first column as the current
         // one, which it would then keep made however far away it scrolls.
@@ -218,7 +226,7 @@ Flickable {
         delegate: CoreColumn {
             objectName: "coreColumn"
             processors: strip.model
-            width: strip.columnWidth + 4
+            width: strip.columnWidth + 2 * Theme.corePadding
             height: strip.columnHeight
             graphWidth: strip.shownCoreWidth
             labelWidth: strip.columnWidth
@@ -249,8 +257,8 @@ Flickable {
             required property int index
 
             objectName: "coreStandIn"
-            x: 8 + index * strip.pitch
-            width: strip.columnWidth + 4
+            x: Theme.stripPadding + index * strip.pitch
+            width: strip.columnWidth + 2 * Theme.corePadding
             height: strip.columnHeight
             Accessible.role: Accessible.Chart
             Accessible.name: "Processor " + index

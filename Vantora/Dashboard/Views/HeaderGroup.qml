@@ -21,10 +21,9 @@ Item {
     // alike.
     readonly property real overflow: Math.max(0, (naturalHeight - frameHeight) / 2)
     default property alias content: holder.data
-    // Controls on the title row, at its trailing end (a menu button, say).
-    // They come before the content in the tab order, as they do on screen.
-    property alias titleTools: tools.data
-    // The title row's item, for a control to place itself on.
+    // The title row's item, for a control to place itself on, at its
+    // trailing end (TitleButton): there it comes before the content in the
+    // tab order, as it does on screen.
     readonly property alias titleRow: tools
 
     implicitWidth: holder.childrenRect.width
@@ -47,7 +46,7 @@ Item {
 
         x: 0
         y: box.y + titleText.topPadding
-        width: group.width - 8
+        width: group.width - Theme.boxPadding
         height: titleText.height - titleText.topPadding
     }
 
@@ -61,7 +60,7 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            radius: 8
+            radius: Theme.boxRadius
             color: "transparent"
             border.width: 1
             border.color: Theme.gray
@@ -72,7 +71,7 @@ Item {
             id: column
 
             width: parent.width
-            spacing: 4
+            spacing: Theme.innerSpacing
 
             Text {
                 id: titleText
@@ -85,15 +84,13 @@ Item {
                 textFormat: Text.PlainText
                 // The row is as tall as the title, or as its controls less
                 // the room they may take from the spacing around the title
-                // (4 above the rule under it, as much into the padding
-                // above), the title centred on it.
-                height: Math.max(implicitHeight, topPadding + tools.tallest - 8)
+                // (the spacing above the rule under it, as much into the
+                // padding above), the title centred on it.
+                height: Math.max(implicitHeight, topPadding + tools.tallest - 2 * Theme.innerSpacing)
                 verticalAlignment: Text.AlignVCenter
-                topPadding: 15
-                leftPadding: 8
-                font.bold: true
-                font.family: Theme.font.family
-                font.pixelSize: Theme.size(13)
+                topPadding: Theme.titleTopPadding
+                leftPadding: Theme.boxPadding
+                font: Theme.titleFont
                 color: Theme.palette.windowText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text

@@ -5,11 +5,9 @@ import Vantora
 // among the monitor's (a disk, a file system): an entry for the choice's
 // default when it has one of its own ("All disks"), then one per name.
 // Declared inside the section, it places itself on the section's title line.
-MenuButton {
+TitleButton {
     id: button
 
-    // The section whose title line holds the button.
-    required property HeaderGroup box
     property NamedChoice choice
     // The default's own entry; none when empty, the default being one of
     // the names.
@@ -19,14 +17,7 @@ MenuButton {
     // The button's words; the choice's summary unless told.
     property string caption: choice ? choice.summary : ""
 
-    // On the section's title row, at its trailing end, and so before the
-    // section's content in the tab order, as on screen.
-    parent: box.titleRow
     visible: choice !== null
-    anchors.right: parent ? parent.right : undefined
-    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-    // Clear of the title, whatever the length of a chosen name.
-    maximumWidth: Math.max(60, box.width - 16 - 16 - titleLine.advanceWidth(box.title))
     text: caption + "  \u25BE"
     Accessible.name: label + ": " + (choice ? choice.summary : "")
     menu: ChoiceMenu {
@@ -39,13 +30,5 @@ MenuButton {
         currentName: button.choice ? button.choice.name : ""
         onFixedPicked: button.choice.chooseDefault()
         onNamePicked: name => button.choice.choose(name)
-    }
-
-    FontMetrics {
-        id: titleLine
-
-        font.family: Theme.font.family
-        font.pixelSize: Theme.size(13)
-        font.bold: true
     }
 }

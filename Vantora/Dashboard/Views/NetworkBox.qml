@@ -32,52 +32,29 @@ HeaderGroup {
     property bool bitsPerSecond: false
 
     title: "Network Traffic"
-    // Grown to hold its content: at 185 the box would cover the
-    // per-processor box and run out of the scroll area.
-    frameHeight: Math.max(185, naturalHeight)
+    // Grown to hold its content: at its least height the box would cover
+    // the per-processor box and run out of the scroll area.
+    frameHeight: Math.max(Theme.networkFrameHeight, naturalHeight)
 
-    component NetworkGraph: Item {
-        property alias samples: graph.samples
-        property alias peaks: graph.peaks
-        property alias span: graph.span
-        property alias lineEdges: graph.lineEdges
+    // A rate's graph, with its scale beside its top edge.
+    component NetworkGraph: SideGraph {
         property alias scaleText: scale.text
-        property alias name: graph.name
-        property alias direction: graph.direction
-        property alias readSeconds: graph.readSeconds
-        property alias bitsPerSecond: graph.bitsPerSecond
 
-        height: 10 + graph.height
+        graphTop: Theme.networkGraphTop
+        height: Theme.networkGraphTop + Theme.networkGraphHeight
+        color: Theme.blue
+        // The box's outline runs behind the left side.
+        lineEdges: Qt.LeftEdge
 
-        BarGraph {
-            id: graph
-
-            objectName: "graph"
-            y: 10
-            width: parent.width
-            height: 80
-            color: Theme.blue
-            // The box's outline runs behind the left side.
-            lineColor: Theme.gray
-            lineEdges: Qt.LeftEdge
-        }
-        // Beside the graph's trailing top corner, clear of the bars.
-        Text {
+        GraphNote {
             id: scale
 
             objectName: "scale"
-            anchors.left: graph.right
-            anchors.leftMargin: 6
-            anchors.top: graph.top
-            textFormat: Text.PlainText
-            font.family: Theme.font.family
-            font.pixelSize: Theme.size(10)
-            color: Theme.secondaryText
         }
     }
 
     Column {
-        spacing: 6
+        spacing: Theme.networkSpacing
 
         Caption {
             id: downloadLine
@@ -117,17 +94,11 @@ HeaderGroup {
         }
     }
 
-    // On the title row, at its trailing end.
-    titleTools: MenuButton {
-        id: chooser
-
+    TitleButton {
         objectName: "interfaceButton"
+        box: box
         visible: box.interfaceChoice !== null
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
         text: (box.interfaceChoice ? box.interfaceChoice.summary : "") + "  \u25BE"
-        // Clear of the title, whatever the length of a chosen name.
-        maximumWidth: Math.max(60, box.width - 16 - 16 - titleLine.advanceWidth(box.title))
         Accessible.name: "Interfaces counted: " + (box.interfaceChoice ? box.interfaceChoice.summary : "")
         menu: ChoiceMenu {
             objectName: "interfaceMenu"
@@ -155,14 +126,6 @@ HeaderGroup {
                     box.interfaceChoice.choosePhysical();
             }
             onNamePicked: name => box.interfaceChoice.chooseInterface(name)
-        }
-
-        FontMetrics {
-            id: titleLine
-
-            font.family: Theme.font.family
-            font.pixelSize: Theme.size(13)
-            font.bold: true
         }
     }
 }

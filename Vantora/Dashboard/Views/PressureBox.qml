@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Vantora
 
@@ -7,123 +5,76 @@ import Vantora
 // disks: the line of figures over three 0-100 graphs of a third of the
 // summary boxes' height each, named beside their top edges. A summary box
 // in size and make.
-HeaderGroup {
+SectionBox {
     id: box
 
-    property alias text: line.text
     property alias cpuValues: cpuGraph.samples
     property alias memoryValues: memoryGraph.samples
     property alias ioValues: ioGraph.samples
     property alias cpuPeaks: cpuGraph.peaks
     property alias memoryPeaks: memoryGraph.peaks
     property alias ioPeaks: ioGraph.peaks
-    // The span the graphs cover, as BarGraph's.
-    property int span: 0
-    // The size of the line's font, and its lines, as the summary boxes
-    // have them.
-    property int pixelSize: 11
-    readonly property alias lineCount: line.lineCount
-    property int lines: 1
 
     // The room beside the graphs for their names: 80, or what the widest
     // takes at a larger font. The graphs keep their width.
-    readonly property real sideRoom: Math.max(80, Math.ceil(widestName.advanceWidth) + 6)
+    readonly property real sideRoom: Math.max(Theme.sideRoom,
+                                              Math.ceil(widestName.advanceWidth) + Theme.noteGap)
 
-    width: 260 + sideRoom
-    frameHeight: 150
+    width: Theme.sideGraphWidth + sideRoom
 
     TextMetrics {
         id: widestName
 
-        font: cpuGraph.nameFont
+        font: Theme.noteFont
         text: "Memory"
     }
 
-    component ShareGraph: Item {
-        id: shareGraph
-
-        property alias samples: graph.samples
-        property alias peaks: graph.peaks
-        property alias span: graph.span
-        property alias name: graph.name
+    // A pressure's graph, with its name beside it.
+    component ShareGraph: SideGraph {
         property alias label: label.text
-        property alias lineEdges: graph.lineEdges
-        readonly property font nameFont: Qt.font({
-            family: Theme.font.family,
-            pixelSize: Theme.size(10)
-        })
 
-        height: 44
+        // As wide as the disk activity's graphs, beside it.
+        graphWidth: Theme.sideGraphWidth
+        height: Theme.shareGraphHeight
+        fixedMax: 100
+        color: Theme.brown
 
-        BarGraph {
-            id: graph
-
-            objectName: "graph"
-            // As wide as the disk activity's graphs, beside it.
-            width: 260
-            height: parent.height
-            fixedMax: 100
-            color: Theme.brown
-            lineColor: Theme.gray
-        }
-        Text {
+        GraphNote {
             id: label
 
             objectName: "name"
-            anchors.left: graph.right
-            anchors.leftMargin: 6
-            anchors.top: graph.top
-            textFormat: Text.PlainText
-            font: shareGraph.nameFont
-            color: Theme.secondaryText
             Accessible.ignored: true
         }
     }
 
-    Column {
-        spacing: 4
+    ShareGraph {
+        id: cpuGraph
 
-        Caption {
-            id: line
+        objectName: "cpuPressureGraph"
+        width: box.width
+        span: box.span
+        name: "CPU pressure"
+        label: "CPU"
+        lineEdges: Qt.LeftEdge
+    }
+    ShareGraph {
+        id: memoryGraph
 
-            objectName: "text"
-            width: 340
-            color: Theme.palette.windowText
-            font: FixedFont.sized(box.pixelSize)
-            wrapAt: "  "
-            minimumLineCount: box.lines
-            shrinkToFit: true
-            minimumPixelSize: 7
-        }
-        ShareGraph {
-            id: cpuGraph
+        objectName: "memoryPressureGraph"
+        width: box.width
+        span: box.span
+        name: "Memory pressure"
+        label: "Memory"
+        lineEdges: Qt.LeftEdge
+    }
+    ShareGraph {
+        id: ioGraph
 
-            objectName: "cpuPressureGraph"
-            width: box.width
-            span: box.span
-            name: "CPU pressure"
-            label: "CPU"
-            lineEdges: Qt.LeftEdge
-        }
-        ShareGraph {
-            id: memoryGraph
-
-            objectName: "memoryPressureGraph"
-            width: box.width
-            span: box.span
-            name: "Memory pressure"
-            label: "Memory"
-            lineEdges: Qt.LeftEdge
-        }
-        ShareGraph {
-            id: ioGraph
-
-            objectName: "ioPressureGraph"
-            width: box.width
-            span: box.span
-            name: "I/O pressure"
-            label: "I/O"
-            lineEdges: Qt.LeftEdge | Qt.BottomEdge
-        }
+        objectName: "ioPressureGraph"
+        width: box.width
+        span: box.span
+        name: "I/O pressure"
+        label: "I/O"
+        lineEdges: Qt.LeftEdge | Qt.BottomEdge
     }
 }

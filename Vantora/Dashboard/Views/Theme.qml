@@ -57,8 +57,94 @@ QtObject {
         pixelSize: size(12)
     })
 
+    // A section's title, and the notes beside a graph (its scale, its
+    // name).
+    readonly property font titleFont: Qt.font({
+        family: DesktopFont.font.family,
+        pixelSize: size(13),
+        bold: true
+    })
+    readonly property font noteFont: Qt.font({
+        family: DesktopFont.font.family,
+        pixelSize: size(10)
+    })
+
     // A text size, in pixels at the reference font, at the desktop's.
     function size(pixels: real): int {
         return Math.round(pixels * textScale);
     }
+
+    // The page's room and sizes, in pixels; they stay as they are at any
+    // font unless a view says otherwise.
+    //
+    // Round the page: its content starts at its top left corner and keeps
+    // this much room after it, right and below.
+    readonly property int pageMargin: 8
+    // Between the page's parts, top to bottom.
+    readonly property int stackSpacing: 5
+    // Above the first row of boxes, where the window menu's button sits.
+    readonly property int menuRowHeight: 25
+    readonly property int menuButtonWidth: 30
+    // From a row of boxes to the section under or over it, beyond what the
+    // boxes reach past their frames.
+    readonly property int rowGap: 20
+    // From the processors' section to the network section.
+    readonly property int networkGap: 30
+    // Under the last row of boxes.
+    readonly property int bottomGap: 15
+    // What each of the page's scroll bars takes beside or under it.
+    readonly property int scrollBarRoom: 10
+
+    // A section box: its outline's corners, the inset of its title and
+    // figure lines from its leading edge (and of its title row's controls
+    // from its trailing one), the title's room above it, and the room
+    // between its parts (title, rule, content; a figure line, its graphs).
+    readonly property int boxRadius: 8
+    readonly property int boxPadding: 8
+    readonly property int titleTopPadding: 15
+    readonly property int innerSpacing: 4
+    // Between boxes side by side; a row of boxes also keeps this much
+    // after its last.
+    readonly property int boxSpacing: 8
+    // A title row's button is kept this much clear of the title, and is
+    // never narrower than the least width.
+    readonly property int titleButtonGap: 16
+    readonly property int titleButtonLeastWidth: 60
+
+    // The boxes of figures: CPU, memory, disk, swap, disk activity and
+    // pressure. A summary box's width (its figure line's in every box of
+    // figures), its height in the layout and its graph's height.
+    readonly property int boxWidth: 340
+    readonly property int boxFrameHeight: 150
+    readonly property int summaryGraphHeight: 140
+    // The disk activity and pressure boxes' graphs: their width, the room
+    // beside them for their notes at notes of 10 pixels, and each graph's
+    // height (two rates, or three pressures, to a box).
+    readonly property int sideGraphWidth: 260
+    readonly property int sideRoom: 80
+    readonly property int rateGraphHeight: 68
+    readonly property int shareGraphHeight: 44
+    // From a graph's trailing edge to its notes.
+    readonly property int noteGap: 6
+
+    // The network section: its least height in the layout, the room
+    // between its lines and graphs, over each graph and beside the graphs
+    // (for their scales), and each graph's height.
+    readonly property int networkFrameHeight: 185
+    readonly property int networkSpacing: 6
+    readonly property int networkGraphTop: 10
+    readonly property int networkSideRoom: 92
+    readonly property int networkGraphHeight: 80
+
+    // The processors' section: its height in the layout; each processor's
+    // graph, at its widest and at the least it shrinks to so that every
+    // column shows; the strip's padding at its ends, the room between
+    // columns, round each column's label and graph, and between the two.
+    readonly property int coresFrameHeight: 180
+    readonly property int coreWidth: 120
+    readonly property int smallestCoreWidth: 116
+    readonly property int stripPadding: 8
+    readonly property int coreSpacing: 4
+    readonly property int corePadding: 2
+    readonly property int coreLabelGap: 4
 }

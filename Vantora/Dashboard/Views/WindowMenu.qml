@@ -22,6 +22,10 @@ Menu {
     readonly property int chosenSpanIndex: choices.span
     // Set when About was picked, until the menu has closed.
     property bool aboutPending: false
+    // Where the keyboard's focus was when the menu opened at a point or
+    // from the keyboard: it goes back there when the menu closes. (Opened
+    // by its button, the button takes the focus back.)
+    property Item returnFocus: null
 
     // The About box is asked for once the menu has closed and the focus
     // has gone back where it was, so that the box can give it back there.
@@ -46,7 +50,24 @@ Menu {
         return Math.max(implicitWidth, widest + leftPadding + rightPadding);
     }
 
+    // Opens the menu at a point of `item` (a right-click), the focus to
+    // go back to `from`.
+    function openAt(item: Item, x: real, y: real, from: Item) {
+        returnFocus = from;
+        popup(item, x, y);
+    }
+    // Opens it from the keyboard under `button`, aligned to its trailing
+    // edge, on the span chosen.
+    function openUnder(button: Item, from: Item) {
+        returnFocus = from;
+        popup(button.parent, button.x + button.width - width, button.y + button.height);
+        currentIndex = chosenSpanIndex;
+    }
+
     onClosed: {
+        if (returnFocus)
+            returnFocus.forceActiveFocus(Qt.PopupFocusReason);
+        returnFocus = null;
         if (aboutPending)
             askForAbout.start();
     }
