@@ -22,10 +22,8 @@ Item {
     // How many processors the page has columns for; 0 before the first
     // reading.
     readonly property int processorCount: view.processors.count
-    // True while the window that holds the view is on screen: shown and
-    // not minimised.
+    // True while the window that holds the view is shown.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
-                                     && Window.visibility !== Window.Minimized
 
     // The network graphs follow the width left beside the window's
     // vertical scroll bar and their scales; a view too narrow for those

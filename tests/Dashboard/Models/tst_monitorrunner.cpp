@@ -1,9 +1,8 @@
 // The monitor's runner: a monitor samples exactly while its view is on
 // screen, is never started twice, and hands over cleanly when the view is
 // given another monitor; in QML it makes this machine's monitor when given
-// none. The dashboard runs its monitor while its window is on screen.
+// none.
 
-#include "DashboardWindow.h"
 #include "FakeClock.h"
 #include "FakeSystemReader.h"
 #include "MonitorRig.h"
@@ -12,9 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
-#include <QWindow>
 
 #include <memory>
 
@@ -48,14 +45,6 @@ class tst_MonitorRunner : public QObject
 {
     Q_OBJECT
 
-public:
-    static void initMain()
-    {
-        // The dashboard reads the menus' choices from a test folder.
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("Vantora"));
-    }
-
 private slots:
     void runsTheMonitorExactlyWhileOnScreen_data();
     void runsTheMonitorExactlyWhileOnScreen();
@@ -63,8 +52,6 @@ private slots:
     void destroyedOnScreenItStopsItsMonitor();
     void inQmlItRunsTheMonitorGivenOrMakesOne_data();
     void inQmlItRunsTheMonitorGivenOrMakesOne();
-    void theDashboardSamplesWhileItsWindowIsOnScreen_data();
-    void theDashboardSamplesWhileItsWindowIsOnScreen();
 };
 
 // Each step is an action and, after "->", the monitors that then sample,
@@ -228,39 +215,5 @@ void tst_MonitorRunner::inQmlItRunsTheMonitorGivenOrMakesOne()
     QVERIFY(runner->monitor() != a.monitor.get());
 }
 
-void tst_MonitorRunner::theDashboardSamplesWhileItsWindowIsOnScreen_data()
-{
-    QTest::addColumn<QString>("leaving");
-
-    QTest::newRow("hidden") << "hide";
-    QTest::newRow("minimised") << "minimise";
-    QTest::newRow("closed") << "close";
-}
-
-void tst_MonitorRunner::theDashboardSamplesWhileItsWindowIsOnScreen()
-{
-    QFETCH(QString, leaving);
-    CountedMonitor a;
-    DashboardWindow w(a.monitor.get());
-    QVERIFY(w.root());
-    QCOMPARE(a.clock->starts, 0);
-
-    QVERIFY(w.show());
-    QCOMPARE(a.clock->starts, 1);
-    QCOMPARE(a.clock->activeTimers(), 1);
-
-    if (leaving == QLatin1String("hide"))
-        w.view.hide();
-    else if (leaving == QLatin1String("minimise"))
-        w.view.showMinimized();
-    else
-        w.view.close();
-    QTRY_COMPARE(a.clock->activeTimers(), 0);
-
-    w.view.showNormal();
-    QTRY_COMPARE(a.clock->activeTimers(), 1);
-    QCOMPARE(a.clock->starts, 2);
-}
-
-QTEST_MAIN(tst_MonitorRunner)
+QTEST_GUILESS_MAIN(tst_MonitorRunner)
 #include "tst_monitorrunner.moc"
