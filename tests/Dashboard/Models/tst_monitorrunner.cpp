@@ -1,17 +1,21 @@
 // The monitor's runner: a monitor samples exactly while its view is on
 // screen, is never started twice, and hands over cleanly when the view is
 // given another monitor; in QML it makes this machine's monitor when given
-// none.
+// none. The dashboard runs its monitor while its window is shown, minimised
+// too: a monitor kept beside the user's work goes on gathering its history.
 
+#include "DashboardWindow.h"
 #include "FakeClock.h"
 #include "FakeSystemReader.h"
 #include "MonitorRig.h"
 #include "MonitorRunner.h"
+#include "TestSettings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -45,6 +49,10 @@ class tst_MonitorRunner : public QObject
 {
     Q_OBJECT
 
+public:
+    // The dashboard reads the menus' choices from a test folder.
+    static void initMain() { TestSettings::useTestFolder(); }
+
 private slots:
     void runsTheMonitorExactlyWhileOnScreen_data();
     void runsTheMonitorExactlyWhileOnScreen();
@@ -52,6 +60,8 @@ private slots:
     void destroyedOnScreenItStopsItsMonitor();
     void inQmlItRunsTheMonitorGivenOrMakesOne_data();
     void inQmlItRunsTheMonitorGivenOrMakesOne();
+    void theDashboardSamplesWhileItsWindowIsShown_data();
+    void theDashboardSamplesWhileItsWindowIsShown();
 };
 
 // Each step is an action and, after "->", the monitors that then sample,
@@ -215,5 +225,47 @@ void tst_MonitorRunner::inQmlItRunsTheMonitorGivenOrMakesOne()
     QVERIFY(runner->monitor() != a.monitor.get());
 }
 
-QTEST_GUILESS_MAIN(tst_MonitorRunner)
+void tst_MonitorRunner::theDashboardSamplesWhileItsWindowIsShown_data()
+{
+    QTest::addColumn<QString>("leaving");
+    QTest::addColumn<bool>("samples"); // whether the monitor goes on meanwhile
+
+    QTest::newRow("hidden") << "hide" << false;
+    QTest::newRow("minimised") << "minimise" << true;
+    QTest::newRow("closed") << "close" << false;
+}
+
+void tst_MonitorRunner::theDashboardSamplesWhileItsWindowIsShown()
+{
+    QFETCH(QString, leaving);
+    QFETCH(bool, samples);
+    CountedMonitor a;
+    DashboardWindow w(a.monitor.get());
+    QVERIFY(w.root());
+    QCOMPARE(a.clock->starts, 0);
+
+    QVERIFY(w.show());
+    QCOMPARE(a.clock->starts, 1);
+    QCOMPARE(a.clock->activeTimers(), 1);
+
+    if (leaving == QLatin1String("hide"))
+        w.view.hide();
+    else if (leaving == QLatin1String("minimise"))
+        w.view.showMinimized();
+    else
+        w.view.close();
+    if (samples) {
+        QTRY_COMPARE(w.view.visibility(), QWindow::Minimized);
+        QCoreApplication::processEvents();
+        QCOMPARE(a.clock->activeTimers(), 1);
+    } else {
+        QTRY_COMPARE(a.clock->activeTimers(), 0);
+    }
+
+    w.view.showNormal();
+    QTRY_COMPARE(a.clock->activeTimers(), 1);
+    QCOMPARE(a.clock->starts, samples ? 1 : 2);
+}
+
+QTEST_MAIN(tst_MonitorRunner)
 #include "tst_monitorrunner.moc"
