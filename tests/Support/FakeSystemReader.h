@@ -145,21 +145,7 @@ public:
             return found.value();
         return mountPoint == QStringLiteral("/") ? m_disk : DiskReading{};
     }
-    InterfaceCounters networkCounters() override
-    {
-        ++m_reads;
-        std::function<void()> hook;
-        InterfaceCounters counters;
-        {
-            QMutexLocker lock(&m_mutex);
-            hook = m_onNetworkRead;
-            counters = m_network;
-        }
-        if (hook)
-            hook();
-        ++m_networkReads;
-        return counters;
-    }
+    InterfaceCounters networkCounters() override { return readNetwork(nullptr); }
     std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names) override
     {
         ++m_partialNetworkReads;
@@ -176,12 +162,32 @@ public:
     }
     TimedInterfaceCounters timedNetworkCounters() override
     {
-        InterfaceCounters counters = networkCounters();
-        QMutexLocker lock(&m_mutex);
-        return {std::move(counters), m_networkTakenAt};
+        std::optional<std::chrono::steady_clock::time_point> takenAt;
+        InterfaceCounters counters = readNetwork(&takenAt);
+        return {std::move(counters), takenAt};
     }
 
 private:
+    // The counters and their time, taken together: once networkReadCount()
+    // has grown, what the test sets next is the next reading's.
+    InterfaceCounters readNetwork(std::optional<std::chrono::steady_clock::time_point>* takenAt)
+    {
+        ++m_reads;
+        std::function<void()> hook;
+        InterfaceCounters counters;
+        {
+            QMutexLocker lock(&m_mutex);
+            hook = m_onNetworkRead;
+            counters = m_network;
+            if (takenAt)
+                *takenAt = m_networkTakenAt;
+        }
+        if (hook)
+            hook();
+        ++m_networkReads;
+        return counters;
+    }
+
     mutable QMutex m_mutex;
     PassReadings m_passReadings = PassReadings::New;
     std::optional<std::vector<ProcessorTicks>> m_ticks;
