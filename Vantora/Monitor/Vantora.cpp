@@ -189,7 +189,7 @@ void Vantora::updateMetrics()
     if (more.fileSystems)
         m_mountListing = more.fileSystems;
     more.mountPoint = m_diskMountPoint;
-    more.mounted = isMounted(more.mountPoint, m_mountListing);
+    more.mounted = isMounted(more.mountPoint);
     const std::optional<SpaceUse> disk =
         more.mounted ? readDisk(more.mountPoint) : std::optional<SpaceUse>();
     more.diskActivity = takeDiskRates(more.disks);
@@ -642,7 +642,7 @@ void Vantora::setDiskMountPoint(const QString& mountPoint)
     write(m_diskMountPoint, mountPoint, &Vantora::diskMountPointChanged);
     m_diskHistory.clear();
     notify(&Vantora::diskHistoryChanged);
-    const bool mounted = isMounted(mountPoint, m_mountListing);
+    const bool mounted = isMounted(mountPoint);
     if (mounted != m_diskMounted)
         write(m_diskMounted, mounted, &Vantora::diskMountedChanged);
     // While sampling, the new file system's figures come at once rather
@@ -653,11 +653,16 @@ void Vantora::setDiskMountPoint(const QString& mountPoint)
     }
 }
 
-bool Vantora::isMounted(const QString& mountPoint, const std::optional<QStringList>& listing)
+bool Vantora::isMounted(const QString& mountPoint) const
 {
-    // "/" always is; without a listing nothing else can be told apart from
-    // the directory it would be mounted on.
-    return mountPoint == QStringLiteral("/") || (listing && listing->contains(mountPoint));
+    // "/" always is. A chosen file system counts whatever its type, also
+    // one that the listing leaves out; without a listing nothing else can
+    // be told apart from the directory it would be mounted on.
+    if (mountPoint == QStringLiteral("/"))
+        return true;
+    if (const std::optional<bool> mounted = m_reader->isMountPoint(mountPoint))
+        return *mounted;
+    return m_mountListing && m_mountListing->contains(mountPoint);
 }
 
 std::optional<QList<DiskIOStat>> Vantora::takeDiskRates(QStringList& names)

@@ -290,7 +290,9 @@ private:
     std::optional<PressureShares> takePressureShares(bool& available);
     std::optional<PressureShares> pressureShares(const std::optional<PressureReading>& reading,
                                                  Clock::SteadyTimePoint now);
-    static bool isMounted(const QString& mountPoint, const std::optional<QStringList>& listing);
+    // Whether anything is mounted at mountPoint, as the reader tells or
+    // else as the last listing of data file systems shows.
+    bool isMounted(const QString& mountPoint) const;
     // chosen: the readings were made for the file system still chosen.
     void publishMore(const MoreReadings& more, bool chosen);
     void publishDiskActivity(const QList<DiskIOStat>& list, const QStringList& names,

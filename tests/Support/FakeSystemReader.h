@@ -57,6 +57,13 @@ public:
         QMutexLocker lock(&m_mutex);
         m_fileSystems = std::move(mountPoints);
     }
+    // The paths where something is mounted, of any type; none: the reader
+    // can't tell, as the remote readers.
+    void setMountPoints(std::optional<QStringList> paths)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_mountPoints = std::move(paths);
+    }
     // The reading of the file system mounted at mountPoint; "/" reads what
     // setDisk() set unless given one of its own here.
     void setFileSystem(const QString& mountPoint, DiskReading disk)
@@ -135,6 +142,13 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_fileSystems;
     }
+    std::optional<bool> isMountPoint(const QString& path) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_mountPoints)
+            return std::nullopt;
+        return m_mountPoints->contains(path);
+    }
     DiskReading fileSystem(const QString& mountPoint) override
     {
         ++m_reads;
@@ -198,6 +212,7 @@ private:
     std::optional<DiskCounters> m_diskCounters;
     std::optional<PressureReading> m_pressure;
     std::optional<QStringList> m_fileSystems;
+    std::optional<QStringList> m_mountPoints;
     QHash<QString, DiskReading> m_fileSystemReadings;
     QStringList m_fileSystemQueries;
     std::function<void()> m_onNetworkRead;

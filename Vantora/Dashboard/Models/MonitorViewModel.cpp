@@ -78,6 +78,8 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::diskMountPointChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::diskMountedChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readFileSystems);
+        follow(&Vantora::diskMountPointChanged, &MonitorViewModel::readFileSystems);
+        follow(&Vantora::diskMountedChanged, &MonitorViewModel::readFileSystems);
         follow(&Vantora::swapUsedChanged, &MonitorViewModel::readSwap);
         follow(&Vantora::swapHistoryChanged, &MonitorViewModel::readSwapHistory);
         follow(&Vantora::disksChanged, &MonitorViewModel::readDisks);
@@ -367,7 +369,13 @@ void MonitorViewModel::readInterfaces()
 
 void MonitorViewModel::readFileSystems()
 {
-    m_fileSystemChoice.setNames(m_monitor ? m_monitor->fileSystems() : QStringList());
+    QStringList names = m_monitor ? m_monitor->fileSystems() : QStringList();
+    // A chosen one that the listing leaves out (a tmpfs) is listed while it
+    // is mounted, not marked as gone.
+    if (m_monitor && !names.isEmpty() && m_monitor->diskMounted() &&
+        !names.contains(m_monitor->diskMountPoint()))
+        names.append(m_monitor->diskMountPoint());
+    m_fileSystemChoice.setNames(names);
 }
 
 void MonitorViewModel::readFirstSample()
