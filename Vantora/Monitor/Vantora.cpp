@@ -504,6 +504,7 @@ void Vantora::publishNetwork(const NetworkPass& pass)
     // over its seconds; one that moved nothing adds zeros. An interface
     // that is gone adds nothing: its intervals stay gaps until it ages out.
     m_networkSpans.add(m_spans, pass, listingChanged);
+    BoundedHistory::append(m_networkTimes, wallTimeOf(pass.at), maxHistory);
 
     if (!pass.full) {
         publishPartialHistory(pass);
@@ -633,6 +634,12 @@ template <typename F> void Vantora::quietly(F&& publish)
 Clock::TimePoint Vantora::sampleTime() const
 {
     return m_pastTime.value_or(m_clock->now());
+}
+
+Clock::TimePoint Vantora::wallTimeOf(Clock::SteadyTimePoint at) const
+{
+    return m_clock->now() -
+           std::chrono::duration_cast<Clock::TimePoint::duration>(m_clock->steadyNow() - at);
 }
 
 void Vantora::setDiskMountPoint(const QString& mountPoint)
@@ -780,6 +787,7 @@ void Vantora::publishDiskActivity(const QList<DiskIOStat>& list, const QStringLi
         m_spans.add({QStringLiteral("diskRead"), {}}, at, readTotal, elapsed);
         m_spans.add({QStringLiteral("diskWrite"), {}}, at, writeTotal, elapsed);
     }
+    BoundedHistory::append(m_diskActivityTimes, wallTimeOf(at), maxHistory);
     // As the interfaces' series: every series gains a record, its disk's or
     // a zero one, and a series of a disk that went away is let go once it
     // holds nothing but zeros.

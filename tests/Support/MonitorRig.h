@@ -4,6 +4,7 @@
 #include "FakeSystemReader.h"
 #include "Vantora.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,11 +43,13 @@ struct MonitorRig
     // reading publishes nothing (counters no newer than the last ones):
     // waits until the background thread has taken that reading, so that
     // counters set after it are the next pass's. For a reader that reads
-    // every interface at each pass (no reading in part).
+    // every interface at each pass (no reading in part). The pass's other
+    // readings land before it returns.
     bool tickUnpublished()
     {
         const int reads = reader->networkReadCount();
         clock->advance(std::chrono::milliseconds(1000));
+        QCoreApplication::processEvents();
         return QTest::qWaitFor([&] { return reader->networkReadCount() > reads; }, 5000) &&
                reader->networkReadCount() == reads + 1;
     }

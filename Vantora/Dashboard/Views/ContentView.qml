@@ -372,6 +372,8 @@ Item {
                             // reader to read out with the section.
                             spokenPrefix: "CPU "
                             samples: view.cpuValues
+                            times: view.cpuTimes
+                            now: view.now
                             peaks: view.cpuPeaks
                             span: view.span
                             color: Theme.green
@@ -385,6 +387,8 @@ Item {
                             title: "Memory"
                             text: view.memoryText
                             samples: view.memoryValues
+                            times: view.memoryTimes
+                            now: view.now
                             peaks: view.memoryPeaks
                             span: view.span
                             color: Theme.orange
@@ -399,6 +403,8 @@ Item {
                             titleRoom: fileSystemButton.width + 16
                             text: view.diskText
                             samples: view.diskValues
+                            times: view.diskTimes
+                            now: view.now
                             peaks: view.diskPeaks
                             span: view.span
                             color: Theme.pink
@@ -462,6 +468,8 @@ Item {
                     uploadValues: view.uploadValues
                     downloadPeaks: view.downloadPeaks
                     uploadPeaks: view.uploadPeaks
+                    times: view.networkTimes
+                    now: view.now
                     span: view.span
                     downloadScaleText: view.downloadScaleText
                     uploadScaleText: view.uploadScaleText
@@ -493,6 +501,8 @@ Item {
                         title: "Swap"
                         text: view.swapText
                         samples: view.swapValues
+                        times: view.swapTimes
+                        now: view.now
                         peaks: view.swapPeaks
                         span: view.span
                         color: Theme.teal
@@ -509,6 +519,8 @@ Item {
                         writeValues: view.diskWriteValues
                         readPeaks: view.diskReadPeaks
                         writePeaks: view.diskWritePeaks
+                        times: view.diskActivityTimes
+                        now: view.now
                         span: view.span
                         readScaleText: view.diskReadScaleText
                         writeScaleText: view.diskWriteScaleText
@@ -536,6 +548,8 @@ Item {
                         cpuPeaks: view.cpuPressurePeaks
                         memoryPeaks: view.memoryPressurePeaks
                         ioPeaks: view.ioPressurePeaks
+                        times: view.pressureTimes
+                        now: view.now
                         span: view.span
                     }
                 }

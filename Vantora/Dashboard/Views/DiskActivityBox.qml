@@ -15,6 +15,10 @@ HeaderGroup {
     property alias writeScaleText: writeGraph.scaleText
     property alias readPeaks: readGraph.peaks
     property alias writePeaks: writeGraph.peaks
+    // The time of both graphs' values and the monitor's clock, as
+    // BarGraph's.
+    property list<real> times
+    property real now: 0
     // The span the graphs cover, as BarGraph's.
     property int span: 0
     // The size of the line's font, and its lines, as the summary boxes
@@ -41,6 +45,8 @@ HeaderGroup {
         property alias samples: graph.samples
         property alias peaks: graph.peaks
         property alias span: graph.span
+        property alias times: graph.times
+        property alias now: graph.now
         property alias scaleText: scale.text
         property alias name: graph.name
         property alias direction: graph.direction
@@ -109,6 +115,8 @@ HeaderGroup {
             objectName: "readGraph"
             width: box.width
             span: box.span
+            times: box.times
+            now: box.now
             name: "Disk read"
             direction: "read"
             bitsPerSecond: box.bitsPerSecond
@@ -122,6 +130,8 @@ HeaderGroup {
             objectName: "writeGraph"
             width: box.width
             span: box.span
+            times: box.times
+            now: box.now
             name: "Disk write"
             direction: "write"
             bitsPerSecond: box.bitsPerSecond

@@ -16,6 +16,10 @@ HeaderGroup {
     property alias uploadValues: uploadGraph.samples
     property alias downloadPeaks: downloadGraph.peaks
     property alias uploadPeaks: uploadGraph.peaks
+    // The time of both graphs' values and the monitor's clock, as
+    // BarGraph's.
+    property list<real> times
+    property real now: 0
     // The span the graphs cover, as BarGraph's.
     property int span: 0
     // The value of each graph's top edge, as text.
@@ -40,6 +44,8 @@ HeaderGroup {
         property alias samples: graph.samples
         property alias peaks: graph.peaks
         property alias span: graph.span
+        property alias times: graph.times
+        property alias now: graph.now
         property alias lineEdges: graph.lineEdges
         property alias scaleText: scale.text
         property alias name: graph.name
@@ -90,6 +96,8 @@ HeaderGroup {
 
             objectName: "downloadGraph"
             span: box.span
+            times: box.times
+            now: box.now
             width: box.graphWidth
             name: "Download"
             direction: "download"
@@ -107,6 +115,8 @@ HeaderGroup {
 
             objectName: "uploadGraph"
             span: box.span
+            times: box.times
+            now: box.now
             width: box.graphWidth
             name: "Upload"
             direction: "upload"

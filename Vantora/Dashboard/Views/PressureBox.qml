@@ -17,6 +17,10 @@ HeaderGroup {
     property alias cpuPeaks: cpuGraph.peaks
     property alias memoryPeaks: memoryGraph.peaks
     property alias ioPeaks: ioGraph.peaks
+    // The time of the three graphs' values and the monitor's clock, as
+    // BarGraph's.
+    property list<real> times
+    property real now: 0
     // The span the graphs cover, as BarGraph's.
     property int span: 0
     // The size of the line's font, and its lines, as the summary boxes
@@ -45,6 +49,8 @@ HeaderGroup {
         property alias samples: graph.samples
         property alias peaks: graph.peaks
         property alias span: graph.span
+        property alias times: graph.times
+        property alias now: graph.now
         property alias name: graph.name
         property alias label: label.text
         property alias lineEdges: graph.lineEdges
@@ -101,6 +107,8 @@ HeaderGroup {
             objectName: "cpuPressureGraph"
             width: box.width
             span: box.span
+            times: box.times
+            now: box.now
             name: "CPU pressure"
             label: "CPU"
             lineEdges: Qt.LeftEdge
@@ -111,6 +119,8 @@ HeaderGroup {
             objectName: "memoryPressureGraph"
             width: box.width
             span: box.span
+            times: box.times
+            now: box.now
             name: "Memory pressure"
             label: "Memory"
             lineEdges: Qt.LeftEdge
@@ -121,6 +131,8 @@ HeaderGroup {
             objectName: "ioPressureGraph"
             width: box.width
             span: box.span
+            times: box.times
+            now: box.now
             name: "I/O pressure"
             label: "I/O"
             lineEdges: Qt.LeftEdge | Qt.BottomEdge

@@ -10,6 +10,9 @@ HeaderGroup {
     property alias spokenPrefix: line.spokenPrefix
     property alias samples: graph.samples
     property alias peaks: graph.peaks
+    // Each value's time and the monitor's clock, as BarGraph's.
+    property alias times: graph.times
+    property alias now: graph.now
     property alias span: graph.span
     property alias color: graph.color
     // The size of the line's font: the dashboard gives all three boxes
