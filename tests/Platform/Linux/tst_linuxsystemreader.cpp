@@ -201,10 +201,12 @@ void tst_LinuxSystemReader::memoryMatchesThePhysicalPages()
 void tst_LinuxSystemReader::rootFileSystemMatchesStatvfs()
 {
     // Other programs write to the disk as the test runs: compare a reading
-    // taken between two equal answers of statvfs.
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    // taken between two equal answers of statvfs, as close together as a
+    // reader already made allows.
+    LinuxSystemReader reader;
+    for (int attempt = 0; attempt < 500; ++attempt) {
         const RootFigures before = rootFigures();
-        const DiskReading disk = LinuxSystemReader().rootFileSystem();
+        const DiskReading disk = reader.rootFileSystem();
         if (rootFigures() != before)
             continue;
         QVERIFY(!disk.error);
@@ -545,7 +547,7 @@ void tst_LinuxSystemReader::dataFileSystemsHoldTheRoot()
         QCOMPARE(reader.isMountPoint(QStringLiteral("/")), true);
     }
     // The root through the mount point call, as statvfs gives it.
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
         const RootFigures before = rootFigures();
         const DiskReading disk = reader.fileSystem(QStringLiteral("/"));
         if (rootFigures() != before)
