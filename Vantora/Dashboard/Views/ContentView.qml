@@ -447,6 +447,7 @@ Item {
                         pageScrolls: scroller.needsVertical
                         model: view.processors
                         span: view.span
+                        now: view.now
                     }
                 }
 

@@ -6,6 +6,7 @@
 #include "FakeMachine.h"
 #include "FigureText.h"
 #include "MonitorViewModel.h"
+#include "ProcessorListModel.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -133,6 +135,7 @@ private slots:
     void init() { QSettings().clear(); }
     void aStandingHistoryGrowsOlder_data();
     void aStandingHistoryGrowsOlder();
+    void anOfflineProcessorsBarsGrowOlder();
     void noTimesOnALongerSpan();
 };
 
@@ -184,6 +187,43 @@ void tst_BarAges::aStandingHistoryGrowsOlder()
     QList<int> expected = countingDown(bars + 3, 4);
     expected.append(0);
     QCOMPARE(agesOf(view, section), expected);
+}
+
+void tst_BarAges::anOfflineProcessorsBarsGrowOlder()
+{
+    // Processor 1 goes offline after three passes: its column keeps its
+    // bars, which grow older as processor 0's go on.
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    std::vector<ProcessorTicks> ticks(2);
+    const auto pass = [&](bool secondOnline) {
+        for (ProcessorTicks& t : ticks) {
+            t.user += 500;
+            t.idle += 500;
+        }
+        ticks[1].online = secondOnline;
+        m.reader->setProcessorTicks(ticks);
+    };
+    pass(true);
+    QVERIFY(m.start());
+    for (int n = 1; n < 3; ++n) {
+        pass(true);
+        QVERIFY(m.tick());
+    }
+    for (int n = 0; n < 3; ++n) {
+        pass(false);
+        QVERIFY(m.tick());
+    }
+    const auto ages = [&](int row) {
+        const ProcessorListModel::Bars bars = view.processors()->bars(row);
+        QList<int> out;
+        for (double t : bars.times)
+            out.append(FigureText::readingAge(t, view.now()));
+        return bars.times.size() == bars.values.size() ? out : QList<int>{-1};
+    };
+    QCOMPARE(ages(0), countingDown(5, 0));
+    QCOMPARE(ages(1), countingDown(5, 3));
 }
 
 void tst_BarAges::noTimesOnALongerSpan()
