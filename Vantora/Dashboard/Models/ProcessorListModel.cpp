@@ -54,9 +54,11 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
-        for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(Row{static_cast<int>(i), SeriesMath::values(history[i]),
-                              SeriesMath::times(history[i]), isOnline(i)});
+        for (qsizetype i = oldCount; i < newCount; ++i) {
+            Row row{static_cast<int>(i), SeriesMath::values(history[i]), {}, isOnline(i)};
+            takeTimes(row.times, history[i]);
+            m_rows.append(std::move(row));
+        }
         endInsertRows();
     }
 
@@ -89,15 +91,15 @@ bool ProcessorListModel::takeValues(QList<double>& values, const QList<Sample>& 
     return true;
 }
 
-bool ProcessorListModel::takeTimes(QList<double>& times, const QList<Sample>& history)
+bool ProcessorListModel::takeTimes(QList<Sample::TimePoint>& times, const QList<Sample>& history)
 {
-    if (times.size() == history.size() &&
-        (times.isEmpty() ||
-         times.constLast() == SeriesMath::msSinceEpoch(history.constLast().timestamp())))
+    const qsizetype n = history.size();
+    if (times.size() == n &&
+        (times.isEmpty() || times.constLast() == history.constLast().timestamp()))
         return false;
-    times.resize(history.size());
+    times.resize(n);
     std::transform(history.cbegin(), history.cend(), times.begin(),
-                   [](const Sample& s) { return SeriesMath::msSinceEpoch(s.timestamp()); });
+                   [](const Sample& s) { return s.timestamp(); });
     return true;
 }
 
@@ -117,8 +119,13 @@ QString ProcessorListModel::label(int row) const
 ProcessorListModel::Bars ProcessorListModel::bars(int row) const
 {
     const Row& r = m_rows[row];
-    if (m_ring < 0)
-        return {r.values, {}, r.times};
+    if (m_ring < 0) {
+        QList<double> times;
+        times.reserve(r.times.size());
+        for (const Sample::TimePoint t : r.times)
+            times.append(SeriesMath::msSinceEpoch(t));
+        return {r.values, {}, std::move(times)};
+    }
     SpanBars spanBars =
         SpanBars::of(*m_spans, {QStringLiteral("core"), QString::number(r.number)}, m_ring);
     return {std::move(spanBars.means), std::move(spanBars.peaks)};

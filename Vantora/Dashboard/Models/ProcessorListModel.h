@@ -78,7 +78,9 @@ private:
     {
         int number = 0;
         QList<double> values;
-        QList<double> times;
+        // As the samples hold them: made into a view's milliseconds only
+        // when a view asks.
+        QList<Sample::TimePoint> times;
         bool online = true;
     };
     // Writes the history's values over `values`; false when they were
@@ -87,7 +89,7 @@ private:
     // The same for their times. A history grows only at its newest end,
     // with a newer time each reading: the same length and newest time are
     // the same times.
-    static bool takeTimes(QList<double>& times, const QList<Sample>& history);
+    static bool takeTimes(QList<Sample::TimePoint>& times, const QList<Sample>& history);
 
     QList<Row> m_rows;
     const SpanHistory* m_spans = nullptr;
