@@ -253,7 +253,11 @@ void MonitorViewModel::readTimes(const QList<Sample>& history, QList<double>& ti
 void MonitorViewModel::readNow()
 {
     const double ms = m_monitor ? SeriesMath::msSinceEpoch(m_monitor->clock()->now()) : 0.0;
-    update(m_now, std::floor(ms / 1000.0) * 1000.0, &MonitorViewModel::nowChanged);
+    // Ages in whole seconds stay as they are within half of one.
+    if (std::abs(ms - m_now) < 500.0)
+        return;
+    m_now = ms;
+    emit nowChanged();
 }
 
 void MonitorViewModel::readCpuHistory()

@@ -82,8 +82,8 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(
         QList<double> diskActivityTimes READ diskActivityTimes NOTIFY diskActivityTimesChanged)
     // The monitor's clock as of the last thing it announced, in
-    // milliseconds since the epoch, in whole seconds: moved on once a
-    // second at most while it samples.
+    // milliseconds since the epoch, to within half a second: a pass's
+    // many announcements move it on once.
     Q_PROPERTY(double now READ now NOTIFY nowChanged)
     Q_PROPERTY(QList<double> cpuPeaks READ cpuPeaks NOTIFY cpuPeaksChanged)
     Q_PROPERTY(QList<double> memoryPeaks READ memoryPeaks NOTIFY memoryPeaksChanged)

@@ -135,6 +135,8 @@ private slots:
     void init() { QSettings().clear(); }
     void aStandingHistoryGrowsOlder_data();
     void aStandingHistoryGrowsOlder();
+    void agesWhateverTheClocksFraction_data();
+    void agesWhateverTheClocksFraction();
     void anOfflineProcessorsBarsGrowOlder();
     void noTimesOnALongerSpan();
 };
@@ -187,6 +189,33 @@ void tst_BarAges::aStandingHistoryGrowsOlder()
     QList<int> expected = countingDown(bars + 3, 4);
     expected.append(0);
     QCOMPARE(agesOf(view, section), expected);
+}
+
+void tst_BarAges::agesWhateverTheClocksFraction_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::newRow("on the second") << 0;
+    QTest::newRow("a little past") << 200;
+    QTest::newRow("most of the way") << 700;
+    QTest::newRow("just short of the next") << 999;
+}
+
+void tst_BarAges::agesWhateverTheClocksFraction()
+{
+    // Passes a second apart read "now", "1 s ago", "2 s ago", wherever in
+    // its second the clock stands.
+    QFETCH(int, ms);
+    FakeMachine m;
+    m.clock->set(m.clock->now() + std::chrono::milliseconds(ms));
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    moveOn(m);
+    QVERIFY(m.start());
+    for (int pass = 1; pass < 3; ++pass) {
+        moveOn(m);
+        QVERIFY(m.tick());
+    }
+    QCOMPARE(agesOf(view, Memory), countingDown(2, 0));
 }
 
 void tst_BarAges::anOfflineProcessorsBarsGrowOlder()
