@@ -189,7 +189,7 @@ void Vantora::updateMetrics()
     if (more.fileSystems)
         m_mountListing = more.fileSystems;
     more.mountPoint = m_diskMountPoint;
-    more.mounted = isMounted(more.mountPoint, m_mountListing);
+    more.mounted = isMounted(more.mountPoint);
     const std::optional<SpaceUse> disk =
         more.mounted ? readDisk(more.mountPoint) : std::optional<SpaceUse>();
     more.diskActivity = takeDiskRates(more.disks);
@@ -504,6 +504,7 @@ void Vantora::publishNetwork(const NetworkPass& pass)
     // over its seconds; one that moved nothing adds zeros. An interface
     // that is gone adds nothing: its intervals stay gaps until it ages out.
     m_networkSpans.add(m_spans, pass, listingChanged);
+    BoundedHistory::append(m_networkTimes, wallTimeOf(pass.at), maxHistory);
 
     if (!pass.full) {
         publishPartialHistory(pass);
@@ -635,6 +636,12 @@ Clock::TimePoint Vantora::sampleTime() const
     return m_pastTime.value_or(m_clock->now());
 }
 
+Clock::TimePoint Vantora::wallTimeOf(Clock::SteadyTimePoint at) const
+{
+    return m_clock->now() -
+           std::chrono::duration_cast<Clock::TimePoint::duration>(m_clock->steadyNow() - at);
+}
+
 void Vantora::setDiskMountPoint(const QString& mountPoint)
 {
     if (mountPoint == m_diskMountPoint)
@@ -642,7 +649,7 @@ void Vantora::setDiskMountPoint(const QString& mountPoint)
     write(m_diskMountPoint, mountPoint, &Vantora::diskMountPointChanged);
     m_diskHistory.clear();
     notify(&Vantora::diskHistoryChanged);
-    const bool mounted = isMounted(mountPoint, m_mountListing);
+    const bool mounted = isMounted(mountPoint);
     if (mounted != m_diskMounted)
         write(m_diskMounted, mounted, &Vantora::diskMountedChanged);
     // While sampling, the new file system's figures come at once rather
@@ -653,11 +660,16 @@ void Vantora::setDiskMountPoint(const QString& mountPoint)
     }
 }
 
-bool Vantora::isMounted(const QString& mountPoint, const std::optional<QStringList>& listing)
+bool Vantora::isMounted(const QString& mountPoint) const
 {
-    // "/" always is; without a listing nothing else can be told apart from
-    // the directory it would be mounted on.
-    return mountPoint == QStringLiteral("/") || (listing && listing->contains(mountPoint));
+    // "/" always is. A chosen file system counts whatever its type, also
+    // one that the listing leaves out; without a listing nothing else can
+    // be told apart from the directory it would be mounted on.
+    if (mountPoint == QStringLiteral("/"))
+        return true;
+    if (const std::optional<bool> mounted = m_reader->isMountPoint(mountPoint))
+        return *mounted;
+    return m_mountListing && m_mountListing->contains(mountPoint);
 }
 
 std::optional<QList<DiskIOStat>> Vantora::takeDiskRates(QStringList& names)
@@ -775,6 +787,7 @@ void Vantora::publishDiskActivity(const QList<DiskIOStat>& list, const QStringLi
         m_spans.add({QStringLiteral("diskRead"), {}}, at, readTotal, elapsed);
         m_spans.add({QStringLiteral("diskWrite"), {}}, at, writeTotal, elapsed);
     }
+    BoundedHistory::append(m_diskActivityTimes, wallTimeOf(at), maxHistory);
     // As the interfaces' series: every series gains a record, its disk's or
     // a zero one, and a series of a disk that went away is let go once it
     // holds nothing but zeros.

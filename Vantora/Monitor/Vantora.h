@@ -129,6 +129,11 @@ public:
     const QList<Sample>& diskHistory() const { return m_diskHistory; }
     const QList<NetworkStat>& networkStats() const { return m_networkStats; }
     const NetworkHistory& networkHistory() const { return m_networkHistory; }
+    // The time of day of each pass that added to networkHistory, oldest
+    // first, as many as a series holds at most. The series are aligned at
+    // their newest end, so the last is that of every series' newest record.
+    // Announced with networkHistoryChanged.
+    const QList<Clock::TimePoint>& networkTimes() const { return m_networkTimes; }
     bool cpuAvailable() const { return m_cpuAvailable; }
     bool memoryAvailable() const { return m_memoryAvailable; }
     bool diskAvailable() const { return m_diskAvailable; }
@@ -140,6 +145,8 @@ public:
     const QList<Sample>& swapHistory() const { return m_swapHistory; }
     const QList<DiskIOStat>& diskActivity() const { return m_diskActivity; }
     const DiskActivityHistory& diskActivityHistory() const { return m_diskActivityHistory; }
+    // The same for diskActivityHistory, announced with its signal.
+    const QList<Clock::TimePoint>& diskActivityTimes() const { return m_diskActivityTimes; }
     const QStringList& disks() const { return m_disks; }
     double cpuPressure() const { return m_cpuPressure; }
     double memoryPressure() const { return m_memoryPressure; }
@@ -249,6 +256,8 @@ private:
     // The time a record made now is stamped with: the wall clock's, or the
     // past reading's while one is being put in.
     Clock::TimePoint sampleTime() const;
+    // The time of day of a reading taken at a time of the monotonic clock.
+    Clock::TimePoint wallTimeOf(Clock::SteadyTimePoint at) const;
     void publishCPU(const CpuLoad& load, Clock::SteadyTimePoint at);
     // Memory, and the swap figures from the same reading.
     std::optional<SpaceUse> readMemory(std::optional<SpaceUse>& swap) const;
@@ -290,7 +299,9 @@ private:
     std::optional<PressureShares> takePressureShares(bool& available);
     std::optional<PressureShares> pressureShares(const std::optional<PressureReading>& reading,
                                                  Clock::SteadyTimePoint now);
-    static bool isMounted(const QString& mountPoint, const std::optional<QStringList>& listing);
+    // Whether anything is mounted at mountPoint, as the reader tells or
+    // else as the last listing of data file systems shows.
+    bool isMounted(const QString& mountPoint) const;
     // chosen: the readings were made for the file system still chosen.
     void publishMore(const MoreReadings& more, bool chosen);
     void publishDiskActivity(const QList<DiskIOStat>& list, const QStringList& names,
@@ -349,6 +360,7 @@ private:
     QList<Sample> m_diskHistory;
     QList<NetworkStat> m_networkStats;
     NetworkHistory m_networkHistory;
+    QList<Clock::TimePoint> m_networkTimes;
     bool m_cpuAvailable = false;
     bool m_memoryAvailable = false;
     bool m_diskAvailable = false;
@@ -360,6 +372,7 @@ private:
     QList<Sample> m_swapHistory;
     QList<DiskIOStat> m_diskActivity;
     DiskActivityHistory m_diskActivityHistory;
+    QList<Clock::TimePoint> m_diskActivityTimes;
     QStringList m_disks;
     double m_cpuPressure = 0.0;
     double m_memoryPressure = 0.0;

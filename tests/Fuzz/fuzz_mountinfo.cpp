@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the /proc/self/mountinfo parser. Beyond the
 // sanitizers' own checks: a result lists no mount point twice, "/" only
 // first and the rest sorted, and the same text always parses to the same
-// result.
+// result; every data file system is among the mount points.
 
 #include "MountInfoParser.h"
+
+#include <QFile>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,5 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (MountInfoParser::dataFileSystems(text) != first)
         std::abort();
+    // Every data file system is a mount point; text that lists none has
+    // none.
+    const auto points = MountInfoParser::mountPoints(text);
+    if (points.has_value() != first.has_value())
+        std::abort();
+    if (first) {
+        for (const QString& point : *first) {
+            if (!points->contains(QFile::encodeName(point)))
+                std::abort();
+        }
+    }
     return 0;
 }

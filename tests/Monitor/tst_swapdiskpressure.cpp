@@ -61,6 +61,7 @@ private slots:
     void pressureShares();
     void missingPressureIsSaidOnce();
     void fileSystemsAndTheChosenOne();
+    void aChosenFileSystemOfAnyTypeIsShown();
     void choosingAFileSystemDropsAReadingOnItsWay();
 };
 
@@ -301,6 +302,43 @@ void tst_SwapDiskPressure::fileSystemsAndTheChosenOne()
     rig.monitor->setDiskMountPoint("/");
     QVERIFY(m.diskMounted());
     QCOMPARE(m.diskTotal(), 1000u);
+}
+
+void tst_SwapDiskPressure::aChosenFileSystemOfAnyTypeIsShown()
+{
+    // A tmpfs at the chosen path: the listing of data file systems leaves
+    // it out, the reader says something is mounted there.
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    rig.reader->setDataFileSystems(QStringList{"/"});
+    rig.reader->setMountPoints(QStringList{"/", "/proc", "/mnt/scratch"});
+    rig.reader->setDisk(DiskReading::sizes(1000, 500));
+    rig.reader->setFileSystem("/mnt/scratch", DiskReading::sizes(2000, 1500));
+    QVERIFY(rig.start());
+    rig.monitor->setDiskMountPoint("/mnt/scratch");
+    QVERIFY(m.diskMounted());
+    QCOMPARE(m.diskTotal(), 2000u);
+    QVERIFY(rig.tick());
+    QVERIFY(m.diskMounted());
+    QCOMPARE(values(m.diskHistory()), (QList<double>{25.0, 25.0}));
+    QCOMPARE(m.fileSystems(), QStringList{"/"});
+
+    // Unmounted: nothing read until it is back.
+    const int queries = int(rig.reader->fileSystemQueries().size());
+    rig.reader->setMountPoints(QStringList{"/", "/proc"});
+    QVERIFY(rig.tick());
+    QVERIFY(!m.diskMounted());
+    QCOMPARE(rig.reader->fileSystemQueries().size(), queries);
+    rig.reader->setMountPoints(QStringList{"/", "/proc", "/mnt/scratch"});
+    QVERIFY(rig.tick());
+    QVERIFY(m.diskMounted());
+    QCOMPARE(m.diskHistory().size(), 3);
+
+    // The reader's word stands over the listing's.
+    rig.reader->setDataFileSystems(QStringList{"/", "/mnt/scratch"});
+    rig.reader->setMountPoints(QStringList{"/"});
+    QVERIFY(rig.tick());
+    QVERIFY(!m.diskMounted());
 }
 
 void tst_SwapDiskPressure::choosingAFileSystemDropsAReadingOnItsWay()

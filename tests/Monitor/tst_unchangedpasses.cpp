@@ -215,7 +215,7 @@ void tst_UnchangedPasses::failingReadingsStillFail()
     setNothingNew(rig);
     rig.reader->setPassReadings(SystemReader::PassReadings::New);
     for (int pass = 1; pass <= Vantora::failuresToUnavailable; ++pass)
-        rig.clock->advance(1000ms);
+        QVERIFY(rig.tickUnpublished());
     QTRY_COMPARE(available(m, section), section == Network);
     QCOMPARE(figure(m, section), shown);
     // The network's counters are no newer, so its passes publish nothing:

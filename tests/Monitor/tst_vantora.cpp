@@ -455,8 +455,8 @@ void tst_Vantora::networkRatesOverTheTimesTheCountersWereTaken()
     // pass's is the one published after), the rates shown stay, the series
     // gains no copies of them, and the next counters count over the whole
     // gap.
-    rig.clock->advance(1000ms);
-    rig.clock->advance(1000ms);
+    QVERIFY(rig.tickUnpublished());
+    QVERIFY(rig.tickUnpublished());
     rig.reader->setNetwork({{eth, {10000, 400}}});
     rig.reader->setNetworkTakenAt(t0 + 7000ms);
     QVERIFY(rig.tick());

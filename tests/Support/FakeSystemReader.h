@@ -57,6 +57,13 @@ public:
         QMutexLocker lock(&m_mutex);
         m_fileSystems = std::move(mountPoints);
     }
+    // The paths where something is mounted, of any type; none: the reader
+    // can't tell, as the remote readers.
+    void setMountPoints(std::optional<QStringList> paths)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_mountPoints = std::move(paths);
+    }
     // The reading of the file system mounted at mountPoint; "/" reads what
     // setDisk() set unless given one of its own here.
     void setFileSystem(const QString& mountPoint, DiskReading disk)
@@ -135,6 +142,13 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_fileSystems;
     }
+    std::optional<bool> isMountPoint(const QString& path) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_mountPoints)
+            return std::nullopt;
+        return m_mountPoints->contains(path);
+    }
     DiskReading fileSystem(const QString& mountPoint) override
     {
         ++m_reads;
@@ -145,21 +159,7 @@ public:
             return found.value();
         return mountPoint == QStringLiteral("/") ? m_disk : DiskReading{};
     }
-    InterfaceCounters networkCounters() override
-    {
-        ++m_reads;
-        std::function<void()> hook;
-        InterfaceCounters counters;
-        {
-            QMutexLocker lock(&m_mutex);
-            hook = m_onNetworkRead;
-            counters = m_network;
-        }
-        if (hook)
-            hook();
-        ++m_networkReads;
-        return counters;
-    }
+    InterfaceCounters networkCounters() override { return readNetwork(nullptr); }
     std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names) override
     {
         ++m_partialNetworkReads;
@@ -176,12 +176,32 @@ public:
     }
     TimedInterfaceCounters timedNetworkCounters() override
     {
-        InterfaceCounters counters = networkCounters();
-        QMutexLocker lock(&m_mutex);
-        return {std::move(counters), m_networkTakenAt};
+        std::optional<std::chrono::steady_clock::time_point> takenAt;
+        InterfaceCounters counters = readNetwork(&takenAt);
+        return {std::move(counters), takenAt};
     }
 
 private:
+    // The counters and their time, taken together: once networkReadCount()
+    // has grown, what the test sets next is the next reading's.
+    InterfaceCounters readNetwork(std::optional<std::chrono::steady_clock::time_point>* takenAt)
+    {
+        ++m_reads;
+        std::function<void()> hook;
+        InterfaceCounters counters;
+        {
+            QMutexLocker lock(&m_mutex);
+            hook = m_onNetworkRead;
+            counters = m_network;
+            if (takenAt)
+                *takenAt = m_networkTakenAt;
+        }
+        if (hook)
+            hook();
+        ++m_networkReads;
+        return counters;
+    }
+
     mutable QMutex m_mutex;
     PassReadings m_passReadings = PassReadings::New;
     std::optional<std::vector<ProcessorTicks>> m_ticks;
@@ -192,6 +212,7 @@ private:
     std::optional<DiskCounters> m_diskCounters;
     std::optional<PressureReading> m_pressure;
     std::optional<QStringList> m_fileSystems;
+    std::optional<QStringList> m_mountPoints;
     QHash<QString, DiskReading> m_fileSystemReadings;
     QStringList m_fileSystemQueries;
     std::function<void()> m_onNetworkRead;

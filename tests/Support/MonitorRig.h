@@ -4,6 +4,7 @@
 #include "FakeSystemReader.h"
 #include "Vantora.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,6 +38,20 @@ struct MonitorRig
         const int before = static_cast<int>(networkPasses.count());
         clock->advance(std::chrono::milliseconds(1000));
         return published(before + 1);
+    }
+    // One more timer tick, one second later, on a pass whose network
+    // reading publishes nothing (counters no newer than the last ones):
+    // waits until the background thread has taken that reading, so that
+    // counters set after it are the next pass's. For a reader that reads
+    // every interface at each pass (no reading in part). The pass's other
+    // readings land before it returns.
+    bool tickUnpublished()
+    {
+        const int reads = reader->networkReadCount();
+        clock->advance(std::chrono::milliseconds(1000));
+        QCoreApplication::processEvents();
+        return QTest::qWaitFor([&] { return reader->networkReadCount() > reads; }, 5000) &&
+               reader->networkReadCount() == reads + 1;
     }
     // One pass after the wall clock was set to t, which may lie behind the
     // last pass, with no time passing on the monotonic clock: timers would

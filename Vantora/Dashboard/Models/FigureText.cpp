@@ -92,6 +92,16 @@ QString FigureText::readingText(double value, const QString& direction, bool bit
     return rate(wholeRate(value), bits) + QLatin1Char(' ') + direction;
 }
 
+int FigureText::readingAge(double takenAt, double now)
+{
+    const double seconds = std::round((now - takenAt) / 1000.0);
+    // NaN (no time) and a time ahead of now read as new.
+    if (!(seconds > 0.0))
+        return 0;
+    return seconds < double(std::numeric_limits<int>::max()) ? static_cast<int>(seconds)
+                                                             : std::numeric_limits<int>::max();
+}
+
 QString FigureText::ageText(int age)
 {
     return age <= 0 ? QStringLiteral("now") : QStringLiteral("%1 s ago").arg(age);
@@ -123,13 +133,13 @@ QString FigureText::graphDescription(const QString& name, const QList<double>& v
 }
 
 QString FigureText::barDescription(const QString& name, const QList<double>& values,
-                                   const QString& direction, int index, bool bits)
+                                   const QString& direction, int index, bool bits, int age)
 {
     if (index < 0 || index >= values.size())
         return graphDescription(name, values, direction, bits);
     const auto count = static_cast<int>(values.size());
     return name + QStringLiteral(", ") +
-           barText(values[index], direction, count - 1 - index, bits) +
+           barText(values[index], direction, age >= 0 ? age : count - 1 - index, bits) +
            QStringLiteral(", reading %1 of %2").arg(index + 1).arg(count);
 }
 

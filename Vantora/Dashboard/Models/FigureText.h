@@ -41,8 +41,13 @@ public:
     // "1.20 MiB/s download" for a byte rate in the given direction.
     Q_INVOKABLE static QString readingText(double value, const QString& direction,
                                            bool bits = false);
-    // How long ago a reading was taken, `age` readings (seconds) before the
-    // newest: "now", "1 s ago", "12 s ago".
+    // How many seconds before `now` a reading taken at `takenAt` was, both
+    // in milliseconds since the epoch (a graph's `times` and `now`), to the
+    // nearest second; never below 0, so a reading stamped ahead (the clock
+    // set back since) reads as new.
+    Q_INVOKABLE static int readingAge(double takenAt, double now);
+    // How long ago a reading was taken, `age` seconds: "now", "1 s ago",
+    // "12 s ago".
     Q_INVOKABLE static QString ageText(int age);
     // A bar's tooltip: "47.50% · 12 s ago".
     Q_INVOKABLE static QString barText(double value, const QString& direction, int age,
@@ -56,10 +61,11 @@ public:
                                                 const QString& direction, bool bits = false,
                                                 int readSeconds = 0);
     // The same for one bar picked in the graph: "Overall CPU Usage, 47.50%
-    // · 12 s ago, reading 19 of 30".
+    // · 12 s ago, reading 19 of 30". `age` is the reading's age in seconds
+    // (readingAge); below 0, one a second back from the newest, "now".
     Q_INVOKABLE static QString barDescription(const QString& name, const QList<double>& values,
                                               const QString& direction, int index,
-                                              bool bits = false);
+                                              bool bits = false, int age = -1);
 
     // On a span longer than the last 30 readings (span 1: 5 minutes of
     // 10 s bars, 2: 30 minutes of 1 min bars, 3: 3 hours of 6 min bars),

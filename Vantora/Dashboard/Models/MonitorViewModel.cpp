@@ -78,6 +78,8 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::diskMountPointChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::diskMountedChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readFileSystems);
+        follow(&Vantora::diskMountPointChanged, &MonitorViewModel::readFileSystems);
+        follow(&Vantora::diskMountedChanged, &MonitorViewModel::readFileSystems);
         follow(&Vantora::swapUsedChanged, &MonitorViewModel::readSwap);
         follow(&Vantora::swapHistoryChanged, &MonitorViewModel::readSwapHistory);
         follow(&Vantora::disksChanged, &MonitorViewModel::readDisks);
@@ -94,6 +96,7 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readFirstSample);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readFirstSample);
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
+        follow(&Vantora::changed, &MonitorViewModel::readNow);
         // The file system the user chose, from the start.
         monitor->setDiskMountPoint(m_fileSystemChoice.name());
         // And the interfaces it counts, the only ones read at every pass.
@@ -240,12 +243,30 @@ void MonitorViewModel::readSeries(const QList<Sample>& history, const SeriesKey&
     update(peaks, std::move(bars.peaks), peaksSignal);
 }
 
+void MonitorViewModel::readTimes(const QList<Sample>& history, QList<double>& times,
+                                 void (MonitorViewModel::*signal)())
+{
+    readNow();
+    update(times, m_span == 0 ? SeriesMath::times(history) : QList<double>(), signal);
+}
+
+void MonitorViewModel::readNow()
+{
+    const double ms = m_monitor ? SeriesMath::msSinceEpoch(m_monitor->clock()->now()) : 0.0;
+    // Ages in whole seconds stay as they are within half of one.
+    if (std::abs(ms - m_now) < 500.0)
+        return;
+    m_now = ms;
+    emit nowChanged();
+}
+
 void MonitorViewModel::readCpuHistory()
 {
     const int count = cpuValueCount();
-    readSeries(m_monitor ? m_monitor->cpuHistory() : QList<Sample>(), {QStringLiteral("cpu"), {}},
-               m_cpuValues, &MonitorViewModel::cpuValuesChanged, m_cpuPeaks,
-               &MonitorViewModel::cpuPeaksChanged);
+    const QList<Sample> history = m_monitor ? m_monitor->cpuHistory() : QList<Sample>();
+    readSeries(history, {QStringLiteral("cpu"), {}}, m_cpuValues,
+               &MonitorViewModel::cpuValuesChanged, m_cpuPeaks, &MonitorViewModel::cpuPeaksChanged);
+    readTimes(history, m_cpuTimes, &MonitorViewModel::cpuTimesChanged);
     if (cpuValueCount() != count)
         emit cpuValueCountChanged();
 }
@@ -272,10 +293,11 @@ void MonitorViewModel::readMemory()
 
 void MonitorViewModel::readMemoryHistory()
 {
-    readSeries(m_monitor ? m_monitor->memoryHistory() : QList<Sample>(),
-               {QStringLiteral("memory"), {}}, m_memoryValues,
+    const QList<Sample> history = m_monitor ? m_monitor->memoryHistory() : QList<Sample>();
+    readSeries(history, {QStringLiteral("memory"), {}}, m_memoryValues,
                &MonitorViewModel::memoryValuesChanged, m_memoryPeaks,
                &MonitorViewModel::memoryPeaksChanged);
+    readTimes(history, m_memoryTimes, &MonitorViewModel::memoryTimesChanged);
 }
 
 void MonitorViewModel::readDisk()
@@ -300,10 +322,12 @@ void MonitorViewModel::readDisk()
 
 void MonitorViewModel::readDiskHistory()
 {
-    readSeries(m_monitor ? m_monitor->diskHistory() : QList<Sample>(),
+    const QList<Sample> history = m_monitor ? m_monitor->diskHistory() : QList<Sample>();
+    readSeries(history,
                {QStringLiteral("disk"), m_monitor ? m_monitor->diskMountPoint() : QString()},
                m_diskValues, &MonitorViewModel::diskValuesChanged, m_diskPeaks,
                &MonitorViewModel::diskPeaksChanged);
+    readTimes(history, m_diskTimes, &MonitorViewModel::diskTimesChanged);
 }
 
 void MonitorViewModel::readNetworkStats()
@@ -339,7 +363,15 @@ void MonitorViewModel::readNetworkHistory()
                &MonitorViewModel::uploadValuesChanged);
         update(m_downloadPeaks, QList<double>(), &MonitorViewModel::downloadPeaksChanged);
         update(m_uploadPeaks, QList<double>(), &MonitorViewModel::uploadPeaksChanged);
+        readNow();
+        update(m_networkTimes,
+               m_monitor ? SeriesMath::newestTimes(
+                               m_monitor->networkTimes(),
+                               std::max(m_downloadValues.size(), m_uploadValues.size()))
+                         : QList<double>(),
+               &MonitorViewModel::networkTimesChanged);
     } else {
+        update(m_networkTimes, QList<double>(), &MonitorViewModel::networkTimesChanged);
         SpanBars down =
             SpanBars::sum(m_monitor->spans(), QStringLiteral("download"), counted, m_span - 1);
         SpanBars up =
@@ -367,7 +399,13 @@ void MonitorViewModel::readInterfaces()
 
 void MonitorViewModel::readFileSystems()
 {
-    m_fileSystemChoice.setNames(m_monitor ? m_monitor->fileSystems() : QStringList());
+    QStringList names = m_monitor ? m_monitor->fileSystems() : QStringList();
+    // A chosen one that the listing leaves out (a tmpfs) is listed while it
+    // is mounted, not marked as gone.
+    if (m_monitor && !names.isEmpty() && m_monitor->diskMounted() &&
+        !names.contains(m_monitor->diskMountPoint()))
+        names.append(m_monitor->diskMountPoint());
+    m_fileSystemChoice.setNames(names);
 }
 
 void MonitorViewModel::readFirstSample()
@@ -400,9 +438,11 @@ void MonitorViewModel::readSwap()
 
 void MonitorViewModel::readSwapHistory()
 {
-    readSeries(m_monitor ? m_monitor->swapHistory() : QList<Sample>(), {QStringLiteral("swap"), {}},
-               m_swapValues, &MonitorViewModel::swapValuesChanged, m_swapPeaks,
+    const QList<Sample> history = m_monitor ? m_monitor->swapHistory() : QList<Sample>();
+    readSeries(history, {QStringLiteral("swap"), {}}, m_swapValues,
+               &MonitorViewModel::swapValuesChanged, m_swapPeaks,
                &MonitorViewModel::swapPeaksChanged);
+    readTimes(history, m_swapTimes, &MonitorViewModel::swapTimesChanged);
 }
 
 void MonitorViewModel::readDisks()
@@ -437,7 +477,15 @@ void MonitorViewModel::readDiskActivityHistory()
                &MonitorViewModel::diskWriteValuesChanged);
         update(m_diskReadPeaks, QList<double>(), &MonitorViewModel::diskReadPeaksChanged);
         update(m_diskWritePeaks, QList<double>(), &MonitorViewModel::diskWritePeaksChanged);
+        readNow();
+        update(m_diskActivityTimes,
+               m_monitor ? SeriesMath::newestTimes(
+                               m_monitor->diskActivityTimes(),
+                               std::max(m_diskReadValues.size(), m_diskWriteValues.size()))
+                         : QList<double>(),
+               &MonitorViewModel::diskActivityTimesChanged);
     } else {
+        update(m_diskActivityTimes, QList<double>(), &MonitorViewModel::diskActivityTimesChanged);
         // A disk by name, or the total over all of them (the series with
         // no name).
         SpanBars read =
@@ -490,6 +538,9 @@ void MonitorViewModel::readPressureHistory()
     readSeries(history(&Vantora::ioPressureHistory), {QStringLiteral("ioPressure"), {}},
                m_ioPressureValues, &MonitorViewModel::ioPressureValuesChanged, m_ioPressurePeaks,
                &MonitorViewModel::ioPressurePeaksChanged);
+    // The three are read together, at one time.
+    readTimes(history(&Vantora::cpuPressureHistory), m_pressureTimes,
+              &MonitorViewModel::pressureTimesChanged);
 }
 
 QString MonitorViewModel::scaleText(const QList<double>& values) const

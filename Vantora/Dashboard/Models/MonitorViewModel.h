@@ -67,6 +67,24 @@ class MonitorViewModel : public QObject
     // while another machine is shown. Unset, the monitor shown.
     Q_PROPERTY(Vantora* historyMonitor READ historyMonitor WRITE setHistoryMonitor NOTIFY
                    historyMonitorChanged)
+    // On the last readings, the time each graph's values were taken, in
+    // milliseconds since the epoch, one for each value (the pressure
+    // graphs' shared); empty on the longer spans. A bar's age is its
+    // time's distance from `now` (FigureText::readingAge), so a history
+    // that stands while its reading fails shows how old it has grown.
+    Q_PROPERTY(QList<double> cpuTimes READ cpuTimes NOTIFY cpuTimesChanged)
+    Q_PROPERTY(QList<double> memoryTimes READ memoryTimes NOTIFY memoryTimesChanged)
+    Q_PROPERTY(QList<double> diskTimes READ diskTimes NOTIFY diskTimesChanged)
+    Q_PROPERTY(QList<double> swapTimes READ swapTimes NOTIFY swapTimesChanged)
+    Q_PROPERTY(QList<double> pressureTimes READ pressureTimes NOTIFY pressureTimesChanged)
+    // The download and upload graphs' shared, and the disk activity's.
+    Q_PROPERTY(QList<double> networkTimes READ networkTimes NOTIFY networkTimesChanged)
+    Q_PROPERTY(
+        QList<double> diskActivityTimes READ diskActivityTimes NOTIFY diskActivityTimesChanged)
+    // The monitor's clock as of the last thing it announced, in
+    // milliseconds since the epoch, to within half a second: a pass's
+    // many announcements move it on once.
+    Q_PROPERTY(double now READ now NOTIFY nowChanged)
     Q_PROPERTY(QList<double> cpuPeaks READ cpuPeaks NOTIFY cpuPeaksChanged)
     Q_PROPERTY(QList<double> memoryPeaks READ memoryPeaks NOTIFY memoryPeaksChanged)
     Q_PROPERTY(QList<double> diskPeaks READ diskPeaks NOTIFY diskPeaksChanged)
@@ -169,6 +187,14 @@ public:
     // Writes the kept history now, while keeping is on (as the app quits);
     // false if nothing was written.
     Q_INVOKABLE bool saveHistory();
+    const QList<double>& cpuTimes() const { return m_cpuTimes; }
+    const QList<double>& memoryTimes() const { return m_memoryTimes; }
+    const QList<double>& diskTimes() const { return m_diskTimes; }
+    const QList<double>& swapTimes() const { return m_swapTimes; }
+    const QList<double>& pressureTimes() const { return m_pressureTimes; }
+    const QList<double>& networkTimes() const { return m_networkTimes; }
+    const QList<double>& diskActivityTimes() const { return m_diskActivityTimes; }
+    double now() const { return m_now; }
     const QList<double>& cpuPeaks() const { return m_cpuPeaks; }
     const QList<double>& memoryPeaks() const { return m_memoryPeaks; }
     const QList<double>& diskPeaks() const { return m_diskPeaks; }
@@ -215,6 +241,14 @@ signals:
     void spanChanged();
     void keepHistoryChanged();
     void historyMonitorChanged();
+    void cpuTimesChanged();
+    void memoryTimesChanged();
+    void diskTimesChanged();
+    void swapTimesChanged();
+    void pressureTimesChanged();
+    void networkTimesChanged();
+    void diskActivityTimesChanged();
+    void nowChanged();
     void cpuPeaksChanged();
     void memoryPeaksChanged();
     void diskPeaksChanged();
@@ -263,6 +297,11 @@ private:
     void readSeries(const QList<Sample>& history, const SeriesKey& key, QList<double>& values,
                     void (MonitorViewModel::*valuesSignal)(), QList<double>& peaks,
                     void (MonitorViewModel::*peaksSignal)());
+    // The times of a graph's values: the history's on span 0, none on the
+    // longer spans.
+    void readTimes(const QList<Sample>& history, QList<double>& times,
+                   void (MonitorViewModel::*signal)());
+    void readNow();
 
     // Sets the field and announces it when the value differs; says whether
     // it did.
@@ -320,6 +359,14 @@ private:
     bool m_keepHistory = false;
     QPointer<Vantora> m_historyMonitor;
     std::unique_ptr<HistoryKeeper> m_keeper;
+    QList<double> m_cpuTimes;
+    QList<double> m_memoryTimes;
+    QList<double> m_diskTimes;
+    QList<double> m_swapTimes;
+    QList<double> m_pressureTimes;
+    QList<double> m_networkTimes;
+    QList<double> m_diskActivityTimes;
+    double m_now = 0;
     QList<double> m_cpuPeaks;
     QList<double> m_memoryPeaks;
     QList<double> m_diskPeaks;

@@ -29,7 +29,8 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
         Row& row = m_rows[i];
         onlineChanged = onlineChanged || row.online != isOnline(i);
         // On a longer span the newest bar moves with every reading.
-        const bool valuesChanged = takeValues(row.values, history[i]);
+        const bool timesChanged = takeTimes(row.times, history[i]);
+        const bool valuesChanged = takeValues(row.values, history[i]) || timesChanged;
         const bool same = m_ring < 0 && !valuesChanged && row.online == isOnline(i);
         row.online = isOnline(i);
         if (same)
@@ -53,8 +54,11 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
 
     if (newCount > oldCount) {
         beginInsertRows(QModelIndex(), static_cast<int>(oldCount), static_cast<int>(newCount - 1));
-        for (qsizetype i = oldCount; i < newCount; ++i)
-            m_rows.append(Row{static_cast<int>(i), SeriesMath::values(history[i]), isOnline(i)});
+        for (qsizetype i = oldCount; i < newCount; ++i) {
+            Row row{static_cast<int>(i), SeriesMath::values(history[i]), {}, isOnline(i)};
+            takeTimes(row.times, history[i]);
+            m_rows.append(std::move(row));
+        }
         endInsertRows();
     }
 
@@ -87,6 +91,18 @@ bool ProcessorListModel::takeValues(QList<double>& values, const QList<Sample>& 
     return true;
 }
 
+bool ProcessorListModel::takeTimes(QList<Sample::TimePoint>& times, const QList<Sample>& history)
+{
+    const qsizetype n = history.size();
+    if (times.size() == n &&
+        (times.isEmpty() || times.constLast() == history.constLast().timestamp()))
+        return false;
+    times.resize(n);
+    std::transform(history.cbegin(), history.cend(), times.begin(),
+                   [](const Sample& s) { return s.timestamp(); });
+    return true;
+}
+
 int ProcessorListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : count();
@@ -103,8 +119,13 @@ QString ProcessorListModel::label(int row) const
 ProcessorListModel::Bars ProcessorListModel::bars(int row) const
 {
     const Row& r = m_rows[row];
-    if (m_ring < 0)
-        return {r.values, {}};
+    if (m_ring < 0) {
+        QList<double> times;
+        times.reserve(r.times.size());
+        for (const Sample::TimePoint t : r.times)
+            times.append(SeriesMath::msSinceEpoch(t));
+        return {r.values, {}, std::move(times)};
+    }
     SpanBars spanBars =
         SpanBars::of(*m_spans, {QStringLiteral("core"), QString::number(r.number)}, m_ring);
     return {std::move(spanBars.means), std::move(spanBars.peaks)};

@@ -51,12 +51,15 @@ public:
     // view asks; the history must outlive the model or be unset first.
     void setSpans(const SpanHistory* spans, int ring);
 
-    // A row's bars: its history's values, or on a longer span the
-    // intervals' means and peaks (none on the last readings).
+    // A row's bars: its history's values and the time each was taken (in
+    // milliseconds since the epoch), or on a longer span the intervals'
+    // means and peaks (no peaks on the last readings, no times on a longer
+    // span).
     struct Bars
     {
         QList<double> values;
         QList<double> peaks;
+        QList<double> times;
     };
     // What data() gives for row `row` (0 <= row < count()).
     QString label(int row) const;
@@ -75,11 +78,18 @@ private:
     {
         int number = 0;
         QList<double> values;
+        // As the samples hold them: made into a view's milliseconds only
+        // when a view asks.
+        QList<Sample::TimePoint> times;
         bool online = true;
     };
     // Writes the history's values over `values`; false when they were
     // the same already.
     static bool takeValues(QList<double>& values, const QList<Sample>& history);
+    // The same for their times. A history grows only at its newest end,
+    // with a newer time each reading: the same length and newest time are
+    // the same times.
+    static bool takeTimes(QList<Sample::TimePoint>& times, const QList<Sample>& history);
 
     QList<Row> m_rows;
     const SpanHistory* m_spans = nullptr;

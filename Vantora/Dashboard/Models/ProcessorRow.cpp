@@ -64,6 +64,10 @@ void ProcessorRow::refresh(const QList<int>& roles)
     ProcessorListModel::Bars bars = m_model->bars(m_row);
     if (values)
         m_bars->setSamples(bars.values);
+    if (named(ProcessorListModel::ValuesRole) && bars.times != m_times) {
+        m_times = std::move(bars.times);
+        emit timesChanged();
+    }
     if (peaks && bars.peaks != m_peaks) {
         m_peaks = std::move(bars.peaks);
         emit peaksChanged();

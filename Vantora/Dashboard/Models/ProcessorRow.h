@@ -31,6 +31,9 @@ class ProcessorRow : public QObject
     // On a longer span, each bar's interval's largest reading (see
     // ProcessorListModel); empty on the last readings.
     Q_PROPERTY(QList<double> peaks READ peaks NOTIFY peaksChanged)
+    // On the last readings, the time each value was taken (see
+    // ProcessorListModel); empty on a longer span.
+    Q_PROPERTY(QList<double> times READ times NOTIFY timesChanged)
 
 public:
     explicit ProcessorRow(QObject* parent = nullptr);
@@ -45,6 +48,7 @@ public:
     void setBars(BarPainter* bars);
     bool online() const { return m_online; }
     const QList<double>& peaks() const { return m_peaks; }
+    const QList<double>& times() const { return m_times; }
 
 signals:
     void modelChanged();
@@ -53,6 +57,7 @@ signals:
     void barsChanged();
     void onlineChanged();
     void peaksChanged();
+    void timesChanged();
 
 private:
     // Reads the row again and writes what changed; `roles` empty for all.
@@ -65,4 +70,5 @@ private:
     QPointer<BarPainter> m_bars;
     bool m_online = true;
     QList<double> m_peaks;
+    QList<double> m_times;
 };

@@ -1,5 +1,7 @@
 #include "SeriesMath.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <limits>
 
@@ -10,6 +12,30 @@ QList<double> SeriesMath::values(const QList<Sample>& samples)
     for (const Sample& s : samples)
         out.append(s.value());
     return out;
+}
+
+QList<double> SeriesMath::times(const QList<Sample>& samples)
+{
+    QList<double> out;
+    out.reserve(samples.size());
+    for (const Sample& s : samples)
+        out.append(msSinceEpoch(s.timestamp()));
+    return out;
+}
+
+QList<double> SeriesMath::newestTimes(const QList<Sample::TimePoint>& times, qsizetype count)
+{
+    QList<double> out;
+    const qsizetype first = std::max<qsizetype>(0, times.size() - std::max<qsizetype>(count, 0));
+    out.reserve(times.size() - first);
+    for (qsizetype i = first; i < times.size(); ++i)
+        out.append(msSinceEpoch(times[i]));
+    return out;
+}
+
+double SeriesMath::msSinceEpoch(Sample::TimePoint t)
+{
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
 double SeriesMath::latestValue(const QList<Sample>& samples)

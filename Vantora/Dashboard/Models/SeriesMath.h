@@ -20,6 +20,15 @@ public:
 
     // The value of every sample, in order.
     static QList<double> values(const QList<Sample>& samples);
+    // The time every sample was taken, in order, in milliseconds since the
+    // epoch.
+    static QList<double> times(const QList<Sample>& samples);
+    // The last `count` of the times, as those: the times of a folded
+    // series's values, from the passes' times that its series are aligned
+    // to at their newest end. All of them when there are fewer.
+    static QList<double> newestTimes(const QList<Sample::TimePoint>& times, qsizetype count);
+    // A time as those: the milliseconds since the epoch.
+    static double msSinceEpoch(Sample::TimePoint t);
     // The newest value of a series; 0 for an empty one.
     static double latestValue(const QList<Sample>& samples);
 

@@ -40,6 +40,13 @@ FocusScope {
     // and the spoken texts then give both and the interval's age.
     property int span: 0
     property list<real> peaks
+    // On the last readings, the time each value was taken and the
+    // monitor's clock now, in milliseconds since the epoch
+    // (MonitorViewModel's times and now): a bar's age is the time between
+    // them. Without a time for a value, the values are taken for one a
+    // second back from the newest, "now".
+    property list<real> times
+    property real now: 0
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
     // for the one before; -1 until an arrow key picks one. The pick stays
     // on its reading as new ones arrive (its age grows, the bar moves
@@ -71,9 +78,17 @@ FocusScope {
                                                    bitsPerSecond)
                    : FigureText.spanGraphDescription(name, samples, peaks, direction, span,
                                                      bitsPerSecond);
-        return picked >= 0 ? FigureText.barDescription(name, samples, direction, picked, bitsPerSecond)
+        return picked >= 0 ? FigureText.barDescription(name, samples, direction, picked, bitsPerSecond,
+                                                       ageOf(picked))
                            : FigureText.graphDescription(name, samples, direction, bitsPerSecond,
                                                            readSeconds);
+    }
+
+    // The age in seconds of the reading that the bar at index shows.
+    function ageOf(index: int): int {
+        if (times.length === samples.length && index >= 0 && index < times.length)
+            return FigureText.readingAge(times[index], now);
+        return samples.length - 1 - index;
     }
 
     onActiveFocusChanged: {
@@ -114,7 +129,8 @@ FocusScope {
                                                          graph.direction, graph.span, index,
                                                          graph.bitsPerSecond)
                          : FigureText.barDescription(graph.name, graph.samples, graph.direction,
-                                                     index, graph.bitsPerSecond);
+                                                     index, graph.bitsPerSecond,
+                                                     graph.ageOf(index));
             (stepVoice.item as StepVoice).say(text, bars.bars[index] ?? Qt.rect(0, 0, 0, 0));
         }
     }

@@ -61,11 +61,11 @@ Item {
             const i = g.shownIndex;
             if (i < 0)
                 return "";
-            const age = g.shownCount - 1 - i;
             if (g.span > 0)
                 return FigureText.spanBarText(g.samples[i], i < g.peaks.length ? g.peaks[i] : -1,
-                                              g.direction, g.span, age, g.bitsPerSecond);
-            return FigureText.barText(g.samples[i], g.direction, age, g.bitsPerSecond);
+                                              g.direction, g.span, g.shownCount - 1 - i,
+                                              g.bitsPerSecond);
+            return FigureText.barText(g.samples[i], g.direction, g.ageOf(i), g.bitsPerSecond);
         }
     }
 }

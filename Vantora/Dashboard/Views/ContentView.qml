@@ -196,6 +196,8 @@ Item {
                         // reader to read out with the section.
                         spokenPrefix: "CPU "
                         samples: view.cpuValues
+                        times: view.cpuTimes
+                        now: view.now
                         peaks: view.cpuPeaks
                         color: Theme.green
                     }
@@ -204,6 +206,8 @@ Item {
                         title: "Memory"
                         text: view.memoryText
                         samples: view.memoryValues
+                        times: view.memoryTimes
+                        now: view.now
                         peaks: view.memoryPeaks
                         color: Theme.orange
                     }
@@ -215,6 +219,8 @@ Item {
                         titleRoom: fileSystemButton.width + Theme.titleButtonGap
                         text: view.diskText
                         samples: view.diskValues
+                        times: view.diskTimes
+                        now: view.now
                         peaks: view.diskPeaks
                         color: Theme.pink
 
@@ -254,6 +260,7 @@ Item {
                         pageScrolls: scroller.needsVertical
                         model: view.processors
                         span: view.span
+                        now: view.now
                     }
                 }
 
@@ -275,6 +282,8 @@ Item {
                     uploadValues: view.uploadValues
                     downloadPeaks: view.downloadPeaks
                     uploadPeaks: view.uploadPeaks
+                    times: view.networkTimes
+                    now: view.now
                     span: view.span
                     downloadScaleText: view.downloadScaleText
                     uploadScaleText: view.uploadScaleText
@@ -305,6 +314,8 @@ Item {
                         title: "Swap"
                         text: view.swapText
                         samples: view.swapValues
+                        times: view.swapTimes
+                        now: view.now
                         peaks: view.swapPeaks
                         color: Theme.teal
                     }
@@ -318,6 +329,8 @@ Item {
                         writeValues: view.diskWriteValues
                         readPeaks: view.diskReadPeaks
                         writePeaks: view.diskWritePeaks
+                        times: view.diskActivityTimes
+                        now: view.now
                         readScaleText: view.diskReadScaleText
                         writeScaleText: view.diskWriteScaleText
                         bitsPerSecond: view.bitsPerSecond
@@ -340,6 +353,8 @@ Item {
                         cpuPeaks: view.cpuPressurePeaks
                         memoryPeaks: view.memoryPressurePeaks
                         ioPeaks: view.ioPressurePeaks
+                        times: view.pressureTimes
+                        now: view.now
                     }
                 }
 

@@ -19,6 +19,8 @@ Item {
     readonly property bool online: feed.online
     // The span the values cover, as BarGraph's.
     property int span: 0
+    // The monitor's clock, as BarGraph's `now`.
+    property real now: 0
 
     property real graphWidth: 120
     // The label's width: the graph's, or more when the label needs it; the
@@ -68,6 +70,8 @@ Item {
         width: column.graphWidth
         height: column.graphWidth
         peaks: feed.peaks
+        times: feed.times
+        now: column.now
         span: column.span
         fixedMax: 100
         color: column.online ? Theme.purple : Theme.gray

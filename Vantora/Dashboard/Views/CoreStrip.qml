@@ -38,6 +38,8 @@ Flickable {
     property ProcessorListModel model
     // The span the values cover, as BarGraph's.
     property int span: 0
+    // The monitor's clock, as BarGraph's `now`.
+    property real now: 0
     // Whether the page that holds the strip scrolls up and down, which
     // then takes the up and down turns of the wheel.
     property bool pageScrolls: false
@@ -231,6 +233,7 @@ Flickable {
             graphWidth: strip.shownCoreWidth
             labelWidth: strip.columnWidth
             span: strip.span
+            now: strip.now
             labelFont: labelMetrics.font
             labelHeight: labelMetrics.height
             onFocusWanted: row => strip.focusColumn(row)

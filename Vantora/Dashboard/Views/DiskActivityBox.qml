@@ -14,6 +14,10 @@ SectionBox {
     property alias writeScaleText: writeGraph.scaleText
     property alias readPeaks: readGraph.peaks
     property alias writePeaks: writeGraph.peaks
+    // The time of the graphs' values and the monitor's clock, as
+    // BarGraph's.
+    property list<real> times
+    property real now: 0
     // Whether the graphs' tooltips and descriptions give bits per second.
     property bool bitsPerSecond: false
 
@@ -53,6 +57,8 @@ SectionBox {
         objectName: "readGraph"
         width: box.width
         span: box.span
+        times: box.times
+        now: box.now
         name: "Disk read"
         direction: "read"
         bitsPerSecond: box.bitsPerSecond
@@ -66,6 +72,8 @@ SectionBox {
         objectName: "writeGraph"
         width: box.width
         span: box.span
+        times: box.times
+        now: box.now
         name: "Disk write"
         direction: "write"
         bitsPerSecond: box.bitsPerSecond

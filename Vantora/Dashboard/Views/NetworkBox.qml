@@ -16,6 +16,10 @@ HeaderGroup {
     property alias uploadValues: uploadGraph.samples
     property alias downloadPeaks: downloadGraph.peaks
     property alias uploadPeaks: uploadGraph.peaks
+    // The time of the graphs' values and the monitor's clock, as
+    // BarGraph's.
+    property list<real> times
+    property real now: 0
     // The span the graphs cover, as BarGraph's.
     property int span: 0
     // The value of each graph's top edge, as text.
@@ -67,6 +71,8 @@ HeaderGroup {
 
             objectName: "downloadGraph"
             span: box.span
+            times: box.times
+            now: box.now
             width: box.graphWidth
             name: "Download"
             direction: "download"
@@ -84,6 +90,8 @@ HeaderGroup {
 
             objectName: "uploadGraph"
             span: box.span
+            times: box.times
+            now: box.now
             width: box.graphWidth
             name: "Upload"
             direction: "upload"

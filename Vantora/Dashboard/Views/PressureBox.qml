@@ -14,6 +14,10 @@ SectionBox {
     property alias cpuPeaks: cpuGraph.peaks
     property alias memoryPeaks: memoryGraph.peaks
     property alias ioPeaks: ioGraph.peaks
+    // The time of the graphs' values and the monitor's clock, as
+    // BarGraph's.
+    property list<real> times
+    property real now: 0
 
     // The room beside the graphs for their names: 80, or what the widest
     // takes at a larger font. The graphs keep their width.
@@ -53,6 +57,8 @@ SectionBox {
         objectName: "cpuPressureGraph"
         width: box.width
         span: box.span
+        times: box.times
+        now: box.now
         name: "CPU pressure"
         label: "CPU"
         lineEdges: Qt.LeftEdge
@@ -63,6 +69,8 @@ SectionBox {
         objectName: "memoryPressureGraph"
         width: box.width
         span: box.span
+        times: box.times
+        now: box.now
         name: "Memory pressure"
         label: "Memory"
         lineEdges: Qt.LeftEdge
@@ -73,6 +81,8 @@ SectionBox {
         objectName: "ioPressureGraph"
         width: box.width
         span: box.span
+        times: box.times
+        now: box.now
         name: "I/O pressure"
         label: "I/O"
         lineEdges: Qt.LeftEdge | Qt.BottomEdge

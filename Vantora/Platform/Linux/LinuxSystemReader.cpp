@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
@@ -20,6 +21,13 @@ std::unique_ptr<SystemReader> SystemReader::forThisSystem()
 {
     return std::make_unique<LinuxSystemReader>();
 }
+
+LinuxSystemReader::LinuxSystemReader(const QByteArray& procRoot)
+    : m_procRoot(procRoot), m_stat(procRoot + "/stat"), m_meminfo(procRoot + "/meminfo"),
+      m_diskstats(procRoot + "/diskstats"), m_cpuPressure(procRoot + "/pressure/cpu"),
+      m_memoryPressure(procRoot + "/pressure/memory"), m_ioPressure(procRoot + "/pressure/io"),
+      m_mounts(procRoot + "/self/mountinfo")
+{}
 
 std::optional<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()
 {
@@ -66,7 +74,7 @@ InterfaceCounters LinuxSystemReader::networkCounters()
     }
 
     ProcFile::Text text;
-    if (!ProcFile::read("/proc/net/dev", text))
+    if (!ProcFile::read(QByteArray(m_procRoot + "/net/dev").constData(), text))
         return {};
     std::optional<InterfaceCounters> counters =
         NetDevParser::parse(QByteArrayView(text.constData(), text.size()));
@@ -122,17 +130,22 @@ std::optional<PressureReading> LinuxSystemReader::pressure()
 {
     if (m_pressureMissing.load(std::memory_order_relaxed))
         return std::nullopt;
-    const auto someTotal = [](const ProcFile& file) -> std::optional<quint64> {
+    bool missing = false;
+    const auto someTotal = [&missing](const ProcFile& file) -> std::optional<quint64> {
         ProcFile::Text text;
-        if (!file.read(text))
+        int error = 0;
+        if (!file.read(text, &error)) {
+            missing = error == ENOENT || error == EOPNOTSUPP;
             return std::nullopt;
+        }
         return PressureParser::someTotal(QByteArrayView(text.constData(), text.size()));
     };
     const std::optional<quint64> cpu = someTotal(m_cpuPressure);
     const std::optional<quint64> memory = cpu ? someTotal(m_memoryPressure) : std::nullopt;
     const std::optional<quint64> io = memory ? someTotal(m_ioPressure) : std::nullopt;
     if (!io) {
-        m_pressureMissing.store(true, std::memory_order_relaxed);
+        if (missing)
+            m_pressureMissing.store(true, std::memory_order_relaxed);
         return std::nullopt;
     }
     return PressureReading{*cpu, *memory, *io};
@@ -142,6 +155,12 @@ std::optional<QStringList> LinuxSystemReader::dataFileSystems()
 {
     const std::lock_guard lock(m_mountMutex);
     return m_mounts.dataFileSystems();
+}
+
+std::optional<bool> LinuxSystemReader::isMountPoint(const QString& path)
+{
+    const std::lock_guard lock(m_mountMutex);
+    return m_mounts.isMountPoint(path);
 }
 
 DiskReading LinuxSystemReader::fileSystem(const QString& mountPoint)

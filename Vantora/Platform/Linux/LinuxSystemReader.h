@@ -5,6 +5,7 @@
 #include "RtnlLinkSocket.h"
 #include "SystemReader.h"
 
+#include <QByteArray>
 #include <QHash>
 
 #include <atomic>
@@ -23,6 +24,10 @@
 class LinuxSystemReader : public SystemReader
 {
 public:
+    // The readings of this machine, or of a tree of files shaped like
+    // /proc found at procRoot (a test's fixtures).
+    explicit LinuxSystemReader(const QByteArray& procRoot = "/proc");
+
     std::optional<std::vector<ProcessorTicks>> processorTicks() override;
     std::optional<MemoryReading> memory() override;
     DiskReading rootFileSystem() override;
@@ -33,11 +38,14 @@ public:
     // which costs as much for a few links as for all).
     std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names) override;
     std::optional<DiskCounters> diskCounters() override;
-    // Once a pressure file could not be read or made no sense (a kernel
-    // without pressure stall information, or booted with psi=0), nothing
-    // for good, without trying again.
+    // Once a pressure file is absent (a kernel without pressure stall
+    // information) or the kernel says it is switched off (booted with
+    // psi=0), nothing for good, without trying again. A file that is there
+    // but could not be read or made no sense this time is read again at
+    // the next call.
     std::optional<PressureReading> pressure() override;
     std::optional<QStringList> dataFileSystems() override;
+    std::optional<bool> isMountPoint(const QString& path) override;
     DiskReading fileSystem(const QString& mountPoint) override;
 
 private:
@@ -49,12 +57,13 @@ private:
     // The processors the system has, online or not: /proc/stat lists the
     // online ones only, so the last ones would go missing when offline.
     const std::size_t m_configuredProcessors = configuredProcessors();
-    const ProcFile m_stat{"/proc/stat"};
-    const ProcFile m_meminfo{"/proc/meminfo"};
-    const ProcFile m_diskstats{"/proc/diskstats"};
-    const ProcFile m_cpuPressure{"/proc/pressure/cpu"};
-    const ProcFile m_memoryPressure{"/proc/pressure/memory"};
-    const ProcFile m_ioPressure{"/proc/pressure/io"};
+    const QByteArray m_procRoot;
+    const ProcFile m_stat;
+    const ProcFile m_meminfo;
+    const ProcFile m_diskstats;
+    const ProcFile m_cpuPressure;
+    const ProcFile m_memoryPressure;
+    const ProcFile m_ioPressure;
     std::atomic<bool> m_pressureMissing{false};
     std::mutex m_diskMutex;
     // Whether each block device listed last time is a whole disk; a name

@@ -4,7 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-ProcFile::ProcFile(const char* path) : m_path(path), m_fd(::open(path, O_RDONLY | O_CLOEXEC)) {}
+#include <utility>
+
+ProcFile::ProcFile(QByteArray path)
+    : m_path(std::move(path)), m_fd(::open(m_path.constData(), O_RDONLY | O_CLOEXEC))
+{}
 
 ProcFile::~ProcFile()
 {
@@ -12,25 +16,28 @@ ProcFile::~ProcFile()
         ::close(m_fd);
 }
 
-bool ProcFile::read(Text& text) const
+bool ProcFile::read(Text& text, int* error) const
 {
     if (m_fd < 0)
-        return read(m_path, text);
-    return readFrom(m_fd, text);
+        return read(m_path.constData(), text, error);
+    return readFrom(m_fd, text, error);
 }
 
-bool ProcFile::read(const char* path, Text& text)
+bool ProcFile::read(const char* path, Text& text, int* error)
 {
     text.clear();
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (error)
+            *error = errno;
         return false;
-    const bool ok = readFrom(fd, text);
+    }
+    const bool ok = readFrom(fd, text, error);
     ::close(fd);
     return ok;
 }
 
-bool ProcFile::readFrom(int fd, Text& text)
+bool ProcFile::readFrom(int fd, Text& text, int* error)
 {
     text.clear();
     for (;;) {
@@ -45,8 +52,11 @@ bool ProcFile::readFrom(int fd, Text& text)
             continue;
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
+            if (error)
+                *error = errno;
             text.clear();
+        }
         return n == 0;
     }
 }

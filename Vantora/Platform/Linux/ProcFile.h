@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QVarLengthArray>
 
 // Reads a whole kernel text file such as /proc/stat. Those files report a
@@ -17,21 +18,22 @@ public:
     using Text = QVarLengthArray<char, 16 * 1024>;
 
     // Opens path; when that fails, each read() tries to open it again.
-    explicit ProcFile(const char* path);
+    explicit ProcFile(QByteArray path);
     ~ProcFile();
     ProcFile(const ProcFile&) = delete;
     ProcFile& operator=(const ProcFile&) = delete;
 
     // Replaces text with the file's current content; false when the file
-    // cannot be opened or read.
-    bool read(Text& text) const;
+    // cannot be opened or read, with the reason (an errno value) in error
+    // when one is given.
+    bool read(Text& text, int* error = nullptr) const;
 
     // Opens, reads and closes path.
-    static bool read(const char* path, Text& text);
+    static bool read(const char* path, Text& text, int* error = nullptr);
     // Reads an open kernel file from offset 0 to its end.
-    static bool readFrom(int fd, Text& text);
+    static bool readFrom(int fd, Text& text, int* error = nullptr);
 
 private:
-    const char* m_path;
+    const QByteArray m_path;
     int m_fd;
 };

@@ -81,6 +81,15 @@ public:
     // The mount points of the mounted file systems that hold data, each
     // device once, or nothing when the mounts can't be listed.
     virtual std::optional<QStringList> dataFileSystems() { return std::nullopt; }
+    // Whether anything is mounted at path, whatever its type: a file
+    // system that dataFileSystems() leaves out (a tmpfs) is still one the
+    // user may have chosen. Nothing when the reader can't tell; the caller
+    // then goes by dataFileSystems().
+    virtual std::optional<bool> isMountPoint(const QString& path)
+    {
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
     // Size, free and available space of the file system mounted at
     // mountPoint. Only "/" unless an implementation knows better; for any
     // other, a reading with no figures.

@@ -98,6 +98,25 @@ void tst_FigureText::texts_data()
         << "Overall CPU Usage, last 2 readings, now 0.00%, peak 0.00%";
     QTest::newRow("picked bar") << FigureText::barDescription(cpu, {47.5, 3, 12.5}, none, 0)
                                 << "Overall CPU Usage, 47.50% · 2 s ago, reading 1 of 3";
+    QTest::newRow("picked bar, of a reading older than its place says")
+        << FigureText::barDescription(cpu, {47.5, 3, 12.5}, none, 2, false, 14)
+        << "Overall CPU Usage, 12.50% · 14 s ago, reading 3 of 3";
+    // A reading's age from its time, to the nearest second.
+    const double t = 1.7e12;
+    QTest::newRow("age, this instant")
+        << FigureText::ageText(FigureText::readingAge(t, t)) << "now";
+    QTest::newRow("age, under half a second")
+        << FigureText::ageText(FigureText::readingAge(t, t + 499)) << "now";
+    QTest::newRow("age, a second less a little")
+        << FigureText::ageText(FigureText::readingAge(t, t + 980)) << "1 s ago";
+    QTest::newRow("age, a minute")
+        << FigureText::ageText(FigureText::readingAge(t, t + 60'020)) << "60 s ago";
+    QTest::newRow("age, taken ahead of the clock")
+        << FigureText::ageText(FigureText::readingAge(t + 5000, t)) << "now";
+    QTest::newRow("age, no time") << FigureText::ageText(FigureText::readingAge(qQNaN(), t))
+                                  << "now";
+    QTest::newRow("age, beyond any count")
+        << FigureText::ageText(FigureText::readingAge(-1e300, t)) << "2147483647 s ago";
     QTest::newRow("picked bar, past the end")
         << FigureText::barDescription(cpu, {47.5}, none, 1)
         << "Overall CPU Usage, last reading, now 47.50%, peak 47.50%";

@@ -49,6 +49,7 @@ private slots:
     void pressure();
     void pressureNotAvailable();
     void theChosenFileSystemIsShown();
+    void aChosenTmpfsReadsAsMounted();
     void aSavedFileSystemIsFollowedFromTheStart();
     void textsAreAnnouncedOnlyWhenTheyChange();
     void onlyTheCountedInterfacesAreReadAtEveryPass();
@@ -256,6 +257,39 @@ void tst_MonitorViewModel::theChosenFileSystemIsShown()
     QCOMPARE(view.diskTitle(), QStringLiteral("Disk"));
     QCOMPARE(view.diskText(),
              "Used: " + H(60 * GiB) + "  Free: " + H(40 * GiB) + "  Total: " + H(100 * GiB));
+}
+
+void tst_MonitorViewModel::aChosenTmpfsReadsAsMounted()
+{
+    // Mounted at the chosen path, of a type that the menu's listing leaves
+    // out: shown as any other while it is mounted, listed while chosen.
+    QSettings().setValue(QStringLiteral("disk/fileSystem"), QStringLiteral("/mnt/scratch"));
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.setDisk(100 * GiB, 40 * GiB);
+    m.reader->setDataFileSystems(QStringList{"/", "/home"});
+    m.reader->setMountPoints(QStringList{"/", "/home", "/mnt/scratch"});
+    m.reader->setFileSystem(QStringLiteral("/mnt/scratch"), DiskReading::sizes(8 * GiB, 6 * GiB));
+    QVERIFY(m.start());
+    NamedChoice* choice = view.fileSystemChoice();
+    QCOMPARE(view.diskTitle(), QStringLiteral("/mnt/scratch"));
+    QCOMPARE(view.diskText(),
+             "Used: " + H(2 * GiB) + "  Free: " + H(6 * GiB) + "  Total: " + H(8 * GiB));
+    QVERIFY(!choice->gone());
+    QCOMPARE(choice->entryTexts(), (QStringList{"/", "/home", "/mnt/scratch"}));
+
+    m.reader->setMountPoints(QStringList{"/", "/home"});
+    QVERIFY(m.tick());
+    QCOMPARE(view.diskTitle(), QStringLiteral("/mnt/scratch (not mounted)"));
+    QCOMPARE(choice->entryTexts(), (QStringList{"/", "/home", "/mnt/scratch (not mounted)"}));
+    m.reader->setMountPoints(QStringList{"/", "/home", "/mnt/scratch"});
+    QVERIFY(m.tick());
+    QCOMPARE(view.diskTitle(), QStringLiteral("/mnt/scratch"));
+
+    // Another chosen: the menu lists the data file systems alone.
+    choice->choose(QStringLiteral("/home"));
+    QCOMPARE(choice->entryTexts(), (QStringList{"/", "/home"}));
 }
 
 void tst_MonitorViewModel::aSavedFileSystemIsFollowedFromTheStart()

@@ -79,6 +79,7 @@ private slots:
     void tipStaysBesideItsBarInsideTheWindow();
     void theKeyboardsPickIsMarkedAndFollowsItsReading();
     void tipFollowsThePointerAcrossAWideBar();
+    void aStandingHistoryTellsItsReadingsAges();
 
 private:
     std::unique_ptr<FakeMachine> m;
@@ -358,6 +359,27 @@ void tst_BarTips::tipFollowsThePointerAcrossAWideBar()
                                     .arg(tipRect(down).left())
                                     .arg(tipRect(down).right())));
     }
+}
+
+void tst_BarTips::aStandingHistoryTellsItsReadingsAges()
+{
+    // The processors go unread for three passes while the rest goes on:
+    // the bars stand as they were, three seconds older.
+    m->reader->setProcessorTicks(std::nullopt);
+    for (int pass = 0; pass < 3; ++pass) {
+        m->addTraffic(QStringLiteral("eth0"), 1000, 0);
+        QVERIFY(m->tick());
+    }
+    QQuickItem* cpu = graphIn(*w, "cpuBox");
+    QVERIFY(cpu);
+    QTest::mouseMove(&w->view, barCentre(*w, cpu, 3));
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("30.00% · 3 s ago"));
+    QTest::mouseMove(&w->view, barCentre(*w, cpu, 1));
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("10.00% · 5 s ago"));
+    // Under a still pointer it grows older with the passes.
+    m->addTraffic(QStringLiteral("eth0"), 1000, 0);
+    QVERIFY(m->tick());
+    QTRY_COMPARE(tipText(cpu), QStringLiteral("10.00% · 6 s ago"));
 }
 
 QTEST_MAIN(tst_BarTips)

@@ -5,6 +5,7 @@
 
 #include "DiskStatsParser.h"
 #include "FileSystemQuery.h"
+#include "Fixture.h"
 #include "LinuxSystemReader.h"
 #include "NetDevParser.h"
 #include "PressureParser.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -94,6 +96,51 @@ void spin(int milliseconds)
         sink = sink + 1;
 }
 
+// Files shaped like those under /proc, in a folder of their own, for a
+// reader pointed at it. A file is written over in place, as the kernel's
+// are: a reader that keeps it open reads the new text.
+class ProcTree
+{
+public:
+    bool isValid() const { return m_dir.isValid(); }
+    QByteArray root() const { return QFile::encodeName(m_dir.path()); }
+
+    bool write(const QString& name, const QByteArray& text) const
+    {
+        const QString path = m_dir.filePath(name);
+        if (!QDir().mkpath(QFileInfo(path).path()))
+            return false;
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(text) == text.size();
+    }
+    // The three pressure files as captured on a machine.
+    bool writePressure() const
+    {
+        return write(QStringLiteral("pressure/cpu"), Fixture::read("pressure-cpu-captured")) &&
+               write(QStringLiteral("pressure/memory"),
+                     Fixture::read("pressure-memory-captured")) &&
+               write(QStringLiteral("pressure/io"), Fixture::read("pressure-io-captured"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The totals of the captured pressure files.
+std::optional<PressureReading> capturedPressure()
+{
+    const auto total = [](const char* name) {
+        return PressureParser::someTotal(Fixture::read(name));
+    };
+    const auto cpu = total("pressure-cpu-captured");
+    const auto memory = total("pressure-memory-captured");
+    const auto io = total("pressure-io-captured");
+    if (!cpu || !memory || !io)
+        return std::nullopt;
+    return PressureReading{*cpu, *memory, *io};
+}
+
 } // namespace
 
 class tst_LinuxSystemReader : public QObject
@@ -115,6 +162,11 @@ private slots:
     void swapMatchesProcMeminfo();
     void diskCountersKeepTheWholeDisks();
     void pressureMatchesProcPressure();
+    void pressureIsReadAgainAfterAFailedRead_data();
+    void pressureIsReadAgainAfterAFailedRead();
+    void absentPressureIsLeftAlone_data();
+    void absentPressureIsLeftAlone();
+    void mountPointsOfAnyType();
     void dataFileSystemsHoldTheRoot();
     void monitorPublishesPlausibleFigures();
 };
@@ -149,10 +201,12 @@ void tst_LinuxSystemReader::memoryMatchesThePhysicalPages()
 void tst_LinuxSystemReader::rootFileSystemMatchesStatvfs()
 {
     // Other programs write to the disk as the test runs: compare a reading
-    // taken between two equal answers of statvfs.
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    // taken between two equal answers of statvfs, as close together as a
+    // reader already made allows.
+    LinuxSystemReader reader;
+    for (int attempt = 0; attempt < 500; ++attempt) {
         const RootFigures before = rootFigures();
-        const DiskReading disk = LinuxSystemReader().rootFileSystem();
+        const DiskReading disk = reader.rootFileSystem();
         if (rootFigures() != before)
             continue;
         QVERIFY(!disk.error);
@@ -395,6 +449,89 @@ void tst_LinuxSystemReader::pressureMatchesProcPressure()
             reading->ioMicroseconds <= *total("/proc/pressure/io"));
 }
 
+void tst_LinuxSystemReader::pressureIsReadAgainAfterAFailedRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("processors' garbled") << "pressure/cpu" << QByteArray("some avg10=x total=\n");
+    QTest::newRow("memory's empty") << "pressure/memory" << QByteArray();
+    QTest::newRow("I/O's cut short") << "pressure/io" << QByteArray("some avg10=0.04 avg60=0.8");
+}
+
+void tst_LinuxSystemReader::pressureIsReadAgainAfterAFailedRead()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+
+    // A file that is there but makes no sense for a pass: that pass has no
+    // reading, the next one reads it again.
+    const ProcTree tree;
+    QVERIFY(tree.isValid());
+    QVERIFY(tree.writePressure());
+    QVERIFY(tree.write(file, text));
+    LinuxSystemReader reader(tree.root());
+    QCOMPARE(reader.pressure(), std::nullopt);
+    QCOMPARE(reader.pressure(), std::nullopt);
+    QVERIFY(tree.writePressure());
+    QVERIFY(capturedPressure());
+    QCOMPARE(reader.pressure(), capturedPressure());
+}
+
+void tst_LinuxSystemReader::absentPressureIsLeftAlone_data()
+{
+    QTest::addColumn<QStringList>("present");
+
+    QTest::newRow("no pressure folder") << QStringList{};
+    QTest::newRow("no I/O file") << QStringList{"pressure/cpu", "pressure/memory"};
+}
+
+void tst_LinuxSystemReader::absentPressureIsLeftAlone()
+{
+    QFETCH(QStringList, present);
+
+    // A kernel without pressure stall information: nothing, and the files
+    // are not looked for again, even once they are there.
+    const ProcTree tree;
+    QVERIFY(tree.isValid());
+    for (const QString& name : present)
+        QVERIFY(tree.write(name, Fixture::read("pressure-cpu-captured")));
+    LinuxSystemReader reader(tree.root());
+    QCOMPARE(reader.pressure(), std::nullopt);
+    QVERIFY(tree.writePressure());
+    QCOMPARE(reader.pressure(), std::nullopt);
+    QVERIFY(LinuxSystemReader(tree.root()).pressure());
+}
+
+void tst_LinuxSystemReader::mountPointsOfAnyType()
+{
+    // A tmpfs and the proc file system are mount points, though not data
+    // file systems; a mount hidden under a later one at the same point
+    // leaves it one.
+    const ProcTree tree;
+    QVERIFY(tree.isValid());
+    const QByteArray text = "21 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                            "22 21 0:5 / /proc rw - proc proc rw\n"
+                            "23 21 0:40 / /mnt/scratch rw - tmpfs tmpfs rw\n"
+                            "24 21 8:17 / /mnt/back\\040up rw - ext4 /dev/sdb1 rw\n"
+                            "25 24 0:41 / /mnt/back\\040up rw - tmpfs tmpfs rw\n";
+    QVERIFY(tree.write(QStringLiteral("self/mountinfo"), text));
+    LinuxSystemReader reader(tree.root());
+    QCOMPARE(reader.dataFileSystems(), QStringList{"/"});
+    const QStringList points{"/", "/proc", "/mnt/scratch", "/mnt/back up"};
+    for (const QString& point : points)
+        QCOMPARE(reader.isMountPoint(point), true);
+    for (const char* path : {"/mnt", "/mnt/scratch/sub", "/mnt/back\\040up", "/proc/"})
+        QCOMPARE(reader.isMountPoint(QString::fromUtf8(path)), false);
+
+    // A table that can't be read tells nothing.
+    QVERIFY(tree.write(QStringLiteral("self/mountinfo"), "21 1 8:1 / / rw\n"));
+    LinuxSystemReader broken(tree.root());
+    QCOMPARE(broken.isMountPoint(QStringLiteral("/")), std::nullopt);
+    QCOMPARE(LinuxSystemReader(tree.root() + "/none").isMountPoint(QStringLiteral("/")),
+             std::nullopt);
+}
+
 void tst_LinuxSystemReader::dataFileSystemsHoldTheRoot()
 {
     LinuxSystemReader reader;
@@ -405,9 +542,12 @@ void tst_LinuxSystemReader::dataFileSystemsHoldTheRoot()
         QCOMPARE(points->first(), QStringLiteral("/"));
         QVERIFY(!points->contains(QStringLiteral("/proc")));
         QVERIFY(!points->contains(QStringLiteral("/sys")));
+        // Though mounted, as "/" is.
+        QCOMPARE(reader.isMountPoint(QStringLiteral("/proc")), true);
+        QCOMPARE(reader.isMountPoint(QStringLiteral("/")), true);
     }
     // The root through the mount point call, as statvfs gives it.
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
         const RootFigures before = rootFigures();
         const DiskReading disk = reader.fileSystem(QStringLiteral("/"));
         if (rootFigures() != before)

@@ -57,6 +57,12 @@ QByteArray unescape(QByteArrayView field)
     return out;
 }
 
+// A shorter mount point first; of two as long, the one that sorts first.
+bool shorter(const QByteArray& a, const QByteArray& b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 struct Mount
 {
     QByteArray device;
@@ -64,10 +70,34 @@ struct Mount
     bool dataHolding = false;
 };
 
-// A shorter mount point first; of two as long, the one that sorts first.
-bool shorter(const QByteArray& a, const QByteArray& b)
+// The lines in the order listed, or nothing when the text is malformed.
+std::optional<std::vector<Mount>> mounts(QByteArrayView text)
 {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (text.isEmpty() || end[-1] != '\n')
+        return std::nullopt;
+
+    std::vector<Mount> mounts;
+    while (p < end) {
+        const auto* eol =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const std::vector<QByteArrayView> words = splitWords(p, eol);
+        p = eol + 1;
+        // id parent major:minor root mount-point options ... - type source
+        const auto dash = std::find(words.begin() + std::min<std::size_t>(6, words.size()),
+                                    words.end(), QByteArrayView("-"));
+        if (words.size() < 6 || dash == words.end() || words.end() - dash < 3)
+            return std::nullopt;
+        Mount mount;
+        mount.device = words[2].toByteArray();
+        mount.mountPoint = unescape(words[4]);
+        const QByteArrayView type = dash[1];
+        mount.dataHolding =
+            MountInfoParser::holdsData(type) || (mount.mountPoint == "/" && !type.isEmpty());
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
 }
 
 } // namespace
@@ -88,35 +118,28 @@ bool MountInfoParser::holdsData(QByteArrayView type)
     return !type.isEmpty() && std::find(leftOut.cbegin(), leftOut.cend(), type) == leftOut.cend();
 }
 
+std::optional<QSet<QByteArray>> MountInfoParser::mountPoints(QByteArrayView text)
+{
+    std::optional<std::vector<Mount>> listed = mounts(text);
+    if (!listed)
+        return std::nullopt;
+    QSet<QByteArray> points;
+    points.reserve(static_cast<qsizetype>(listed->size()));
+    for (Mount& mount : *listed)
+        points.insert(std::move(mount.mountPoint));
+    return points;
+}
+
 std::optional<QStringList> MountInfoParser::dataFileSystems(QByteArrayView text)
 {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    if (text.isEmpty() || end[-1] != '\n')
+    std::optional<std::vector<Mount>> listed = mounts(text);
+    if (!listed)
         return std::nullopt;
-
-    // Mounts in the order listed; a later mount at the same point hides
-    // the earlier one.
-    std::vector<Mount> mounts;
+    const std::vector<Mount>& mounts = *listed;
+    // A later mount at the same point hides the earlier one.
     QHash<QByteArray, std::size_t> topAt;
-    while (p < end) {
-        const auto* eol =
-            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const std::vector<QByteArrayView> words = splitWords(p, eol);
-        p = eol + 1;
-        // id parent major:minor root mount-point options ... - type source
-        const auto dash = std::find(words.begin() + std::min<std::size_t>(6, words.size()),
-                                    words.end(), QByteArrayView("-"));
-        if (words.size() < 6 || dash == words.end() || words.end() - dash < 3)
-            return std::nullopt;
-        Mount mount;
-        mount.device = words[2].toByteArray();
-        mount.mountPoint = unescape(words[4]);
-        const QByteArrayView type = dash[1];
-        mount.dataHolding = holdsData(type) || (mount.mountPoint == "/" && !type.isEmpty());
-        topAt.insert(mount.mountPoint, mounts.size());
-        mounts.push_back(std::move(mount));
-    }
+    for (std::size_t i = 0; i < mounts.size(); ++i)
+        topAt.insert(mounts[i].mountPoint, i);
 
     // Each device at its shortest visible mount point.
     QHash<QByteArray, QByteArray> byDevice;

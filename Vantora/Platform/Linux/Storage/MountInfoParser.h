@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -26,6 +28,10 @@ public:
     // truncated (no final newline) or a line lacks its fields or the "-"
     // that ends the optional ones.
     static std::optional<QStringList> dataFileSystems(QByteArrayView text);
+    // Every mount point of the text, whatever is mounted there and hidden
+    // or not, as the bytes of its path (escapes undone); nothing when the
+    // text is malformed as above.
+    static std::optional<QSet<QByteArray>> mountPoints(QByteArrayView text);
     // Whether a file system of this type holds data ("ext4", "nfs4",
     // "fuse.sshfs") rather than being one of those left out.
     static bool holdsData(QByteArrayView type);

@@ -3,12 +3,16 @@
 #include "MountInfoParser.h"
 #include "ProcFile.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
-MountTable::MountTable() : m_fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
+MountTable::MountTable(const QByteArray& path)
+    : m_fd(::open(path.constData(), O_RDONLY | O_CLOEXEC))
+{}
 
 MountTable::~MountTable()
 {
@@ -18,8 +22,22 @@ MountTable::~MountTable()
 
 std::optional<QStringList> MountTable::dataFileSystems()
 {
-    if (m_fd < 0)
+    if (!refresh())
         return std::nullopt;
+    return m_fileSystems;
+}
+
+std::optional<bool> MountTable::isMountPoint(const QString& path)
+{
+    if (!refresh())
+        return std::nullopt;
+    return m_mountPoints.contains(QFile::encodeName(path));
+}
+
+bool MountTable::refresh()
+{
+    if (m_fd < 0)
+        return false;
     if (m_read) {
         pollfd watch{m_fd, POLLPRI, 0};
         int n = 0;
@@ -28,14 +46,19 @@ std::optional<QStringList> MountTable::dataFileSystems()
         while (n < 0 && errno == EINTR);
         // Without an answer, read again rather than keep a stale list.
         if (n == 0 || (n > 0 && !(watch.revents & (POLLPRI | POLLERR))))
-            return m_fileSystems;
+            return true;
     }
     ProcFile::Text text;
-    m_read = ProcFile::readFrom(m_fd, text);
-    m_fileSystems =
-        m_read ? MountInfoParser::dataFileSystems(QByteArrayView(text.constData(), text.size()))
-               : std::nullopt;
-    if (!m_fileSystems)
-        m_read = false;
-    return m_fileSystems;
+    m_read = false;
+    if (!ProcFile::readFrom(m_fd, text))
+        return false;
+    const QByteArrayView view(text.constData(), text.size());
+    std::optional<QStringList> fileSystems = MountInfoParser::dataFileSystems(view);
+    std::optional<QSet<QByteArray>> mountPoints = MountInfoParser::mountPoints(view);
+    if (!fileSystems || !mountPoints)
+        return false;
+    m_fileSystems = *std::move(fileSystems);
+    m_mountPoints = *std::move(mountPoints);
+    m_read = true;
+    return true;
 }

@@ -1,27 +1,41 @@
 #pragma once
 
+#include <QByteArray>
+#include <QSet>
+#include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// The data file systems of /proc/self/mountinfo, read again only when the
-// mounts changed. The file is kept open: poll() on it reports a change to
-// the process's mounts as POLLPRI, once per change per open file, so a call
-// costs one poll() while nothing was mounted or unmounted. Not thread-safe.
+// The mounts of /proc/self/mountinfo, read again only when they changed.
+// The file is kept open: poll() on it reports a change to the process's
+// mounts as POLLPRI, once per change per open file, so a call costs one
+// poll() while nothing was mounted or unmounted. Not thread-safe.
 class MountTable
 {
 public:
-    MountTable();
+    // The process's mount table, /proc/self/mountinfo, or a file of its
+    // form elsewhere.
+    explicit MountTable(const QByteArray& path);
     ~MountTable();
     MountTable(const MountTable&) = delete;
     MountTable& operator=(const MountTable&) = delete;
 
-    // The mount points as MountInfoParser lists them, or nothing when the
-    // file can't be read or parsed.
+    // The data file systems' mount points as MountInfoParser lists them, or
+    // nothing when the file can't be read or parsed.
     std::optional<QStringList> dataFileSystems();
+    // Whether anything is mounted at the path, of whatever type (a tmpfs
+    // too, which dataFileSystems() leaves out); nothing when the file can't
+    // be read or parsed.
+    std::optional<bool> isMountPoint(const QString& path);
 
 private:
+    // Reads the file again when the mounts changed since the last reading,
+    // or when that one failed; whether what is kept is a reading.
+    bool refresh();
+
     int m_fd;
     bool m_read = false;
-    std::optional<QStringList> m_fileSystems;
+    QStringList m_fileSystems;
+    QSet<QByteArray> m_mountPoints;
 };
