@@ -130,12 +130,14 @@ void tst_Fill::fillsEveryHistoryAtOnce()
     QCOMPARE(m.cpuUsage(), 90.0);
     QCOMPARE(values(m.memoryHistory()), memory);
     QCOMPARE(values(m.diskHistory()), QList<double>(30, 60.0));
-    QCOMPARE(values(m.swapHistory()), QList<double>(30, 75.0));
+    QCOMPARE(values(m.swap().snapshot().history), QList<double>(30, 75.0));
     QCOMPARE(received(m.networkHistory().value(QStringLiteral("eth0"))), rates);
-    QCOMPARE(m.diskActivityHistory().value(QStringLiteral("sda")).size(), 30);
-    QCOMPARE(m.diskActivityHistory().value(QStringLiteral("sda")).constLast().readBps, 500u);
-    QCOMPARE(values(m.cpuPressureHistory()), QList<double>(30, 10.0));
-    QVERIFY(m.cpuAvailable() && m.memoryAvailable() && m.diskAvailable() && m.pressureAvailable());
+    QCOMPARE(m.diskActivity().snapshot().history.value(QStringLiteral("sda")).size(), 30);
+    QCOMPARE(m.diskActivity().snapshot().history.value(QStringLiteral("sda")).constLast().readBps,
+             500u);
+    QCOMPARE(values(m.pressure().snapshot().cpuHistory), QList<double>(30, 10.0));
+    QVERIFY(m.cpuAvailable() && m.memoryAvailable() && m.diskAvailable() &&
+            m.pressure().snapshot().available);
     // Stamped with the times they were read, not now.
     for (qsizetype i = 0; i < 30; ++i)
         QCOMPARE(m.cpuHistory()[i].timestamp(), times[i]);
@@ -265,10 +267,10 @@ void tst_Fill::missingFiguresStayAbsent()
     const Vantora& m = *rig.monitor;
     QCOMPARE(values(m.cpuHistory()), (QList<double>{10, 20, 20}));
     QCOMPARE(m.memoryHistory().size(), 4);
-    QVERIFY(m.swapHistory().isEmpty());
-    QVERIFY(m.cpuPressureHistory().isEmpty());
-    QVERIFY(!m.pressureAvailable());
-    QVERIFY(m.diskActivityHistory().isEmpty());
+    QVERIFY(m.swap().snapshot().history.isEmpty());
+    QVERIFY(m.pressure().snapshot().cpuHistory.isEmpty());
+    QVERIFY(!m.pressure().snapshot().available);
+    QVERIFY(m.diskActivity().snapshot().history.isEmpty());
     QVERIFY(m.networkHistory().isEmpty());
 }
 

@@ -55,6 +55,9 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         const auto follow = [&](auto signal, void (MonitorViewModel::*slot)()) {
             m_connections.push_back(connect(monitor, signal, this, slot));
         };
+        // A section's fields are all written before the monitor announces
+        // any of them, so each text is worked out on one signal a reading,
+        // from the whole of it.
         follow(&Vantora::cpuUsageChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readCpuHistory);
         follow(&Vantora::cpuCoreHistoryChanged, &MonitorViewModel::readCoreHistory);
@@ -62,14 +65,9 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuAvailableChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::memoryAvailableChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::diskAvailableChanged, &MonitorViewModel::readDisk);
-        // The monitor writes each group of figures (memory, disk, swap,
-        // pressure) one field after another, announcing each. A group's
-        // text is read once, on its last field, rather than once a field:
-        // that worked it out three times a pass, twice from a mix of the
-        // new and the last reading.
-        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readMemoryHistory);
-        follow(&Vantora::diskUsedChanged, &MonitorViewModel::readDisk);
+        follow(&Vantora::diskHistoryChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::diskHistoryChanged, &MonitorViewModel::readDiskHistory);
         follow(&Vantora::networkStatsChanged, &MonitorViewModel::readNetworkStats);
         follow(&Vantora::networkHistoryChanged, &MonitorViewModel::readNetworkHistory);
@@ -78,22 +76,21 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::diskMountPointChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::diskMountedChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readFileSystems);
-        follow(&Vantora::swapUsedChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::swapHistoryChanged, &MonitorViewModel::readSwapHistory);
-        follow(&Vantora::disksChanged, &MonitorViewModel::readDisks);
-        follow(&Vantora::diskActivityChanged, &MonitorViewModel::readDiskActivity);
-        follow(&Vantora::diskActivityHistoryChanged, &MonitorViewModel::readDiskActivityHistory);
-        follow(&Vantora::ioPressureChanged, &MonitorViewModel::readPressure);
-        follow(&Vantora::pressureAvailableChanged, &MonitorViewModel::readPressure);
-        follow(&Vantora::cpuPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
-        follow(&Vantora::memoryPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
-        follow(&Vantora::ioPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
+        follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
+        // Swap, disk activity and pressure: one snapshot a section.
+        const auto followSection = [&](const SectionSampler& section,
+                                       void (MonitorViewModel::*slot)()) {
+            m_connections.push_back(
+                connect(&section, &SectionSampler::snapshotChanged, this, slot));
+        };
+        followSection(monitor->swap(), &MonitorViewModel::readSwapSection);
+        followSection(monitor->diskActivity(), &MonitorViewModel::readDiskActivitySection);
+        followSection(monitor->pressure(), &MonitorViewModel::readPressureSection);
         // Until the first reading of the machine, swap and pressure read as
         // zeros like the other figures, not as missing: they are read again
         // when it comes.
-        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readFirstSample);
+        follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readFirstSample);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readFirstSample);
-        follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
         // The file system the user chose, from the start.
         monitor->setDiskMountPoint(m_fileSystemChoice.name());
         // And the interfaces it counts, the only ones read at every pass.
@@ -370,6 +367,25 @@ void MonitorViewModel::readFileSystems()
     m_fileSystemChoice.setNames(m_monitor ? m_monitor->fileSystems() : QStringList());
 }
 
+void MonitorViewModel::readSwapSection()
+{
+    readSwap();
+    readSwapHistory();
+}
+
+void MonitorViewModel::readDiskActivitySection()
+{
+    readDisks();
+    readDiskActivity();
+    readDiskActivityHistory();
+}
+
+void MonitorViewModel::readPressureSection()
+{
+    readPressure();
+    readPressureHistory();
+}
+
 void MonitorViewModel::readFirstSample()
 {
     if (m_readSampled || !sampled())
@@ -387,32 +403,34 @@ bool MonitorViewModel::sampled() const
 void MonitorViewModel::readSwap()
 {
     QString text;
-    if (!sampled())
+    if (!sampled()) {
         text = m_swapCapacity.text(0, 0, 0);
-    else if (m_monitor->swapTotal() == 0)
-        text = QStringLiteral("No swap space");
-    else
-        text = m_swapCapacity.text(m_monitor->swapUsed(), m_monitor->swapFree(),
-                                   m_monitor->swapTotal());
+    } else {
+        const SwapSnapshot& swap = m_monitor->swap().snapshot();
+        text = swap.total == 0 ? QStringLiteral("No swap space")
+                               : m_swapCapacity.text(swap.used, swap.free, swap.total);
+    }
     if (update(m_swapText, text, &MonitorViewModel::swapTextChanged))
         fitSecondRow();
 }
 
 void MonitorViewModel::readSwapHistory()
 {
-    readSeries(m_monitor ? m_monitor->swapHistory() : QList<Sample>(), {QStringLiteral("swap"), {}},
-               m_swapValues, &MonitorViewModel::swapValuesChanged, m_swapPeaks,
-               &MonitorViewModel::swapPeaksChanged);
+    readSeries(m_monitor ? m_monitor->swap().snapshot().history : QList<Sample>(),
+               {QStringLiteral("swap"), {}}, m_swapValues, &MonitorViewModel::swapValuesChanged,
+               m_swapPeaks, &MonitorViewModel::swapPeaksChanged);
 }
 
 void MonitorViewModel::readDisks()
 {
-    m_diskActivityChoice.setNames(m_monitor ? m_monitor->disks() : QStringList());
+    m_diskActivityChoice.setNames(m_monitor ? m_monitor->diskActivity().snapshot().disks
+                                            : QStringList());
 }
 
 void MonitorViewModel::readDiskActivity()
 {
-    const QList<DiskIOStat> stats = m_monitor ? m_monitor->diskActivity() : QList<DiskIOStat>();
+    const QList<DiskIOStat> stats =
+        m_monitor ? m_monitor->diskActivity().snapshot().rates : QList<DiskIOStat>();
     const QString& disk = m_diskActivityChoice.name();
     const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, stats, disk);
     const quint64 write = SeriesMath::totalDiskRate(&DiskIOStat::writeBps, stats, disk);
@@ -425,8 +443,8 @@ void MonitorViewModel::readDiskActivity()
 
 void MonitorViewModel::readDiskActivityHistory()
 {
-    const QMap<QString, QList<DiskIOStat>> history =
-        m_monitor ? m_monitor->diskActivityHistory() : QMap<QString, QList<DiskIOStat>>();
+    const DiskActivitySnapshot::History history =
+        m_monitor ? m_monitor->diskActivity().snapshot().history : DiskActivitySnapshot::History();
     const QString& disk = m_diskActivityChoice.name();
     if (m_span == 0 || !m_monitor) {
         update(m_diskReadValues,
@@ -464,31 +482,31 @@ void MonitorViewModel::readDiskScaleTexts()
 
 void MonitorViewModel::readPressure()
 {
+    const PressureSnapshot none;
+    const PressureSnapshot& pressure = m_monitor ? m_monitor->pressure().snapshot() : none;
     QString text;
-    if (sampled() && !m_monitor->pressureAvailable())
+    if (sampled() && !pressure.available)
         text = QStringLiteral("Not available on this system");
     else
         text = QStringLiteral("CPU: %1  Memory: %2  I/O: %3")
-                   .arg(percentText(m_monitor ? m_monitor->cpuPressure() : 0.0),
-                        percentText(m_monitor ? m_monitor->memoryPressure() : 0.0),
-                        percentText(m_monitor ? m_monitor->ioPressure() : 0.0));
+                   .arg(percentText(pressure.cpu), percentText(pressure.memory),
+                        percentText(pressure.io));
     if (update(m_pressureText, text, &MonitorViewModel::pressureTextChanged))
         fitSecondRow();
 }
 
 void MonitorViewModel::readPressureHistory()
 {
-    const auto history = [this](const QList<Sample>& (Vantora::*field)() const) {
-        return m_monitor ? (m_monitor->*field)() : QList<Sample>();
-    };
-    readSeries(history(&Vantora::cpuPressureHistory), {QStringLiteral("cpuPressure"), {}},
-               m_cpuPressureValues, &MonitorViewModel::cpuPressureValuesChanged, m_cpuPressurePeaks,
+    const PressureSnapshot none;
+    const PressureSnapshot& pressure = m_monitor ? m_monitor->pressure().snapshot() : none;
+    readSeries(pressure.cpuHistory, {QStringLiteral("cpuPressure"), {}}, m_cpuPressureValues,
+               &MonitorViewModel::cpuPressureValuesChanged, m_cpuPressurePeaks,
                &MonitorViewModel::cpuPressurePeaksChanged);
-    readSeries(history(&Vantora::memoryPressureHistory), {QStringLiteral("memoryPressure"), {}},
+    readSeries(pressure.memoryHistory, {QStringLiteral("memoryPressure"), {}},
                m_memoryPressureValues, &MonitorViewModel::memoryPressureValuesChanged,
                m_memoryPressurePeaks, &MonitorViewModel::memoryPressurePeaksChanged);
-    readSeries(history(&Vantora::ioPressureHistory), {QStringLiteral("ioPressure"), {}},
-               m_ioPressureValues, &MonitorViewModel::ioPressureValuesChanged, m_ioPressurePeaks,
+    readSeries(pressure.ioHistory, {QStringLiteral("ioPressure"), {}}, m_ioPressureValues,
+               &MonitorViewModel::ioPressureValuesChanged, m_ioPressurePeaks,
                &MonitorViewModel::ioPressurePeaksChanged);
 }
 
