@@ -144,7 +144,7 @@ void tst_Fill::fillsEveryHistoryAtOnce()
     // One update: each signal once, not once a reading.
     QCOMPARE(cpuSignals.count(), 1);
     // The 10 s intervals of the last 30 s hold them.
-    const QList<SpanBucket> window = m.spans().window({QStringLiteral("cpu"), {}}, 0);
+    const QList<SpanBucket> window = m.spans().window({SeriesGroup::Cpu, {}}, 0);
     int readingsHeld = 0;
     for (const SpanBucket& b : window)
         readingsHeld += static_cast<int>(b.readings);
@@ -163,8 +163,8 @@ void tst_Fill::fillsTheLongerSpans()
     rig.monitor->fill(readings);
     QVERIFY(landed(rig));
     const SpanHistory& spans = rig.monitor->spans();
-    const QList<SpanBucket> cpu = spans.window({QStringLiteral("cpu"), {}}, 2);
-    const QList<SpanBucket> download = spans.window({QStringLiteral("download"), {}}, 2);
+    const QList<SpanBucket> cpu = spans.window({SeriesGroup::Cpu, {}}, 2);
+    const QList<SpanBucket> download = spans.window({SeriesGroup::Download, {}}, 2);
     QCOMPARE(cpu.size(), 30);
     for (int b = 0; b < 30; ++b) {
         QCOMPARE(cpu[b].readings, 1u);

@@ -240,7 +240,7 @@ void MonitorViewModel::readSeries(const QList<Sample>& history, const SeriesKey&
 void MonitorViewModel::readCpuHistory()
 {
     const int count = cpuValueCount();
-    readSeries(m_monitor ? m_monitor->cpuHistory() : QList<Sample>(), {QStringLiteral("cpu"), {}},
+    readSeries(m_monitor ? m_monitor->cpuHistory() : QList<Sample>(), {SeriesGroup::Cpu, {}},
                m_cpuValues, &MonitorViewModel::cpuValuesChanged, m_cpuPeaks,
                &MonitorViewModel::cpuPeaksChanged);
     if (cpuValueCount() != count)
@@ -269,9 +269,8 @@ void MonitorViewModel::readMemory()
 
 void MonitorViewModel::readMemoryHistory()
 {
-    readSeries(m_monitor ? m_monitor->memoryHistory() : QList<Sample>(),
-               {QStringLiteral("memory"), {}}, m_memoryValues,
-               &MonitorViewModel::memoryValuesChanged, m_memoryPeaks,
+    readSeries(m_monitor ? m_monitor->memoryHistory() : QList<Sample>(), {SeriesGroup::Memory, {}},
+               m_memoryValues, &MonitorViewModel::memoryValuesChanged, m_memoryPeaks,
                &MonitorViewModel::memoryPeaksChanged);
 }
 
@@ -298,7 +297,7 @@ void MonitorViewModel::readDisk()
 void MonitorViewModel::readDiskHistory()
 {
     readSeries(m_monitor ? m_monitor->diskHistory() : QList<Sample>(),
-               {QStringLiteral("disk"), m_monitor ? m_monitor->diskMountPoint() : QString()},
+               {SeriesGroup::Disk, m_monitor ? m_monitor->diskMountPoint() : QString()},
                m_diskValues, &MonitorViewModel::diskValuesChanged, m_diskPeaks,
                &MonitorViewModel::diskPeaksChanged);
 }
@@ -338,9 +337,8 @@ void MonitorViewModel::readNetworkHistory()
         update(m_uploadPeaks, QList<double>(), &MonitorViewModel::uploadPeaksChanged);
     } else {
         SpanBars down =
-            SpanBars::sum(m_monitor->spans(), QStringLiteral("download"), counted, m_span - 1);
-        SpanBars up =
-            SpanBars::sum(m_monitor->spans(), QStringLiteral("upload"), counted, m_span - 1);
+            SpanBars::sum(m_monitor->spans(), SeriesGroup::Download, counted, m_span - 1);
+        SpanBars up = SpanBars::sum(m_monitor->spans(), SeriesGroup::Upload, counted, m_span - 1);
         update(m_downloadValues, std::move(down.means), &MonitorViewModel::downloadValuesChanged);
         update(m_uploadValues, std::move(up.means), &MonitorViewModel::uploadValuesChanged);
         update(m_downloadPeaks, std::move(down.peaks), &MonitorViewModel::downloadPeaksChanged);
@@ -417,7 +415,7 @@ void MonitorViewModel::readSwap()
 void MonitorViewModel::readSwapHistory()
 {
     readSeries(m_monitor ? m_monitor->swap().snapshot().history : QList<Sample>(),
-               {QStringLiteral("swap"), {}}, m_swapValues, &MonitorViewModel::swapValuesChanged,
+               {SeriesGroup::Swap, {}}, m_swapValues, &MonitorViewModel::swapValuesChanged,
                m_swapPeaks, &MonitorViewModel::swapPeaksChanged);
 }
 
@@ -458,10 +456,9 @@ void MonitorViewModel::readDiskActivityHistory()
     } else {
         // A disk by name, or the total over all of them (the series with
         // no name).
-        SpanBars read =
-            SpanBars::of(m_monitor->spans(), {QStringLiteral("diskRead"), disk}, m_span - 1);
+        SpanBars read = SpanBars::of(m_monitor->spans(), {SeriesGroup::DiskRead, disk}, m_span - 1);
         SpanBars written =
-            SpanBars::of(m_monitor->spans(), {QStringLiteral("diskWrite"), disk}, m_span - 1);
+            SpanBars::of(m_monitor->spans(), {SeriesGroup::DiskWrite, disk}, m_span - 1);
         update(m_diskReadValues, std::move(read.means), &MonitorViewModel::diskReadValuesChanged);
         update(m_diskWriteValues, std::move(written.means),
                &MonitorViewModel::diskWriteValuesChanged);
@@ -499,13 +496,13 @@ void MonitorViewModel::readPressureHistory()
 {
     const PressureSnapshot none;
     const PressureSnapshot& pressure = m_monitor ? m_monitor->pressure().snapshot() : none;
-    readSeries(pressure.cpuHistory, {QStringLiteral("cpuPressure"), {}}, m_cpuPressureValues,
+    readSeries(pressure.cpuHistory, {SeriesGroup::CpuPressure, {}}, m_cpuPressureValues,
                &MonitorViewModel::cpuPressureValuesChanged, m_cpuPressurePeaks,
                &MonitorViewModel::cpuPressurePeaksChanged);
-    readSeries(pressure.memoryHistory, {QStringLiteral("memoryPressure"), {}},
-               m_memoryPressureValues, &MonitorViewModel::memoryPressureValuesChanged,
-               m_memoryPressurePeaks, &MonitorViewModel::memoryPressurePeaksChanged);
-    readSeries(pressure.ioHistory, {QStringLiteral("ioPressure"), {}}, m_ioPressureValues,
+    readSeries(pressure.memoryHistory, {SeriesGroup::MemoryPressure, {}}, m_memoryPressureValues,
+               &MonitorViewModel::memoryPressureValuesChanged, m_memoryPressurePeaks,
+               &MonitorViewModel::memoryPressurePeaksChanged);
+    readSeries(pressure.ioHistory, {SeriesGroup::IoPressure, {}}, m_ioPressureValues,
                &MonitorViewModel::ioPressureValuesChanged, m_ioPressurePeaks,
                &MonitorViewModel::ioPressurePeaksChanged);
 }

@@ -36,8 +36,8 @@ unsigned CpuSampler::setAvailable(bool available)
 unsigned CpuSampler::publishLoad(const CpuLoad& load, const PassTime& time, SpanHistory& spans)
 {
     constexpr qsizetype maxHistory = SamplingPace::maxHistory;
-    spans.add({QStringLiteral("cpu"), {}}, time.at, load.overall);
-    spans.addEach(QStringLiteral("core"), load.perCore, time.at);
+    spans.add({SeriesGroup::Cpu, {}}, time.at, load.overall);
+    spans.addEach(SeriesGroup::Core, load.perCore, time.at);
     m_usage = load.overall;
     BoundedHistory::append(m_history, Sample(time.wall, load.overall), maxHistory);
     m_coreUsages = load.perCore;

@@ -81,7 +81,7 @@ unsigned DiskSampler::publish(const Reading& reading, const PassTime& time, Span
 
 unsigned DiskSampler::publishUse(const SpaceUse& use, const PassTime& time, SpanHistory& spans)
 {
-    spans.add({QStringLiteral("disk"), m_mountPoint}, time.at, use.percent);
+    spans.add({SeriesGroup::Disk, m_mountPoint}, time.at, use.percent);
     m_use = use;
     BoundedHistory::append(m_history, Sample(time.wall, use.percent), SamplingPace::maxHistory);
     return Total | Free | Used | History;

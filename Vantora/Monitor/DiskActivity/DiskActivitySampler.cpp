@@ -85,14 +85,14 @@ void DiskActivitySampler::publishRates(const Reading& reading, const PassTime& t
     for (const DiskIOStat& stat : list) {
         const auto read = static_cast<double>(stat.readBps);
         const auto written = static_cast<double>(stat.writeBps);
-        spans.add({QStringLiteral("diskRead"), stat.disk}, time.at, read, elapsed);
-        spans.add({QStringLiteral("diskWrite"), stat.disk}, time.at, written, elapsed);
+        spans.add({SeriesGroup::DiskRead, stat.disk}, time.at, read, elapsed);
+        spans.add({SeriesGroup::DiskWrite, stat.disk}, time.at, written, elapsed);
         readTotal += read;
         writeTotal += written;
     }
     if (!list.isEmpty()) {
-        spans.add({QStringLiteral("diskRead"), {}}, time.at, readTotal, elapsed);
-        spans.add({QStringLiteral("diskWrite"), {}}, time.at, writeTotal, elapsed);
+        spans.add({SeriesGroup::DiskRead, {}}, time.at, readTotal, elapsed);
+        spans.add({SeriesGroup::DiskWrite, {}}, time.at, writeTotal, elapsed);
     }
     // As the interfaces' series: every series gains a record, its disk's or
     // a zero one, and a series of a disk that went away is let go once it

@@ -50,7 +50,7 @@ unsigned MemorySampler::publish(const Reading& reading, const PassTime& time, Sp
 {
     unsigned changes = 0;
     if (reading.use) {
-        spans.add({QStringLiteral("memory"), {}}, time.at, reading.use->percent);
+        spans.add({SeriesGroup::Memory, {}}, time.at, reading.use->percent);
         m_use = *reading.use;
         BoundedHistory::append(m_history, Sample(time.wall, m_use.percent),
                                SamplingPace::maxHistory);

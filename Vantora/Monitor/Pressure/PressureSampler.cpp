@@ -56,9 +56,9 @@ bool PressureSampler::publish(const Reading& reading, const PassTime& time, Span
         return changed;
     const Shares& shares = *reading.shares;
     constexpr qsizetype maxHistory = SamplingPace::maxHistory;
-    spans.add({QStringLiteral("cpuPressure"), {}}, time.at, shares.cpu);
-    spans.add({QStringLiteral("memoryPressure"), {}}, time.at, shares.memory);
-    spans.add({QStringLiteral("ioPressure"), {}}, time.at, shares.io);
+    spans.add({SeriesGroup::CpuPressure, {}}, time.at, shares.cpu);
+    spans.add({SeriesGroup::MemoryPressure, {}}, time.at, shares.memory);
+    spans.add({SeriesGroup::IoPressure, {}}, time.at, shares.io);
     m_snapshot.cpu = shares.cpu;
     m_snapshot.memory = shares.memory;
     m_snapshot.io = shares.io;

@@ -34,7 +34,7 @@ bool SwapSampler::publish(const Reading& reading, const PassTime& time, SpanHist
         m_snapshot.free = reading.use->free;
         m_snapshot.used = reading.use->used;
         if (reading.use->total > 0) {
-            spans.add({QStringLiteral("swap"), {}}, time.at, reading.use->percent);
+            spans.add({SeriesGroup::Swap, {}}, time.at, reading.use->percent);
             BoundedHistory::append(m_snapshot.history, Sample(time.wall, reading.use->percent),
                                    SamplingPace::maxHistory);
         }
