@@ -137,7 +137,8 @@ void tst_Fill::fillsEveryHistoryAtOnce()
              500u);
     QCOMPARE(values(m.pressure().snapshot().cpuHistory), QList<double>(30, 10.0));
     QVERIFY(m.cpuAvailable() && m.memoryAvailable() && m.diskAvailable() &&
-            m.pressure().snapshot().available);
+            m.pressure().snapshot().available && m.swap().snapshot().available &&
+            m.diskActivity().snapshot().available);
     // Stamped with the times they were read, not now.
     for (qsizetype i = 0; i < 30; ++i)
         QCOMPARE(m.cpuHistory()[i].timestamp(), times[i]);
@@ -271,6 +272,7 @@ void tst_Fill::missingFiguresStayAbsent()
     QVERIFY(m.pressure().snapshot().cpuHistory.isEmpty());
     QVERIFY(!m.pressure().snapshot().available);
     QVERIFY(m.diskActivity().snapshot().history.isEmpty());
+    QVERIFY(!m.diskActivity().snapshot().available);
     QVERIFY(m.networkHistory().isEmpty());
 }
 

@@ -61,6 +61,8 @@ private slots:
     void pressureShares_data();
     void pressureShares();
     void missingPressureIsSaidOnce();
+    void snapshotsStandUntilTheirReadingsFail_data();
+    void snapshotsStandUntilTheirReadingsFail();
     void fileSystemsAndTheChosenOne();
     void choosingAFileSystemDropsAReadingOnItsWay();
 };
@@ -250,9 +252,67 @@ void tst_SwapDiskPressure::missingPressureIsSaidOnce()
     for (int pass = 0; pass < 5; ++pass)
         QVERIFY(rig.tick());
     QVERIFY(!rig.monitor->pressure().snapshot().available);
+    QCOMPARE(rig.monitor->pressure().snapshot().reason,
+             QStringLiteral("Pressure stall information is not available"));
     QCOMPARE(available.count(), 0);
     QVERIFY(rig.monitor->pressure().snapshot().cpuHistory.isEmpty());
     QCOMPARE(err.text(), QByteArray("Pressure stall information is not available\n"));
+}
+
+void tst_SwapDiskPressure::snapshotsStandUntilTheirReadingsFail_data()
+{
+    QTest::addColumn<bool>("swap"); // else disk activity
+    QTest::newRow("swap") << true;
+    QTest::newRow("disk activity") << false;
+}
+
+void tst_SwapDiskPressure::snapshotsStandUntilTheirReadingsFail()
+{
+    QFETCH(bool, swap);
+
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    const SectionSampler& section =
+        swap ? static_cast<const SectionSampler&>(m.swap()) : m.diskActivity();
+    const auto stands = [&] {
+        return swap ? m.swap().snapshot().available : m.diskActivity().snapshot().available;
+    };
+    const auto reason = [&] {
+        return swap ? m.swap().snapshot().reason : m.diskActivity().snapshot().reason;
+    };
+    const auto setReading = [&](bool works) {
+        if (swap)
+            rig.reader->setMemory(works ? std::optional(memoryWithSwap(4096, 1024)) : std::nullopt);
+        else
+            rig.reader->setDiskCounters(works ? std::optional(disks({{"sda", 0, 0}}))
+                                              : std::nullopt);
+    };
+    QVERIFY(!stands());
+    QCOMPARE(reason(), QStringLiteral("Not read yet"));
+    setReading(true);
+    QVERIFY(rig.start());
+    QVERIFY(stands());
+    QCOMPARE(reason(), QString());
+
+    // As the other sections: failed readings publish nothing until the
+    // third in a row, which says so once, with a reason.
+    QSignalSpy announced(&section, &SectionSampler::snapshotChanged);
+    setReading(false);
+    for (int pass = 1; pass < Vantora::failuresToUnavailable; ++pass)
+        QVERIFY(rig.tick());
+    QVERIFY(stands());
+    QCOMPARE(announced.count(), 0);
+    QVERIFY(rig.tick());
+    QVERIFY(!stands());
+    QVERIFY(!reason().isEmpty() && reason() != QStringLiteral("Not read yet"));
+    QCOMPARE(announced.count(), 1);
+    if (swap)
+        QCOMPARE(m.swap().snapshot().used, 3072u);
+
+    setReading(true);
+    QVERIFY(rig.tick());
+    QVERIFY(stands());
+    QCOMPARE(reason(), QString());
 }
 
 void tst_SwapDiskPressure::fileSystemsAndTheChosenOne()
