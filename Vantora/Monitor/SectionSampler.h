@@ -2,10 +2,9 @@
 
 #include <QObject>
 
-// A section of the monitor that publishes one snapshot of its figures
-// (swap, disk activity, pressure): each publish that changes it ends with
-// one snapshotChanged(), which the monitor holds back while it puts a past
-// in, to announce once after.
+// A section of the monitor that publishes one snapshot of its figures:
+// each publish that changes it ends with one snapshotChanged(), which the monitor holds back while
+// it puts a past in, to announce once after.
 class SectionSampler : public QObject
 {
     Q_OBJECT

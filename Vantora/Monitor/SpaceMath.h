@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-// The arithmetic of memory, swap and disk space.
+// The arithmetic of space in use, of memory as of a file system.
 namespace SpaceMath {
 
 // Used share in percent; 0 for an empty total, never negative.

@@ -16,8 +16,8 @@ Vantora::Vantora(QObject* parent)
 
 Vantora::Vantora(std::shared_ptr<SystemReader> reader, std::shared_ptr<Clock> clock,
                  QObject* parent)
-    : QObject(parent), m_reader(std::move(reader)), m_clock(std::move(clock)),
-      m_network(m_clock->steadyNow())
+    : QObject(parent), m_reader(std::move(reader)), m_clock(std::move(clock)), m_swap(this),
+      m_diskActivity(this), m_pressure(this), m_network(m_clock->steadyNow())
 {}
 
 Vantora::~Vantora()

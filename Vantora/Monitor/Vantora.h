@@ -260,7 +260,8 @@ private:
     std::vector<std::unique_ptr<RepeatingTimer>> m_replacedTimers;
 
     // The sections, in the order a pass runs them. The network's readings
-    // are taken on the background queue.
+    // are taken on the background queue. Those that are objects are this
+    // one's children, so that they live on its thread.
     CpuSampler m_cpu;
     MemorySampler m_memory;
     DiskSampler m_disk;
