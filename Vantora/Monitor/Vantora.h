@@ -84,7 +84,6 @@ class Vantora : public QObject
 
 public:
     using NetworkHistory = NetworkSampler::History;
-    using DiskActivityHistory = DiskActivitySnapshot::History;
 
     static constexpr qsizetype maxHistory = SamplingPace::maxHistory;
     static constexpr std::chrono::milliseconds interval = SamplingPace::interval;
