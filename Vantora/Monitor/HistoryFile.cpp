@@ -116,7 +116,8 @@ QByteArray HistoryFile::encode(const SpanHistory& spans, const Header& header)
     for (const auto& [key, series] : spans.series()) {
         const bool percent = isPercent(series);
         w.put(static_cast<quint8>(percent ? 0 : 1));
-        w.putText(key.group.toUtf8());
+        w.putText(
+            QByteArray(SeriesGroups::name(key.group).data(), SeriesGroups::name(key.group).size()));
         w.putText(key.name.toUtf8());
         for (int r = 0; r < SeriesSpans::ringCount; ++r) {
             const qint64 newest = series.newest(r);
@@ -199,7 +200,9 @@ HistoryFile::Reading HistoryFile::decode(QByteArrayView bytes)
         QByteArray group, name;
         if (!r.get(encoding) || encoding > 1 || !r.getText(group) || !r.getText(name))
             return fail("corrupt");
-        Series series{SeriesKey{QString::fromUtf8(group), QString::fromUtf8(name)}, {}};
+        // A group this build does not know (a later build's) is read past.
+        const std::optional<SeriesGroup> known = SeriesGroups::fromName(group);
+        Series series{SeriesKey{known.value_or(SeriesGroup::Cpu), QString::fromUtf8(name)}, {}};
         for (int ring = 0; ring < SeriesSpans::ringCount; ++ring) {
             qint64 newest = 0;
             quint32 held = 0, above = 0;
@@ -231,7 +234,8 @@ HistoryFile::Reading HistoryFile::decode(QByteArrayView bytes)
                     SpanBucket{newest - j, mean, 1.0, peak, 1});
             }
         }
-        c.series.push_back(std::move(series));
+        if (known)
+            c.series.push_back(std::move(series));
     }
     if (!r.atEnd())
         return fail("corrupt");

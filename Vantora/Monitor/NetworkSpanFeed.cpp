@@ -32,8 +32,8 @@ void NetworkSpanFeed::addInPart(SpanHistory& spans, const NetworkPass& pass)
         const NetworkStat* s = rates.value(name);
         const double rx = s ? static_cast<double>(s->rxBps()) : 0.0;
         const double tx = s ? static_cast<double>(s->txBps()) : 0.0;
-        spans.add({m_download, name}, pass.at, rx, weight, readings);
-        spans.add({m_upload, name}, pass.at, tx, weight, readings);
+        spans.add({SeriesGroup::Download, name}, pass.at, rx, weight, readings);
+        spans.add({SeriesGroup::Upload, name}, pass.at, tx, weight, readings);
         m_rxBytes += rx * weight;
         m_txBytes += tx * weight;
     };
@@ -58,8 +58,10 @@ void NetworkSpanFeed::addInPart(SpanHistory& spans, const NetworkPass& pass)
     const double txBytes = std::exchange(m_txBytes, 0.0);
     if (m_present.isEmpty() || !(pass.sinceFull > 0.0))
         return;
-    spans.add({m_download, QString()}, pass.at, rxBytes / pass.sinceFull, pass.sinceFull, passes);
-    spans.add({m_upload, QString()}, pass.at, txBytes / pass.sinceFull, pass.sinceFull, passes);
+    spans.add({SeriesGroup::Download, QString()}, pass.at, rxBytes / pass.sinceFull, pass.sinceFull,
+              passes);
+    spans.add({SeriesGroup::Upload, QString()}, pass.at, txBytes / pass.sinceFull, pass.sinceFull,
+              passes);
 }
 
 void NetworkSpanFeed::add(SpanHistory& spans, const QList<NetworkStat>& moved,
@@ -109,15 +111,15 @@ void NetworkSpanFeed::add(SpanHistory& spans, const QList<NetworkStat>& moved,
         const NetworkStat* s = rates.value(name);
         const double rx = s ? static_cast<double>(s->rxBps()) : 0.0;
         const double tx = s ? static_cast<double>(s->txBps()) : 0.0;
-        spans.add({m_download, name}, at, rx, elapsed);
-        spans.add({m_upload, name}, at, tx, elapsed);
+        spans.add({SeriesGroup::Download, name}, at, rx, elapsed);
+        spans.add({SeriesGroup::Upload, name}, at, tx, elapsed);
         rxTotal += rx;
         txTotal += tx;
     }
     if (present.isEmpty())
         return;
-    spans.add({m_download, QString()}, at, rxTotal, elapsed);
-    spans.add({m_upload, QString()}, at, txTotal, elapsed);
+    spans.add({SeriesGroup::Download, QString()}, at, rxTotal, elapsed);
+    spans.add({SeriesGroup::Upload, QString()}, at, txTotal, elapsed);
     // This pass's zero for every interface not written above.
     if (m_busy.size() < present.size()) {
         m_heldWeight += elapsed;
@@ -142,6 +144,6 @@ void NetworkSpanFeed::release(SpanHistory& spans, const QString& name) const
 {
     if (m_heldReadings == 0)
         return;
-    spans.add({m_download, name}, m_heldAt, 0.0, m_heldWeight, m_heldReadings);
-    spans.add({m_upload, name}, m_heldAt, 0.0, m_heldWeight, m_heldReadings);
+    spans.add({SeriesGroup::Download, name}, m_heldAt, 0.0, m_heldWeight, m_heldReadings);
+    spans.add({SeriesGroup::Upload, name}, m_heldAt, 0.0, m_heldWeight, m_heldReadings);
 }

@@ -53,8 +53,6 @@ private:
     // Writes one interface's held zeros.
     void release(SpanHistory& spans, const QString& name) const;
 
-    const QString m_download = QStringLiteral("download");
-    const QString m_upload = QStringLiteral("upload");
     // The interfaces listed by the last pass, and those of them written at
     // every pass in the open interval.
     InterfaceCounters m_present;

@@ -1,29 +1,75 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHashFunctions>
+#include <QLatin1String>
 #include <QString>
 
+#include <array>
 #include <compare>
+#include <optional>
 
-// Names one series of the coarse history: its group ("cpu", "core",
-// "memory", "disk", "download", "upload") and, within a group of many,
-// which one (a processor's number, an interface's name); empty for a group
-// of one, and for the total of a group of many.
+// The groups of series that the coarse history keeps, each by a stable name:
+// the name the history file keeps it under, which must never change. In
+// the order of their names, so that keys sort as their names do (and the
+// file lists its series as it always has).
+enum class SeriesGroup : quint8
+{
+    Core, // a processor's load, by number
+    Cpu,  // the overall load
+    CpuPressure,
+    Disk,      // the space in use of a file system, by mount point
+    DiskRead,  // a disk's read rate by name; the total with no name
+    DiskWrite, // the same for writes
+    Download,  // an interface's receive rate by name; the total with no name
+    IoPressure,
+    Memory,
+    MemoryPressure,
+    Swap,
+    Upload, // an interface's send rate by name; the total with no name
+};
+
+namespace SeriesGroups {
+
+inline constexpr std::array<const char*, 12> names = {
+    "core",     "cpu",        "cpuPressure", "disk",           "diskRead", "diskWrite",
+    "download", "ioPressure", "memory",      "memoryPressure", "swap",     "upload"};
+
+inline QLatin1String name(SeriesGroup group)
+{
+    return QLatin1String(names[static_cast<std::size_t>(group)]);
+}
+
+// The group of a stable name; nothing for a name that no group has.
+inline std::optional<SeriesGroup> fromName(QByteArrayView name)
+{
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (name == QByteArrayView(names[i]))
+            return static_cast<SeriesGroup>(i);
+    }
+    return std::nullopt;
+}
+
+} // namespace SeriesGroups
+
+// Names one series of the coarse history: its group and, within a group of
+// many, which one (a processor's number, an interface's name); empty for a
+// group of one, and for the total of a group of many.
 struct SeriesKey
 {
-    QString group;
+    SeriesGroup group;
     QString name;
 
     friend bool operator==(const SeriesKey&, const SeriesKey&) = default;
     friend std::strong_ordering operator<=>(const SeriesKey& a, const SeriesKey& b)
     {
-        if (const int c = QString::compare(a.group, b.group); c != 0)
-            return c <=> 0;
+        if (a.group != b.group)
+            return a.group <=> b.group;
         return QString::compare(a.name, b.name) <=> 0;
     }
 };
 
 inline size_t qHash(const SeriesKey& key, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, key.group, key.name);
+    return qHashMulti(seed, static_cast<quint8>(key.group), key.name);
 }

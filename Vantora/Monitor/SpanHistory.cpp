@@ -17,8 +17,7 @@ SeriesSpans& SpanHistory::at(const SeriesKey& key)
     return *found;
 }
 
-void SpanHistory::addEach(const QString& group, const QList<double>& values,
-                          Clock::SteadyTimePoint t)
+void SpanHistory::addEach(SeriesGroup group, const QList<double>& values, Clock::SteadyTimePoint t)
 {
     note(t);
     std::vector<SeriesSpans*>& found = m_each[group];

@@ -29,7 +29,7 @@ public:
     void add(const SeriesKey& key, Clock::SteadyTimePoint t, double value, double weight = 1.0,
              quint32 readings = 1);
     // Each value as the series {group, its position}: one per processor.
-    void addEach(const QString& group, const QList<double>& values, Clock::SteadyTimePoint t);
+    void addEach(SeriesGroup group, const QList<double>& values, Clock::SteadyTimePoint t);
 
     const SeriesSpans* find(const SeriesKey& key) const;
     const std::map<SeriesKey, SeriesSpans>& series() const { return m_series; }
@@ -53,7 +53,7 @@ private:
     // The same series by hash, for the lookups of every pass.
     QHash<SeriesKey, SeriesSpans*> m_index;
     // addEach's series by position, found once rather than at every pass.
-    std::map<QString, std::vector<SeriesSpans*>> m_each;
+    std::map<SeriesGroup, std::vector<SeriesSpans*>> m_each;
     Clock::SteadyTimePoint m_newest{};
     bool m_hasReadings = false;
     // The longest ring's interval at the last look for aged-out series.

@@ -406,7 +406,7 @@ void SpanProcessors(benchmark::State& state)
     Clock::SteadyTimePoint t{};
     for (auto _ : state) {
         t += std::chrono::seconds(1);
-        spans.addEach(QStringLiteral("core"), loads, t);
+        spans.addEach(SeriesGroup::Core, loads, t);
     }
     state.SetComplexityN(count);
 }
@@ -418,7 +418,7 @@ void SpanInterfaces(benchmark::State& state)
     QStringList names;
     for (int i = 0; i < count; ++i)
         names << QStringLiteral("veth%1").arg(i);
-    const QString download = QStringLiteral("download"), upload = QStringLiteral("upload");
+    const SeriesGroup download = SeriesGroup::Download, upload = SeriesGroup::Upload;
     SpanHistory spans;
     Clock::SteadyTimePoint t{};
     for (auto _ : state) {
@@ -438,8 +438,7 @@ void SaveHistory(benchmark::State& state)
     SpanHistory spans;
     const QList<double> loads(1024, 37.5);
     for (int s = 0; s < 3 * 3600; s += 5)
-        spans.addEach(QStringLiteral("core"), loads,
-                      Clock::SteadyTimePoint(std::chrono::seconds(s)));
+        spans.addEach(SeriesGroup::Core, loads, Clock::SteadyTimePoint(std::chrono::seconds(s)));
     qsizetype size = 0;
     for (auto _ : state) {
         const QByteArray bytes = HistoryFile::encode(spans, {"boot", QStringLiteral("host"), 0, 0});

@@ -161,16 +161,16 @@ void print(const Vantora& m, const RecordingReader& reader)
         cores += QStringLiteral(" %1").arg(load, 0, 'f', 2);
     quint64 read = 0, written = 0;
     QString disks;
-    for (const DiskIOStat& s : m.diskActivity()) {
+    for (const DiskIOStat& s : m.diskActivity().snapshot().rates) {
         read += s.readBps;
         written += s.writeBps;
         disks += QStringLiteral(" %1:%2/%3").arg(s.disk).arg(s.readBps).arg(s.writeBps);
     }
-    const QString pressure = m.pressureAvailable()
+    const QString pressure = m.pressure().snapshot().available
                                  ? QStringLiteral("pressure cpu %1 memory %2 io %3")
-                                       .arg(m.cpuPressure(), 0, 'f', 2)
-                                       .arg(m.memoryPressure(), 0, 'f', 2)
-                                       .arg(m.ioPressure(), 0, 'f', 2)
+                                       .arg(m.pressure().snapshot().cpu, 0, 'f', 2)
+                                       .arg(m.pressure().snapshot().memory, 0, 'f', 2)
+                                       .arg(m.pressure().snapshot().io, 0, 'f', 2)
                                  : QStringLiteral("pressure n/a");
     const RecordingReader::Ticks ticks = reader.ticks();
     const RecordingReader::Network network = reader.network();
@@ -190,9 +190,10 @@ void print(const Vantora& m, const RecordingReader& reader)
         double(now.tv_sec) + double(now.tv_nsec) / 1e9, m.cpuUsage(), qPrintable(cores),
         m.memoryUsed(), m.memoryFree(), m.memoryTotal(), m.diskUsed(), m.diskFree(), m.diskTotal(),
         rx, tx, qPrintable(interfaces), m.cpuHistory().size(), m.memoryHistory().size(),
-        m.diskHistory().size(), m.networkHistory().size(), m.swapUsed(), m.swapFree(),
-        m.swapTotal(), read, written, qPrintable(disks), qPrintable(pressure), ticks.count,
-        ticks.at, ticks.busy, ticks.total, network.at, qPrintable(counters));
+        m.diskHistory().size(), m.networkHistory().size(), m.swap().snapshot().used,
+        m.swap().snapshot().free, m.swap().snapshot().total, read, written, qPrintable(disks),
+        qPrintable(pressure), ticks.count, ticks.at, ticks.busy, ticks.total, network.at,
+        qPrintable(counters));
 }
 
 // Tells the monitor which interfaces count, as the app's choice does.

@@ -77,7 +77,7 @@ struct Beside
     }
 };
 
-const SpanBucket bucketOf(const Vantora& m, const QString& group, const QString& name, qint64 index)
+const SpanBucket bucketOf(const Vantora& m, SeriesGroup group, const QString& name, qint64 index)
 {
     const SeriesSpans* series = m.spans().find({group, name});
     return series ? series->at(0, index) : SpanBucket{};
@@ -184,7 +184,7 @@ void tst_CountedInterfaces::uncountedInterfacesGainMeansInPlace()
     const Clock::SteadyTimePoint newest = b.all.monitor->spans().newest();
     const qint64 last = SeriesSpans::indexAt(0, newest) - 1;
     const qint64 firstIndex = last - 3;
-    for (const QString& group : {QStringLiteral("download"), QStringLiteral("upload")}) {
+    for (const SeriesGroup group : {SeriesGroup::Download, SeriesGroup::Upload}) {
         for (qint64 i = firstIndex; i <= last; ++i) {
             for (const QString& name : {veth0, QString()}) {
                 const SpanBucket want = bucketOf(*b.all.monitor, group, name, i);
@@ -192,7 +192,7 @@ void tst_CountedInterfaces::uncountedInterfacesGainMeansInPlace()
                 QVERIFY(!want.empty() && !got.empty());
                 QVERIFY2(std::abs(got.mean() - want.mean()) <= 1.0,
                          qPrintable(QStringLiteral("%1 %2 interval %3: %4, read every pass %5")
-                                        .arg(group, name)
+                                        .arg(SeriesGroups::name(group), name)
                                         .arg(i - firstIndex)
                                         .arg(got.mean())
                                         .arg(want.mean())));

@@ -130,19 +130,22 @@ void tst_Fill::fillsEveryHistoryAtOnce()
     QCOMPARE(m.cpuUsage(), 90.0);
     QCOMPARE(values(m.memoryHistory()), memory);
     QCOMPARE(values(m.diskHistory()), QList<double>(30, 60.0));
-    QCOMPARE(values(m.swapHistory()), QList<double>(30, 75.0));
+    QCOMPARE(values(m.swap().snapshot().history), QList<double>(30, 75.0));
     QCOMPARE(received(m.networkHistory().value(QStringLiteral("eth0"))), rates);
-    QCOMPARE(m.diskActivityHistory().value(QStringLiteral("sda")).size(), 30);
-    QCOMPARE(m.diskActivityHistory().value(QStringLiteral("sda")).constLast().readBps, 500u);
-    QCOMPARE(values(m.cpuPressureHistory()), QList<double>(30, 10.0));
-    QVERIFY(m.cpuAvailable() && m.memoryAvailable() && m.diskAvailable() && m.pressureAvailable());
+    QCOMPARE(m.diskActivity().snapshot().history.value(QStringLiteral("sda")).size(), 30);
+    QCOMPARE(m.diskActivity().snapshot().history.value(QStringLiteral("sda")).constLast().readBps,
+             500u);
+    QCOMPARE(values(m.pressure().snapshot().cpuHistory), QList<double>(30, 10.0));
+    QVERIFY(m.cpuAvailable() && m.memoryAvailable() && m.diskAvailable() &&
+            m.pressure().snapshot().available && m.swap().snapshot().available &&
+            m.diskActivity().snapshot().available);
     // Stamped with the times they were read, not now.
     for (qsizetype i = 0; i < 30; ++i)
         QCOMPARE(m.cpuHistory()[i].timestamp(), times[i]);
     // One update: each signal once, not once a reading.
     QCOMPARE(cpuSignals.count(), 1);
     // The 10 s intervals of the last 30 s hold them.
-    const QList<SpanBucket> window = m.spans().window({QStringLiteral("cpu"), {}}, 0);
+    const QList<SpanBucket> window = m.spans().window({SeriesGroup::Cpu, {}}, 0);
     int readingsHeld = 0;
     for (const SpanBucket& b : window)
         readingsHeld += static_cast<int>(b.readings);
@@ -161,8 +164,8 @@ void tst_Fill::fillsTheLongerSpans()
     rig.monitor->fill(readings);
     QVERIFY(landed(rig));
     const SpanHistory& spans = rig.monitor->spans();
-    const QList<SpanBucket> cpu = spans.window({QStringLiteral("cpu"), {}}, 2);
-    const QList<SpanBucket> download = spans.window({QStringLiteral("download"), {}}, 2);
+    const QList<SpanBucket> cpu = spans.window({SeriesGroup::Cpu, {}}, 2);
+    const QList<SpanBucket> download = spans.window({SeriesGroup::Download, {}}, 2);
     QCOMPARE(cpu.size(), 30);
     for (int b = 0; b < 30; ++b) {
         QCOMPARE(cpu[b].readings, 1u);
@@ -265,10 +268,11 @@ void tst_Fill::missingFiguresStayAbsent()
     const Vantora& m = *rig.monitor;
     QCOMPARE(values(m.cpuHistory()), (QList<double>{10, 20, 20}));
     QCOMPARE(m.memoryHistory().size(), 4);
-    QVERIFY(m.swapHistory().isEmpty());
-    QVERIFY(m.cpuPressureHistory().isEmpty());
-    QVERIFY(!m.pressureAvailable());
-    QVERIFY(m.diskActivityHistory().isEmpty());
+    QVERIFY(m.swap().snapshot().history.isEmpty());
+    QVERIFY(m.pressure().snapshot().cpuHistory.isEmpty());
+    QVERIFY(!m.pressure().snapshot().available);
+    QVERIFY(m.diskActivity().snapshot().history.isEmpty());
+    QVERIFY(!m.diskActivity().snapshot().available);
     QVERIFY(m.networkHistory().isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -18,8 +19,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const SeriesKey memoryKey{QStringLiteral("memory"), {}};
-const SeriesKey ethKey{QStringLiteral("download"), QStringLiteral("eth0")};
+const SeriesKey memoryKey{SeriesGroup::Memory, {}};
+const SeriesKey ethKey{SeriesGroup::Download, QStringLiteral("eth0")};
 const MachineIdentity here{"0f3a6c1e-2b7d-4e59-9a10-5c8e7d6b4a21", QStringLiteral("desk")};
 
 QByteArray fixture(const QString& name)
@@ -55,6 +56,47 @@ void compareWindows(const SpanHistory& got, const SpanHistory& want, const Serie
     }
 }
 
+// Every group of series, as a build before the groups had a type of their
+// own filled the file history-every-series-v1: twenty minutes at one
+// reading each 10 s.
+void fillEverySeries(SpanHistory& spans)
+{
+    const Clock::SteadyTimePoint t0{std::chrono::hours(1000)};
+    const QString sda = QStringLiteral("sda"), eth0 = QStringLiteral("eth0");
+    for (int i = 0; i < 120; ++i) {
+        const auto t = t0 + i * 10s;
+        const double w = (i % 7) / 7.0;
+        spans.add({SeriesGroup::Cpu, {}}, t, 10.0 + 50.0 * w);
+        spans.addEach(SeriesGroup::Core, {5.0 + i % 5, 90.0 * w}, t);
+        spans.add({SeriesGroup::Memory, {}}, t, 40.0 + w);
+        spans.add({SeriesGroup::Disk, QStringLiteral("/")}, t, 61.5);
+        spans.add({SeriesGroup::Swap, {}}, t, 3.0 * w);
+        spans.add({SeriesGroup::DiskRead, sda}, t, 4096.0 * i, 10.0);
+        spans.add({SeriesGroup::DiskRead, {}}, t, 4096.0 * i, 10.0);
+        spans.add({SeriesGroup::DiskWrite, sda}, t, 512.0 * w, 10.0);
+        spans.add({SeriesGroup::DiskWrite, {}}, t, 512.0 * w, 10.0);
+        spans.add({SeriesGroup::CpuPressure, {}}, t, 20.0 * w);
+        spans.add({SeriesGroup::MemoryPressure, {}}, t, i % 11 == 0 ? 4.0 : 0.0);
+        spans.add({SeriesGroup::IoPressure, {}}, t, 12.0 * w);
+        spans.add({SeriesGroup::Download, eth0}, t, 1e6 * w, 10.0);
+        spans.add({SeriesGroup::Download, {}}, t, 1e6 * w, 10.0);
+        spans.add({SeriesGroup::Upload, eth0}, t, 2e4 + i, 10.0);
+        spans.add({SeriesGroup::Upload, {}}, t, 2e4 + i, 10.0);
+    }
+}
+
+// The file's bytes with its checksum made good again after an edit.
+QByteArray resealed(QByteArray bytes)
+{
+    quint64 h = 14695981039346656037ull;
+    for (char c : QByteArrayView(bytes).sliced(24)) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    qToLittleEndian(h, bytes.data() + 16);
+    return bytes;
+}
+
 } // namespace
 
 class tst_HistoryFile : public QObject
@@ -64,6 +106,8 @@ class tst_HistoryFile : public QObject
 private slots:
     void readsBackWhatItWrote();
     void readsAFileFromAnEarlierBuild();
+    void keepsEverySeriesUnderItsName();
+    void readsPastAGroupItDoesNotKnow();
     void damagedFilesGiveNoContents_data();
     void damagedFilesGiveNoContents();
     void staysSmallWithManyProcessors();
@@ -94,7 +138,7 @@ void tst_HistoryFile::readsBackWhatItWrote()
     HistoryFile::restore(after, *reading.contents, 0, later);
     SpanHistory& want = before;
     for (SpanHistory* s : {&after, &want})
-        s->add(SeriesKey{QStringLiteral("other"), {}}, later, 1.0);
+        s->add(SeriesKey{SeriesGroup::Swap, {}}, later, 1.0);
     for (int ring = 0; ring < SeriesSpans::ringCount; ++ring) {
         compareWindows(after, want, memoryKey, ring, 100.0 / 65535.0);
         compareWindows(after, want, ethKey, ring, 1e-6);
@@ -113,6 +157,41 @@ void tst_HistoryFile::readsAFileFromAnEarlierBuild()
     SpanHistory want;
     fillSample(want, clock.steadyNow());
     QCOMPARE(HistoryFile::encode(want, reading.contents->header), fixture("history-v1"));
+}
+
+void tst_HistoryFile::keepsEverySeriesUnderItsName()
+{
+    // Written by a build that named the groups with strings: read back, each
+    // series is under the group of its name, and the same history written
+    // now is the same file, names and order alike.
+    const QByteArray earlier = fixture("history-every-series-v1");
+    const HistoryFile::Reading reading = HistoryFile::decode(earlier);
+    QVERIFY2(reading.contents, qPrintable(reading.problem));
+    QStringList names;
+    for (const HistoryFile::Series& s : reading.contents->series)
+        names.append(SeriesGroups::name(s.key.group) + u'/' + s.key.name);
+    QCOMPARE(names, (QStringList{"core/0", "core/1", "cpu/", "cpuPressure/", "disk//", "diskRead/",
+                                 "diskRead/sda", "diskWrite/", "diskWrite/sda", "download/",
+                                 "download/eth0", "ioPressure/", "memory/", "memoryPressure/",
+                                 "swap/", "upload/", "upload/eth0"}));
+    SpanHistory now;
+    fillEverySeries(now);
+    QCOMPARE(HistoryFile::encode(now, reading.contents->header), earlier);
+}
+
+void tst_HistoryFile::readsPastAGroupItDoesNotKnow()
+{
+    // A later build's group, of a name as long as "swap": its series is
+    // read past, the others read as before.
+    QByteArray bytes = fixture("history-every-series-v1");
+    const qsizetype at = bytes.indexOf(QByteArray("\x04\x00swap", 6));
+    QVERIFY(at > 0);
+    bytes.replace(at + 2, 4, "swop");
+    const HistoryFile::Reading reading = HistoryFile::decode(resealed(bytes));
+    QVERIFY2(reading.contents, qPrintable(reading.problem));
+    QCOMPARE(reading.contents->series.size(), 16u);
+    for (const HistoryFile::Series& s : reading.contents->series)
+        QVERIFY(s.key.group != SeriesGroup::Swap);
 }
 
 void tst_HistoryFile::damagedFilesGiveNoContents_data()
@@ -155,7 +234,7 @@ void tst_HistoryFile::staysSmallWithManyProcessors()
     SpanHistory spans;
     const QList<double> loads(1024, 37.5);
     for (int s = 0; s < 3 * 3600; s += 5)
-        spans.addEach(QStringLiteral("core"), loads, clock.steadyNow() + std::chrono::seconds(s));
+        spans.addEach(SeriesGroup::Core, loads, clock.steadyNow() + std::chrono::seconds(s));
     const QByteArray bytes = HistoryFile::encode(spans, {here.bootId, here.hostName, 0, 0});
     QVERIFY2(bytes.size() < 500 * 1024, qPrintable(QString::number(bytes.size())));
     QVERIFY(HistoryFile::decode(bytes).contents);

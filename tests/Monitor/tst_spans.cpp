@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const SeriesKey cpuKey{QStringLiteral("cpu"), {}};
+const SeriesKey cpuKey{SeriesGroup::Cpu, {}};
 
 // A bucket worked out directly from the readings that fell in it.
 struct Expected
@@ -183,24 +183,24 @@ void tst_Spans::goneSeriesAgeOutOfEverySpan()
     FakeClock clock;
     const Clock::SteadyTimePoint t0 = clock.steadyNow();
     SpanHistory spans;
-    const SeriesKey eth{QStringLiteral("download"), QStringLiteral("eth0")};
-    spans.addEach(QStringLiteral("core"), {1, 2, 3, 4}, t0);
+    const SeriesKey eth{SeriesGroup::Download, QStringLiteral("eth0")};
+    spans.addEach(SeriesGroup::Core, {1, 2, 3, 4}, t0);
     spans.add(eth, t0, 100.0, 1.0);
-    const SeriesKey third{QStringLiteral("core"), QStringLiteral("2")};
+    const SeriesKey third{SeriesGroup::Core, QStringLiteral("2")};
     // Their last readings started a 360 s interval, which stays in the
     // three hours' window until 30 intervals later.
     for (int s = 1; s < 3 * 3600; ++s) {
-        spans.addEach(QStringLiteral("core"), {1, 2}, t0 + std::chrono::seconds(s));
+        spans.addEach(SeriesGroup::Core, {1, 2}, t0 + std::chrono::seconds(s));
         QVERIFY2(spans.find(third), qPrintable(QString::number(s)));
     }
     QVERIFY(spans.find(eth));
-    spans.addEach(QStringLiteral("core"), {1, 2}, t0 + std::chrono::seconds(3 * 3600));
+    spans.addEach(SeriesGroup::Core, {1, 2}, t0 + std::chrono::seconds(3 * 3600));
     QVERIFY(!spans.find(third));
-    QVERIFY(!spans.find({QStringLiteral("core"), QStringLiteral("3")}));
+    QVERIFY(!spans.find({SeriesGroup::Core, QStringLiteral("3")}));
     QVERIFY(!spans.find(eth));
-    QVERIFY(spans.find({QStringLiteral("core"), QStringLiteral("1")}));
+    QVERIFY(spans.find({SeriesGroup::Core, QStringLiteral("1")}));
     // A processor coming back starts afresh.
-    spans.addEach(QStringLiteral("core"), {1, 2, 7}, t0 + std::chrono::seconds(3 * 3600 + 1));
+    spans.addEach(SeriesGroup::Core, {1, 2, 7}, t0 + std::chrono::seconds(3 * 3600 + 1));
     QCOMPARE(spans.window(third, 0).constLast().mean(), 7.0);
     QCOMPARE(spans.window(third, 0).constLast().readings, 1u);
 }
@@ -279,11 +279,11 @@ void tst_Spans::monitorFeedsEverySeries()
             QCOMPARE(got.peak, peak);
         }
     };
-    check({QStringLiteral("cpu"), {}}, m.cpuHistory());
-    check({QStringLiteral("core"), QStringLiteral("0")}, m.cpuCoreHistory()[0]);
-    check({QStringLiteral("core"), QStringLiteral("1")}, m.cpuCoreHistory()[1]);
-    check({QStringLiteral("memory"), {}}, m.memoryHistory());
-    check({QStringLiteral("disk"), QStringLiteral("/")}, m.diskHistory());
+    check({SeriesGroup::Cpu, {}}, m.cpuHistory());
+    check({SeriesGroup::Core, QStringLiteral("0")}, m.cpuCoreHistory()[0]);
+    check({SeriesGroup::Core, QStringLiteral("1")}, m.cpuCoreHistory()[1]);
+    check({SeriesGroup::Memory, {}}, m.memoryHistory());
+    check({SeriesGroup::Disk, QStringLiteral("/")}, m.diskHistory());
 }
 
 void tst_Spans::ratesAreBytesOverSeconds()
@@ -306,17 +306,17 @@ void tst_Spans::ratesAreBytesOverSeconds()
     rig.reader->setNetwork({{eth, {bytes, 0}}});
     QVERIFY(rig.passAfter(4000ms)); // second 7
     const SpanHistory& spans = rig.monitor->spans();
-    const SpanBucket got = spans.window({QStringLiteral("download"), eth}, 0).constLast();
+    const SpanBucket got = spans.window({SeriesGroup::Download, eth}, 0).constLast();
     QCOMPARE(got.readings, 5u);
     QCOMPARE(got.weight, 7.0);
     QCOMPARE(got.mean(), 4600.0 / 7.0);
     QCOMPARE(got.peak, 1000.0);
-    QCOMPARE(spans.window({QStringLiteral("upload"), eth}, 0).constLast().mean(), 0.0);
-    const SpanBucket quiet = spans.window({QStringLiteral("download"), idle}, 0).constLast();
+    QCOMPARE(spans.window({SeriesGroup::Upload, eth}, 0).constLast().mean(), 0.0);
+    const SpanBucket quiet = spans.window({SeriesGroup::Download, idle}, 0).constLast();
     QCOMPARE(quiet.readings, 4u);
     QCOMPARE(quiet.mean(), 0.0);
     // The group's total, the series with no name, adds up each pass.
-    const SpanBucket total = spans.window({QStringLiteral("download"), {}}, 0).constLast();
+    const SpanBucket total = spans.window({SeriesGroup::Download, {}}, 0).constLast();
     QCOMPARE(total.readings, 5u);
     QCOMPARE(total.mean(), 4600.0 / 7.0);
     QCOMPARE(total.peak, 1000.0);
@@ -337,7 +337,7 @@ void tst_Spans::wallClockStepChangesNothing()
             rig.clock->set(rig.clock->now() + 2h);
         QVERIFY(rig.tick());
     }
-    const QList<SpanBucket> window = rig.monitor->spans().window({QStringLiteral("memory"), {}}, 0);
+    const QList<SpanBucket> window = rig.monitor->spans().window({SeriesGroup::Memory, {}}, 0);
     QCOMPARE(window[28].readings, 10u);
     QCOMPARE(window[29].readings, 10u);
     QVERIFY(window[27].empty());
@@ -375,7 +375,7 @@ void tst_Spans::heldZerosReadAsEveryReadingWritten()
     for (int i = 0; i < 30; ++i)
         present.insert(QStringLiteral("veth%1").arg(i), {});
     Clock::SteadyTimePoint t = clock.steadyNow();
-    const QString download = QStringLiteral("download"), upload = QStringLiteral("upload");
+    const SeriesGroup download = SeriesGroup::Download, upload = SeriesGroup::Upload;
     for (int p = 0; p < 1800; ++p) {
         t += std::chrono::milliseconds(random.bounded(600, 1400));
         if (random.bounded(100) < 2)
@@ -422,14 +422,14 @@ void tst_Spans::heldZerosReadAsEveryReadingWritten()
     QCOMPARE(fed.series().size(), direct.series().size());
     for (const auto& [key, spans] : direct.series()) {
         const SeriesSpans* got = fed.find(key);
-        QVERIFY2(got, qPrintable(key.group + u' ' + key.name));
+        QVERIFY2(got, qPrintable(SeriesGroups::name(key.group) + u' ' + key.name));
         for (int r = 0; r < SeriesSpans::ringCount; ++r) {
             const qint64 last = SeriesSpans::indexAt(r, direct.newest());
             for (qint64 i = last - BucketRing::count + 1; i <= last; ++i) {
                 const SpanBucket want = spans.at(r, i);
                 const SpanBucket have = got->at(r, i);
-                const QByteArray where = (key.group + u' ' + key.name + u' ' + QString::number(r) +
-                                          u' ' + QString::number(i))
+                const QByteArray where = (SeriesGroups::name(key.group) + u' ' + key.name + u' ' +
+                                          QString::number(r) + u' ' + QString::number(i))
                                              .toUtf8();
                 QVERIFY2(have.readings == want.readings, where.constData());
                 if (want.empty())

@@ -1,6 +1,7 @@
 // The monitor's swap, disk activity, pressure and file-system figures
 // through its public face, on fake readings and a fake clock.
 
+#include "FlipCount.h"
 #include "MonitorRig.h"
 #include "OutputCapture.h"
 #include "Vantora.h"
@@ -60,6 +61,8 @@ private slots:
     void pressureShares_data();
     void pressureShares();
     void missingPressureIsSaidOnce();
+    void snapshotsStandUntilTheirReadingsFail_data();
+    void snapshotsStandUntilTheirReadingsFail();
     void fileSystemsAndTheChosenOne();
     void aChosenFileSystemOfAnyTypeIsShown();
     void choosingAFileSystemDropsAReadingOnItsWay();
@@ -89,15 +92,15 @@ void tst_SwapDiskPressure::swapFigures()
     MonitorRig rig;
     rig.reader->setMemory(memoryWithSwap(total, free));
     QVERIFY(rig.start());
-    QCOMPARE(rig.monitor->swapTotal(), total);
-    QCOMPARE(rig.monitor->swapFree(), std::min(free, total));
-    QCOMPARE(rig.monitor->swapUsed(), used);
-    QCOMPARE(values(rig.monitor->swapHistory()), history);
+    QCOMPARE(rig.monitor->swap().snapshot().total, total);
+    QCOMPARE(rig.monitor->swap().snapshot().free, std::min(free, total));
+    QCOMPARE(rig.monitor->swap().snapshot().used, used);
+    QCOMPARE(values(rig.monitor->swap().snapshot().history), history);
     // A failed memory reading keeps the figures and adds no record.
     rig.reader->setMemory(std::nullopt);
     QVERIFY(rig.tick());
-    QCOMPARE(rig.monitor->swapUsed(), used);
-    QCOMPARE(values(rig.monitor->swapHistory()), history);
+    QCOMPARE(rig.monitor->swap().snapshot().used, used);
+    QCOMPARE(values(rig.monitor->swap().snapshot().history), history);
 }
 
 void tst_SwapDiskPressure::diskRatesPerDisk()
@@ -107,12 +110,13 @@ void tst_SwapDiskPressure::diskRatesPerDisk()
     rig.reader->setDiskCounters(disks({{"sda", 1000, 2000}, {"nvme0n1", 5000, 0}}));
     QVERIFY(rig.start());
     // The first reading moved nothing yet; records come sorted by name.
-    QCOMPARE(describe(m.diskActivity()), (QStringList{"nvme0n1 0 0", "sda 0 0"}));
-    QCOMPARE(m.disks(), (QStringList{"nvme0n1", "sda"}));
+    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"nvme0n1 0 0", "sda 0 0"}));
+    QCOMPARE(m.diskActivity().snapshot().disks, (QStringList{"nvme0n1", "sda"}));
 
     rig.reader->setDiskCounters(disks({{"sda", 1512, 2000}, {"nvme0n1", 5000, 4096}}));
     QVERIFY(rig.tick());
-    QCOMPARE(describe(m.diskActivity()), (QStringList{"nvme0n1 0 4096", "sda 512 0"}));
+    QCOMPARE(describe(m.diskActivity().snapshot().rates),
+             (QStringList{"nvme0n1 0 4096", "sda 512 0"}));
 
     // Two seconds with no pass between: the bytes spread over both; sda's
     // read counter went down (a reset) and reads as nothing; a new disk
@@ -120,13 +124,14 @@ void tst_SwapDiskPressure::diskRatesPerDisk()
     rig.reader->setDiskCounters(
         disks({{"sda", 100, 3000}, {"nvme0n1", 9000, 4096}, {"sdb", 77, 77}}));
     QVERIFY(rig.passAfter(2000ms));
-    QCOMPARE(describe(m.diskActivity()), (QStringList{"nvme0n1 2000 0", "sda 0 500", "sdb 0 0"}));
-    QCOMPARE(m.disks(), (QStringList{"nvme0n1", "sda", "sdb"}));
+    QCOMPARE(describe(m.diskActivity().snapshot().rates),
+             (QStringList{"nvme0n1 2000 0", "sda 0 500", "sdb 0 0"}));
+    QCOMPARE(m.diskActivity().snapshot().disks, (QStringList{"nvme0n1", "sda", "sdb"}));
 
-    QCOMPARE(m.diskActivityHistory().keys(), (QStringList{"nvme0n1", "sda", "sdb"}));
-    QCOMPARE(describe(m.diskActivityHistory().value("sda")),
+    QCOMPARE(m.diskActivity().snapshot().history.keys(), (QStringList{"nvme0n1", "sda", "sdb"}));
+    QCOMPARE(describe(m.diskActivity().snapshot().history.value("sda")),
              (QStringList{"sda 0 0", "sda 512 0", "sda 0 500"}));
-    QCOMPARE(describe(m.diskActivityHistory().value("sdb")), (QStringList{"sdb 0 0"}));
+    QCOMPARE(describe(m.diskActivity().snapshot().history.value("sdb")), (QStringList{"sdb 0 0"}));
 
     // The wall clock set back leaves the rates alone.
     rig.reader->setDiskCounters(
@@ -135,12 +140,13 @@ void tst_SwapDiskPressure::diskRatesPerDisk()
     rig.clock->set(rig.clock->now() - 1h);
     rig.clock->pass(1000ms);
     QVERIFY(rig.start());
-    QCOMPARE(describe(m.diskActivity()), (QStringList{"nvme0n1 0 0", "sda 100 0", "sdb 0 0"}));
+    QCOMPARE(describe(m.diskActivity().snapshot().rates),
+             (QStringList{"nvme0n1 0 0", "sda 100 0", "sdb 0 0"}));
 
     // The histories keep the latest thirty records.
     for (int pass = 0; pass < 40; ++pass)
         QVERIFY(rig.tick());
-    for (const QList<DiskIOStat>& series : m.diskActivityHistory())
+    for (const QList<DiskIOStat>& series : m.diskActivity().snapshot().history)
         QCOMPARE(series.size(), Vantora::maxHistory);
 }
 
@@ -148,23 +154,23 @@ void tst_SwapDiskPressure::diskRatesSpanAFailedReading()
 {
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
-    QSignalSpy activity(rig.monitor.get(), &Vantora::diskActivityChanged);
+    QSignalSpy activity(&rig.monitor->diskActivity(), &DiskActivitySampler::snapshotChanged);
     rig.reader->setDiskCounters(disks({{"sda", 0, 0}}));
     QVERIFY(rig.start());
     rig.reader->setDiskCounters(disks({{"sda", 1000, 0}}));
     QVERIFY(rig.tick());
-    QCOMPARE(describe(m.diskActivity()), (QStringList{"sda 1000 0"}));
+    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"sda 1000 0"}));
 
     // A failed reading publishes nothing; the next one covers both seconds.
     rig.reader->setDiskCounters(std::nullopt);
     QVERIFY(rig.tick());
     QCOMPARE(activity.count(), 2);
-    QCOMPARE(describe(m.diskActivity()), (QStringList{"sda 1000 0"}));
-    QCOMPARE(m.diskActivityHistory().value("sda").size(), 2);
+    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"sda 1000 0"}));
+    QCOMPARE(m.diskActivity().snapshot().history.value("sda").size(), 2);
     rig.reader->setDiskCounters(disks({{"sda", 5000, 0}}));
     QVERIFY(rig.tick());
-    QCOMPARE(describe(m.diskActivity()), (QStringList{"sda 2000 0"}));
-    QCOMPARE(m.disks(), (QStringList{"sda"}));
+    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"sda 2000 0"}));
+    QCOMPARE(m.diskActivity().snapshot().disks, (QStringList{"sda"}));
 }
 
 void tst_SwapDiskPressure::goneDisksAreLetGoOnceTheirSeriesIsEmpty()
@@ -180,15 +186,15 @@ void tst_SwapDiskPressure::goneDisksAreLetGoOnceTheirSeriesIsEmpty()
     // left the window, then goes.
     rig.reader->setDiskCounters(disks({{"sda", 0, 0}}));
     QVERIFY(rig.tick());
-    QCOMPARE(m.disks(), (QStringList{"sda"}));
-    QCOMPARE(describe(m.diskActivity()), (QStringList{"sda 0 0"}));
+    QCOMPARE(m.diskActivity().snapshot().disks, (QStringList{"sda"}));
+    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"sda 0 0"}));
     for (int pass = 0; pass < Vantora::maxHistory - 1; ++pass) {
-        QVERIFY(m.diskActivityHistory().contains("sdb"));
+        QVERIFY(m.diskActivity().snapshot().history.contains("sdb"));
         QVERIFY(rig.tick());
     }
-    QCOMPARE(m.diskActivityHistory().keys(), (QStringList{"sda"}));
+    QCOMPARE(m.diskActivity().snapshot().history.keys(), (QStringList{"sda"}));
     // sda, always quiet but listed, stays.
-    QCOMPARE(m.diskActivityHistory().value("sda").size(), Vantora::maxHistory);
+    QCOMPARE(m.diskActivity().snapshot().history.value("sda").size(), Vantora::maxHistory);
 }
 
 void tst_SwapDiskPressure::pressureShares_data()
@@ -217,20 +223,22 @@ void tst_SwapDiskPressure::pressureShares()
 
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
-    QSignalSpy available(rig.monitor.get(), &Vantora::pressureAvailableChanged);
+    const FlipCount available(m.pressure(), [](const PressureSnapshot& s) { return s.available; });
     rig.reader->setPressure(PressureReading{1000000, 2000000, 3000000});
     QVERIFY(rig.start());
     // Available from the first reading; a share needs a second one.
-    QVERIFY(m.pressureAvailable());
+    QVERIFY(m.pressure().snapshot().available);
     QCOMPARE(available.count(), 1);
-    QVERIFY(m.cpuPressureHistory().isEmpty());
+    QVERIFY(m.pressure().snapshot().cpuHistory.isEmpty());
 
     rig.reader->setPressure(second);
     QVERIFY(rig.passAfter(std::chrono::milliseconds(elapsedMs)));
-    QCOMPARE((QList<double>{m.cpuPressure(), m.memoryPressure(), m.ioPressure()}), shares);
-    QCOMPARE(values(m.cpuPressureHistory()), QList<double>{shares[0]});
-    QCOMPARE(values(m.memoryPressureHistory()), QList<double>{shares[1]});
-    QCOMPARE(values(m.ioPressureHistory()), QList<double>{shares[2]});
+    QCOMPARE((QList<double>{m.pressure().snapshot().cpu, m.pressure().snapshot().memory,
+                            m.pressure().snapshot().io}),
+             shares);
+    QCOMPARE(values(m.pressure().snapshot().cpuHistory), QList<double>{shares[0]});
+    QCOMPARE(values(m.pressure().snapshot().memoryHistory), QList<double>{shares[1]});
+    QCOMPARE(values(m.pressure().snapshot().ioHistory), QList<double>{shares[2]});
     QCOMPARE(available.count(), 1);
 }
 
@@ -239,14 +247,73 @@ void tst_SwapDiskPressure::missingPressureIsSaidOnce()
     OutputCapture err(stderr);
     QVERIFY(err.capturing());
     MonitorRig rig;
-    QSignalSpy available(rig.monitor.get(), &Vantora::pressureAvailableChanged);
+    const FlipCount available(rig.monitor->pressure(),
+                              [](const PressureSnapshot& s) { return s.available; });
     QVERIFY(rig.start());
     for (int pass = 0; pass < 5; ++pass)
         QVERIFY(rig.tick());
-    QVERIFY(!rig.monitor->pressureAvailable());
+    QVERIFY(!rig.monitor->pressure().snapshot().available);
+    QCOMPARE(rig.monitor->pressure().snapshot().reason,
+             QStringLiteral("Pressure stall information is not available"));
     QCOMPARE(available.count(), 0);
-    QVERIFY(rig.monitor->cpuPressureHistory().isEmpty());
+    QVERIFY(rig.monitor->pressure().snapshot().cpuHistory.isEmpty());
     QCOMPARE(err.text(), QByteArray("Pressure stall information is not available\n"));
+}
+
+void tst_SwapDiskPressure::snapshotsStandUntilTheirReadingsFail_data()
+{
+    QTest::addColumn<bool>("swap"); // else disk activity
+    QTest::newRow("swap") << true;
+    QTest::newRow("disk activity") << false;
+}
+
+void tst_SwapDiskPressure::snapshotsStandUntilTheirReadingsFail()
+{
+    QFETCH(bool, swap);
+
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    const SectionSampler& section =
+        swap ? static_cast<const SectionSampler&>(m.swap()) : m.diskActivity();
+    const auto stands = [&] {
+        return swap ? m.swap().snapshot().available : m.diskActivity().snapshot().available;
+    };
+    const auto reason = [&] {
+        return swap ? m.swap().snapshot().reason : m.diskActivity().snapshot().reason;
+    };
+    const auto setReading = [&](bool works) {
+        if (swap)
+            rig.reader->setMemory(works ? std::optional(memoryWithSwap(4096, 1024)) : std::nullopt);
+        else
+            rig.reader->setDiskCounters(works ? std::optional(disks({{"sda", 0, 0}}))
+                                              : std::nullopt);
+    };
+    QVERIFY(!stands());
+    QCOMPARE(reason(), QStringLiteral("Not read yet"));
+    setReading(true);
+    QVERIFY(rig.start());
+    QVERIFY(stands());
+    QCOMPARE(reason(), QString());
+
+    // As the other sections: failed readings publish nothing until the
+    // third in a row, which says so once, with a reason.
+    QSignalSpy announced(&section, &SectionSampler::snapshotChanged);
+    setReading(false);
+    for (int pass = 1; pass < Vantora::failuresToUnavailable; ++pass)
+        QVERIFY(rig.tick());
+    QVERIFY(stands());
+    QCOMPARE(announced.count(), 0);
+    QVERIFY(rig.tick());
+    QVERIFY(!stands());
+    QVERIFY(!reason().isEmpty() && reason() != QStringLiteral("Not read yet"));
+    QCOMPARE(announced.count(), 1);
+    if (swap)
+        QCOMPARE(m.swap().snapshot().used, 3072u);
+
+    setReading(true);
+    QVERIFY(rig.tick());
+    QVERIFY(stands());
+    QCOMPARE(reason(), QString());
 }
 
 void tst_SwapDiskPressure::fileSystemsAndTheChosenOne()

@@ -4,6 +4,7 @@
 // one record per new reading, not one per pass. A reading that fails is still
 // one. Driven through the public face with fake readings and a fake clock.
 
+#include "FlipCount.h"
 #include "MonitorRig.h"
 #include "Vantora.h"
 
@@ -38,7 +39,7 @@ qsizetype bars(const Vantora& m, int section)
     case Disk:
         return m.diskHistory().size();
     case Pressure:
-        return m.cpuPressureHistory().size();
+        return m.pressure().snapshot().cpuHistory.size();
     default:
         return m.networkHistory().value(QStringLiteral("eth0")).size();
     }
@@ -55,7 +56,7 @@ double figure(const Vantora& m, int section)
     case Disk:
         return double(m.diskUsed());
     case Pressure:
-        return m.cpuPressure();
+        return m.pressure().snapshot().cpu;
     default:
         return m.networkStats().isEmpty() ? -1.0 : double(m.networkStats().front().rxBps());
     }
@@ -71,7 +72,7 @@ bool available(const Vantora& m, int section)
     case Disk:
         return m.diskAvailable();
     case Pressure:
-        return m.pressureAvailable();
+        return m.pressure().snapshot().available;
     default:
         return true;
     }
@@ -162,11 +163,12 @@ void tst_UnchangedPasses::oneRecordPerNewReading()
     const Vantora& m = *rig.monitor;
     QVERIFY(startWithTwoReadings(rig));
     QVERIFY(available(m, section));
-    QSignalSpy availability(rig.monitor.get(),
-                            section == Cpu      ? &Vantora::cpuAvailableChanged
-                            : section == Memory ? &Vantora::memoryAvailableChanged
-                            : section == Disk   ? &Vantora::diskAvailableChanged
-                                                : &Vantora::pressureAvailableChanged);
+    QSignalSpy availability(rig.monitor.get(), section == Cpu ? &Vantora::cpuAvailableChanged
+                                               : section == Memory
+                                                   ? &Vantora::memoryAvailableChanged
+                                                   : &Vantora::diskAvailableChanged);
+    const FlipCount pressureAvailability(m.pressure(),
+                                         [](const PressureSnapshot& s) { return s.available; });
     for (int n = 3; n <= 5; ++n) {
         const double shown = figure(m, section);
         setNothingNew(rig);
@@ -184,7 +186,7 @@ void tst_UnchangedPasses::oneRecordPerNewReading()
         QCOMPARE(bars(m, section), barsAfter(section, n));
         QVERIFY(figure(m, section) != shown);
         QVERIFY(available(m, section));
-        QCOMPARE(availability.count(), 0);
+        QCOMPARE(section == Pressure ? pressureAvailability.count() : availability.count(), 0);
     }
     // The rates went over the seconds between the readings: eth0's counter
     // grew by 1000 × (2n − 1) bytes over everySeconds.

@@ -550,26 +550,46 @@ void tst_Vantora::eachWriteSignalsItsPropertyAndTheObject()
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
         spies.push_back(
             std::make_unique<QSignalSpy>(rig.monitor.get(), meta->property(i).notifySignal()));
+    // And the sections that publish one snapshot each.
+    const Vantora& m = *rig.monitor;
+    const std::pair<const char*, const SectionSampler*> sections[] = {
+        {"swap", &m.swap()}, {"diskActivity", &m.diskActivity()}, {"pressure", &m.pressure()}};
+    std::vector<std::unique_ptr<QSignalSpy>> sectionSpies;
+    for (const auto& [name, section] : sections)
+        sectionSpies.push_back(
+            std::make_unique<QSignalSpy>(section, &SectionSampler::snapshotChanged));
     QSignalSpy changed(rig.monitor.get(), &Vantora::changed);
     std::vector<int> seenBy(spies.size(), 0);
     int order = 0;
     // Each property signal comes with its object-wide signal, and the new
-    // value is already readable when they arrive.
-    QObject::connect(rig.monitor.get(), &Vantora::memoryFreeChanged, rig.monitor.get(),
-                     [&] { QCOMPARE(rig.monitor->memoryFree(), 400u); });
+    // value is already readable when they arrive: a group's first signal
+    // finds the whole group written.
+    QObject::connect(rig.monitor.get(), &Vantora::memoryFreeChanged, rig.monitor.get(), [&] {
+        QCOMPARE(rig.monitor->memoryFree(), 400u);
+        QCOMPARE(rig.monitor->memoryTotal(), 800u);
+        QVERIFY(!rig.monitor->memoryHistory().isEmpty());
+    });
+    QObject::connect(rig.monitor.get(), &Vantora::diskTotalChanged, rig.monitor.get(), [&] {
+        QCOMPARE(rig.monitor->diskUsed(), 600u);
+        QVERIFY(!rig.monitor->diskHistory().isEmpty());
+    });
     QObject::connect(rig.monitor.get(), &Vantora::changed, rig.monitor.get(), [&] { ++order; });
 
     QVERIFY(rig.start());
     int total = 0;
-    // Left alone by a first pass: a pressure share needs two readings, the
-    // chosen file system is the user's, and "/" was mounted all along.
-    const QStringList silent = {
-        "cpuPressure",           "memoryPressure",    "ioPressure",     "cpuPressureHistory",
-        "memoryPressureHistory", "ioPressureHistory", "diskMountPoint", "diskMounted"};
+    // Left alone by a first pass: the chosen file system is the user's, and
+    // "/" was mounted all along.
+    const QStringList silent = {"diskMountPoint", "diskMounted"};
     for (std::size_t i = 0; i < spies.size(); ++i) {
         const char* name = meta->property(meta->propertyOffset() + int(i)).name();
         QVERIFY2(spies[i]->count() == (silent.contains(name) ? 0 : 1), name);
         total += spies[i]->count();
+    }
+    // A pressure share needs two readings, but the first one shows that
+    // pressure can be read.
+    for (std::size_t i = 0; i < sectionSpies.size(); ++i) {
+        QVERIFY2(sectionSpies[i]->count() == 1, sections[i].first);
+        total += sectionSpies[i]->count();
     }
     QCOMPARE(changed.count(), total);
     QCOMPARE(order, total);

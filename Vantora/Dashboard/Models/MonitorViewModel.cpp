@@ -55,6 +55,9 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         const auto follow = [&](auto signal, void (MonitorViewModel::*slot)()) {
             m_connections.push_back(connect(monitor, signal, this, slot));
         };
+        // A section's fields are all written before the monitor announces
+        // any of them, so each text is worked out on one signal a reading,
+        // from the whole of it.
         follow(&Vantora::cpuUsageChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readCpuHistory);
         follow(&Vantora::cpuCoreHistoryChanged, &MonitorViewModel::readCoreHistory);
@@ -62,14 +65,9 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuAvailableChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::memoryAvailableChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::diskAvailableChanged, &MonitorViewModel::readDisk);
-        // The monitor writes each group of figures (memory, disk, swap,
-        // pressure) one field after another, announcing each. A group's
-        // text is read once, on its last field, rather than once a field:
-        // that worked it out three times a pass, twice from a mix of the
-        // new and the last reading.
-        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readMemoryHistory);
-        follow(&Vantora::diskUsedChanged, &MonitorViewModel::readDisk);
+        follow(&Vantora::diskHistoryChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::diskHistoryChanged, &MonitorViewModel::readDiskHistory);
         follow(&Vantora::networkStatsChanged, &MonitorViewModel::readNetworkStats);
         follow(&Vantora::networkHistoryChanged, &MonitorViewModel::readNetworkHistory);
@@ -80,22 +78,21 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readFileSystems);
         follow(&Vantora::diskMountPointChanged, &MonitorViewModel::readFileSystems);
         follow(&Vantora::diskMountedChanged, &MonitorViewModel::readFileSystems);
-        follow(&Vantora::swapUsedChanged, &MonitorViewModel::readSwap);
-        follow(&Vantora::swapHistoryChanged, &MonitorViewModel::readSwapHistory);
-        follow(&Vantora::disksChanged, &MonitorViewModel::readDisks);
-        follow(&Vantora::diskActivityChanged, &MonitorViewModel::readDiskActivity);
-        follow(&Vantora::diskActivityHistoryChanged, &MonitorViewModel::readDiskActivityHistory);
-        follow(&Vantora::ioPressureChanged, &MonitorViewModel::readPressure);
-        follow(&Vantora::pressureAvailableChanged, &MonitorViewModel::readPressure);
-        follow(&Vantora::cpuPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
-        follow(&Vantora::memoryPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
-        follow(&Vantora::ioPressureHistoryChanged, &MonitorViewModel::readPressureHistory);
+        follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
+        // Swap, disk activity and pressure: one snapshot a section.
+        const auto followSection = [&](const SectionSampler& section,
+                                       void (MonitorViewModel::*slot)()) {
+            m_connections.push_back(
+                connect(&section, &SectionSampler::snapshotChanged, this, slot));
+        };
+        followSection(monitor->swap(), &MonitorViewModel::readSwapSection);
+        followSection(monitor->diskActivity(), &MonitorViewModel::readDiskActivitySection);
+        followSection(monitor->pressure(), &MonitorViewModel::readPressureSection);
         // Until the first reading of the machine, swap and pressure read as
         // zeros like the other figures, not as missing: they are read again
         // when it comes.
-        follow(&Vantora::memoryTotalChanged, &MonitorViewModel::readFirstSample);
+        follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readFirstSample);
         follow(&Vantora::cpuHistoryChanged, &MonitorViewModel::readFirstSample);
-        follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::changed, &MonitorViewModel::readNow);
         // The file system the user chose, from the start.
         monitor->setDiskMountPoint(m_fileSystemChoice.name());
@@ -264,8 +261,8 @@ void MonitorViewModel::readCpuHistory()
 {
     const int count = cpuValueCount();
     const QList<Sample> history = m_monitor ? m_monitor->cpuHistory() : QList<Sample>();
-    readSeries(history, {QStringLiteral("cpu"), {}}, m_cpuValues,
-               &MonitorViewModel::cpuValuesChanged, m_cpuPeaks, &MonitorViewModel::cpuPeaksChanged);
+    readSeries(history, {SeriesGroup::Cpu, {}}, m_cpuValues, &MonitorViewModel::cpuValuesChanged,
+               m_cpuPeaks, &MonitorViewModel::cpuPeaksChanged);
     readTimes(history, m_cpuTimes, &MonitorViewModel::cpuTimesChanged);
     if (cpuValueCount() != count)
         emit cpuValueCountChanged();
@@ -294,7 +291,7 @@ void MonitorViewModel::readMemory()
 void MonitorViewModel::readMemoryHistory()
 {
     const QList<Sample> history = m_monitor ? m_monitor->memoryHistory() : QList<Sample>();
-    readSeries(history, {QStringLiteral("memory"), {}}, m_memoryValues,
+    readSeries(history, {SeriesGroup::Memory, {}}, m_memoryValues,
                &MonitorViewModel::memoryValuesChanged, m_memoryPeaks,
                &MonitorViewModel::memoryPeaksChanged);
     readTimes(history, m_memoryTimes, &MonitorViewModel::memoryTimesChanged);
@@ -323,8 +320,7 @@ void MonitorViewModel::readDisk()
 void MonitorViewModel::readDiskHistory()
 {
     const QList<Sample> history = m_monitor ? m_monitor->diskHistory() : QList<Sample>();
-    readSeries(history,
-               {QStringLiteral("disk"), m_monitor ? m_monitor->diskMountPoint() : QString()},
+    readSeries(history, {SeriesGroup::Disk, m_monitor ? m_monitor->diskMountPoint() : QString()},
                m_diskValues, &MonitorViewModel::diskValuesChanged, m_diskPeaks,
                &MonitorViewModel::diskPeaksChanged);
     readTimes(history, m_diskTimes, &MonitorViewModel::diskTimesChanged);
@@ -373,9 +369,8 @@ void MonitorViewModel::readNetworkHistory()
     } else {
         update(m_networkTimes, QList<double>(), &MonitorViewModel::networkTimesChanged);
         SpanBars down =
-            SpanBars::sum(m_monitor->spans(), QStringLiteral("download"), counted, m_span - 1);
-        SpanBars up =
-            SpanBars::sum(m_monitor->spans(), QStringLiteral("upload"), counted, m_span - 1);
+            SpanBars::sum(m_monitor->spans(), SeriesGroup::Download, counted, m_span - 1);
+        SpanBars up = SpanBars::sum(m_monitor->spans(), SeriesGroup::Upload, counted, m_span - 1);
         update(m_downloadValues, std::move(down.means), &MonitorViewModel::downloadValuesChanged);
         update(m_uploadValues, std::move(up.means), &MonitorViewModel::uploadValuesChanged);
         update(m_downloadPeaks, std::move(down.peaks), &MonitorViewModel::downloadPeaksChanged);
@@ -408,6 +403,25 @@ void MonitorViewModel::readFileSystems()
     m_fileSystemChoice.setNames(names);
 }
 
+void MonitorViewModel::readSwapSection()
+{
+    readSwap();
+    readSwapHistory();
+}
+
+void MonitorViewModel::readDiskActivitySection()
+{
+    readDisks();
+    readDiskActivity();
+    readDiskActivityHistory();
+}
+
+void MonitorViewModel::readPressureSection()
+{
+    readPressure();
+    readPressureHistory();
+}
+
 void MonitorViewModel::readFirstSample()
 {
     if (m_readSampled || !sampled())
@@ -425,34 +439,36 @@ bool MonitorViewModel::sampled() const
 void MonitorViewModel::readSwap()
 {
     QString text;
-    if (!sampled())
+    if (!sampled()) {
         text = m_swapCapacity.text(0, 0, 0);
-    else if (m_monitor->swapTotal() == 0)
-        text = QStringLiteral("No swap space");
-    else
-        text = m_swapCapacity.text(m_monitor->swapUsed(), m_monitor->swapFree(),
-                                   m_monitor->swapTotal());
+    } else {
+        const SwapSnapshot& swap = m_monitor->swap().snapshot();
+        text = swap.total == 0 ? QStringLiteral("No swap space")
+                               : m_swapCapacity.text(swap.used, swap.free, swap.total);
+    }
     if (update(m_swapText, text, &MonitorViewModel::swapTextChanged))
         fitSecondRow();
 }
 
 void MonitorViewModel::readSwapHistory()
 {
-    const QList<Sample> history = m_monitor ? m_monitor->swapHistory() : QList<Sample>();
-    readSeries(history, {QStringLiteral("swap"), {}}, m_swapValues,
-               &MonitorViewModel::swapValuesChanged, m_swapPeaks,
-               &MonitorViewModel::swapPeaksChanged);
+    const QList<Sample> history =
+        m_monitor ? m_monitor->swap().snapshot().history : QList<Sample>();
+    readSeries(history, {SeriesGroup::Swap, {}}, m_swapValues, &MonitorViewModel::swapValuesChanged,
+               m_swapPeaks, &MonitorViewModel::swapPeaksChanged);
     readTimes(history, m_swapTimes, &MonitorViewModel::swapTimesChanged);
 }
 
 void MonitorViewModel::readDisks()
 {
-    m_diskActivityChoice.setNames(m_monitor ? m_monitor->disks() : QStringList());
+    m_diskActivityChoice.setNames(m_monitor ? m_monitor->diskActivity().snapshot().disks
+                                            : QStringList());
 }
 
 void MonitorViewModel::readDiskActivity()
 {
-    const QList<DiskIOStat> stats = m_monitor ? m_monitor->diskActivity() : QList<DiskIOStat>();
+    const QList<DiskIOStat> stats =
+        m_monitor ? m_monitor->diskActivity().snapshot().rates : QList<DiskIOStat>();
     const QString& disk = m_diskActivityChoice.name();
     const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, stats, disk);
     const quint64 write = SeriesMath::totalDiskRate(&DiskIOStat::writeBps, stats, disk);
@@ -465,8 +481,8 @@ void MonitorViewModel::readDiskActivity()
 
 void MonitorViewModel::readDiskActivityHistory()
 {
-    const QMap<QString, QList<DiskIOStat>> history =
-        m_monitor ? m_monitor->diskActivityHistory() : QMap<QString, QList<DiskIOStat>>();
+    const DiskActivitySnapshot::History history =
+        m_monitor ? m_monitor->diskActivity().snapshot().history : DiskActivitySnapshot::History();
     const QString& disk = m_diskActivityChoice.name();
     if (m_span == 0 || !m_monitor) {
         update(m_diskReadValues,
@@ -480,7 +496,7 @@ void MonitorViewModel::readDiskActivityHistory()
         readNow();
         update(m_diskActivityTimes,
                m_monitor ? SeriesMath::newestTimes(
-                               m_monitor->diskActivityTimes(),
+                               m_monitor->diskActivity().snapshot().times,
                                std::max(m_diskReadValues.size(), m_diskWriteValues.size()))
                          : QList<double>(),
                &MonitorViewModel::diskActivityTimesChanged);
@@ -488,10 +504,9 @@ void MonitorViewModel::readDiskActivityHistory()
         update(m_diskActivityTimes, QList<double>(), &MonitorViewModel::diskActivityTimesChanged);
         // A disk by name, or the total over all of them (the series with
         // no name).
-        SpanBars read =
-            SpanBars::of(m_monitor->spans(), {QStringLiteral("diskRead"), disk}, m_span - 1);
+        SpanBars read = SpanBars::of(m_monitor->spans(), {SeriesGroup::DiskRead, disk}, m_span - 1);
         SpanBars written =
-            SpanBars::of(m_monitor->spans(), {QStringLiteral("diskWrite"), disk}, m_span - 1);
+            SpanBars::of(m_monitor->spans(), {SeriesGroup::DiskWrite, disk}, m_span - 1);
         update(m_diskReadValues, std::move(read.means), &MonitorViewModel::diskReadValuesChanged);
         update(m_diskWriteValues, std::move(written.means),
                &MonitorViewModel::diskWriteValuesChanged);
@@ -512,35 +527,34 @@ void MonitorViewModel::readDiskScaleTexts()
 
 void MonitorViewModel::readPressure()
 {
+    const PressureSnapshot none;
+    const PressureSnapshot& pressure = m_monitor ? m_monitor->pressure().snapshot() : none;
     QString text;
-    if (sampled() && !m_monitor->pressureAvailable())
+    if (sampled() && !pressure.available)
         text = QStringLiteral("Not available on this system");
     else
         text = QStringLiteral("CPU: %1  Memory: %2  I/O: %3")
-                   .arg(percentText(m_monitor ? m_monitor->cpuPressure() : 0.0),
-                        percentText(m_monitor ? m_monitor->memoryPressure() : 0.0),
-                        percentText(m_monitor ? m_monitor->ioPressure() : 0.0));
+                   .arg(percentText(pressure.cpu), percentText(pressure.memory),
+                        percentText(pressure.io));
     if (update(m_pressureText, text, &MonitorViewModel::pressureTextChanged))
         fitSecondRow();
 }
 
 void MonitorViewModel::readPressureHistory()
 {
-    const auto history = [this](const QList<Sample>& (Vantora::*field)() const) {
-        return m_monitor ? (m_monitor->*field)() : QList<Sample>();
-    };
-    readSeries(history(&Vantora::cpuPressureHistory), {QStringLiteral("cpuPressure"), {}},
-               m_cpuPressureValues, &MonitorViewModel::cpuPressureValuesChanged, m_cpuPressurePeaks,
+    const PressureSnapshot none;
+    const PressureSnapshot& pressure = m_monitor ? m_monitor->pressure().snapshot() : none;
+    readSeries(pressure.cpuHistory, {SeriesGroup::CpuPressure, {}}, m_cpuPressureValues,
+               &MonitorViewModel::cpuPressureValuesChanged, m_cpuPressurePeaks,
                &MonitorViewModel::cpuPressurePeaksChanged);
-    readSeries(history(&Vantora::memoryPressureHistory), {QStringLiteral("memoryPressure"), {}},
-               m_memoryPressureValues, &MonitorViewModel::memoryPressureValuesChanged,
-               m_memoryPressurePeaks, &MonitorViewModel::memoryPressurePeaksChanged);
-    readSeries(history(&Vantora::ioPressureHistory), {QStringLiteral("ioPressure"), {}},
-               m_ioPressureValues, &MonitorViewModel::ioPressureValuesChanged, m_ioPressurePeaks,
+    readSeries(pressure.memoryHistory, {SeriesGroup::MemoryPressure, {}}, m_memoryPressureValues,
+               &MonitorViewModel::memoryPressureValuesChanged, m_memoryPressurePeaks,
+               &MonitorViewModel::memoryPressurePeaksChanged);
+    readSeries(pressure.ioHistory, {SeriesGroup::IoPressure, {}}, m_ioPressureValues,
+               &MonitorViewModel::ioPressureValuesChanged, m_ioPressurePeaks,
                &MonitorViewModel::ioPressurePeaksChanged);
     // The three are read together, at one time.
-    readTimes(history(&Vantora::cpuPressureHistory), m_pressureTimes,
-              &MonitorViewModel::pressureTimesChanged);
+    readTimes(pressure.cpuHistory, m_pressureTimes, &MonitorViewModel::pressureTimesChanged);
 }
 
 QString MonitorViewModel::scaleText(const QList<double>& values) const

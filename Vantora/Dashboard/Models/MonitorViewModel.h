@@ -286,6 +286,10 @@ private:
     void readDiskScaleTexts();
     void readPressure();
     void readPressureHistory();
+    // A section's snapshot changed: all it shows, read again.
+    void readSwapSection();
+    void readDiskActivitySection();
+    void readPressureSection();
     // Whether the monitor has published a reading of the machine yet.
     bool sampled() const;
     // Swap and pressure again, once the first reading has come.

@@ -127,7 +127,7 @@ ProcessorListModel::Bars ProcessorListModel::bars(int row) const
         return {r.values, {}, std::move(times)};
     }
     SpanBars spanBars =
-        SpanBars::of(*m_spans, {QStringLiteral("core"), QString::number(r.number)}, m_ring);
+        SpanBars::of(*m_spans, {SeriesGroup::Core, QString::number(r.number)}, m_ring);
     return {std::move(spanBars.means), std::move(spanBars.peaks)};
 }
 

@@ -45,7 +45,7 @@ SpanBars SpanBars::of(const SpanHistory& spans, const SeriesKey& key, int ring)
     }
 }
 
-SpanBars SpanBars::sum(const SpanHistory& spans, const QString& group, const NetworkFilter& counted,
+SpanBars SpanBars::sum(const SpanHistory& spans, SeriesGroup group, const NetworkFilter& counted,
                        int ring)
 {
     if (counted.countsAll())

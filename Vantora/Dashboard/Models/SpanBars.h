@@ -19,12 +19,12 @@ struct SpanBars
 
     // ring: 0, 1 or 2, the 10 s, 60 s or 360 s intervals.
     static SpanBars of(const SpanHistory& spans, const SeriesKey& key, int ring);
-    // The sum over the counted series of one group ("download"). Counting
+    // The sum over the counted series of one group (Download). Counting
     // every one, it is the group's total series (the one with no name),
     // exact in means and peaks. Otherwise an interval's mean is the sum of
     // the counted series' means and its peak the sum of their peaks (the
     // most the total can have reached; exact for one series), and it has
     // readings when any of them has.
-    static SpanBars sum(const SpanHistory& spans, const QString& group,
-                        const NetworkFilter& counted, int ring);
+    static SpanBars sum(const SpanHistory& spans, SeriesGroup group, const NetworkFilter& counted,
+                        int ring);
 };

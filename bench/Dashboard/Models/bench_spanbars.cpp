@@ -19,10 +19,10 @@ void fill(SpanHistory& spans, int processors, int interfaces)
         names << QStringLiteral("veth%1").arg(i);
     for (int s = 0; s < 3 * 3600; s += 5) {
         const Clock::SteadyTimePoint t{std::chrono::seconds(s)};
-        spans.addEach(QStringLiteral("core"), loads, t);
+        spans.addEach(SeriesGroup::Core, loads, t);
         for (const QString& name : names)
-            spans.add({QStringLiteral("download"), name}, t, 1000.0 + s % 7, 5.0);
-        spans.add({QStringLiteral("download"), {}}, t, 1000.0 * interfaces, 5.0);
+            spans.add({SeriesGroup::Download, name}, t, 1000.0 + s % 7, 5.0);
+        spans.add({SeriesGroup::Download, {}}, t, 1000.0 * interfaces, 5.0);
     }
 }
 
@@ -34,7 +34,7 @@ void ProcessorBars(benchmark::State& state)
     fill(spans, n, 0);
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
-            SpanBars bars = SpanBars::of(spans, {QStringLiteral("core"), QString::number(i)}, ring);
+            SpanBars bars = SpanBars::of(spans, {SeriesGroup::Core, QString::number(i)}, ring);
             benchmark::DoNotOptimize(bars.means.constData());
         }
     }
@@ -51,7 +51,7 @@ void NetworkBars(benchmark::State& state)
     SpanHistory spans;
     fill(spans, 0, n);
     for (auto _ : state) {
-        SpanBars bars = SpanBars::sum(spans, QStringLiteral("download"), filter, 2);
+        SpanBars bars = SpanBars::sum(spans, SeriesGroup::Download, filter, 2);
         benchmark::DoNotOptimize(bars.means.constData());
     }
     state.SetComplexityN(n);

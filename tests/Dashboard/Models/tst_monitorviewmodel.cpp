@@ -161,7 +161,7 @@ void tst_MonitorViewModel::diskActivity()
     QCOMPARE(view.diskReadScaleText(), readScale);
     QCOMPARE(view.diskWriteScaleText(), writeScale);
     // The monitor itself still publishes every disk.
-    QCOMPARE(m.monitor->diskActivity().size(), 2);
+    QCOMPARE(m.monitor->diskActivity().snapshot().rates.size(), 2);
 }
 
 void tst_MonitorViewModel::aChosenDiskThatGoesKeepsItsPast()

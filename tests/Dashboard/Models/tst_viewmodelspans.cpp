@@ -136,7 +136,7 @@ void tst_ViewModelSpans::spansShowTheIntervals()
     // rather than the total's 300).
     view.interfaceChoice()->chooseInterface(wlan);
     QCOMPARE(view.downloadValues(), wlanOnly);
-    const SpanBars byName = SpanBars::sum(machine.monitor->spans(), QStringLiteral("download"),
+    const SpanBars byName = SpanBars::sum(machine.monitor->spans(), SeriesGroup::Download,
                                           NetworkFilter::only({eth, wlan}), span - 1);
     QCOMPARE(byName.means.size(), download.size());
     QCOMPARE(byName.peaks.constFirst(), span > 1 ? 350.0 : 1000.0);

@@ -98,31 +98,30 @@ void fillHistory(Vantora& monitor, Clock::SteadyTimePoint end, std::chrono::seco
         double overall = 0;
         for (double l : loads)
             overall += l / processors;
-        spans.add({QStringLiteral("cpu"), {}}, t, overall);
-        spans.addEach(QStringLiteral("core"), loads, t);
-        spans.add({QStringLiteral("memory"), {}}, t,
-                  building ? 58.0 + 8.0 * wave : 38.0 + 2.0 * wave);
-        spans.add({QStringLiteral("disk"), QStringLiteral("/")}, t, 63.0 + (seconds - s) * 0.0002);
+        spans.add({SeriesGroup::Cpu, {}}, t, overall);
+        spans.addEach(SeriesGroup::Core, loads, t);
+        spans.add({SeriesGroup::Memory, {}}, t, building ? 58.0 + 8.0 * wave : 38.0 + 2.0 * wave);
+        spans.add({SeriesGroup::Disk, QStringLiteral("/")}, t, 63.0 + (seconds - s) * 0.0002);
         const double down =
             downloading ? 9.5 * MiB * (1.0 + 0.3 * wave) : 40.0 * 1024 * (1.0 + wave);
-        spans.add({QStringLiteral("download"), QStringLiteral("enp3s0")}, t, down, 2.0);
-        spans.add({QStringLiteral("upload"), QStringLiteral("enp3s0")}, t, down / 14.0, 2.0);
-        spans.add({QStringLiteral("download"), QStringLiteral("wlp2s0")}, t, 6 * 1024, 2.0);
-        spans.add({QStringLiteral("upload"), QStringLiteral("wlp2s0")}, t, 2 * 1024, 2.0);
-        spans.add({QStringLiteral("swap"), {}}, t, building ? 42.0 + 6.0 * wave : 30.0);
+        spans.add({SeriesGroup::Download, QStringLiteral("enp3s0")}, t, down, 2.0);
+        spans.add({SeriesGroup::Upload, QStringLiteral("enp3s0")}, t, down / 14.0, 2.0);
+        spans.add({SeriesGroup::Download, QStringLiteral("wlp2s0")}, t, 6 * 1024, 2.0);
+        spans.add({SeriesGroup::Upload, QStringLiteral("wlp2s0")}, t, 2 * 1024, 2.0);
+        spans.add({SeriesGroup::Swap, {}}, t, building ? 42.0 + 6.0 * wave : 30.0);
         // The build reads and writes the NVMe disk; the other disk idles.
         const double read = building ? 40.0 * MiB * (1.2 + wave) : 200.0 * 1024;
         const double written = building ? 12.0 * MiB * (1.1 - wave) : 90.0 * 1024;
         const QString nvme = QStringLiteral("nvme0n1"), sda = QStringLiteral("sda");
-        spans.add({QStringLiteral("diskRead"), nvme}, t, read, 2.0);
-        spans.add({QStringLiteral("diskWrite"), nvme}, t, written, 2.0);
-        spans.add({QStringLiteral("diskRead"), sda}, t, 0.0, 2.0);
-        spans.add({QStringLiteral("diskWrite"), sda}, t, 64.0 * 1024, 2.0);
-        spans.add({QStringLiteral("diskRead"), {}}, t, read, 2.0);
-        spans.add({QStringLiteral("diskWrite"), {}}, t, written + 64.0 * 1024, 2.0);
-        spans.add({QStringLiteral("cpuPressure"), {}}, t, building ? 35.0 + 10.0 * wave : 2.0);
-        spans.add({QStringLiteral("memoryPressure"), {}}, t, building && wave > 0.8 ? 4.0 : 0.0);
-        spans.add({QStringLiteral("ioPressure"), {}}, t, building ? 12.0 + 5.0 * wave : 1.0);
+        spans.add({SeriesGroup::DiskRead, nvme}, t, read, 2.0);
+        spans.add({SeriesGroup::DiskWrite, nvme}, t, written, 2.0);
+        spans.add({SeriesGroup::DiskRead, sda}, t, 0.0, 2.0);
+        spans.add({SeriesGroup::DiskWrite, sda}, t, 64.0 * 1024, 2.0);
+        spans.add({SeriesGroup::DiskRead, {}}, t, read, 2.0);
+        spans.add({SeriesGroup::DiskWrite, {}}, t, written + 64.0 * 1024, 2.0);
+        spans.add({SeriesGroup::CpuPressure, {}}, t, building ? 35.0 + 10.0 * wave : 2.0);
+        spans.add({SeriesGroup::MemoryPressure, {}}, t, building && wave > 0.8 ? 4.0 : 0.0);
+        spans.add({SeriesGroup::IoPressure, {}}, t, building ? 12.0 + 5.0 * wave : 1.0);
     }
 }
 

@@ -111,7 +111,7 @@ void tst_SecondRow::theDiskActivityMenuPicksTheDisk()
         QCOMPARE(menuTexts(menu).filter(QStringLiteral("*")).size(), 1);
     }
     // The monitor's reads go on for every disk, whatever is shown.
-    QCOMPARE(m.monitor->diskActivity().size(), 2);
+    QCOMPARE(m.monitor->diskActivity().snapshot().rates.size(), 2);
 }
 
 void tst_SecondRow::theFileSystemMenuPicksWhatTheDiskBoxShows()

@@ -1,0 +1,59 @@
+#include "CpuSampler.h"
+
+#include "BoundedHistory.h"
+
+#include <cmath>
+
+CpuSampler::Reading CpuSampler::take(const std::optional<std::vector<ProcessorTicks>>& ticks)
+{
+    Reading reading;
+    reading.load = m_helper.updateUsage(ticks);
+    reading.stands = m_record.take(reading.load.has_value());
+    return reading;
+}
+
+CpuSampler::Reading CpuSampler::takePast(const std::optional<std::vector<ProcessorTicks>>& ticks)
+{
+    return {m_helper.updateUsage(ticks), std::nullopt};
+}
+
+unsigned CpuSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
+{
+    unsigned changes = reading.load ? publishLoad(*reading.load, time, spans) : 0u;
+    if (reading.stands)
+        changes |= setAvailable(*reading.stands);
+    return changes;
+}
+
+unsigned CpuSampler::setAvailable(bool available)
+{
+    if (available == m_available)
+        return 0;
+    m_available = available;
+    return Available;
+}
+
+unsigned CpuSampler::publishLoad(const CpuLoad& load, const PassTime& time, SpanHistory& spans)
+{
+    constexpr qsizetype maxHistory = SamplingPace::maxHistory;
+    spans.add({SeriesGroup::Cpu, {}}, time.at, load.overall);
+    spans.addEach(SeriesGroup::Core, load.perCore, time.at);
+    m_usage = load.overall;
+    BoundedHistory::append(m_history, Sample(time.wall, load.overall), maxHistory);
+    m_coreUsages = load.perCore;
+    unsigned changes = Usage | History | CoreUsages | CoreHistory;
+    if (m_coreOnline != load.online) {
+        m_coreOnline = load.online;
+        changes |= CoreOnline;
+    }
+    // Processors keep their series by number; one without a load this pass
+    // (offline) keeps its series as it was.
+    if (m_coreHistory.size() < load.perCore.size())
+        m_coreHistory.resize(load.perCore.size());
+    for (qsizetype i = 0; i < load.perCore.size(); ++i) {
+        if (!std::isnan(load.perCore[i]))
+            BoundedHistory::append(m_coreHistory[i], Sample(time.wall, load.perCore[i]),
+                                   maxHistory);
+    }
+    return changes;
+}

@@ -1,0 +1,123 @@
+#include "DiskSampler.h"
+
+#include "BoundedHistory.h"
+#include "SpaceMath.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdio>
+
+DiskSampler::Reading DiskSampler::take(SystemReader& reader)
+{
+    Reading r;
+    r.fileSystems = reader.dataFileSystems();
+    if (r.fileSystems)
+        m_mountListing = r.fileSystems;
+    r.mountPoint = m_mountPoint;
+    r.mounted = isMounted(reader, r.mountPoint);
+    if (*r.mounted)
+        r.use = read(reader, r.mountPoint);
+    r.stands = m_record.take(r.use.has_value());
+    return r;
+}
+
+DiskSampler::Reading DiskSampler::takePast(const DiskReading& rootFileSystem) const
+{
+    Reading r;
+    r.mountPoint = m_mountPoint;
+    if (m_mountPoint == QStringLiteral("/"))
+        r.use = use(rootFileSystem);
+    return r;
+}
+
+std::optional<SpaceUse> DiskSampler::read(SystemReader& reader, const QString& mountPoint)
+{
+    const DiskReading reading = reader.fileSystem(mountPoint);
+    if (reading.error) {
+        const QByteArray line = "Error retrieving disk info: " + reading.error->toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+        std::fflush(stdout);
+        return std::nullopt;
+    }
+    return use(reading);
+}
+
+std::optional<SpaceUse> DiskSampler::use(const DiskReading& reading)
+{
+    if (reading.error || !reading.sizeBytes || !reading.freeBytes || !reading.availableBytes)
+        return std::nullopt;
+    // As df shows them: used counts the blocks in use, free what an ordinary
+    // user can still write, and the share in use leaves root's reserve out
+    // of both sides.
+    SpaceUse use;
+    use.total = *reading.sizeBytes;
+    use.used = SpaceMath::usedBytes(use.total, *reading.freeBytes);
+    use.free = std::min(*reading.availableBytes, use.total);
+    use.percent = SpaceMath::shareInUse(use.used, use.free);
+    return use;
+}
+
+unsigned DiskSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
+{
+    // Only for the file system still chosen: one chosen since the reading
+    // was made starts afresh from its own.
+    const bool chosen = reading.mountPoint == m_mountPoint;
+    unsigned changes = 0;
+    if (reading.use && chosen)
+        changes |= publishUse(*reading.use, time, spans);
+    if (reading.fileSystems && *reading.fileSystems != m_fileSystems) {
+        m_fileSystems = *reading.fileSystems;
+        changes |= FileSystems;
+    }
+    if (chosen && reading.mounted && *reading.mounted != m_mounted) {
+        m_mounted = *reading.mounted;
+        changes |= Mounted;
+    }
+    if (reading.stands)
+        changes |= setAvailable(*reading.stands);
+    return changes;
+}
+
+unsigned DiskSampler::publishUse(const SpaceUse& use, const PassTime& time, SpanHistory& spans)
+{
+    spans.add({SeriesGroup::Disk, m_mountPoint}, time.at, use.percent);
+    m_use = use;
+    BoundedHistory::append(m_history, Sample(time.wall, use.percent), SamplingPace::maxHistory);
+    return Total | Free | Used | History;
+}
+
+unsigned DiskSampler::setMountPoint(SystemReader& reader, const QString& mountPoint)
+{
+    if (mountPoint == m_mountPoint)
+        return 0;
+    m_mountPoint = mountPoint;
+    m_history.clear();
+    unsigned changes = MountPoint | History;
+    const bool mounted = isMounted(reader, mountPoint);
+    if (mounted != m_mounted) {
+        m_mounted = mounted;
+        changes |= Mounted;
+    }
+    return changes;
+}
+
+unsigned DiskSampler::setAvailable(bool available)
+{
+    if (available == m_available)
+        return 0;
+    m_available = available;
+    return Available;
+}
+
+bool DiskSampler::isMounted(SystemReader& reader, const QString& mountPoint) const
+{
+    // "/" always is. A chosen file system counts whatever its type, also
+    // one that the listing leaves out; without a listing nothing else can
+    // be told apart from the directory it would be mounted on.
+    if (mountPoint == QStringLiteral("/"))
+        return true;
+    if (const std::optional<bool> mounted = reader.isMountPoint(mountPoint))
+        return *mounted;
+    return m_mountListing && m_mountListing->contains(mountPoint);
+}

@@ -1,0 +1,127 @@
+#include "DiskActivitySampler.h"
+
+#include "BoundedHistory.h"
+#include "Rates.h"
+
+#include <algorithm>
+
+DiskActivitySampler::Reading DiskActivitySampler::take(const std::optional<DiskCounters>& counters,
+                                                       Clock::SteadyTimePoint now)
+{
+    Reading r = rates(counters, now);
+    r.stands = m_record.take(r.rates.has_value());
+    return r;
+}
+
+DiskActivitySampler::Reading
+DiskActivitySampler::takePast(const std::optional<DiskCounters>& counters,
+                              Clock::SteadyTimePoint at)
+{
+    return rates(counters, at);
+}
+
+DiskActivitySampler::Reading DiskActivitySampler::rates(const std::optional<DiskCounters>& counters,
+                                                        Clock::SteadyTimePoint now)
+{
+    Reading r;
+    // A failed reading leaves the last counters and their time alone, so
+    // that the next rates span the gap.
+    if (!counters)
+        return r;
+    const double elapsed = std::chrono::duration<double>(now - m_lastUpdate).count();
+    m_lastUpdate = now;
+    // The first reading's rates cover no time: they weigh nothing.
+    r.elapsed = m_previous.isEmpty() ? 0.0 : elapsed;
+
+    r.disks = counters->keys();
+    r.disks.sort();
+    QList<DiskIOStat> list;
+    list.reserve(r.disks.size());
+    for (const QString& name : std::as_const(r.disks)) {
+        const DiskByteCounters current = counters->value(name);
+        // A disk read for the first time moved nothing yet.
+        const DiskByteCounters previous = m_previous.value(name, current);
+        list.append(DiskIOStat::make(
+            name, Rates::rate(Rates::counterDelta(current.readBytes, previous.readBytes), elapsed),
+            Rates::rate(Rates::counterDelta(current.writtenBytes, previous.writtenBytes),
+                        elapsed)));
+    }
+    r.rates = std::move(list);
+    m_previous = *counters;
+    return r;
+}
+
+bool DiskActivitySampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
+{
+    bool changed = false;
+    if (reading.rates) {
+        publishRates(reading, time, spans);
+        changed = true;
+    }
+    if (reading.stands)
+        changed = setAvailable(*reading.stands) || changed;
+    return changed;
+}
+
+bool DiskActivitySampler::setAvailable(bool available)
+{
+    if (available == m_snapshot.available)
+        return false;
+    m_snapshot.available = available;
+    m_snapshot.reason = available ? QString() : QStringLiteral("The disks could not be read");
+    return true;
+}
+
+void DiskActivitySampler::publishRates(const Reading& reading, const PassTime& time,
+                                       SpanHistory& spans)
+{
+    constexpr qsizetype maxHistory = SamplingPace::maxHistory;
+    const QList<DiskIOStat>& list = *reading.rates;
+    const double elapsed = reading.elapsed;
+    m_snapshot.rates = list;
+    // Each disk's rates weighted by the seconds they cover, and the total
+    // over every disk as the series with no name.
+    double readTotal = 0.0, writeTotal = 0.0;
+    for (const DiskIOStat& stat : list) {
+        const auto read = static_cast<double>(stat.readBps);
+        const auto written = static_cast<double>(stat.writeBps);
+        spans.add({SeriesGroup::DiskRead, stat.disk}, time.at, read, elapsed);
+        spans.add({SeriesGroup::DiskWrite, stat.disk}, time.at, written, elapsed);
+        readTotal += read;
+        writeTotal += written;
+    }
+    if (!list.isEmpty()) {
+        spans.add({SeriesGroup::DiskRead, {}}, time.at, readTotal, elapsed);
+        spans.add({SeriesGroup::DiskWrite, {}}, time.at, writeTotal, elapsed);
+    }
+    BoundedHistory::append(m_snapshot.times, time.wall, maxHistory);
+    // As the interfaces' series: every series gains a record, its disk's or
+    // a zero one, and a series of a disk that went away is let go once it
+    // holds nothing but zeros.
+    DiskActivitySnapshot::History& history = m_snapshot.history;
+    qsizetype next = 0; // list and names are in the same order
+    for (auto it = history.begin(); it != history.end();) {
+        while (next < list.size() && list[next].disk < it.key())
+            ++next;
+        if (next < list.size() && list[next].disk == it.key()) {
+            BoundedHistory::append(it.value(), list[next], maxHistory);
+            ++it;
+            continue;
+        }
+        BoundedHistory::append(it.value(), DiskIOStat::make(it.key(), 0, 0), maxHistory);
+        const bool quiet =
+            it.value().size() >= maxHistory &&
+            std::all_of(it.value().cbegin(), it.value().cend(),
+                        [](const DiskIOStat& s) { return s.readBps == 0 && s.writeBps == 0; });
+        if (quiet)
+            it = history.erase(it);
+        else
+            ++it;
+    }
+    for (const DiskIOStat& stat : list) {
+        if (!history.contains(stat.disk))
+            history.insert(stat.disk, QList<DiskIOStat>{stat});
+    }
+    if (reading.disks != m_snapshot.disks)
+        m_snapshot.disks = reading.disks;
+}

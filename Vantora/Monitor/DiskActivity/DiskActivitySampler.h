@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Clock.h"
+#include "DiskActivitySnapshot.h"
+#include "DiskCounters.h"
+#include "ReadingRecord.h"
+#include "SamplingPace.h"
+#include "SectionSampler.h"
+#include "SpanHistory.h"
+
+#include <optional>
+
+// The disk activity section: the rates of the whole disks since the last
+// reading of their counters.
+class DiskActivitySampler : public SectionSampler
+{
+    Q_OBJECT
+
+public:
+    struct Reading
+    {
+        // One a disk in name order, and the names; nothing when the
+        // reading failed.
+        std::optional<QList<DiskIOStat>> rates;
+        QStringList disks;
+        // The seconds the rates cover.
+        double elapsed = 0.0;
+        // Whether the rates stand; nothing for a past reading.
+        std::optional<bool> stands;
+    };
+
+    using SectionSampler::SectionSampler;
+
+    // Counters read at `now`, live or past: the same arithmetic.
+    Reading take(const std::optional<DiskCounters>& counters, Clock::SteadyTimePoint now);
+    Reading takePast(const std::optional<DiskCounters>& counters, Clock::SteadyTimePoint at);
+    // Returns whether the snapshot changed.
+    bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
+    void markRead() { m_record.take(true); }
+    bool setAvailable(bool available);
+
+    const DiskActivitySnapshot& snapshot() const { return m_snapshot; }
+
+private:
+    Reading rates(const std::optional<DiskCounters>& counters, Clock::SteadyTimePoint now);
+    void publishRates(const Reading& reading, const PassTime& time, SpanHistory& spans);
+
+    ReadingRecord m_record;
+    DiskActivitySnapshot m_snapshot;
+    // Touched only by the readings of a pass, on the owner's thread.
+    DiskCounters m_previous;
+    Clock::SteadyTimePoint m_lastUpdate{};
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "MemoryReading.h"
+#include "ReadingRecord.h"
+#include "Sample.h"
+#include "SamplingPace.h"
+#include "SpaceUse.h"
+#include "SpanHistory.h"
+
+#include <QList>
+
+#include <optional>
+
+// The memory section of the monitor: used, free and total bytes and the
+// share in use, with its history and coarse history. A publish writes the
+// whole group before the monitor announces any of it.
+class MemorySampler
+{
+public:
+    struct Reading
+    {
+        std::optional<SpaceUse> use;
+        // Whether the figures stand; nothing for a past reading.
+        std::optional<bool> stands;
+    };
+    // The fields a publish wrote, in the order they are announced.
+    enum Change : unsigned
+    {
+        Free = 1u << 0,
+        Used = 1u << 1,
+        Total = 1u << 2,
+        History = 1u << 3,
+        Available = 1u << 4,
+    };
+
+    Reading take(const std::optional<MemoryReading>& reading);
+    static Reading takePast(const std::optional<MemoryReading>& reading)
+    {
+        return {use(reading), std::nullopt};
+    }
+    unsigned publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
+    void markRead() { m_record.take(true); }
+    unsigned setAvailable(bool available);
+    bool hasRead() const { return m_record.read(); }
+
+    // Memory as free shows it; nothing for a reading that failed or that
+    // gives a machine without memory.
+    static std::optional<SpaceUse> use(const std::optional<MemoryReading>& reading);
+
+    quint64 used() const { return m_use.used; }
+    quint64 free() const { return m_use.free; }
+    quint64 total() const { return m_use.total; }
+    const QList<Sample>& history() const { return m_history; }
+    bool available() const { return m_available; }
+
+private:
+    ReadingRecord m_record;
+    SpaceUse m_use;
+    QList<Sample> m_history;
+    bool m_available = false;
+};

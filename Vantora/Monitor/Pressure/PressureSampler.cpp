@@ -1,0 +1,69 @@
+#include "PressureSampler.h"
+
+#include "BoundedHistory.h"
+#include "Rates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+PressureSampler::Reading PressureSampler::take(const std::optional<PressureReading>& reading,
+                                               Clock::SteadyTimePoint now)
+{
+    if (!reading && !m_failureSaid) {
+        m_failureSaid = true;
+        std::fputs(qPrintable(PressureSnapshot().reason + QLatin1Char('\n')), stderr);
+        std::fflush(stderr);
+    }
+    return takePast(reading, now);
+}
+
+PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureReading>& reading,
+                                                   Clock::SteadyTimePoint at)
+{
+    Reading r;
+    r.available = reading.has_value();
+    if (!reading)
+        return r;
+    const std::optional<PressureReading> previous = m_previous;
+    const auto elapsed = std::chrono::duration<double, std::micro>(at - m_lastUpdate);
+    m_previous = reading;
+    m_lastUpdate = at;
+    // The first reading has nothing to compare with; one with no time
+    // passed gives no share.
+    if (!previous || !(elapsed.count() > 0.0))
+        return r;
+    const auto share = [&](quint64 current, quint64 before) {
+        const double percent =
+            static_cast<double>(Rates::counterDelta(current, before)) / elapsed.count() * 100.0;
+        return std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0;
+    };
+    r.shares = Shares{share(reading->cpuMicroseconds, previous->cpuMicroseconds),
+                      share(reading->memoryMicroseconds, previous->memoryMicroseconds),
+                      share(reading->ioMicroseconds, previous->ioMicroseconds)};
+    return r;
+}
+
+bool PressureSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
+{
+    bool changed = false;
+    if (reading.available != m_snapshot.available) {
+        m_snapshot.available = reading.available;
+        m_snapshot.reason = reading.available ? QString() : PressureSnapshot().reason;
+        changed = true;
+    }
+    if (!reading.shares)
+        return changed;
+    const Shares& shares = *reading.shares;
+    constexpr qsizetype maxHistory = SamplingPace::maxHistory;
+    spans.add({SeriesGroup::CpuPressure, {}}, time.at, shares.cpu);
+    spans.add({SeriesGroup::MemoryPressure, {}}, time.at, shares.memory);
+    spans.add({SeriesGroup::IoPressure, {}}, time.at, shares.io);
+    m_snapshot.cpu = shares.cpu;
+    m_snapshot.memory = shares.memory;
+    m_snapshot.io = shares.io;
+    BoundedHistory::append(m_snapshot.cpuHistory, Sample(time.wall, shares.cpu), maxHistory);
+    BoundedHistory::append(m_snapshot.memoryHistory, Sample(time.wall, shares.memory), maxHistory);
+    BoundedHistory::append(m_snapshot.ioHistory, Sample(time.wall, shares.io), maxHistory);
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Clock.h"
+#include "PressureReading.h"
+#include "PressureSnapshot.h"
+#include "SamplingPace.h"
+#include "SectionSampler.h"
+#include "SpanHistory.h"
+
+#include <optional>
+
+// The pressure section: the shares of the time since the last reading in
+// which tasks stalled.
+class PressureSampler : public SectionSampler
+{
+    Q_OBJECT
+
+public:
+    struct Shares
+    {
+        double cpu = 0.0;
+        double memory = 0.0;
+        double io = 0.0;
+    };
+    struct Reading
+    {
+        // Whether the system gave a reading at all.
+        bool available = false;
+        // Nothing for the first reading and for one with no time passed.
+        std::optional<Shares> shares;
+    };
+
+    using SectionSampler::SectionSampler;
+
+    // A live reading taken at `now`: the first one missing is said once on
+    // stderr.
+    Reading take(const std::optional<PressureReading>& reading, Clock::SteadyTimePoint now);
+    Reading takePast(const std::optional<PressureReading>& reading, Clock::SteadyTimePoint at);
+    // Returns whether the snapshot changed.
+    bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
+
+    const PressureSnapshot& snapshot() const { return m_snapshot; }
+
+private:
+    PressureSnapshot m_snapshot;
+    // Touched only by the readings of a pass, on the owner's thread.
+    std::optional<PressureReading> m_previous;
+    Clock::SteadyTimePoint m_lastUpdate{};
+    bool m_failureSaid = false;
+};

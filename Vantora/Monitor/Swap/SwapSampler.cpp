@@ -1,0 +1,57 @@
+#include "SwapSampler.h"
+
+#include "BoundedHistory.h"
+#include "SpaceMath.h"
+
+#include <algorithm>
+
+SwapSampler::Reading SwapSampler::take(const std::optional<MemoryReading>& reading)
+{
+    Reading r{use(reading), std::nullopt};
+    r.stands = m_record.take(r.use.has_value());
+    return r;
+}
+
+std::optional<SpaceUse> SwapSampler::use(const std::optional<MemoryReading>& reading)
+{
+    // Only from a reading that the memory figures take too.
+    if (!reading || reading->physicalBytes == 0)
+        return std::nullopt;
+    // As free shows swap: used is the size less the free space.
+    SpaceUse use;
+    use.total = reading->swapTotalBytes;
+    use.free = std::min(reading->swapFreeBytes, use.total);
+    use.used = SpaceMath::usedBytes(use.total, use.free);
+    use.percent = SpaceMath::usedPercent(use.used, use.total);
+    return use;
+}
+
+bool SwapSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
+{
+    bool changed = false;
+    if (reading.use) {
+        m_snapshot.total = reading.use->total;
+        m_snapshot.free = reading.use->free;
+        m_snapshot.used = reading.use->used;
+        if (reading.use->total > 0) {
+            spans.add({SeriesGroup::Swap, {}}, time.at, reading.use->percent);
+            BoundedHistory::append(m_snapshot.history, Sample(time.wall, reading.use->percent),
+                                   SamplingPace::maxHistory);
+        }
+        changed = true;
+    }
+    if (reading.stands)
+        changed = setAvailable(*reading.stands) || changed;
+    return changed;
+}
+
+bool SwapSampler::setAvailable(bool available)
+{
+    if (available == m_snapshot.available)
+        return false;
+    m_snapshot.available = available;
+    m_snapshot.reason = available         ? QString()
+                        : m_record.read() ? QStringLiteral("Memory and swap could not be read")
+                                          : QStringLiteral("Not read yet");
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "MemoryReading.h"
+#include "ReadingRecord.h"
+#include "SamplingPace.h"
+#include "SectionSampler.h"
+#include "SpaceUse.h"
+#include "SpanHistory.h"
+#include "SwapSnapshot.h"
+
+#include <optional>
+
+// The swap section: its figures come with the memory reading.
+class SwapSampler : public SectionSampler
+{
+    Q_OBJECT
+
+public:
+    struct Reading
+    {
+        std::optional<SpaceUse> use;
+        // Whether the figures stand; nothing for a past reading.
+        std::optional<bool> stands;
+    };
+
+    using SectionSampler::SectionSampler;
+
+    Reading take(const std::optional<MemoryReading>& reading);
+    static Reading takePast(const std::optional<MemoryReading>& reading)
+    {
+        return {use(reading), std::nullopt};
+    }
+    // Returns whether the snapshot changed.
+    bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
+    void markRead() { m_record.take(true); }
+    bool setAvailable(bool available);
+
+    // Swap as free shows it; nothing when the memory reading failed.
+    static std::optional<SpaceUse> use(const std::optional<MemoryReading>& reading);
+
+    const SwapSnapshot& snapshot() const { return m_snapshot; }
+
+private:
+    ReadingRecord m_record;
+    SwapSnapshot m_snapshot;
+};

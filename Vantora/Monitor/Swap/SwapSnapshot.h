@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Sample.h"
+
+#include <QList>
+#include <QString>
+
+// Swap as the monitor last published it: used is the size less the free
+// space; a size of 0 means no swap, and the history (the share in use)
+// gains a record only while there is some. available: whether the figures
+// stand for a reading (as the other sections'), and the reason when not.
+struct SwapSnapshot
+{
+    quint64 used = 0;
+    quint64 free = 0;
+    quint64 total = 0;
+    QList<Sample> history;
+    bool available = false;
+    QString reason = QStringLiteral("Not read yet");
+};
