@@ -186,6 +186,24 @@ private:
 
 } // namespace
 
+HistoryFile::Placing HistoryFile::placeEarlierBoot(const Header& saved, qint64 steadyNowNs,
+                                                   qint64 wallNowMs)
+{
+    constexpr qint64 farthest = std::numeric_limits<qint64>::max();
+    qint64 agoMs = 0;
+    if (__builtin_sub_overflow(wallNowMs, saved.wallMs, &agoMs))
+        return saved.wallMs > wallNowMs ? Placing{std::nullopt, farthest} : Placing{};
+    if (agoMs < 0)
+        return Placing{std::nullopt,
+                       agoMs == std::numeric_limits<qint64>::min() ? farthest : -agoMs};
+    qint64 agoNs = 0, shift = 0;
+    if (__builtin_mul_overflow(agoMs, qint64(1000000), &agoNs) ||
+        __builtin_sub_overflow(steadyNowNs, agoNs, &shift) ||
+        __builtin_sub_overflow(shift, saved.steadyNs, &shift))
+        return Placing{};
+    return Placing{shift, 0};
+}
+
 QByteArray HistoryFile::encode(const SpanHistory& spans, const Header& header)
 {
     Writer w;
