@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -78,6 +79,7 @@ class tst_HistoryFile : public QObject
 private slots:
     void readsBackWhatItWrote();
     void readsAFileFromAnEarlierBuild();
+    void readsAFileAtTheEndsOfTime();
     void damagedFilesGiveNoContents_data();
     void damagedFilesGiveNoContents();
     void staysSmallWithManyProcessors();
@@ -128,6 +130,24 @@ void tst_HistoryFile::readsAFileFromAnEarlierBuild()
     SpanHistory want;
     fillSample(want, clock.steadyNow());
     QCOMPARE(HistoryFile::encode(want, reading.contents->header), fixture("history-v1"));
+}
+
+void tst_HistoryFile::readsAFileAtTheEndsOfTime()
+{
+    // Saved at the lowest wall and monotonic times there are: read as it
+    // is, and no placing of it overflows (see the keeper's tests).
+    const HistoryFile::Reading reading = HistoryFile::decode(fixture("history-far-times"));
+    QVERIFY2(reading.contents, qPrintable(reading.problem));
+    QCOMPARE(reading.contents->header.wallMs, std::numeric_limits<qint64>::min());
+    QCOMPARE(reading.contents->header.steadyNs, std::numeric_limits<qint64>::min());
+    const HistoryFile::Placing placed =
+        HistoryFile::placeEarlierBoot(reading.contents->header, 0, 0);
+    QVERIFY(!placed.shiftNs);
+    QCOMPARE(placed.aheadMs, 0);
+    const HistoryFile::Placing ahead = HistoryFile::placeEarlierBoot(
+        reading.contents->header, 0, std::numeric_limits<qint64>::min());
+    QVERIFY(!ahead.shiftNs);
+    QCOMPARE(ahead.aheadMs, 0);
 }
 
 void tst_HistoryFile::damagedFilesGiveNoContents_data()
