@@ -99,6 +99,18 @@ void SeriesSpans::restore(int ring, const SpanBucket& bucket)
         m_kept = bucket;
 }
 
+bool SeriesSpans::quiet() const
+{
+    // The longest ring holds every reading, the open interval's with it.
+    const int longest = ringCount - 1;
+    const qint64 last = newest(longest);
+    for (qint64 i = last - BucketRing::count + 1; i <= last; ++i) {
+        if (at(longest, i).peak > 0.0)
+            return false;
+    }
+    return true;
+}
+
 bool SeriesSpans::agedOut(Clock::SteadyTimePoint t) const
 {
     const int longest = ringCount - 1;

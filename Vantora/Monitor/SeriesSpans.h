@@ -39,6 +39,9 @@ public:
     // passed on to them a second time.
     void restore(int ring, const SpanBucket& bucket);
 
+    // Whether no reading held is above zero (an interface that moved
+    // nothing in the longest span).
+    bool quiet() const;
     // Whether every reading held is older than the longest span at time
     // t: the series shows nowhere any more.
     bool agedOut(Clock::SteadyTimePoint t) const;
