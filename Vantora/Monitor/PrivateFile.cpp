@@ -5,6 +5,9 @@
 
 #include <cerrno>
 
+#include <ctime>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +84,33 @@ bool writeAll(int fd, QByteArrayView bytes)
         left -= n;
     }
     return true;
+}
+
+// The new files of writes that never ended (the process killed): older
+// than a minute, which no write takes. A newer one may be another
+// instance's, still being written.
+void removeLeftovers(int dir, const QByteArray& name)
+{
+    const int fd = ::dup(dir);
+    if (fd < 0)
+        return;
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return;
+    }
+    const QByteArray prefix = '.' + name + '.';
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!QByteArrayView(entry->d_name).startsWith(prefix))
+            continue;
+        struct stat st
+        {};
+        if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_mtime < now - 60)
+            ::unlinkat(dir, entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 } // namespace
@@ -177,6 +207,8 @@ QString PrivateFile::write(const QString& path, QByteArrayView bytes)
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
             return QStringLiteral("it is not a regular file");
     }
+
+    removeLeftovers(dir.get(), name);
 
     QByteArray temporary;
     int fd = -1;

@@ -12,7 +12,8 @@
 // node or a link's target is not ours to replace. A write goes to a new
 // file in the same folder, is flushed to the disk and then renamed over
 // the old one, so a failure at any step (a full disk, a size limit) or a
-// crash leaves the old file as it was; a link at the name is replaced
+// crash leaves the old file as it was (the new file a crash leaves behind
+// is removed by a later write); a link at the name is replaced
 // itself, its target left alone. The folder is the file's own: made 0700
 // where missing, and narrowed to 0700 where it is the user's and open to
 // others (a shared folder with the sticky bit, /tmp, is left as it is).

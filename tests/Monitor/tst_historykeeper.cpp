@@ -10,6 +10,7 @@
 #include "MonitorRig.h"
 #include "StderrCapture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -118,6 +119,7 @@ private slots:
     void neverWritesThroughWhatIsAtThePath();
     void aFailedWriteKeepsTheOldFile_data();
     void aFailedWriteKeepsTheOldFile();
+    void leftoversOfKilledSavesAreRemoved();
     void anotherHostsHistoryIsSetAside();
     void anUnreadableFileIsReplaced();
     void savesForItsUserAlone();
@@ -270,6 +272,33 @@ void tst_HistoryKeeper::aFailedWriteKeepsTheOldFile()
     const HistoryFile::Reading now = HistoryFile::decode(readAll(path));
     QVERIFY(now.contents);
     QVERIFY(now.contents->series.size() > 160);
+}
+
+void tst_HistoryKeeper::leftoversOfKilledSavesAreRemoved()
+{
+    // A save killed before its rename leaves its new file; the next save
+    // removes it once it is older than any save takes, and leaves a newer
+    // one (another instance's, being written) and other files alone.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history"));
+    const QString old = dir.filePath(QStringLiteral(".history.k1ll3d"));
+    const QString fresh = dir.filePath(QStringLiteral(".history.wr1t1ng"));
+    const QString other = dir.filePath(QStringLiteral(".other.k1ll3d"));
+    for (const QString& f : {old, fresh, other})
+        QVERIFY(writeFile(f, "half"));
+    const QDateTime twoMinutesAgo = QDateTime::currentDateTime().addSecs(-120);
+    for (const QString& f : {old, other}) {
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(twoMinutesAgo, QFileDevice::FileModificationTime));
+    }
+    RunningRig rig;
+    HistoryKeeper keeper(rig.monitor.get(), rig.clock, path, here);
+    QVERIFY(rig.run(2));
+    QVERIFY(keeper.save());
+    QVERIFY(!QFile::exists(old));
+    QVERIFY(QFile::exists(fresh));
+    QVERIFY(QFile::exists(other));
 }
 
 void tst_HistoryKeeper::anotherHostsHistoryIsSetAside()
