@@ -55,8 +55,8 @@ void HistoryKeeper::load()
         if (file.kind == PrivateFile::Kind::Missing && file.problem.isEmpty())
             return;
         if (file.kind == PrivateFile::Kind::Other) {
-            // A FIFO, a device or a folder is nobody's history: it stays.
-            m_cannotWrite = file.problem;
+            // A FIFO, a device or a folder is nobody's history: it stays,
+            // and saves fail while it does.
             complain(QStringLiteral("ignoring %1: %2; it is left as it is, and the history is "
                                     "not kept")
                          .arg(m_path, file.problem),
@@ -116,11 +116,14 @@ void HistoryKeeper::setAside(const QString& hostName)
     if (suffix.isEmpty())
         suffix = QStringLiteral("_");
     const QString aside = m_path + u'.' + suffix;
+    const bool older = PrivateFile::kindOf(aside) != PrivateFile::Kind::Missing;
     const QString problem = PrivateFile::rename(m_path, aside);
     if (problem.isEmpty()) {
         complain(QStringLiteral("%1 holds the history of the host \"%2\", not of \"%3\": it is "
-                                "set aside as %4")
-                     .arg(m_path, hostName, m_machine.hostName, aside),
+                                "set aside as %4%5")
+                     .arg(m_path, hostName, m_machine.hostName, aside,
+                          older ? QStringLiteral(", in place of the older one set aside there")
+                                : QString()),
                  m_toldUnreadable);
         return;
     }
