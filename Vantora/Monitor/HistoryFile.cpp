@@ -351,9 +351,11 @@ void HistoryFile::restore(SpanHistory& spans, const Contents& contents, qint64 s
             const QList<SpanBucket>& ring = s.rings[static_cast<std::size_t>(r)];
             for (qsizetype i = 0; i < ring.size(); ++i) {
                 SpanBucket b = ring[i];
+                // As many readings as seconds, as a pass a second makes.
                 const double weight = weights.at(r, i);
                 b.sum = b.mean() * weight;
                 b.weight = weight;
+                b.readings = static_cast<quint32>(std::clamp(std::llround(weight), 1LL, 1LL << 30));
                 b.index += shift;
                 // The interval that time `now` falls in is put back too:
                 // the readings that go into it from here on join it.

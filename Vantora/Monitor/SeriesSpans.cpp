@@ -1,7 +1,5 @@
 #include "SeriesSpans.h"
 
-#include <algorithm>
-
 qint64 SeriesSpans::indexAt(int ring, Clock::SteadyTimePoint t)
 {
     const qint64 width =
@@ -19,17 +17,6 @@ qint64 SeriesSpans::widen(int ring, qint64 index)
     return index >= 0 ? index / factor : -((-index + factor - 1) / factor);
 }
 
-SpanBucket SeriesSpans::live(SpanBucket fine) const
-{
-    if (m_kept.empty() || fine.index != m_kept.index)
-        return fine;
-    // The peak stays: the wider rings' kept buckets hold the kept one's.
-    fine.sum -= m_kept.sum;
-    fine.weight -= m_kept.weight;
-    fine.readings -= std::min(fine.readings, m_kept.readings);
-    return fine;
-}
-
 void SeriesSpans::passOn(const SpanBucket& closed)
 {
     for (int r = 1; r < ringCount; ++r)
@@ -41,9 +28,7 @@ void SeriesSpans::add(Clock::SteadyTimePoint t, double value, double weight, qui
     BucketRing& fine = m_rings[0];
     const qint64 index = indexAt(0, t);
     if (m_hasOpen && index > m_open) {
-        passOn(live(fine.at(m_open)));
-        if (m_kept.index == m_open)
-            m_kept = SpanBucket{};
+        passOn(fine.at(m_open));
     } else if (m_hasOpen && index < m_open) {
         // Behind the open interval (a clock that went back): straight into
         // the wider rings too, as that interval was passed on already.
@@ -55,6 +40,7 @@ void SeriesSpans::add(Clock::SteadyTimePoint t, double value, double weight, qui
     fine.add(index, value, weight, readings);
     m_open = index;
     m_hasOpen = true;
+    m_openKept = false;
 }
 
 SpanBucket SeriesSpans::at(int ring, qint64 index) const
@@ -65,7 +51,7 @@ SpanBucket SeriesSpans::at(int ring, qint64 index) const
     SpanBucket b = m_rings[static_cast<std::size_t>(ring)].at(index);
     if (!m_hasOpen || widen(ring, m_open) != index)
         return b;
-    const SpanBucket open = live(fine.at(m_open));
+    const SpanBucket open = fine.at(m_open);
     if (open.empty())
         return b;
     if (b.empty())
@@ -89,14 +75,30 @@ qint64 SeriesSpans::newest(int ring) const
 void SeriesSpans::restore(int ring, const SpanBucket& bucket)
 {
     BucketRing& r = m_rings[static_cast<std::size_t>(ring)];
-    if (ring > 0 || (m_hasOpen && bucket.index <= m_open) || !r.at(bucket.index).empty()) {
+    if (ring == 0) {
+        // The newest kept 10 s interval opens again: readings that fall in
+        // it join it, and it is passed on as it closes.
+        const bool reopen = !m_hasOpen || (m_openKept && bucket.index > m_open);
         r.restore(bucket);
+        if (reopen && !r.at(bucket.index).empty()) {
+            m_open = bucket.index;
+            m_hasOpen = true;
+            m_openKept = true;
+        }
         return;
     }
-    // A 10 s interval that live readings may yet go into.
-    r.restore(bucket);
-    if (!r.at(bucket.index).empty() && (m_kept.empty() || bucket.index > m_kept.index))
-        m_kept = bucket;
+    // A wider kept interval holds the reopened one's readings, which are
+    // passed on again as it closes: it is put back without them.
+    SpanBucket rest = bucket;
+    if (m_hasOpen && m_openKept && widen(ring, m_open) == rest.index) {
+        const SpanBucket open = m_rings[0].at(m_open);
+        if (rest.readings <= open.readings)
+            return;
+        rest.sum -= open.sum;
+        rest.weight -= open.weight;
+        rest.readings -= open.readings;
+    }
+    r.restore(rest);
 }
 
 bool SeriesSpans::quiet() const

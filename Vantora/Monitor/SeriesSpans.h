@@ -33,10 +33,11 @@ public:
     // first.
     qint64 newest(int ring) const;
     // Puts back a bucket kept from before into one ring (see
-    // BucketRing::restore), whatever interval it falls in: one that live
-    // readings still go into keeps both. The wider rings' kept buckets
-    // already hold a kept 10 s interval's readings, so those are never
-    // passed on to them a second time.
+    // BucketRing::restore), whatever interval it falls in: live readings
+    // that fall in it join it. The 10 s ring goes first: its newest kept
+    // interval becomes the open one again, and the wider rings' kept
+    // intervals that hold it are put back less its readings, which reach
+    // them again as it closes.
     void restore(int ring, const SpanBucket& bucket);
 
     // Whether no reading held is above zero (an interface that moved
@@ -50,14 +51,12 @@ private:
     // The interval of ring `ring` that 10 s interval `index` lies in.
     static qint64 widen(int ring, qint64 index);
     void passOn(const SpanBucket& closed);
-    // A 10 s bucket less the kept readings put back into it.
-    SpanBucket live(SpanBucket fine) const;
 
     std::array<BucketRing, ringCount> m_rings;
     // The 10 s interval that live readings go into, not yet passed on.
     qint64 m_open = 0;
     bool m_hasOpen = false;
-    // The kept readings put back into the newest 10 s interval, which live
-    // readings may yet go into; empty when there are none.
-    SpanBucket m_kept;
+    // Whether the open interval is a kept one, put back with no live
+    // readings since.
+    bool m_openKept = false;
 };

@@ -322,11 +322,11 @@ void tst_HistoryFile::quickRestartsKeepWhatWasKept()
     const QString path = dir.filePath(QStringLiteral("history"));
     Clock::SteadyTimePoint savedAt{};
     QList<QByteArray> seen;
-    const auto run = [&](int seconds, quint64 available) {
+    const auto run = [&](int seconds, quint64 available, std::chrono::seconds after = 1s) {
         MonitorRig rig;
         if (savedAt != Clock::SteadyTimePoint{})
             rig.clock->pass(std::chrono::duration_cast<std::chrono::milliseconds>(
-                savedAt - rig.clock->steadyNow() + 1s));
+                savedAt - rig.clock->steadyNow() + after));
         rig.reader->setMemory(MemoryReading{100, available, 0, 1});
         HistoryKeeper keeper(rig.monitor.get(), rig.clock, path, here);
         QVERIFY(rig.start());
@@ -360,20 +360,25 @@ void tst_HistoryFile::quickRestartsKeepWhatWasKept()
              qPrintable(QString::number(memory->rings[2].first().mean())));
     QCOMPARE(memory->rings[2].first().peak, 40.0);
 
+    // The last starts 15 s after the save, in a later 10 s interval: the
+    // one reopened at its start closes at its first pass.
     run(20, 60);
-    run(20, 60);
+    run(20, 20, 15s);
     const HistoryFile::Reading last = HistoryFile::decode(readAll(path));
     QVERIFY2(last.contents, qPrintable(last.problem));
     memory = findSeries(*last.contents, memoryKey);
     QVERIFY(memory);
-    // Passes from 0 to 118 s: every 10 s interval of them, the first run's
-    // first among them.
-    QCOMPARE(memory->rings[0].size(), 12);
+    // Passes from 0 to 98 s and from 113 to 132 s: every 10 s interval of
+    // them, the first run's first among them.
+    QCOMPARE(memory->rings[0].size(), 13);
+    const double all = (75 * 40.0 + 4 * 10.0 + 20 * 40.0 + 20 * 80.0) / 119;
+    QVERIFY2(std::abs(memory->rings[2].first().mean() - all) < 0.5,
+             qPrintable(QString::number(memory->rings[2].first().mean())));
     QCOMPARE(memory->rings[0].first().index,
              first.contents->series.empty()
                  ? 0
                  : findSeries(*first.contents, memoryKey)->rings[0].first().index);
-    QCOMPARE(memory->rings[1].size(), 2);
+    QCOMPARE(memory->rings[1].size(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_HistoryFile)
