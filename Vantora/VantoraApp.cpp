@@ -4,6 +4,7 @@
 #include "DesktopAppearance.h"
 #include "DesktopContrast.h"
 #include "MonitorViewModel.h"
+#include "QuitSignals.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,6 +26,9 @@ Q_IMPORT_QML_PLUGIN(VantoraPlugin)
 
 VantoraApp::VantoraApp(int argc, char** argv)
 {
+    // Before any thread exists: every thread started from here on blocks
+    // them too, and only the event loop takes them (see run()).
+    QuitSignals::block();
     m_sinceStart.start();
     // Only the program name goes to Qt: the app takes no options.
     static char fallbackName[] = "vantora";
@@ -90,6 +94,9 @@ int VantoraApp::run()
         m_appearance->awaitSettings();
     if (qgetenv("VANTORA_REPORT_FIRST_FRAME") == "1")
         reportFirstFrame();
+    // A logout's SIGTERM (or SIGINT, SIGHUP) ends the loop as Ctrl+Q does,
+    // and the history is saved below as then.
+    const QuitSignals signalsQuit;
     const int code = QGuiApplication::exec();
     saveHistory();
     return code;

@@ -13,8 +13,9 @@ class QWindow;
 
 // The application: sets up the process for Qt Quick, opens the dashboard
 // window and runs the event loop. It reads no command line; the settings
-// belong to the dashboard. As the event loop ends, it has the dashboard
-// write the history it keeps, if the user keeps it.
+// belong to the dashboard. The loop ends when the last window closes, on
+// Quit (Ctrl+Q) and on SIGTERM, SIGINT or SIGHUP (QuitSignals); then it has
+// the dashboard write the history it keeps, if the user keeps it.
 class VantoraApp
 {
 public:

@@ -2,8 +2,10 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -103,7 +105,104 @@ quint16 percentStep(double percent)
     return static_cast<quint16>(std::lround(std::clamp(percent, 0.0, 100.0) / 100.0 * 65535.0));
 }
 
+qint64 widthNs(int ring)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               SeriesSpans::widths[static_cast<std::size_t>(ring)])
+        .count();
+}
+
+// The file keeps an interval's mean and peak, not the weight of its
+// readings (the seconds they covered). Where readings go into a kept
+// interval again after a restart, the two must weigh what they covered, so
+// each kept interval's weight is worked out again: a 10 s one counts its
+// whole width, or up to the save and the second that its last reading
+// covered for the one the save fell in; a wider one the
+// weights of the narrower ring's intervals within it, as far back as that
+// ring reaches, and whole widths before.
+class KeptWeights
+{
+public:
+    KeptWeights(const HistoryFile::Series& series, qint64 savedNs)
+    {
+        for (int r = 0; r < SeriesSpans::ringCount; ++r) {
+            const QList<SpanBucket>& ring = series.rings[static_cast<std::size_t>(r)];
+            std::vector<double>& out = m_weights[static_cast<std::size_t>(r)];
+            out.reserve(static_cast<std::size_t>(ring.size()));
+            for (const SpanBucket& b : ring)
+                out.push_back(r == 0 ? upToSave(r, b.index, savedNs, widthNs(r))
+                                     : fromNarrower(series, r, b.index, savedNs));
+        }
+    }
+    double at(int ring, qsizetype i) const
+    {
+        return m_weights[static_cast<std::size_t>(ring)][static_cast<std::size_t>(i)];
+    }
+
+private:
+    // Seconds of interval `index` of ring `ring` up to a second past the
+    // save, at most `covered` ns and at least a second.
+    static double upToSave(int ring, qint64 index, qint64 savedNs, qint64 covered)
+    {
+        const qint64 width = widthNs(ring);
+        // (In floating point: a crafted interval number times the width
+        // lies far outside 64 bits.)
+        const double start = double(index) * double(width);
+        const double upTo = std::min(double(covered), double(savedNs) + 1e9 - start);
+        return std::max(1.0, upTo / 1e9);
+    }
+    double fromNarrower(const HistoryFile::Series& series, int ring, qint64 index,
+                        qint64 savedNs) const
+    {
+        const int finer = ring - 1;
+        const QList<SpanBucket>& narrow = series.rings[static_cast<std::size_t>(finer)];
+        const std::vector<double>& narrowWeights = m_weights[static_cast<std::size_t>(finer)];
+        const qint64 factor = SeriesSpans::widths[static_cast<std::size_t>(ring)] /
+                              SeriesSpans::widths[static_cast<std::size_t>(finer)];
+        if (narrow.isEmpty() || index > std::numeric_limits<qint64>::max() / factor - 1 ||
+            index < std::numeric_limits<qint64>::min() / factor)
+            return upToSave(ring, index, savedNs, widthNs(ring));
+        const qint64 newest = narrow.last().index;
+        const qint64 reach = newest - BucketRing::count + 1;
+        double sum = 0.0;
+        for (qint64 j = index * factor; j < (index + 1) * factor; ++j) {
+            if (j > newest)
+                break;
+            if (j >= reach) {
+                const auto found =
+                    std::lower_bound(narrow.cbegin(), narrow.cend(), j,
+                                     [](const SpanBucket& b, qint64 k) { return b.index < k; });
+                if (found != narrow.cend() && found->index == j)
+                    sum += narrowWeights[static_cast<std::size_t>(found - narrow.cbegin())];
+            } else {
+                sum += widthNs(finer) / 1e9;
+            }
+        }
+        return std::max(1.0, sum);
+    }
+
+    std::array<std::vector<double>, SeriesSpans::ringCount> m_weights;
+};
+
 } // namespace
+
+HistoryFile::Placing HistoryFile::placeEarlierBoot(const Header& saved, qint64 steadyNowNs,
+                                                   qint64 wallNowMs)
+{
+    constexpr qint64 farthest = std::numeric_limits<qint64>::max();
+    qint64 agoMs = 0;
+    if (__builtin_sub_overflow(wallNowMs, saved.wallMs, &agoMs))
+        return saved.wallMs > wallNowMs ? Placing{std::nullopt, farthest} : Placing{};
+    if (agoMs < 0)
+        return Placing{std::nullopt,
+                       agoMs == std::numeric_limits<qint64>::min() ? farthest : -agoMs};
+    qint64 agoNs = 0, shift = 0;
+    if (__builtin_mul_overflow(agoMs, qint64(1000000), &agoNs) ||
+        __builtin_sub_overflow(steadyNowNs, agoNs, &shift) ||
+        __builtin_sub_overflow(shift, saved.steadyNs, &shift))
+        return Placing{};
+    return Placing{shift, 0};
+}
 
 QByteArray HistoryFile::encode(const SpanHistory& spans, const Header& header)
 {
@@ -247,16 +346,24 @@ void HistoryFile::restore(SpanHistory& spans, const Contents& contents, qint64 s
 {
     for (const Series& s : contents.series) {
         SeriesSpans* target = nullptr;
+        const KeptWeights weights(s, contents.header.steadyNs);
         for (int r = 0; r < SeriesSpans::ringCount; ++r) {
-            const qint64 width = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     SeriesSpans::widths[static_cast<std::size_t>(r)])
-                                     .count();
             // Moved by whole intervals, to the nearest.
-            const qint64 shift = static_cast<qint64>(std::llround(double(shiftNs) / double(width)));
+            const qint64 shift =
+                static_cast<qint64>(std::llround(double(shiftNs) / double(widthNs(r))));
             const qint64 open = SeriesSpans::indexAt(r, now);
-            for (SpanBucket b : s.rings[static_cast<std::size_t>(r)]) {
+            const QList<SpanBucket>& ring = s.rings[static_cast<std::size_t>(r)];
+            for (qsizetype i = 0; i < ring.size(); ++i) {
+                SpanBucket b = ring[i];
+                // As many readings as seconds, as a pass a second makes.
+                const double weight = weights.at(r, i);
+                b.sum = b.mean() * weight;
+                b.weight = weight;
+                b.readings = static_cast<quint32>(std::clamp(std::llround(weight), 1LL, 1LL << 30));
                 b.index += shift;
-                if (b.index >= open || b.index <= open - BucketRing::count)
+                // The interval that time `now` falls in is put back too:
+                // the readings that go into it from here on join it.
+                if (b.index > open || b.index <= open - BucketRing::count)
                     continue;
                 if (!target)
                     target = &spans.series(s.key);

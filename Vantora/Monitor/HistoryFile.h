@@ -61,6 +61,19 @@ public:
         QString problem;
     };
 
+    // Where a save from an earlier boot lies on this boot's monotonic
+    // clock, which started elsewhere: the shift (ns) that moves its times
+    // there, given the monotonic (ns) and wall (ms) times now. The save
+    // happened as long ago as the wall clock says. No shift for a save that
+    // lies ahead of the wall clock (aheadMs says how far), nor for one so
+    // far back that the sums leave 64 bits (none of it would show).
+    struct Placing
+    {
+        std::optional<qint64> shiftNs;
+        qint64 aheadMs = 0;
+    };
+    static Placing placeEarlierBoot(const Header& saved, qint64 steadyNowNs, qint64 wallNowMs);
+
     static QByteArray encode(const SpanHistory& spans, const Header& header);
     static Reading decode(QByteArrayView bytes);
     // Puts the contents' intervals back, each moved by shiftNs on the

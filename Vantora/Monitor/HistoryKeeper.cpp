@@ -1,11 +1,9 @@
 #include "HistoryKeeper.h"
 
 #include "HistoryFile.h"
+#include "PrivateFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -52,19 +50,30 @@ void HistoryKeeper::load()
 {
     if (!m_monitor || m_path.isEmpty())
         return;
-    QFile file(m_path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        complain(QStringLiteral("cannot read %1 (%2); it is replaced at the next save")
-                     .arg(m_path, file.errorString()),
-                 m_toldUnreadable);
+    const PrivateFile::Reading file = PrivateFile::read(m_path, largestFile);
+    if (!file.bytes) {
+        if (file.kind == PrivateFile::Kind::Missing && file.problem.isEmpty())
+            return;
+        if (file.kind == PrivateFile::Kind::Other) {
+            // A FIFO, a device or a folder is nobody's history: it stays,
+            // and saves fail while it does.
+            complain(QStringLiteral("ignoring %1: %2; it is left as it is, and the history is "
+                                    "not kept")
+                         .arg(m_path, file.problem),
+                     m_toldUnreadable);
+        } else if (file.kind == PrivateFile::Kind::Link) {
+            complain(QStringLiteral("ignoring %1: %2; the next save replaces the link, not "
+                                    "what it points to")
+                         .arg(m_path, file.problem),
+                     m_toldUnreadable);
+        } else {
+            complain(QStringLiteral("cannot read %1 (%2); it is replaced at the next save")
+                         .arg(m_path, file.problem),
+                     m_toldUnreadable);
+        }
         return;
     }
-    const QByteArray bytes = file.read(largestFile + 1);
-    const HistoryFile::Reading reading = bytes.size() > largestFile
-                                             ? HistoryFile::Reading{std::nullopt, "too large"}
-                                             : HistoryFile::decode(bytes);
+    const HistoryFile::Reading reading = HistoryFile::decode(*file.bytes);
     if (!reading.contents) {
         complain(QStringLiteral("ignoring %1: %2; it is replaced at the next save")
                      .arg(m_path, reading.problem),
@@ -72,20 +81,60 @@ void HistoryKeeper::load()
         return;
     }
     const HistoryFile::Header& saved = reading.contents->header;
-    if (saved.hostName != m_machine.hostName)
-        return; // another machine's history is not ours to show
+    if (saved.hostName != m_machine.hostName) {
+        setAside(saved.hostName);
+        return;
+    }
     const Clock::SteadyTimePoint now = m_clock->steadyNow();
     qint64 shift = 0;
     if (saved.bootId != m_machine.bootId || m_machine.bootId.isEmpty()) {
-        // An earlier boot: its monotonic clock started elsewhere. The save
-        // happened as long ago as the wall clock says; a save that lies
-        // ahead of the wall clock cannot be placed.
-        const qint64 agoNs = (milliseconds(m_clock->now()) - saved.wallMs) * 1000000;
-        if (agoNs < 0)
+        // An earlier boot: its monotonic clock started elsewhere.
+        const HistoryFile::Placing placed =
+            HistoryFile::placeEarlierBoot(saved, nanoseconds(now), milliseconds(m_clock->now()));
+        if (placed.aheadMs > 0) {
+            complain(QStringLiteral("ignoring %1: it was saved %2 s ahead of this computer's "
+                                    "clock; it is replaced at the next save")
+                         .arg(m_path)
+                         .arg(placed.aheadMs / 1000),
+                     m_toldUnreadable);
             return;
-        shift = nanoseconds(now) - agoNs - saved.steadyNs;
+        }
+        if (!placed.shiftNs)
+            return; // so long ago that none of it shows
+        shift = *placed.shiftNs;
     }
     HistoryFile::restore(m_monitor->spans(), *reading.contents, shift, now);
+}
+
+void HistoryKeeper::setAside(const QString& hostName)
+{
+    // Another machine's history (or this one's under its earlier name) is
+    // not ours to show, nor to write over: it is kept under its host name.
+    QString suffix;
+    for (const QChar c : hostName.left(64))
+        suffix += c.isLetterOrNumber() || c == u'-' || c == u'.' || c == u'_' ? c : u'_';
+    if (suffix.isEmpty())
+        suffix = QStringLiteral("_");
+    const QString aside = m_path + u'.' + suffix;
+    const bool older = PrivateFile::kindOf(aside) != PrivateFile::Kind::Missing;
+    const QString problem = PrivateFile::rename(m_path, aside);
+    if (problem.isEmpty()) {
+        complain(QStringLiteral("%1 holds the history of the host \"%2\", not of \"%3\": it is "
+                                "set aside as %4%5")
+                     .arg(m_path, hostName, m_machine.hostName, aside,
+                          older ? QStringLiteral(", in place of the older one set aside there")
+                                : QString()),
+                 m_toldUnreadable);
+        return;
+    }
+    m_cannotWrite = QStringLiteral("it holds the history of the host \"%1\", which could not be "
+                                   "set aside (%2)")
+                        .arg(hostName, problem);
+    complain(QStringLiteral("%1 holds the history of the host \"%2\", not of \"%3\", and "
+                            "cannot be set aside as %4 (%5): it is left as it is, and the history "
+                            "is not kept")
+                 .arg(m_path, hostName, m_machine.hostName, aside, problem),
+             m_toldUnreadable);
 }
 
 void HistoryKeeper::passLanded()
@@ -99,17 +148,21 @@ bool HistoryKeeper::save()
     if (!m_monitor || m_path.isEmpty())
         return false;
     m_lastSave = m_clock->steadyNow();
+    if (!m_cannotWrite.isEmpty()) {
+        complain(QStringLiteral("not writing %1: %2").arg(m_path, m_cannotWrite), m_toldUnwritable);
+        return false;
+    }
     const HistoryFile::Header header{m_machine.bootId, m_machine.hostName, nanoseconds(m_lastSave),
                                      milliseconds(m_clock->now())};
     const QByteArray bytes = HistoryFile::encode(m_monitor->spans(), header);
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        complain(QStringLiteral("cannot write %1 (%2)").arg(m_path, file.errorString()),
+    const QString problem = PrivateFile::write(m_path, bytes);
+    if (!problem.isEmpty()) {
+        complain(QStringLiteral("cannot write %1 (%2); what it held is kept").arg(m_path, problem),
                  m_toldUnwritable);
         return false;
     }
     m_toldUnreadable = false;
+    m_toldUnwritable = false;
     return true;
 }
 

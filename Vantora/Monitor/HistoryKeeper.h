@@ -13,12 +13,15 @@
 
 // Keeps a monitor's coarse history in a file between runs: reads it back
 // when made, then writes it at most once a minute as passes land, and when
-// asked (as the app quits). A file from another machine is left unread; one
-// from an earlier boot of this one is placed by the wall clock, so the time
-// the machine was off shows as a gap. A file that cannot be read or written
-// costs one line on stderr for each kind of trouble and stops nothing; the
-// next save replaces an unreadable one. Each save writes a new file and
-// renames it over the old, so a crash leaves the old one whole.
+// asked (as the app quits). A file of another host name is set aside under
+// that name (history.NAME) and left unread; one from an earlier boot of
+// this machine is placed by the wall clock, so the time the machine was
+// off shows as a gap. A file that cannot be read or written costs one line
+// on stderr for each kind of trouble and stops nothing; the next save
+// replaces an unreadable one, and a link there (not what it points to),
+// but nothing that is not a regular file. The file is its user's alone
+// (PrivateFile): each save writes a new file and renames it over the old,
+// so a failed write (a full disk) or a crash leaves the old one whole.
 class HistoryKeeper : public QObject
 {
     Q_OBJECT
@@ -41,6 +44,8 @@ public:
 private:
     void load();
     void passLanded();
+    // Moves a file of another host name aside, under that name.
+    void setAside(const QString& hostName);
     void complain(const QString& line, bool& once);
 
     QPointer<Vantora> m_monitor;
@@ -50,4 +55,7 @@ private:
     Clock::SteadyTimePoint m_lastSave;
     bool m_toldUnreadable = false;
     bool m_toldUnwritable = false;
+    // Why nothing may be written at the path (something there that is not
+    // ours to replace); empty when saves may go ahead.
+    QString m_cannotWrite;
 };

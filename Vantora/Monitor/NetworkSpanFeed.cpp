@@ -46,6 +46,7 @@ void NetworkSpanFeed::addInPart(SpanHistory& spans, const NetworkPass& pass)
         return;
     }
 
+    relist(spans, pass.present);
     m_present = pass.present;
     const auto passes = static_cast<quint32>(std::max(pass.passes, 1));
     for (auto it = m_present.cbegin(); it != m_present.cend(); ++it) {
@@ -89,6 +90,7 @@ void NetworkSpanFeed::add(SpanHistory& spans, const QList<NetworkStat>& moved,
             if (!m_present.contains(it.key()))
                 m_busy.insert(it.key());
         }
+        relist(spans, present);
     }
     m_present = present;
 
@@ -126,6 +128,53 @@ void NetworkSpanFeed::add(SpanHistory& spans, const QList<NetworkStat>& moved,
         ++m_heldReadings;
         m_heldAt = at;
     }
+}
+
+void NetworkSpanFeed::relist(SpanHistory& spans, const InterfaceCounters& present)
+{
+    // An empty listing may be a failed one: it lets nothing go.
+    if (present.isEmpty())
+        return;
+    for (auto it = m_gone.begin(); it != m_gone.end();) {
+        if (present.contains(it.key()))
+            it = m_gone.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = m_present.cbegin(); it != m_present.cend(); ++it) {
+        if (present.contains(it.key()))
+            continue;
+        const SeriesSpans* rx = spans.find({SeriesGroup::Download, it.key()});
+        const SeriesSpans* tx = spans.find({SeriesGroup::Upload, it.key()});
+        if ((!rx || rx->quiet()) && (!tx || tx->quiet())) {
+            letGo(spans, it.key());
+            continue;
+        }
+        m_gone.insert(it.key(), ++m_goings);
+        m_goneOrder.emplace_back(m_goings, it.key());
+    }
+    while (m_gone.size() > keptGone && !m_goneOrder.empty()) {
+        const auto [going, name] = std::move(m_goneOrder.front());
+        m_goneOrder.pop_front();
+        const auto found = m_gone.constFind(name);
+        if (found == m_gone.cend() || found.value() != going)
+            continue; // came back since
+        m_gone.erase(found);
+        letGo(spans, name);
+    }
+    // Interfaces that came back leave numbers behind; drop them before
+    // they outnumber the ones that count.
+    if (m_goneOrder.size() > static_cast<std::size_t>(4 * keptGone)) {
+        std::erase_if(m_goneOrder, [&](const std::pair<quint64, QString>& e) {
+            return m_gone.value(e.second) != e.first;
+        });
+    }
+}
+
+void NetworkSpanFeed::letGo(SpanHistory& spans, const QString& name) const
+{
+    spans.remove({SeriesGroup::Download, name});
+    spans.remove({SeriesGroup::Upload, name});
 }
 
 void NetworkSpanFeed::settle(SpanHistory& spans)

@@ -6,9 +6,13 @@
 #include "NetworkStat.h"
 #include "SpanHistory.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+
+#include <deque>
+#include <utility>
 
 // Feeds the interfaces' rates into the coarse history: at each pass, a
 // download and an upload reading of every interface listed, and of their
@@ -34,9 +38,17 @@
 // mean, not its busiest second. The total goes in at those passes too, one
 // reading over the same seconds of the bytes of every interface, the
 // counted ones' summed from each of their passes.
+//
+// An interface that goes (a container's veth, made and removed under a new
+// name each time) costs nothing once its held zeros are in, if it moved
+// nothing in the intervals kept: its series are let go at once. Those that
+// moved data keep their past, the last `keptGone` of them; beyond that the
+// one that went first is let go first.
 class NetworkSpanFeed
 {
 public:
+    static constexpr qsizetype keptGone = 256;
+
     // One pass: the interfaces that moved data, those listed, and whether
     // the listing has other names than the last one. at and elapsed: when
     // the counters were read and the seconds their rates cover.
@@ -52,6 +64,10 @@ private:
     void addInPart(SpanHistory& spans, const NetworkPass& pass);
     // Writes one interface's held zeros.
     void release(SpanHistory& spans, const QString& name) const;
+    // The listing is now `present`: what went is let go or kept among the
+    // gone ones, what came back is no longer among them.
+    void relist(SpanHistory& spans, const InterfaceCounters& present);
+    void letGo(SpanHistory& spans, const QString& name) const;
 
     // The interfaces listed by the last pass, and those of them written at
     // every pass in the open interval.
@@ -68,4 +84,10 @@ private:
     // passes read only them.
     double m_rxBytes = 0.0;
     double m_txBytes = 0.0;
+    // The gone interfaces that keep their past, by the number of their
+    // going, and those numbers oldest first (with some of interfaces that
+    // came back since, skipped as they come up).
+    QHash<QString, quint64> m_gone;
+    std::deque<std::pair<quint64, QString>> m_goneOrder;
+    quint64 m_goings = 0;
 };

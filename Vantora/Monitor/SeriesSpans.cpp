@@ -40,6 +40,7 @@ void SeriesSpans::add(Clock::SteadyTimePoint t, double value, double weight, qui
     fine.add(index, value, weight, readings);
     m_open = index;
     m_hasOpen = true;
+    m_openKept = false;
 }
 
 SpanBucket SeriesSpans::at(int ring, qint64 index) const
@@ -73,7 +74,43 @@ qint64 SeriesSpans::newest(int ring) const
 
 void SeriesSpans::restore(int ring, const SpanBucket& bucket)
 {
-    m_rings[static_cast<std::size_t>(ring)].restore(bucket);
+    BucketRing& r = m_rings[static_cast<std::size_t>(ring)];
+    if (ring == 0) {
+        // The newest kept 10 s interval opens again: readings that fall in
+        // it join it, and it is passed on as it closes.
+        const bool reopen = !m_hasOpen || (m_openKept && bucket.index > m_open);
+        r.restore(bucket);
+        if (reopen && !r.at(bucket.index).empty()) {
+            m_open = bucket.index;
+            m_hasOpen = true;
+            m_openKept = true;
+        }
+        return;
+    }
+    // A wider kept interval holds the reopened one's readings, which are
+    // passed on again as it closes: it is put back without them.
+    SpanBucket rest = bucket;
+    if (m_hasOpen && m_openKept && widen(ring, m_open) == rest.index) {
+        const SpanBucket open = m_rings[0].at(m_open);
+        if (rest.readings <= open.readings)
+            return;
+        rest.sum -= open.sum;
+        rest.weight -= open.weight;
+        rest.readings -= open.readings;
+    }
+    r.restore(rest);
+}
+
+bool SeriesSpans::quiet() const
+{
+    // The longest ring holds every reading, the open interval's with it.
+    const int longest = ringCount - 1;
+    const qint64 last = newest(longest);
+    for (qint64 i = last - BucketRing::count + 1; i <= last; ++i) {
+        if (at(longest, i).peak > 0.0)
+            return false;
+    }
+    return true;
 }
 
 bool SeriesSpans::agedOut(Clock::SteadyTimePoint t) const

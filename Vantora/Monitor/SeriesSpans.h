@@ -33,9 +33,16 @@ public:
     // first.
     qint64 newest(int ring) const;
     // Puts back a bucket kept from before into one ring (see
-    // BucketRing::restore).
+    // BucketRing::restore), whatever interval it falls in: live readings
+    // that fall in it join it. The 10 s ring goes first: its newest kept
+    // interval becomes the open one again, and the wider rings' kept
+    // intervals that hold it are put back less its readings, which reach
+    // them again as it closes.
     void restore(int ring, const SpanBucket& bucket);
 
+    // Whether no reading held is above zero (an interface that moved
+    // nothing in the longest span).
+    bool quiet() const;
     // Whether every reading held is older than the longest span at time
     // t: the series shows nowhere any more.
     bool agedOut(Clock::SteadyTimePoint t) const;
@@ -49,4 +56,7 @@ private:
     // The 10 s interval that live readings go into, not yet passed on.
     qint64 m_open = 0;
     bool m_hasOpen = false;
+    // Whether the open interval is a kept one, put back with no live
+    // readings since.
+    bool m_openKept = false;
 };

@@ -39,6 +39,15 @@ SeriesSpans& SpanHistory::series(const SeriesKey& key)
     return at(key);
 }
 
+void SpanHistory::remove(const SeriesKey& key)
+{
+    if (!m_index.remove(key))
+        return;
+    m_series.erase(key);
+    // addEach finds its series again.
+    m_each.erase(key.group);
+}
+
 QList<SpanBucket> SpanHistory::window(const SeriesKey& key, int ring) const
 {
     QList<SpanBucket> out;

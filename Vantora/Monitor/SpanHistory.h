@@ -15,7 +15,7 @@
 // spans longer than its 30 readings. The monitor feeds it a reading of each
 // series at each pass; a series comes into being with its first reading and
 // goes once all its readings are older than the longest span (a processor
-// or an interface that went away). Adding a series to the monitor takes
+// or an interface that went away), or when let go sooner. Adding a series to the monitor takes
 // one add() call where it appends the reading.
 class SpanHistory
 {
@@ -36,6 +36,8 @@ public:
     // The series of that name, made empty when there is none: for putting
     // saved buckets back.
     SeriesSpans& series(const SeriesKey& key);
+    // Lets a series go before it ages out.
+    void remove(const SeriesKey& key);
 
     // The time of the newest reading; false before the first.
     bool hasReadings() const { return m_hasReadings; }

@@ -26,6 +26,21 @@ constexpr int processors = 8;
 constexpr long warmUp = 1000;
 constexpr std::size_t allowedGrowth = 64 * 1024;
 
+// The fake readings, less the list of every file system asked for, which
+// would grow with the passes here.
+class Reader : public FakeSystemReader
+{
+public:
+    void setRootDisk(DiskReading disk) { m_root = std::move(disk); }
+    DiskReading fileSystem(const QString& mountPoint) override
+    {
+        return mountPoint == QLatin1String("/") ? m_root : DiskReading{};
+    }
+
+private:
+    DiskReading m_root;
+};
+
 // Bytes handed out by malloc and not yet freed, small and mapped blocks.
 std::size_t heapInUse()
 {
@@ -34,7 +49,7 @@ std::size_t heapInUse()
 }
 
 // The readings of pass p.
-void setReadings(FakeSystemReader& reader, long p)
+void setReadings(Reader& reader, long p)
 {
     std::vector<ProcessorTicks> ticks;
     for (int i = 0; i < processors; ++i) {
@@ -45,7 +60,8 @@ void setReadings(FakeSystemReader& reader, long p)
     reader.setMemory(MemoryReading{quint64(16) << 30, quint64(p % 1000) * 100, 4096, 4096});
     // A disk with a reserve for root, as most have: free and available differ.
     const quint64 available = quint64(p % 977) << 20;
-    reader.setDisk(DiskReading::sizes(quint64(1) << 40, available + (quint64(1) << 35), available));
+    reader.setRootDisk(
+        DiskReading::sizes(quint64(1) << 40, available + (quint64(1) << 35), available));
 
     InterfaceCounters counters;
     counters.insert(QStringLiteral("eth0"), {quint64(p) * 1500, quint64(p) * 300, true});
@@ -74,13 +90,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const long passes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
 
-    auto reader = std::make_shared<FakeSystemReader>();
+    auto reader = std::make_shared<Reader>();
     setReadings(*reader, 0);
     PassRunner runner(reader);
     const Vantora& m = runner.monitor();
 
-    std::printf("%10s  %14s  %12s  %s\n", "passes", "heap in use", "since warm-up",
-                "network series");
+    std::printf("%10s  %14s  %12s  %14s  %s\n", "passes", "heap in use", "since warm-up",
+                "network series", "longer spans' series");
     std::size_t atWarmUp = 0;
     std::size_t last = 0;
     bool bounded = true;
@@ -96,8 +112,9 @@ int main(int argc, char** argv)
         if (p == warmUp)
             atWarmUp = last;
         const long long growth = static_cast<long long>(last) - static_cast<long long>(atWarmUp);
-        std::printf("%10ld  %14zu  %+12lld  %lld\n", p, last, p >= warmUp ? growth : 0,
-                    static_cast<long long>(m.networkHistory().size()));
+        std::printf("%10ld  %14zu  %+12lld  %14lld  %lld\n", p, last, p >= warmUp ? growth : 0,
+                    static_cast<long long>(m.networkHistory().size()),
+                    static_cast<long long>(m.spans().series().size()));
         std::fflush(stdout);
     }
 

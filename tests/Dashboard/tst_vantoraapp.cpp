@@ -4,6 +4,7 @@
 #include "VantoraApp.h"
 #include "WindowSize.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
 
 class tst_VantoraApp : public QObject
 {
@@ -35,6 +38,8 @@ private slots:
     void noSessionBusIsStarted_data();
     void noSessionBusIsStarted();
     void programDrawsAFrameAndPrintsNothing();
+    void signalsSaveTheHistoryAsQuitDoes_data();
+    void signalsSaveTheHistoryAsQuitDoes();
 };
 
 void tst_VantoraApp::prefersSoftwareRenderer_data()
@@ -199,6 +204,54 @@ void tst_VantoraApp::programDrawsAFrameAndPrintsNothing()
     QVERIFY(app.waitForFinished(5000));
     QCOMPARE(app.readAllStandardOutput(), QByteArray());
     QCOMPARE(app.readAllStandardError(), QByteArray());
+}
+
+void tst_VantoraApp::signalsSaveTheHistoryAsQuitDoes_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM (a logout, kill)") << int(SIGTERM);
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+    QTest::newRow("SIGHUP (the terminal closed)") << int(SIGHUP);
+}
+
+void tst_VantoraApp::signalsSaveTheHistoryAsQuitDoes()
+{
+    QFETCH(int, signal);
+    // The real program, keeping its history: the signal ends it as Ctrl+Q
+    // does, and the history is written on the way out.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("config/Vantora"))));
+    {
+        QFile settings(home.filePath(QStringLiteral("config/Vantora/Vantora.conf")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[history]\nkeep=true\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("VANTORA_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(VANTORA_EXECUTABLE));
+    QVERIFY(app.waitForStarted());
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += app.readAllStandardError()).startsWith("first frame: ") ||
+                                 app.state() != QProcess::Running,
+                             15000);
+    QCOMPARE(app.state(), QProcess::Running);
+    const QString history = home.filePath(QStringLiteral("state/Vantora/history"));
+    QVERIFY(!QFile::exists(history)); // written at most once a minute before
+    QCOMPARE(::kill(pid_t(app.processId()), signal), 0);
+    QVERIFY(app.waitForFinished(10000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    QFile written(history);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(8) == "VNTRHIST");
+    QCOMPARE(app.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_MAIN(tst_VantoraApp)

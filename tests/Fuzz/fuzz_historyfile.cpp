@@ -3,7 +3,8 @@
 // sanitizers' own checks: a file it reads holds no interval twice in a
 // ring and no mean or peak below zero or past the float range, writing what
 // it read and reading that again gives the same contents, and putting it
-// back into a history at any shift stays within the rings.
+// back into a history at any shift stays within the rings, as does placing
+// it as an earlier boot's save by its times.
 
 #include "HistoryFile.h"
 
@@ -35,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto now =
         Clock::SteadyTimePoint(std::chrono::nanoseconds(reading.contents->header.steadyNs / 2));
     HistoryFile::restore(spans, *reading.contents, reading.contents->header.wallMs, now);
+    // Placed as an earlier boot's save, read at a time of 2025.
+    const HistoryFile::Placing placed = HistoryFile::placeEarlierBoot(
+        reading.contents->header, qint64(1) << 50, qint64(1735689600000));
+    if (placed.shiftNs && placed.aheadMs > 0)
+        std::abort();
+    if (placed.shiftNs)
+        HistoryFile::restore(spans, *reading.contents, *placed.shiftNs, now);
     const QByteArray again = HistoryFile::encode(spans, reading.contents->header);
     if (!HistoryFile::decode(again).contents)
         std::abort();

@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -22,6 +23,20 @@ namespace {
 const SeriesKey memoryKey{SeriesGroup::Memory, {}};
 const SeriesKey ethKey{SeriesGroup::Download, QStringLiteral("eth0")};
 const MachineIdentity here{"0f3a6c1e-2b7d-4e59-9a10-5c8e7d6b4a21", QStringLiteral("desk")};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const HistoryFile::Series* findSeries(const HistoryFile::Contents& c, const SeriesKey& key)
+{
+    for (const HistoryFile::Series& s : c.series)
+        if (s.key == key)
+            return &s;
+    return nullptr;
+}
 
 QByteArray fixture(const QString& name)
 {
@@ -108,6 +123,7 @@ private slots:
     void readsAFileFromAnEarlierBuild();
     void keepsEverySeriesUnderItsName();
     void readsPastAGroupItDoesNotKnow();
+    void readsAFileAtTheEndsOfTime();
     void damagedFilesGiveNoContents_data();
     void damagedFilesGiveNoContents();
     void staysSmallWithManyProcessors();
@@ -115,6 +131,7 @@ private slots:
     void keeperPlacesTheFileByMachineAndBoot();
     void keeperWritesAtMostOnceAMinute();
     void keeperReplacesWhatItCouldNotRead();
+    void quickRestartsKeepWhatWasKept();
 };
 
 void tst_HistoryFile::readsBackWhatItWrote()
@@ -192,6 +209,24 @@ void tst_HistoryFile::readsPastAGroupItDoesNotKnow()
     QCOMPARE(reading.contents->series.size(), 16u);
     for (const HistoryFile::Series& s : reading.contents->series)
         QVERIFY(s.key.group != SeriesGroup::Swap);
+}
+
+void tst_HistoryFile::readsAFileAtTheEndsOfTime()
+{
+    // Saved at the lowest wall and monotonic times there are: read as it
+    // is, and no placing of it overflows (see the keeper's tests).
+    const HistoryFile::Reading reading = HistoryFile::decode(fixture("history-far-times"));
+    QVERIFY2(reading.contents, qPrintable(reading.problem));
+    QCOMPARE(reading.contents->header.wallMs, std::numeric_limits<qint64>::min());
+    QCOMPARE(reading.contents->header.steadyNs, std::numeric_limits<qint64>::min());
+    const HistoryFile::Placing placed =
+        HistoryFile::placeEarlierBoot(reading.contents->header, 0, 0);
+    QVERIFY(!placed.shiftNs);
+    QCOMPARE(placed.aheadMs, 0);
+    const HistoryFile::Placing ahead = HistoryFile::placeEarlierBoot(
+        reading.contents->header, 0, std::numeric_limits<qint64>::min());
+    QVERIFY(!ahead.shiftNs);
+    QCOMPARE(ahead.aheadMs, 0);
 }
 
 void tst_HistoryFile::damagedFilesGiveNoContents_data()
@@ -352,6 +387,77 @@ void tst_HistoryFile::keeperReplacesWhatItCouldNotRead()
     HistoryKeeper blocked(rig.monitor.get(), rig.clock, dir.path(), here);
     QVERIFY(!blocked.save());
     QVERIFY(!blocked.save());
+}
+
+void tst_HistoryFile::quickRestartsKeepWhatWasKept()
+{
+    // A run of 75 s at 40 % memory use, quit; at once a run of 4 s at 10 %,
+    // quit; then two more of 20 s. Every run starts within the same 360 s
+    // interval (and some within the same 60 s and 10 s ones) as the
+    // previous save: what the file held must come back each time, so the
+    // file holds the first run's intervals at the end, and the 360 s
+    // interval weighs each run by the seconds it covered.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history"));
+    Clock::SteadyTimePoint savedAt{};
+    QList<QByteArray> seen;
+    const auto run = [&](int seconds, quint64 available, std::chrono::seconds after = 1s) {
+        MonitorRig rig;
+        if (savedAt != Clock::SteadyTimePoint{})
+            rig.clock->pass(std::chrono::duration_cast<std::chrono::milliseconds>(
+                savedAt - rig.clock->steadyNow() + after));
+        rig.reader->setMemory(MemoryReading{100, available, 0, 1});
+        HistoryKeeper keeper(rig.monitor.get(), rig.clock, path, here);
+        QVERIFY(rig.start());
+        for (int s = 1; s < seconds; ++s)
+            QVERIFY(rig.tick());
+        QVERIFY(keeper.save());
+        savedAt = rig.clock->steadyNow();
+    };
+    run(75, 60);
+    const HistoryFile::Reading first = HistoryFile::decode(readAll(path));
+    QVERIFY2(first.contents, qPrintable(first.problem));
+    run(4, 90);
+    const HistoryFile::Reading second = HistoryFile::decode(readAll(path));
+    QVERIFY2(second.contents, qPrintable(second.problem));
+
+    // No series of the first run went missing.
+    for (const HistoryFile::Series& s : first.contents->series)
+        QVERIFY2(findSeries(*second.contents, s.key),
+                 qPrintable(SeriesGroups::name(s.key.group) + QLatin1Char('/') + s.key.name));
+    const HistoryFile::Series* memory = findSeries(*second.contents, memoryKey);
+    QVERIFY(memory);
+    // The first run's eight 10 s intervals; the second run's four seconds
+    // join the last, which held five of the first.
+    QCOMPARE(memory->rings[0].size(), 8);
+    QVERIFY(std::abs(memory->rings[0].first().mean() - 40.0) < 0.01);
+    QVERIFY2(std::abs(memory->rings[0].last().mean() - (5 * 40.0 + 4 * 10.0) / 9) < 0.01,
+             qPrintable(QString::number(memory->rings[0].last().mean())));
+    QCOMPARE(memory->rings[2].size(), 1);
+    const double want = (75 * 40.0 + 4 * 10.0) / 79;
+    QVERIFY2(std::abs(memory->rings[2].first().mean() - want) < 0.02,
+             qPrintable(QString::number(memory->rings[2].first().mean())));
+    QCOMPARE(memory->rings[2].first().peak, 40.0);
+
+    // The last starts 15 s after the save, in a later 10 s interval: the
+    // one reopened at its start closes at its first pass.
+    run(20, 60);
+    run(20, 20, 15s);
+    const HistoryFile::Reading last = HistoryFile::decode(readAll(path));
+    QVERIFY2(last.contents, qPrintable(last.problem));
+    memory = findSeries(*last.contents, memoryKey);
+    QVERIFY(memory);
+    // Passes from 0 to 98 s and from 113 to 132 s: every 10 s interval of
+    // them, the first run's first among them.
+    QCOMPARE(memory->rings[0].size(), 13);
+    const double all = (75 * 40.0 + 4 * 10.0 + 20 * 40.0 + 20 * 80.0) / 119;
+    QVERIFY2(std::abs(memory->rings[2].first().mean() - all) < 0.5,
+             qPrintable(QString::number(memory->rings[2].first().mean())));
+    QCOMPARE(memory->rings[0].first().index,
+             first.contents->series.empty()
+                 ? 0
+                 : findSeries(*first.contents, memoryKey)->rings[0].first().index);
+    QCOMPARE(memory->rings[1].size(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_HistoryFile)

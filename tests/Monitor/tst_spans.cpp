@@ -8,6 +8,7 @@
 #include "SpanHistory.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -53,6 +54,7 @@ private slots:
     void wallClockStepChangesNothing();
     void heldZerosReadAsEveryReadingWritten_data();
     void heldZerosReadAsEveryReadingWritten();
+    void goneInterfacesKeepTheirPastWithinABound();
 };
 
 void tst_Spans::hoursOfPassesMatchDirectMeans_data()
@@ -291,7 +293,8 @@ void tst_Spans::ratesAreBytesOverSeconds()
     // 1 s passes moving 100, 200, 300 bytes, then one 4 s late moving
     // 4000: the 10 s interval's mean is 4600 bytes over 7 s, its peak the
     // 1000 B/s of the late pass. An interface listed but idle adds zeros;
-    // one that went away adds nothing.
+    // one that went away adds nothing, and having moved nothing, its series
+    // go with it.
     MonitorRig rig;
     const QString eth = QStringLiteral("eth0"), idle = QStringLiteral("idle0");
     quint64 bytes = 0;
@@ -312,9 +315,8 @@ void tst_Spans::ratesAreBytesOverSeconds()
     QCOMPARE(got.mean(), 4600.0 / 7.0);
     QCOMPARE(got.peak, 1000.0);
     QCOMPARE(spans.window({SeriesGroup::Upload, eth}, 0).constLast().mean(), 0.0);
-    const SpanBucket quiet = spans.window({SeriesGroup::Download, idle}, 0).constLast();
-    QCOMPARE(quiet.readings, 4u);
-    QCOMPARE(quiet.mean(), 0.0);
+    QVERIFY(!spans.find({SeriesGroup::Download, idle}));
+    QVERIFY(!spans.find({SeriesGroup::Upload, idle}));
     // The group's total, the series with no name, adds up each pass.
     const SpanBucket total = spans.window({SeriesGroup::Download, {}}, 0).constLast();
     QCOMPARE(total.readings, 5u);
@@ -372,6 +374,8 @@ void tst_Spans::heldZerosReadAsEveryReadingWritten()
     SpanHistory direct, fed;
     NetworkSpanFeed feed;
     InterfaceCounters present, last;
+    // The interfaces that went, at some pass, having moved nothing so far.
+    QSet<QString> wentQuiet;
     for (int i = 0; i < 30; ++i)
         present.insert(QStringLiteral("veth%1").arg(i), {});
     Clock::SteadyTimePoint t = clock.steadyNow();
@@ -413,15 +417,32 @@ void tst_Spans::heldZerosReadAsEveryReadingWritten()
             direct.add({upload, QString()}, t, txTotal, elapsed);
         }
         feed.add(fed, moved, present, present.keys() != last.keys() || p == 0, t, elapsed);
+        // (An empty listing may be a failed one: nothing goes with it.)
+        for (auto it = last.cbegin(); it != last.cend() && !present.isEmpty(); ++it) {
+            if (present.contains(it.key()))
+                continue;
+            const SeriesSpans* rx = direct.find({download, it.key()});
+            const SeriesSpans* tx = direct.find({upload, it.key()});
+            if (rx && rx->quiet() && tx && tx->quiet())
+                wentQuiet.insert(it.key());
+        }
         last = present;
         if (random.bounded(100) < readPercent)
             feed.settle(fed);
     }
     feed.settle(fed);
 
-    QCOMPARE(fed.series().size(), direct.series().size());
+    // The feed lets go of an interface that went having moved nothing:
+    // one that never came back has no series, one that did has one that
+    // starts afresh, without the zeros from before. Every other series is
+    // there and reads the same.
+    for (const auto& [key, spans] : fed.series())
+        QVERIFY2(direct.find(key), qPrintable(SeriesGroups::name(key.group) + u' ' + key.name));
     for (const auto& [key, spans] : direct.series()) {
         const SeriesSpans* got = fed.find(key);
+        const bool afresh = wentQuiet.contains(key.name);
+        if (!got && afresh && !present.contains(key.name))
+            continue;
         QVERIFY2(got, qPrintable(SeriesGroups::name(key.group) + u' ' + key.name));
         for (int r = 0; r < SeriesSpans::ringCount; ++r) {
             const qint64 last = SeriesSpans::indexAt(r, direct.newest());
@@ -431,6 +452,13 @@ void tst_Spans::heldZerosReadAsEveryReadingWritten()
                 const QByteArray where = (SeriesGroups::name(key.group) + u' ' + key.name + u' ' +
                                           QString::number(r) + u' ' + QString::number(i))
                                              .toUtf8();
+                if (afresh) {
+                    // Only zeros are missing.
+                    QVERIFY2(have.readings <= want.readings, where.constData());
+                    QVERIFY2(have.sum == want.sum, where.constData());
+                    QVERIFY2(have.empty() || have.peak == want.peak, where.constData());
+                    continue;
+                }
                 QVERIFY2(have.readings == want.readings, where.constData());
                 if (want.empty())
                     continue;
@@ -441,6 +469,62 @@ void tst_Spans::heldZerosReadAsEveryReadingWritten()
             }
         }
     }
+}
+
+void tst_Spans::goneInterfacesKeepTheirPastWithinABound()
+{
+    // A container host: pairs of veths made and removed, one of each
+    // moving data once, the other nothing. Once gone, the quiet ones cost
+    // nothing; of those that moved, the last 256 to go keep their past,
+    // the first to go let go first. One that comes back is not counted
+    // among the gone, and eth0, there throughout, stays.
+    FakeClock clock;
+    Clock::SteadyTimePoint t = clock.steadyNow();
+    SpanHistory spans;
+    NetworkSpanFeed feed;
+    const SeriesGroup download = SeriesGroup::Download, upload = SeriesGroup::Upload;
+    InterfaceCounters present{{QStringLiteral("eth0"), {}}};
+    const auto pass = [&](const QList<NetworkStat>& moved) {
+        t += 1s;
+        feed.add(spans, moved, present, true, t, 1.0);
+    };
+    const auto held = [&](const QString& name) {
+        const bool rx = spans.find({download, name}), tx = spans.find({upload, name});
+        return rx && tx ? 1 : !rx && !tx ? 0 : -1;
+    };
+    const auto makeAndRemove = [&](const QString& prefix, int count) {
+        for (int i = 0; i < count; ++i) {
+            const QString busy = prefix + QStringLiteral("busy%1").arg(i);
+            const QString idle = prefix + QStringLiteral("idle%1").arg(i);
+            present.insert(busy, {});
+            present.insert(idle, {});
+            pass({NetworkStat(busy, 1000, 10)});
+            present.remove(busy);
+            present.remove(idle);
+            pass({});
+        }
+    };
+    pass({});
+    makeAndRemove(QStringLiteral("a"), 300);
+    const int first = 300 - int(NetworkSpanFeed::keptGone);
+    for (int i = 0; i < 300; ++i) {
+        QCOMPARE(held(QStringLiteral("aidle%1").arg(i)), 0);
+        QCOMPARE(held(QStringLiteral("abusy%1").arg(i)), i >= first ? 1 : 0);
+    }
+    QCOMPARE(spans.window({download, QStringLiteral("abusy299")}, 1).constLast().peak, 1000.0);
+    QCOMPARE(spans.window({download, QString()}, 1).constLast().peak, 1000.0);
+
+    // abusy299 comes back; 256 more go: every other one of the first
+    // round is let go, it stays.
+    present.insert(QStringLiteral("abusy299"), {});
+    pass({});
+    makeAndRemove(QStringLiteral("b"), int(NetworkSpanFeed::keptGone));
+    QCOMPARE(held(QStringLiteral("abusy299")), 1);
+    QCOMPARE(held(QStringLiteral("abusy298")), 0);
+    QCOMPARE(held(QStringLiteral("bbusy0")), 1);
+    QCOMPARE(held(QStringLiteral("eth0")), 1);
+    // What is held: eth0, abusy299, the last 256 gone and the totals.
+    QCOMPARE(spans.series().size(), std::size_t(2 * (2 + NetworkSpanFeed::keptGone) + 2));
 }
 
 QTEST_GUILESS_MAIN(tst_Spans)
