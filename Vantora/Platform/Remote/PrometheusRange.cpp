@@ -205,7 +205,7 @@ std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteAr
         if (text == texts.end())
             continue;
         NodeReading reading = PrometheusTextParser::parse(text->second);
-        if (!reading.fromNodeExporter)
+        if (!reading.fromNodeExporter || !reading.problem.isEmpty())
             continue;
         steps.append({scraped, true, std::move(reading)});
     }

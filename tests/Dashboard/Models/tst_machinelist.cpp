@@ -246,7 +246,7 @@ void tst_MachineList::saysWhenTheMachineStopsAnsweringAndComesBack()
 void tst_MachineList::saysWhereARedirectLed()
 {
     MachineList list;
-    list.tryAdd(address("/redirect-other"));
+    list.tryAdd(address("/redirect-same"));
     QVERIFY(checked(list));
     QVERIFY(list.checkProblem().isEmpty());
     list.monitor()->startMonitoring();
