@@ -265,6 +265,8 @@ void HttpReplyParser::startBody()
     }
     m_framing = Framing::Length;
     m_remaining = length;
+    if (!m_inflater)
+        m_body.reserve(static_cast<qsizetype>(length));
     if (length == 0)
         finishBody();
 }
@@ -389,7 +391,7 @@ void HttpReplyParser::take(QByteArrayView content)
         return;
     }
     if (!m_inflater) {
-        m_body.append(content);
+        append(content);
         return;
     }
     if (m_inflater->ended)
@@ -407,7 +409,7 @@ void HttpReplyParser::take(QByteArrayView content)
             fail(overMessage(true));
             return;
         }
-        m_body.append(out, produced);
+        append(QByteArrayView(out, produced));
         if (result == Z_STREAM_END) {
             m_inflater->ended = true;
             return;
@@ -421,6 +423,20 @@ void HttpReplyParser::take(QByteArrayView content)
         if (result == Z_BUF_ERROR && produced == 0)
             return;
     }
+}
+
+void HttpReplyParser::append(QByteArrayView bytes)
+{
+    // Room grows by doubling, as QByteArray's own would, but never past the
+    // limit: a body at the limit holds 16 MiB, not the 32 that the next
+    // doubling would make.
+    const qsizetype needed = m_body.size() + bytes.size();
+    if (needed > m_body.capacity()) {
+        const qsizetype doubled = std::max<qsizetype>(2 * m_body.capacity(), 64 * 1024);
+        m_body.reserve(static_cast<qsizetype>(
+            std::min<qint64>(std::max(doubled, needed), m_maximumBodyBytes)));
+    }
+    m_body.append(bytes);
 }
 
 void HttpReplyParser::finishBody()

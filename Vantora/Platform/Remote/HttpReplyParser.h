@@ -87,6 +87,7 @@ private:
     // limit (a failure: headers over the limit for a trailer).
     bool takeLine(QByteArrayView& bytes, qsizetype limit, QByteArray& line, bool trailer);
     void take(QByteArrayView content);
+    void append(QByteArrayView bytes);
     void finishBody();
     QString overMessage(bool unpacked) const;
 
