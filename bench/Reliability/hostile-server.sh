@@ -78,7 +78,8 @@ read -r base_rss base_cpu < <(measure usual "$PROBE" "$SECONDS_EACH" --source \
     "http://127.0.0.1:$port/metrics")
 printf '%-22s %8d KB %11s %7.2f s\n' "usual (node_exporter)" "$base_rss" "" "$base_cpu"
 
-# path, then what stderr must say.
+# path, what stderr must say, and for a Prometheus server the instance
+# asked for (its answer of almost 16 MiB names 50,000 interfaces).
 cases=(
     "hostile/endless|reply over 16 MiB"
     "hostile/length|reply over 16 MiB"
@@ -88,14 +89,14 @@ cases=(
     "hostile/loop|too many redirects"
     "hostile/file|redirect to file:// refused"
     "hostile/port|not followed"
+    "hostile/prometheus|more than 4096 interfaces|db-1:9100"
 )
 for entry in "${cases[@]}"; do
-    path=${entry%%|*}
-    message=${entry#*|}
+    IFS='|' read -r path message instance <<<"$entry"
     name=${path#hostile/}
     name=${name%%/*}
     read -r rss cpu < <(measure "$name" "$PROBE" "$SECONDS_EACH" --source \
-        "http://127.0.0.1:$port/$path")
+        "http://127.0.0.1:$port/$path" ${instance:+--instance "$instance"})
     said=no
     grep -qF -- "$message" "$WORK/$name.err" && said=yes
     check "$path" "$rss" "$cpu" "$base_rss" "$base_cpu" "$said"

@@ -160,22 +160,127 @@ std::optional<QByteArray> PrometheusQuery::sampleLine(const QJsonObject& metric,
     return line;
 }
 
+namespace {
+
+// The most an answer holds beside its result array: a status, a type and
+// perhaps a few warnings.
+constexpr qsizetype maximumEnvelope = 64 * 1024;
+
+// Where an answer's data.result array lies, found in one pass over its
+// bytes without reading them into a document (which for an answer of
+// 16 MiB took ten times as much memory): the array's brackets and the
+// byte range of each object in it.
+struct ResultArray
+{
+    qsizetype open = -1;
+    qsizetype close = -1;
+    QList<std::pair<qsizetype, qsizetype>> objects;
+};
+
+std::optional<ResultArray> findResult(QByteArrayView json)
+{
+    constexpr int maximumDepth = 64;
+    // Per depth: whether it is an object, and the key last given in it
+    // (its raw bytes, for the two depths that matter).
+    bool object[maximumDepth + 1] = {};
+    QByteArrayView key[3];
+    int depth = 0;
+    bool expectKey = false;
+    QByteArrayView pendingKey;
+    int resultDepth = -1; // inside the result array, once found
+    qsizetype objectStart = -1;
+    ResultArray result;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        switch (c) {
+        case '"': {
+            const qsizetype start = i + 1;
+            for (++i; i < json.size() && json[i] != '"'; ++i) {
+                if (json[i] == '\\')
+                    ++i;
+            }
+            if (i >= json.size())
+                return std::nullopt;
+            if (expectKey)
+                pendingKey = json.sliced(start, i - start);
+            expectKey = false;
+            break;
+        }
+        case ':':
+            if (depth > 0 && depth < 3 && object[depth])
+                key[depth] = pendingKey;
+            break;
+        case ',':
+            expectKey = depth > 0 && object[depth];
+            break;
+        case '{':
+        case '[':
+            if (depth == maximumDepth)
+                return std::nullopt;
+            if (c == '[' && depth == 2 && resultDepth < 0 && result.open < 0 && object[1] &&
+                object[2] && key[1] == "data" && key[2] == "result") {
+                result.open = i;
+                resultDepth = depth + 1;
+            }
+            if (c == '{' && depth == resultDepth)
+                objectStart = i;
+            ++depth;
+            object[depth] = c == '{';
+            expectKey = c == '{';
+            break;
+        case '}':
+        case ']':
+            if (depth == 0)
+                return std::nullopt;
+            --depth;
+            if (c == '}' && depth == resultDepth && objectStart >= 0) {
+                result.objects.append({objectStart, i + 1});
+                objectStart = -1;
+            }
+            if (c == ']' && depth + 1 == resultDepth) {
+                result.close = i;
+                resultDepth = -2; // passed
+            }
+            expectKey = false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (depth != 0)
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
 std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayView json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray());
-    const QJsonObject root = document.object();
-    if (root.value(QLatin1String("status")).toString() != QLatin1String("success"))
+    const std::optional<ResultArray> result = findResult(json);
+    if (!result)
+        return std::nullopt;
+    // The answer without its samples, read whole; they are read one by
+    // one, each a small document of its own.
+    const bool found = result->open >= 0 && result->close > result->open;
+    const QByteArray envelope = found ? json.first(result->open + 1).toByteArray() +
+                                            json.sliced(result->close).toByteArray()
+                                      : json.toByteArray();
+    if (envelope.size() > maximumEnvelope)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(envelope, &error).object();
+    if (error.error != QJsonParseError::NoError ||
+        root.value(QLatin1String("status")).toString() != QLatin1String("success"))
         return std::nullopt;
     const QJsonObject data = root.value(QLatin1String("data")).toObject();
     if (data.value(QLatin1String("resultType")).toString() != QLatin1String("vector"))
         return std::nullopt;
 
     Answer answer;
-    for (const QJsonValue& item : data.value(QLatin1String("result")).toArray()) {
-        const QJsonObject sample = item.toObject();
+    const auto take = [&answer](const QJsonObject& sample) {
         const QJsonArray value = sample.value(QLatin1String("value")).toArray();
         if (value.size() != 2 || !value[0].isDouble() || !value[1].isString())
-            continue;
+            return;
         const QJsonObject metric = sample.value(QLatin1String("metric")).toObject();
         if (metric.isEmpty()) {
             // The scrape's time. value[0] is only when the query ran.
@@ -183,10 +288,22 @@ std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayVi
             const double time = value[1].toString().toDouble(&ok);
             if (ok && std::isfinite(time) && (!answer.newestSample || time > *answer.newestSample))
                 answer.newestSample = time;
-            continue;
+            return;
         }
         if (const std::optional<QByteArray> line = sampleLine(metric, value[1]))
             answer.text += *line;
+    };
+    if (!found) {
+        for (const QJsonValue& item : data.value(QLatin1String("result")).toArray())
+            take(item.toObject());
+        return answer;
+    }
+    for (const auto& [from, to] : result->objects) {
+        const QJsonDocument sample =
+            QJsonDocument::fromJson(QByteArray::fromRawData(json.data() + from, to - from), &error);
+        if (error.error != QJsonParseError::NoError)
+            return std::nullopt;
+        take(sample.object());
     }
     return answer;
 }

@@ -107,6 +107,27 @@ def many_interfaces(count):
 INTERFACES = {}
 
 
+def many_series_answer(size):
+    """An instant query's answer of about size bytes: one interface's
+    receive counter after another, each of its own device."""
+    now = time.time()
+    head = '{"status":"success","data":{"resultType":"vector","result":['
+    parts = [head]
+    total = len(head)
+    i = 0
+    while True:
+        item = json.dumps({"metric": {"__name__": "node_network_receive_bytes_total",
+                                      "device": "veth%08d" % i, "instance": "db-1:9100",
+                                      "job": "node"}, "value": [now, "1"]})
+        if total + len(item) + 3 > size:
+            break
+        parts.append(("," if i else "") + item)
+        total += len(item) + 1
+        i += 1
+    parts.append("]}}")
+    return "".join(parts).encode()
+
+
 def gzip_bomb(unpacked):
     """gzip of unpacked bytes of comment lines, a few hundred times
     smaller."""
@@ -283,7 +304,8 @@ class Handler(BaseHTTPRequestHandler):
         by default: 8.9 MB), /hostile/bomb/MIB (gzip that unpacks to MIB MiB,
         1024 by default), /hostile/loop (redirects to itself),
         /hostile/file (redirects to file:///etc/passwd), /hostile/port
-        (redirects to the other server's port)."""
+        (redirects to the other server's port), /hostile/prometheus/...
+        (a Prometheus server's answer of almost 16 MiB)."""
         name, _, argument = path.partition("/")
         if name == "endless":
             self.stream([("Content-Type", "text/plain"), ("Transfer-Encoding", "chunked")],
@@ -316,6 +338,14 @@ class Handler(BaseHTTPRequestHandler):
                     BOMBS[mib] = gzip_bomb(mib << 20)
                 body = BOMBS[mib]
             self.reply(body, extra=[("Content-Encoding", "gzip")])
+        elif name == "prometheus":
+            # A Prometheus server's answer of 16 MiB less a little: 50,000
+            # interfaces' counters, for a reader asking for an instance.
+            with lock:
+                if "prometheus" not in INTERFACES:
+                    INTERFACES["prometheus"] = many_series_answer(16 * 1024 * 1024 - 4096)
+                body = INTERFACES["prometheus"]
+            self.reply(body, "application/json")
         elif name == "loop":
             self.redirect("/hostile/loop")
         elif name == "file":

@@ -130,6 +130,25 @@ void tst_PrometheusQuery::readsOnlyVectorAnswers_data()
         << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
                       R"({"metric":{},"value":[1767100009.5,"NaN"]}]}})")
         << true << QByteArray() << 0.0;
+    // The samples are read one by one, apart from the rest of the answer:
+    // wherever the keys stand, and whatever the samples' labels are named.
+    QTest::newRow("the result before its type, the data before the status, spaced")
+        << QByteArray(R"({ "data" : { "result" : [ { "value" : [1, "7"], )"
+                      R"("metric" : { "__name__" : "node_load1", "result" : "x" } } ] , )"
+                      R"("resultType" : "vector" } , "status" : "success" })")
+        << true << QByteArray("node_load1{result=\"x\",} 7\n") << 0.0;
+    QTest::newRow("another result array, in a warning")
+        << QByteArray(R"({"status":"success","warnings":[{"result":[{"x":1}]}],)"
+                      R"("data":{"resultType":"vector","result":[)"
+                      R"({"metric":{"__name__":"node_load1"},"value":[1,"2"]}]}})")
+        << true << QByteArray("node_load1{} 2\n") << 0.0;
+    QTest::newRow("a sample that is no JSON")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
+                      R"({"metric":{"__name__":"node_load1"},"value":[1,"2"],}]}})")
+        << false << QByteArray() << 0.0;
+    QTest::newRow("brackets that do not match")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[]}}})")
+        << false << QByteArray() << 0.0;
 }
 
 void tst_PrometheusQuery::readsOnlyVectorAnswers()
