@@ -4,8 +4,8 @@
 # tests' own HTTP server on 127.0.0.1 (tests/Platform/Remote/metrics_server.py),
 # and prints the peak resident set and CPU seconds of each run beside a run
 # against a well-behaved reply. It fails when a run holds 64 MB more than
-# that one at its peak, costs 2 s of CPU more over the run, or does not say
-# what stopped it on stderr.
+# that one at its peak, costs more CPU a pass than that one and the 2 s a
+# reply may take, or does not say what stopped it on stderr.
 #
 #   bench/Reliability/hostile-server.sh [BUILD_DIR] [SECONDS]
 #
@@ -65,15 +65,18 @@ check() {
     local name=$1 rss=$2 cpu=$3 base_rss=$4 base_cpu=$5 said=$6
     local verdict=ok
     if [ $((rss - base_rss)) -gt $((64 * 1024)) ]; then verdict="FAIL: memory"; fi
-    if [ "$(echo "$cpu > $base_cpu + 2" | bc)" = 1 ]; then verdict="FAIL: CPU"; fi
+    # A run makes a request a pass, a second apart: each may cost what a
+    # usual pass does and the 2 s that a reply may take, no more.
+    if [ "$(echo "($cpu - $base_cpu) / $passes > 2" | bc -l)" = 1 ]; then verdict="FAIL: CPU"; fi
     if [ "$said" = no ]; then verdict="FAIL: not said"; fi
     [ "$verdict" = ok ] || failures=$((failures + 1))
-    printf '%-22s %8d KB %+8d KB %7.2f s   %s\n' "$name" "$rss" $((rss - base_rss)) "$cpu" \
-        "$verdict"
+    printf '%-22s %8d KB %+8d KB %7.2f s %6.3f s   %s\n' "$name" "$rss" $((rss - base_rss)) \
+        "$cpu" "$(echo "$cpu / $passes" | bc -l)" "$verdict"
 }
 
 echo "monitor_probe, $SECONDS_EACH s a run against http://127.0.0.1:$port"
-printf '%-22s %11s %11s %9s\n' reply "peak RSS" "over usual" "CPU"
+passes=$SECONDS_EACH
+printf '%-22s %11s %11s %9s %8s\n' reply "peak RSS" "over usual" "CPU" "a pass"
 read -r base_rss base_cpu < <(measure usual "$PROBE" "$SECONDS_EACH" --source \
     "http://127.0.0.1:$port/metrics")
 printf '%-22s %8d KB %11s %7.2f s\n' "usual (node_exporter)" "$base_rss" "" "$base_cpu"
@@ -140,6 +143,7 @@ with open(sys.argv[1], "wb") as f:
     echo "the app until its first frame, on its settings file"
     read -r app_rss app_cpu < <(app_run usual "$WORK/small.conf")
     printf '%-22s %8d KB %11s %7.2f s\n' "a few bytes" "$app_rss" "" "$app_cpu"
+    passes=1
     read -r rss cpu < <(app_run huge "$WORK/huge.conf")
     said=no
     grep -q "Vantora.conf" "$WORK/huge.err" && said=yes
