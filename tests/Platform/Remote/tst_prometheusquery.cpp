@@ -142,6 +142,13 @@ void tst_PrometheusQuery::readsOnlyVectorAnswers_data()
                       R"("data":{"resultType":"vector","result":[)"
                       R"({"metric":{"__name__":"node_load1"},"value":[1,"2"]}]}})")
         << true << QByteArray("node_load1{} 2\n") << 0.0;
+    QTest::newRow("labels by name, the last of two, escapes, a number for a value")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
+                      R"({"metric":{"__name__":"node_load1","b":"1","a":"\u00e9\ud83d\ude00",)"
+                      R"("b":"3","c":5},"value":[1e3,"2"],"extra":[null,true,{"x":[]}]},)"
+                      R"({"metric":{"__name__":"node_load5"},"value":[1,"2",3]}]}})")
+        << true << QByteArray("node_load1{a=\"\xc3\xa9\xf0\x9f\x98\x80\",b=\"3\",c=\"\",} 2\n")
+        << 0.0;
     QTest::newRow("a sample that is no JSON")
         << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
                       R"({"metric":{"__name__":"node_load1"},"value":[1,"2"],}]}})")
