@@ -585,8 +585,8 @@ bool takeSample(QByteArrayView bytes, PrometheusQuery::Answer& answer)
             name = value;
     }
     // The figure goes into a line of its own: it must be one word.
-    if (!isMetricNameBytes(name) || figure.isEmpty() || figure.contains(' ') || figure.contains('\n') ||
-        figure.contains('\t') || figure.contains('\r'))
+    if (!isMetricNameBytes(name) || figure.isEmpty() || figure.contains(' ') ||
+        figure.contains('\n') || figure.contains('\t') || figure.contains('\r'))
         return true;
     QByteArray& line = answer.text;
     line += name + '{';
@@ -611,13 +611,13 @@ bool takeSample(QByteArrayView bytes, PrometheusQuery::Answer& answer)
 
 } // namespace
 
-std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayView json)
+std::optional<QList<QByteArray>> PrometheusQuery::resultObjects(QByteArrayView json,
+                                                                QLatin1String resultType)
 {
     const std::optional<ResultArray> result = findResult(json);
     if (!result)
         return std::nullopt;
-    // The answer without its samples, read whole; they are read one by
-    // one, each a small document of its own.
+    // The answer without its result, read whole.
     const bool found = result->open >= 0 && result->close > result->open;
     const QByteArray envelope = found ? json.first(result->open + 1).toByteArray() +
                                             json.sliced(result->close).toByteArray()
@@ -630,33 +630,32 @@ std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayVi
         root.value(QLatin1String("status")).toString() != QLatin1String("success"))
         return std::nullopt;
     const QJsonObject data = root.value(QLatin1String("data")).toObject();
-    if (data.value(QLatin1String("resultType")).toString() != QLatin1String("vector"))
+    if (data.value(QLatin1String("resultType")).toString() != resultType)
         return std::nullopt;
-
-    Answer answer;
-    const auto take = [&answer](const QJsonObject& sample) {
-        const QJsonArray value = sample.value(QLatin1String("value")).toArray();
-        if (value.size() != 2 || !value[0].isDouble() || !value[1].isString())
-            return;
-        const QJsonObject metric = sample.value(QLatin1String("metric")).toObject();
-        if (metric.isEmpty()) {
-            // The scrape's time. value[0] is only when the query ran.
-            bool ok = false;
-            const double time = value[1].toString().toDouble(&ok);
-            if (ok && std::isfinite(time) && (!answer.newestSample || time > *answer.newestSample))
-                answer.newestSample = time;
-            return;
-        }
-        if (const std::optional<QByteArray> line = sampleLine(metric, value[1]))
-            answer.text += *line;
-    };
+    QList<QByteArray> objects;
     if (!found) {
-        for (const QJsonValue& item : data.value(QLatin1String("result")).toArray())
-            take(item.toObject());
-        return answer;
+        // A small answer whose result the scan did not place (its keys
+        // escaped): the document's own.
+        for (const QJsonValue& item : data.value(QLatin1String("result")).toArray()) {
+            if (item.isObject())
+                objects.append(QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact));
+        }
+        return objects;
     }
-    for (const auto& [from, to] : result->objects) {
-        if (!takeSample(json.sliced(from, to - from), answer))
+    objects.reserve(result->objects.size());
+    for (const auto& [from, to] : result->objects)
+        objects.append(QByteArray::fromRawData(json.data() + from, to - from));
+    return objects;
+}
+
+std::optional<PrometheusQuery::Answer> PrometheusQuery::parseVector(QByteArrayView json)
+{
+    const std::optional<QList<QByteArray>> samples = resultObjects(json, QLatin1String("vector"));
+    if (!samples)
+        return std::nullopt;
+    Answer answer;
+    for (const QByteArray& sample : *samples) {
+        if (!takeSample(sample, answer))
             return std::nullopt;
     }
     return answer;

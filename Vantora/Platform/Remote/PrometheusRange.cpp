@@ -34,17 +34,26 @@ QUrl withQuery(QUrl url, const QList<std::pair<QString, QString>>& items)
     return url;
 }
 
-// The series of a matrix answer with status "success", or nothing.
-std::optional<QJsonArray> matrixOf(QByteArrayView json)
+// The series of a matrix answer with status "success", each its own bytes,
+// or nothing.
+std::optional<QList<QByteArray>> matrixOf(QByteArrayView json)
 {
-    const QJsonObject root = QJsonDocument::fromJson(json.toByteArray()).object();
-    if (root.value(QLatin1String("status")).toString() != QLatin1String("success"))
-        return std::nullopt;
-    const QJsonObject data = root.value(QLatin1String("data")).toObject();
-    if (data.value(QLatin1String("resultType")).toString() != QLatin1String("matrix"))
-        return std::nullopt;
-    return data.value(QLatin1String("result")).toArray();
+    return PrometheusQuery::resultObjects(json, QLatin1String("matrix"));
 }
+
+// One series, read as a document of its own; nothing when it is no JSON.
+std::optional<QJsonObject> seriesOf(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document.object();
+}
+
+// The most steps a range answer may have: those asked for, twice over for
+// a server whose steps fall between the ones asked for.
+constexpr std::size_t maximumSteps = 2 * (PrometheusRange::stepsPerRange + 1);
 
 // A time from an answer: a JSON number, or a number in a string, finite.
 std::optional<double> timeOf(const QJsonValue& value)
@@ -88,12 +97,15 @@ QUrl PrometheusRange::scrapesUrl(const QUrl& server, const QString& instance)
 
 std::optional<QList<double>> PrometheusRange::parseScrapeTimes(QByteArrayView json)
 {
-    const std::optional<QJsonArray> matrix = matrixOf(json);
+    const std::optional<QList<QByteArray>> matrix = matrixOf(json);
     if (!matrix)
         return std::nullopt;
     QList<double> times;
-    for (const QJsonValue& series : *matrix) {
-        for (const QJsonValue& pair : series.toObject().value(QLatin1String("values")).toArray()) {
+    for (const QByteArray& bytes : *matrix) {
+        const std::optional<QJsonObject> series = seriesOf(bytes);
+        if (!series)
+            return std::nullopt;
+        for (const QJsonValue& pair : series->value(QLatin1String("values")).toArray()) {
             const QJsonArray sample = pair.toArray();
             if (sample.size() == 2 && sample[0].isDouble())
                 if (const std::optional<double> t = timeOf(sample[0]))
@@ -150,15 +162,18 @@ QUrl PrometheusRange::rangeUrl(const QUrl& server, const QString& instance, cons
 
 std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteArrayView json)
 {
-    const std::optional<QJsonArray> matrix = matrixOf(json);
+    const std::optional<QList<QByteArray>> matrix = matrixOf(json);
     if (!matrix)
         return std::nullopt;
     // Each step's exposition text, and the scrape it saw, by its time.
     std::map<double, QByteArray> texts;
     std::map<double, double> scrapes;
     bool scrapesRead = false;
-    for (const QJsonValue& item : *matrix) {
-        const QJsonObject series = item.toObject();
+    for (const QByteArray& bytes : *matrix) {
+        const std::optional<QJsonObject> read = seriesOf(bytes);
+        if (!read)
+            return std::nullopt;
+        const QJsonObject& series = *read;
         const QJsonObject metric = series.value(QLatin1String("metric")).toObject();
         const QJsonArray values = series.value(QLatin1String("values")).toArray();
         const bool nameless = !metric.contains(QLatin1String("__name__"));
@@ -184,6 +199,11 @@ std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteAr
             const std::optional<double> at = timeOf(sample[0]);
             if (!at)
                 continue;
+            // A range has as many steps as were asked for: an answer of
+            // more, each its own reading to make, is no range of them.
+            if (!texts.contains(*at) && !scrapes.contains(*at) &&
+                std::max(texts.size(), scrapes.size()) >= maximumSteps)
+                return std::nullopt;
             if (nameless) {
                 if (!sample[1].isString())
                     continue;
