@@ -55,6 +55,12 @@ std::optional<QJsonObject> seriesOf(const QByteArray& bytes)
 // a server whose steps fall between the ones asked for.
 constexpr std::size_t maximumSteps = 2 * (PrometheusRange::stepsPerRange + 1);
 
+// The most text a range answer's steps may make: each step writes every
+// series's name and labels again, 31 times for a range. A host of 1,024
+// processors makes some 22 MB; a server's answer of 16 MiB of long-named
+// series would make hundreds.
+constexpr qsizetype maximumTextBytes = 32 * 1024 * 1024;
+
 // A time from an answer: a JSON number, or a number in a string, finite.
 std::optional<double> timeOf(const QJsonValue& value)
 {
@@ -167,6 +173,7 @@ std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteAr
         return std::nullopt;
     // Each step's exposition text, and the scrape it saw, by its time.
     std::map<double, QByteArray> texts;
+    qsizetype textBytes = 0;
     std::map<double, double> scrapes;
     bool scrapesRead = false;
     for (const QByteArray& bytes : *matrix) {
@@ -210,6 +217,9 @@ std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteAr
                 if (const std::optional<double> scraped = timeOf(sample[1]))
                     scrapes.emplace(*at, *scraped);
             } else if (const std::optional<QByteArray> figure = oneWord(sample[1])) {
+                textBytes += prefix.size() + figure->size() + 1;
+                if (textBytes > maximumTextBytes)
+                    return std::nullopt;
                 QByteArray& text = texts[*at];
                 text += prefix;
                 text += *figure;
