@@ -4,8 +4,8 @@
 # tests' own HTTP server on 127.0.0.1 (tests/Platform/Remote/metrics_server.py),
 # and prints the peak resident set and CPU seconds of each run beside a run
 # against a well-behaved reply. It fails when a run holds 64 MB more than
-# that one at its peak, costs more CPU a pass than that one and the 2 s a
-# reply may take, or does not say what stopped it on stderr.
+# that one at its peak, costs 2 s of CPU more than it over the whole run
+# (one reply's time limit), or does not say what stopped it on stderr.
 #
 #   bench/Reliability/hostile-server.sh [BUILD_DIR] [SECONDS]
 #
@@ -65,9 +65,9 @@ check() {
     local name=$1 rss=$2 cpu=$3 base_rss=$4 base_cpu=$5 said=$6
     local verdict=ok
     if [ $((rss - base_rss)) -gt $((64 * 1024)) ]; then verdict="FAIL: memory"; fi
-    # A run makes a request a pass, a second apart: each may cost what a
-    # usual pass does and the 2 s that a reply may take, no more.
-    if [ "$(echo "($cpu - $base_cpu) / $passes > 2" | bc -l)" = 1 ]; then verdict="FAIL: CPU"; fi
+    # A run makes a request a pass, a second apart, each failing: in all,
+    # no more than the usual run's and the 2 s that one reply may take.
+    if [ "$(echo "$cpu - $base_cpu > 2" | bc -l)" = 1 ]; then verdict="FAIL: CPU"; fi
     if [ "$said" = no ]; then verdict="FAIL: not said"; fi
     [ "$verdict" = ok ] || failures=$((failures + 1))
     printf '%-22s %8d KB %+8d KB %7.2f s %6.3f s   %s\n' "$name" "$rss" $((rss - base_rss)) \
