@@ -5,6 +5,7 @@
 #include "DesktopContrast.h"
 #include "MonitorViewModel.h"
 #include "QuitSignals.h"
+#include "SettingsFile.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -53,6 +54,9 @@ VantoraApp::VantoraApp(int argc, char** argv)
     QGuiApplication::setOrganizationDomain(QStringLiteral("vantora.github.io"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vantora.Vantora"));
     m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+    // Before anything reads the settings: a file far larger than settings
+    // are is not read.
+    SettingsFile::refuseOversized();
     if (followDesktop)
         DesktopAppearance::restoreEnvironment(environment);
     // Qt's painting hands parts of large image operations to its global

@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats
-    fuzz_rtnlstatsreplies fuzz_netdev fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_prometheustext fuzz_prometheusvector
+    fuzz_rtnlstatsreplies fuzz_netdev fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_httpreply fuzz_prometheustext fuzz_prometheusvector
     fuzz_prometheusrange fuzz_historyfile)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}

@@ -1,16 +1,31 @@
 #include "MetricsFetcher.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslError>
+#include <QSslSocket>
+#include <QTcpSocket>
 
 namespace {
 
+bool isHttps(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
 int portOf(const QUrl& url)
 {
-    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443
-                                                                                           : 80);
+    return url.port(isHttps(url) ? 443 : 80);
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
+}
+
+QString shown(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::RemoveUserInfo);
 }
 
 } // namespace
@@ -19,19 +34,17 @@ MetricsFetcher::MetricsFetcher(QUrl url, QObject* parent) : QObject(parent), m_u
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
-        stop(QStringLiteral("no answer within %1 s")
+        fail(QStringLiteral("no answer within %1 s")
                  .arg(static_cast<double>(m_timeout.count()) / 1000.0));
     });
-    // Every fetch asks afresh; nothing is kept on disk.
-    m_network.setCookieJar(nullptr);
 }
 
 MetricsFetcher::~MetricsFetcher()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        delete m_reply;
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        delete m_socket;
     }
 }
 
@@ -42,146 +55,269 @@ void MetricsFetcher::setRawHeader(const QByteArray& name, const QByteArray& valu
 
 bool MetricsFetcher::fetch()
 {
-    if (m_reply)
+    if (m_busy)
         return false;
-    QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Vantora"));
-    request.setRawHeader("Accept", "text/plain;version=0.0.4");
-    for (const auto& [name, value] : m_headers)
-        request.setRawHeader(name, value);
-    if (!m_authorization.isEmpty())
-        request.setRawHeader("Authorization", m_authorization);
-    // Qt asks for gzip itself and undoes it as the bytes come.
-
-    m_body.clear();
-    m_abortReason.clear();
-    m_tlsProblem.clear();
-    m_reply = m_network.get(request);
-    QNetworkReply* const reply = m_reply;
-    connect(reply, &QNetworkReply::readyRead, this, &MetricsFetcher::onReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &MetricsFetcher::onFinished);
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
-        if (to.scheme().compare(m_url.scheme(), Qt::CaseInsensitive) != 0) {
-            stop(QStringLiteral("redirected to %1, not followed: another scheme")
-                     .arg(to.toDisplayString(QUrl::RemoveUserInfo)));
-            return;
-        }
-        // A redirect carries the request's headers along: the credentials
-        // go to the server they were given for and to no other.
-        if (!m_authorization.isEmpty() &&
-            (to.host().compare(m_url.host(), Qt::CaseInsensitive) != 0 ||
-             portOf(to) != portOf(m_url))) {
-            stop(QStringLiteral("redirected to %1, not followed: the credentials are for %2")
-                     .arg(to.toDisplayString(QUrl::RemoveUserInfo),
-                          m_url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath |
-                                                QUrl::RemoveQuery)));
-            return;
-        }
-        emit redirected(to);
-        emit reply->redirectAllowed();
-    });
-    connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
-        // Never ignored: the reply fails with the first error's words.
-        if (errors.isEmpty())
-            return;
-        const QSslError& first = errors.first();
-        QString subject;
-        if (!first.certificate().isNull())
-            subject = first.certificate().subjectDisplayName();
-        m_tlsProblem = subject.isEmpty() ? QStringLiteral("TLS error: %1").arg(first.errorString())
-                                         : QStringLiteral("TLS error: %1 (certificate of \"%2\")")
-                                               .arg(first.errorString(), subject);
-    });
+    m_busy = true;
+    m_inFetch = true;
+    m_current = m_url;
+    m_redirects = 0;
     m_deadline.start(m_timeout);
+    request(false);
+    m_inFetch = false;
     return true;
+}
+
+void MetricsFetcher::request(bool fresh)
+{
+    const QString scheme = m_current.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        fail(QStringLiteral("not an http or https address"));
+        return;
+    }
+    m_reply.emplace(m_maximumBytes);
+    m_received = 0;
+    m_tlsProblem.clear();
+    m_reused = !fresh && m_socket && m_keepSocket && sameOrigin(m_socketOrigin, m_current) &&
+               m_socket->state() == QAbstractSocket::ConnectedState;
+    m_keepSocket = false;
+    if (m_reused) {
+        send();
+        return;
+    }
+    dropSocket();
+    connectSocket();
+}
+
+void MetricsFetcher::connectSocket()
+{
+    m_socketOrigin = m_current;
+    if (isHttps(m_current)) {
+        auto* socket = new QSslSocket(this);
+        m_socket = socket;
+        connect(socket, &QSslSocket::encrypted, this, &MetricsFetcher::send);
+        connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+            // Never ignored: the handshake fails with the first error's words.
+            if (errors.isEmpty())
+                return;
+            const QSslError& first = errors.first();
+            QString subject;
+            if (!first.certificate().isNull())
+                subject = first.certificate().subjectDisplayName();
+            m_tlsProblem = subject.isEmpty()
+                               ? QStringLiteral("TLS error: %1").arg(first.errorString())
+                               : QStringLiteral("TLS error: %1 (certificate of \"%2\")")
+                                     .arg(first.errorString(), subject);
+        });
+    } else {
+        m_socket = new QTcpSocket(this);
+        connect(m_socket, &QAbstractSocket::connected, this, &MetricsFetcher::send);
+    }
+    m_socket->setReadBufferSize(readAheadBytes);
+    connect(m_socket, &QAbstractSocket::readyRead, this, &MetricsFetcher::onReadyRead);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &MetricsFetcher::onSocketError);
+    if (auto* tls = qobject_cast<QSslSocket*>(m_socket))
+        tls->connectToHostEncrypted(m_current.host(), static_cast<quint16>(portOf(m_current)));
+    else
+        m_socket->connectToHost(m_current.host(), static_cast<quint16>(portOf(m_current)));
+}
+
+void MetricsFetcher::send()
+{
+    QByteArray target = m_current.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (m_current.hasQuery())
+        target += '?' + m_current.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = m_current.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (m_current.port() != -1)
+        host += ':' + QByteArray::number(m_current.port());
+
+    QByteArray message = "GET " + target + " HTTP/1.1\r\nHost: " + host +
+                         "\r\nUser-Agent: Vantora\r\nAccept: text/plain;version=0.0.4\r\n"
+                         "Accept-Encoding: gzip\r\n";
+    for (const auto& [name, value] : m_headers)
+        message += name + ": " + value + "\r\n";
+    if (!m_authorization.isEmpty())
+        message += "Authorization: " + m_authorization + "\r\n";
+    message += "\r\n";
+    m_socket->write(message);
 }
 
 void MetricsFetcher::onReadyRead()
 {
-    if (!m_reply)
+    if (!m_busy || !m_reply) {
+        // A kept connection has nothing to say between fetches.
+        dropSocket();
         return;
-    m_body += m_reply->readAll();
-    if (m_body.size() > m_maximumBytes)
-        stop(QStringLiteral("reply over %1 MiB").arg(m_maximumBytes / (1024 * 1024)));
+    }
+    char buffer[64 * 1024];
+    while (m_busy && m_socket && m_reply->state() != HttpReplyParser::State::Done) {
+        const qint64 n = m_socket->read(buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        m_received += n;
+        m_reply->feed(QByteArrayView(buffer, n));
+        if (m_reply->state() == HttpReplyParser::State::Failed ||
+            (m_reply->hasHeaders() && m_reply->status() != 200) ||
+            m_reply->state() == HttpReplyParser::State::Done) {
+            replyRead();
+            return;
+        }
+    }
 }
 
-void MetricsFetcher::stop(const QString& problem)
+void MetricsFetcher::onSocketError()
 {
-    if (!m_reply)
+    if (!m_busy) {
+        dropSocket();
         return;
-    m_abortReason = problem;
-    // Finishes the reply, which lands in onFinished() at once.
-    m_reply->abort();
+    }
+    const QAbstractSocket::SocketError error = m_socket->error();
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        // Read what came with the close first.
+        onReadyRead();
+        if (!m_busy || !m_reply)
+            return;
+        // A kept connection that the server closed before this request
+        // reached it: once more on a new one.
+        if (m_reused && m_received == 0) {
+            request(true);
+            return;
+        }
+        m_reply->end();
+        replyRead();
+        return;
+    }
+    fail(socketProblem());
 }
 
-void MetricsFetcher::onFinished()
+void MetricsFetcher::replyRead()
 {
-    QNetworkReply* const reply = m_reply;
-    if (!reply)
+    HttpReplyParser& reply = *m_reply;
+    if (reply.state() == HttpReplyParser::State::Failed) {
+        fail(reply.problem());
         return;
-    m_reply = nullptr;
+    }
+    if (!reply.hasHeaders())
+        return;
+    const int status = reply.status();
+    if (status == 200) {
+        if (reply.state() != HttpReplyParser::State::Done)
+            return;
+        m_keepSocket = reply.keepsConnection() && m_socket->bytesAvailable() == 0;
+        succeed(reply.takeBody());
+        return;
+    }
+    if ((status == 301 || status == 302 || status == 303 || status == 307 || status == 308) &&
+        !reply.header("location").isEmpty()) {
+        followRedirect();
+        return;
+    }
+    fail(statusProblem(status));
+}
+
+void MetricsFetcher::followRedirect()
+{
+    const QUrl to = m_current.resolved(QUrl::fromEncoded(m_reply->header("location")));
+    const QString scheme = to.scheme().toLower();
+    if (!to.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        fail(QStringLiteral("redirect to %1:// refused")
+                 .arg(to.scheme().isEmpty() ? QStringLiteral("?") : to.scheme().left(20)));
+        return;
+    }
+    if (scheme != m_current.scheme().toLower()) {
+        fail(QStringLiteral("redirected to %1, not followed: another scheme").arg(shown(to)));
+        return;
+    }
+    // Another server's figures would be shown as this machine's, and the
+    // credentials would go to it: the user adds that address if it is the
+    // one they meant.
+    if (!sameOrigin(to, m_current)) {
+        if (!m_authorization.isEmpty())
+            fail(QStringLiteral("redirected to %1, not followed: the credentials are for %2")
+                     .arg(shown(to), m_url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath |
+                                                           QUrl::RemoveQuery)));
+        else
+            fail(QStringLiteral("redirected to %1, not followed").arg(shown(to)));
+        return;
+    }
+    if (++m_redirects > maximumRedirects) {
+        fail(QStringLiteral("too many redirects"));
+        return;
+    }
+    m_current = to;
+    emit redirected(to);
+    // The rest of the redirect's body is not read: a new connection.
+    request(true);
+}
+
+void MetricsFetcher::succeed(QByteArray body)
+{
+    if (m_inFetch) {
+        QMetaObject::invokeMethod(
+            this, [this, body = std::move(body)]() mutable { succeed(std::move(body)); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_busy = false;
     m_deadline.stop();
-    reply->disconnect(this);
-    reply->deleteLater();
-
-    if (!m_abortReason.isEmpty()) {
-        m_body.clear();
-        emit failed(m_abortReason);
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        m_body.clear();
-        emit failed(describe(reply));
-        return;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200) {
-        m_body.clear();
-        emit failed(statusProblem(status));
-        return;
-    }
-    m_body += reply->readAll();
-    if (m_body.size() > m_maximumBytes) {
-        m_body.clear();
-        emit failed(QStringLiteral("reply over %1 MiB").arg(m_maximumBytes / (1024 * 1024)));
-        return;
-    }
-    emit fetched(std::exchange(m_body, {}));
+    m_reply.reset();
+    if (!m_keepSocket)
+        dropSocket();
+    emit fetched(body);
 }
 
-QString MetricsFetcher::describe(QNetworkReply* reply) const
+void MetricsFetcher::fail(QString problem)
 {
-    if (!m_tlsProblem.isEmpty())
-        return m_tlsProblem;
-    switch (reply->error()) {
-    case QNetworkReply::ConnectionRefusedError:
+    if (!m_busy)
+        return;
+    if (m_inFetch) {
+        QMetaObject::invokeMethod(
+            this, [this, problem] { fail(problem); }, Qt::QueuedConnection);
+        return;
+    }
+    m_busy = false;
+    m_deadline.stop();
+    m_reply.reset();
+    m_keepSocket = false;
+    dropSocket();
+    emit failed(problem);
+}
+
+void MetricsFetcher::dropSocket()
+{
+    if (!m_socket)
+        return;
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+    m_keepSocket = false;
+}
+
+QString MetricsFetcher::socketProblem() const
+{
+    switch (m_socket->error()) {
+    case QAbstractSocket::ConnectionRefusedError:
         return QStringLiteral("connection refused");
-    case QNetworkReply::RemoteHostClosedError:
+    case QAbstractSocket::RemoteHostClosedError:
         return QStringLiteral("the server closed the connection");
-    case QNetworkReply::HostNotFoundError:
+    case QAbstractSocket::HostNotFoundError:
         return QStringLiteral("host not found");
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
+    case QAbstractSocket::SocketTimeoutError:
         return QStringLiteral("no answer within %1 s")
             .arg(static_cast<double>(m_timeout.count()) / 1000.0);
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("TLS error: %1").arg(reply->errorString());
-    case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("too many redirects");
-    case QNetworkReply::AuthenticationRequiredError:
-        return statusProblem(401);
+    case QAbstractSocket::SslHandshakeFailedError:
+        return m_tlsProblem.isEmpty() ? QStringLiteral("TLS error: %1").arg(m_socket->errorString())
+                                      : m_tlsProblem;
     default:
         break;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0)
-        return statusProblem(status);
-    return reply->errorString();
+    if (!m_tlsProblem.isEmpty())
+        return m_tlsProblem;
+    return m_socket->errorString();
 }
 
 QString MetricsFetcher::statusProblem(int status) const

@@ -1,29 +1,39 @@
 #pragma once
 
+#include "HttpReplyParser.h"
+
 #include <QByteArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
+#include <optional>
+
+class QAbstractSocket;
 
 // Fetches one URL with HTTP GET, one request at a time, on the thread it
 // lives on, without ever blocking it. A fetch ends in fetched() or failed(),
-// never both, and never inside fetch() itself:
-//  - an answer takes at most timeout() in all, however slowly its bytes come;
-//  - a body over maximumBytes() (after gzip, which is asked for) is cut off
-//    and fails;
-//  - a redirect is followed only to the same scheme (http stays http), and
-//    redirected() says where to; with credentials, only to the same scheme,
-//    host and port, so that they never reach another server;
+// never both, and never inside fetch() itself. Whatever the server sends,
+// what a fetch holds and costs stays bounded:
+//  - an answer takes at most timeout() in all, from the connection to the
+//    body's last byte, redirects included, however slowly its bytes come;
+//  - its headers take at most 64 KiB, its body at most maximumBytes(), as
+//    sent and once gzip (which is asked for) is undone; a Content-Length
+//    over it fails before any of the body, and reading stops at the limit;
+//  - the socket holds at most readAheadBytes that have not been read yet,
+//    so a server that sends faster than the body is read waits for it;
+//  - a redirect is followed only to the same scheme, host and port, at
+//    most five times, and redirected() says where to; one elsewhere stops
+//    the fetch with a message that names the new address, so that the user
+//    can add it if that is the machine they meant;
 //  - the Authorization header, when given, goes with every request, and a
 //    401 or 403 answer reads as credentials asked for or refused;
 //  - https checks the certificate against the system's store and fails on
 //    any error, naming the certificate's subject.
+// The connection is kept for the next fetch when the server allows it.
 // Failures read as a short lower-case phrase: "connection refused".
 class MetricsFetcher : public QObject
 {
@@ -32,6 +42,10 @@ class MetricsFetcher : public QObject
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{2000};
     static constexpr qint64 defaultMaximumBytes = 16 * 1024 * 1024;
+    static constexpr int maximumRedirects = 5;
+    // What the socket reads ahead of the parser: enough for a large reply
+    // to come in a few turns of a busy event loop.
+    static constexpr qint64 readAheadBytes = 1024 * 1024;
 
     explicit MetricsFetcher(QUrl url, QObject* parent = nullptr);
     ~MetricsFetcher() override;
@@ -44,13 +58,13 @@ public:
     // Extra request headers; never logged.
     void setRawHeader(const QByteArray& name, const QByteArray& value);
     // The Authorization header's value ("Basic …", "Bearer …"), or empty
-    // for none; never logged, never sent to another origin.
+    // for none; never logged.
     void setAuthorization(const QByteArray& value) { m_authorization = value; }
     bool hasAuthorization() const { return !m_authorization.isEmpty(); }
 
     // Starts a request unless one is in flight; whether it started one.
     bool fetch();
-    bool busy() const { return m_reply != nullptr; }
+    bool busy() const { return m_busy; }
 
 signals:
     void fetched(const QByteArray& body);
@@ -59,10 +73,18 @@ signals:
     void redirected(const QUrl& to);
 
 private:
+    void request(bool fresh);
+    void connectSocket();
+    void send();
     void onReadyRead();
-    void onFinished();
-    void stop(const QString& problem);
-    QString describe(QNetworkReply* reply) const;
+    void onSocketError();
+    void replyRead();
+    void followRedirect();
+    void succeed(QByteArray body);
+    // By value: the problem may be the reply's own, which this ends.
+    void fail(QString problem);
+    void dropSocket();
+    QString socketProblem() const;
     QString statusProblem(int status) const;
 
     QUrl m_url;
@@ -70,11 +92,19 @@ private:
     qint64 m_maximumBytes = defaultMaximumBytes;
     QList<std::pair<QByteArray, QByteArray>> m_headers;
     QByteArray m_authorization;
-    QNetworkAccessManager m_network;
     QTimer m_deadline;
-    QPointer<QNetworkReply> m_reply;
-    QByteArray m_body;
-    // Why the reply in flight was aborted, when it was.
-    QString m_abortReason;
+
+    bool m_busy = false;
+    bool m_inFetch = false;
+    QUrl m_current; // where the request in flight goes, after redirects
+    int m_redirects = 0;
+    // The connection, and whether the request in flight went on one kept
+    // from the fetch before (which the server may have closed meanwhile).
+    QAbstractSocket* m_socket = nullptr;
+    QUrl m_socketOrigin;
+    bool m_keepSocket = false;
+    bool m_reused = false;
+    qint64 m_received = 0;
+    std::optional<HttpReplyParser> m_reply;
     QString m_tlsProblem;
 };

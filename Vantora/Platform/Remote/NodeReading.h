@@ -47,6 +47,9 @@ struct NodeReading
     // Whether the reply held any of node_exporter's own metrics at all; a
     // reply without is something else's page.
     bool fromNodeExporter = false;
+    // Why the reply's figures were not read, when they were not: it holds
+    // more series, interfaces or disks than any host has. Empty otherwise.
+    QString problem;
 
     std::optional<std::vector<ProcessorTicks>> processors;
     std::optional<MemoryReading> memory;

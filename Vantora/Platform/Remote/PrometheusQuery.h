@@ -61,6 +61,14 @@ public:
     // not be read back from one.
     static std::optional<QByteArray> sampleLine(const QJsonObject& metric,
                                                 const QJsonValue& figure);
+    // The objects of an answer's data.result, each its own bytes (of json's,
+    // which must outlive them), found in one pass without reading the
+    // answer into a document, which for one of 16 MiB took ten times as
+    // much memory; the rest of the answer, at most 64 KiB, is read as one.
+    // Nothing unless its status is "success" and its resultType the one
+    // given.
+    static std::optional<QList<QByteArray>> resultObjects(QByteArrayView json,
+                                                          QLatin1String resultType);
     // Reads /api/v1/query's JSON answer of a vector; nothing unless it is
     // one with status "success".
     static std::optional<Answer> parseVector(QByteArrayView json);

@@ -34,17 +34,32 @@ QUrl withQuery(QUrl url, const QList<std::pair<QString, QString>>& items)
     return url;
 }
 
-// The series of a matrix answer with status "success", or nothing.
-std::optional<QJsonArray> matrixOf(QByteArrayView json)
+// The series of a matrix answer with status "success", each its own bytes,
+// or nothing.
+std::optional<QList<QByteArray>> matrixOf(QByteArrayView json)
 {
-    const QJsonObject root = QJsonDocument::fromJson(json.toByteArray()).object();
-    if (root.value(QLatin1String("status")).toString() != QLatin1String("success"))
-        return std::nullopt;
-    const QJsonObject data = root.value(QLatin1String("data")).toObject();
-    if (data.value(QLatin1String("resultType")).toString() != QLatin1String("matrix"))
-        return std::nullopt;
-    return data.value(QLatin1String("result")).toArray();
+    return PrometheusQuery::resultObjects(json, QLatin1String("matrix"));
 }
+
+// One series, read as a document of its own; nothing when it is no JSON.
+std::optional<QJsonObject> seriesOf(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document.object();
+}
+
+// The most steps a range answer may have: those asked for, twice over for
+// a server whose steps fall between the ones asked for.
+constexpr std::size_t maximumSteps = 2 * (PrometheusRange::stepsPerRange + 1);
+
+// The most text a range answer's steps may make: each step writes every
+// series's name and labels again, 31 times for a range. A host of 1,024
+// processors makes some 22 MB; a server's answer of 16 MiB of long-named
+// series would make hundreds.
+constexpr qsizetype maximumTextBytes = 32 * 1024 * 1024;
 
 // A time from an answer: a JSON number, or a number in a string, finite.
 std::optional<double> timeOf(const QJsonValue& value)
@@ -88,12 +103,15 @@ QUrl PrometheusRange::scrapesUrl(const QUrl& server, const QString& instance)
 
 std::optional<QList<double>> PrometheusRange::parseScrapeTimes(QByteArrayView json)
 {
-    const std::optional<QJsonArray> matrix = matrixOf(json);
+    const std::optional<QList<QByteArray>> matrix = matrixOf(json);
     if (!matrix)
         return std::nullopt;
     QList<double> times;
-    for (const QJsonValue& series : *matrix) {
-        for (const QJsonValue& pair : series.toObject().value(QLatin1String("values")).toArray()) {
+    for (const QByteArray& bytes : *matrix) {
+        const std::optional<QJsonObject> series = seriesOf(bytes);
+        if (!series)
+            return std::nullopt;
+        for (const QJsonValue& pair : series->value(QLatin1String("values")).toArray()) {
             const QJsonArray sample = pair.toArray();
             if (sample.size() == 2 && sample[0].isDouble())
                 if (const std::optional<double> t = timeOf(sample[0]))
@@ -150,15 +168,19 @@ QUrl PrometheusRange::rangeUrl(const QUrl& server, const QString& instance, cons
 
 std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteArrayView json)
 {
-    const std::optional<QJsonArray> matrix = matrixOf(json);
+    const std::optional<QList<QByteArray>> matrix = matrixOf(json);
     if (!matrix)
         return std::nullopt;
     // Each step's exposition text, and the scrape it saw, by its time.
     std::map<double, QByteArray> texts;
+    qsizetype textBytes = 0;
     std::map<double, double> scrapes;
     bool scrapesRead = false;
-    for (const QJsonValue& item : *matrix) {
-        const QJsonObject series = item.toObject();
+    for (const QByteArray& bytes : *matrix) {
+        const std::optional<QJsonObject> read = seriesOf(bytes);
+        if (!read)
+            return std::nullopt;
+        const QJsonObject& series = *read;
         const QJsonObject metric = series.value(QLatin1String("metric")).toObject();
         const QJsonArray values = series.value(QLatin1String("values")).toArray();
         const bool nameless = !metric.contains(QLatin1String("__name__"));
@@ -184,12 +206,20 @@ std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteAr
             const std::optional<double> at = timeOf(sample[0]);
             if (!at)
                 continue;
+            // A range has as many steps as were asked for: an answer of
+            // more, each its own reading to make, is no range of them.
+            if (!texts.contains(*at) && !scrapes.contains(*at) &&
+                std::max(texts.size(), scrapes.size()) >= maximumSteps)
+                return std::nullopt;
             if (nameless) {
                 if (!sample[1].isString())
                     continue;
                 if (const std::optional<double> scraped = timeOf(sample[1]))
                     scrapes.emplace(*at, *scraped);
             } else if (const std::optional<QByteArray> figure = oneWord(sample[1])) {
+                textBytes += prefix.size() + figure->size() + 1;
+                if (textBytes > maximumTextBytes)
+                    return std::nullopt;
                 QByteArray& text = texts[*at];
                 text += prefix;
                 text += *figure;
@@ -205,7 +235,7 @@ std::optional<QList<PrometheusRange::Step>> PrometheusRange::parseMatrix(QByteAr
         if (text == texts.end())
             continue;
         NodeReading reading = PrometheusTextParser::parse(text->second);
-        if (!reading.fromNodeExporter)
+        if (!reading.fromNodeExporter || !reading.problem.isEmpty())
             continue;
         steps.append({scraped, true, std::move(reading)});
     }

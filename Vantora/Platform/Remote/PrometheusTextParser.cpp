@@ -312,6 +312,8 @@ struct Gathered
     std::map<QString, PairSlots> network;
     std::map<QString, PairSlots> disks;
     Slot cpuWaiting, ioWaiting, ioStalled, memoryWaiting, memoryStalled;
+    // What the reply has more of than any host: "interfaces", "disks".
+    QString tooMany;
 
     void take(const Sample& s)
     {
@@ -342,7 +344,7 @@ struct Gathered
         if (!s.labels.cpu || !s.labels.mode)
             return;
         const std::optional<int> number = processorNumber(*s.labels.cpu);
-        if (!number) {
+        if (!number || *number >= maxProcessors) {
             processorsSpoilt = true; // a processor that cannot be placed
             return;
         }
@@ -381,14 +383,24 @@ struct Gathered
             slot->offer(s.value);
     }
 
-    static void takeDevice(std::map<QString, PairSlots>& devices, const Sample& s,
-                           Slot PairSlots::*which, bool leaveOutLoopback)
+    void takeDevice(std::map<QString, PairSlots>& devices, const Sample& s, Slot PairSlots::*which,
+                    bool leaveOutLoopback)
     {
         if (!s.labels.device || s.labels.device->isEmpty())
             return;
         if (leaveOutLoopback && *s.labels.device == "lo")
             return;
-        (devices[QString::fromUtf8(*s.labels.device)].*which).offer(s.value);
+        const QString name = QString::fromUtf8(*s.labels.device);
+        auto it = devices.find(name);
+        if (it == devices.end()) {
+            if (devices.size() == PrometheusTextParser::maxDevices) {
+                tooMany =
+                    &devices == &network ? QStringLiteral("interfaces") : QStringLiteral("disks");
+                return;
+            }
+            it = devices.emplace(name, PairSlots{}).first;
+        }
+        (it->second.*which).offer(s.value);
     }
 
     void takePressure(const Sample& s)
@@ -461,9 +473,10 @@ struct Gathered
 NodeReading PrometheusTextParser::parse(QByteArrayView text)
 {
     Gathered gathered;
+    qsizetype series = 0;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    for (const char* line = begin; line < end;) {
+    for (const char* line = begin; line < end && gathered.tooMany.isEmpty();) {
         const auto* newline =
             static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
         const char* const eol = newline ? newline : end;
@@ -472,14 +485,25 @@ NodeReading PrometheusTextParser::parse(QByteArrayView text)
             const char* lineEnd = eol;
             if (lineEnd > line && lineEnd[-1] == '\r')
                 --lineEnd;
-            if (const std::optional<Sample> sample = parseLine(line, lineEnd))
+            if (const std::optional<Sample> sample = parseLine(line, lineEnd)) {
+                if (++series > maxSeries) {
+                    gathered.tooMany = QStringLiteral("series");
+                    break;
+                }
                 gathered.take(*sample);
+            }
         }
         line = eol + 1;
     }
 
     NodeReading reading;
     reading.fromNodeExporter = gathered.anyNodeMetric;
+    if (!gathered.tooMany.isEmpty()) {
+        const qsizetype limit =
+            gathered.tooMany == QLatin1String("series") ? maxSeries : maxDevices;
+        reading.problem = QStringLiteral("more than %1 %2").arg(limit).arg(gathered.tooMany);
+        return reading;
+    }
     reading.processors = gathered.processorReading();
     reading.memory = gathered.memoryReading();
     reading.swapTotalBytes = bytes(gathered.swapTotal);

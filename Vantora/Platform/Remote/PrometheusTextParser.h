@@ -4,6 +4,8 @@
 
 #include <QByteArrayView>
 
+#include <cstddef>
+
 // Reads the metrics that Vantora shows from a node_exporter reply in
 // Prometheus' text exposition format (version 0.0.4):
 //
@@ -17,9 +19,23 @@
 //
 // Every other line, comments and malformed lines included, is passed over,
 // so one bad line costs only its own figure. Any input gives a result.
+//
+// What a reply costs is bounded by what a real host has, not by what a
+// server may send: one of more than maxSeries samples, or naming more than
+// maxDevices interfaces or disks, has no figures, only its problem ("more
+// than 200000 series"). node_exporter with its default collectors writes
+// about 2,000 samples on a small server and some 30 for each processor and
+// each interface: about 30,000 on a host of 1,024 processors, 40,000 on a
+// container host of 1,000 virtual links. Each interface kept costs the
+// monitor kilobytes of history a second after; 4,096 of them, four times
+// the most that the project measures the app with, stay within tens of
+// megabytes, and reading 200,000 samples takes some tens of milliseconds.
 class PrometheusTextParser
 {
 public:
+    static constexpr qsizetype maxSeries = 200000;
+    static constexpr std::size_t maxDevices = 4096;
+
     // node_exporter reports processor time in seconds of the kernel's
     // 100 Hz user tick; times this gives back /proc/stat's counters.
     static constexpr int ticksPerSecond = 100;

@@ -74,6 +74,10 @@ void RemoteSystemReader::take(const QByteArray& body)
     bool fresh = true;
     if (m_instance.isEmpty()) {
         reading = PrometheusTextParser::parse(body);
+        if (!reading.problem.isEmpty()) {
+            fail(reading.problem);
+            return;
+        }
         if (!reading.fromNodeExporter) {
             fail(QStringLiteral("not node_exporter's metrics"));
             return;
@@ -85,6 +89,10 @@ void RemoteSystemReader::take(const QByteArray& body)
             return;
         }
         reading = PrometheusTextParser::parse(answer->text);
+        if (!reading.problem.isEmpty()) {
+            fail(reading.problem);
+            return;
+        }
         if (!reading.fromNodeExporter || !answer->newestSample) {
             fail(QStringLiteral("the server has no node_exporter figures for %1").arg(m_instance));
             return;

@@ -21,6 +21,7 @@ import ssl
 import sys
 import threading
 import time
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 FIXTURE = open(sys.argv[1], "rb").read()
@@ -92,6 +93,53 @@ SCRAPES = [(1000.0, "10"), (1015.0, "20"), (1015.0, "20"), (1045.0, "40"), (1060
 SEQUENCES["seam"] = [vector(1000.0, "10"), vector(1015.0, "20")]
 served = {}
 lock = threading.Lock()
+
+
+def many_interfaces(count):
+    """A reply that names count interfaces, each with both counters."""
+    lines = [cpu(0, "10"), MEMORY]
+    for i in range(count):
+        lines.append('node_network_receive_bytes_total{device="v%d"} 1\n'
+                     'node_network_transmit_bytes_total{device="v%d"} 1\n' % (i, i))
+    return "".join(lines).encode()
+
+
+INTERFACES = {}
+
+
+def many_series_answer(size):
+    """An instant query's answer of about size bytes: one interface's
+    receive counter after another, each of its own device."""
+    now = time.time()
+    head = '{"status":"success","data":{"resultType":"vector","result":['
+    parts = [head]
+    total = len(head)
+    i = 0
+    while True:
+        item = json.dumps({"metric": {"__name__": "node_network_receive_bytes_total",
+                                      "device": "veth%08d" % i, "instance": "db-1:9100",
+                                      "job": "node"}, "value": [now, "1"]})
+        if total + len(item) + 3 > size:
+            break
+        parts.append(("," if i else "") + item)
+        total += len(item) + 1
+        i += 1
+    parts.append("]}}")
+    return "".join(parts).encode()
+
+
+def gzip_bomb(unpacked):
+    """gzip of unpacked bytes of comment lines, a few hundred times
+    smaller."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+    line = b"#" + b" " * 1022 + b"\n"
+    block = line * 1024
+    parts = [packer.compress(block) for _ in range(unpacked // len(block))]
+    parts.append(packer.flush())
+    return b"".join(parts)
+
+
+BOMBS = {}
 
 # What the paths under /auth/ let in: a web config's user "alice" with the
 # password "pa:ss wörd", and the bearer token "tok-123".
@@ -184,6 +232,8 @@ class Handler(BaseHTTPRequestHandler):
                        "text/html")
         elif path == "/redirect-other":
             self.redirect("http://127.0.0.1:%d/metrics" % Handler.other_port)
+        elif path == "/redirect-same":
+            self.redirect("/metrics")
         elif path == "/redirect-https":
             self.redirect("https://127.0.0.1:%d/metrics" % Handler.other_port)
         elif path == "/prom/api/v1/series?match%5B%5D=node_uname_info":
@@ -219,6 +269,8 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_error(503)
             else:
                 self.reply(FIXTURE)
+        elif path.startswith("/hostile/"):
+            self.hostile(path[9:])
         elif path.startswith("/seq/") and path[5:] in SEQUENCES:
             name = path[5:]
             with lock:
@@ -229,6 +281,79 @@ class Handler(BaseHTTPRequestHandler):
         else:
             self.send_error(404)
 
+
+    def stream(self, headers, chunked):
+        """200 with the headers given, then comment lines for as long as
+        the client reads them."""
+        self.send_response(200)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        line = b"# " + b"x" * 1021 + b"\n"
+        block = line * 64
+        if chunked:
+            block = b"%x\r\n%s\r\n" % (len(block), block)
+        while True:
+            self.wfile.write(block)
+
+    def hostile(self, path):
+        """Replies meant to make a client use more memory or time than it
+        should: /hostile/endless (chunked, never ending), /hostile/length
+        (says 2 GB, sends for as long as it is read), /hostile/headers
+        (20,000 headers of 1 KB), /hostile/interfaces/N (N interfaces, 125,000
+        by default: 8.9 MB), /hostile/bomb/MIB (gzip that unpacks to MIB MiB,
+        1024 by default), /hostile/loop (redirects to itself),
+        /hostile/file (redirects to file:///etc/passwd), /hostile/port
+        (redirects to the other server's port), /hostile/prometheus/...
+        (a Prometheus server's answer of almost 16 MiB)."""
+        name, _, argument = path.partition("/")
+        if name == "endless":
+            self.stream([("Content-Type", "text/plain"), ("Transfer-Encoding", "chunked")],
+                        True)
+        elif name == "length":
+            self.stream([("Content-Type", "text/plain"), ("Content-Length", str(2 << 30))],
+                        False)
+        elif name == "headers":
+            self.send_response(200)
+            value = "x" * 1000
+            for i in range(20000):
+                self.send_header("X-Filler-%d" % i, value)
+            self.send_header("Content-Length", str(len(FIXTURE)))
+            self.end_headers()
+            self.wfile.write(FIXTURE)
+        elif name == "interfaces":
+            count = int(argument or 125000)
+            with lock:
+                if count not in INTERFACES:
+                    INTERFACES[count] = many_interfaces(count)
+                body = INTERFACES[count]
+            self.reply(body)
+        elif name == "bomb":
+            if "gzip" not in self.headers.get("Accept-Encoding", ""):
+                self.send_error(406)
+                return
+            mib = int(argument or 1024)
+            with lock:
+                if mib not in BOMBS:
+                    BOMBS[mib] = gzip_bomb(mib << 20)
+                body = BOMBS[mib]
+            self.reply(body, extra=[("Content-Encoding", "gzip")])
+        elif name == "prometheus":
+            # A Prometheus server's answer of 16 MiB less a little: 50,000
+            # interfaces' counters, for a reader asking for an instance.
+            with lock:
+                if "prometheus" not in INTERFACES:
+                    INTERFACES["prometheus"] = many_series_answer(16 * 1024 * 1024 - 4096)
+                body = INTERFACES["prometheus"]
+            self.reply(body, "application/json")
+        elif name == "loop":
+            self.redirect("/hostile/loop")
+        elif name == "file":
+            self.redirect("file:///etc/passwd")
+        elif name == "port":
+            self.redirect("http://127.0.0.1:%d/metrics" % Handler.other_port)
+        else:
+            self.send_error(404)
 
     def authenticated(self, path):
         """/auth/basic, /auth/bearer: the fixture behind credentials;

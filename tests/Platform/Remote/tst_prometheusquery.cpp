@@ -130,6 +130,32 @@ void tst_PrometheusQuery::readsOnlyVectorAnswers_data()
         << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
                       R"({"metric":{},"value":[1767100009.5,"NaN"]}]}})")
         << true << QByteArray() << 0.0;
+    // The samples are read one by one, apart from the rest of the answer:
+    // wherever the keys stand, and whatever the samples' labels are named.
+    QTest::newRow("the result before its type, the data before the status, spaced")
+        << QByteArray(R"({ "data" : { "result" : [ { "value" : [1, "7"], )"
+                      R"("metric" : { "__name__" : "node_load1", "result" : "x" } } ] , )"
+                      R"("resultType" : "vector" } , "status" : "success" })")
+        << true << QByteArray("node_load1{result=\"x\",} 7\n") << 0.0;
+    QTest::newRow("another result array, in a warning")
+        << QByteArray(R"({"status":"success","warnings":[{"result":[{"x":1}]}],)"
+                      R"("data":{"resultType":"vector","result":[)"
+                      R"({"metric":{"__name__":"node_load1"},"value":[1,"2"]}]}})")
+        << true << QByteArray("node_load1{} 2\n") << 0.0;
+    QTest::newRow("labels by name, the last of two, escapes, a number for a value")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
+                      R"({"metric":{"__name__":"node_load1","b":"1","a":"\u00e9\ud83d\ude00",)"
+                      R"("b":"3","c":5},"value":[1e3,"2"],"extra":[null,true,{"x":[]}]},)"
+                      R"({"metric":{"__name__":"node_load5"},"value":[1,"2",3]}]}})")
+        << true << QByteArray("node_load1{a=\"\xc3\xa9\xf0\x9f\x98\x80\",b=\"3\",c=\"\",} 2\n")
+        << 0.0;
+    QTest::newRow("a sample that is no JSON")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[)"
+                      R"({"metric":{"__name__":"node_load1"},"value":[1,"2"],}]}})")
+        << false << QByteArray() << 0.0;
+    QTest::newRow("brackets that do not match")
+        << QByteArray(R"({"status":"success","data":{"resultType":"vector","result":[]}}})")
+        << false << QByteArray() << 0.0;
 }
 
 void tst_PrometheusQuery::readsOnlyVectorAnswers()

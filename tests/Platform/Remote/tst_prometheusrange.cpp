@@ -206,6 +206,17 @@ void tst_PrometheusRange::readsStepsOncePerScrape_data()
                                                               {40, "x", "4"},
                                                               {50, "49.5", "5"}})
                                                    << true << QList<double>{9.5, 49.5};
+    // A range of 31 steps twice over, each its own reading, and one more:
+    // no range that was asked for.
+    QList<HandStep> most;
+    QList<double> times;
+    for (int i = 0; i < 2 * (PrometheusRange::stepsPerRange + 1); ++i) {
+        most.append({10.0 * (i + 1), QByteArray::number(10 * (i + 1) - 0.5), "1"});
+        times.append(10.0 * (i + 1) - 0.5);
+    }
+    QTest::newRow("as many steps as may be") << matrix(most) << true << times;
+    most.append({10.0 * (most.size() + 1), "9999.5", "1"});
+    QTest::newRow("more steps than may be") << matrix(most) << false << QList<double>{};
 }
 
 void tst_PrometheusRange::readsStepsOncePerScrape()

@@ -76,6 +76,8 @@ private slots:
     void tellsOtherPagesApart_data();
     void tellsOtherPagesApart();
     void ignoresTheLocale();
+    void refusesMoreThanAnyHostHas_data();
+    void refusesMoreThanAnyHostHas();
 };
 
 void tst_PrometheusTextParser::readsCapturedReply()
@@ -365,6 +367,57 @@ void tst_PrometheusTextParser::ignoresTheLocale()
     std::setlocale(LC_NUMERIC, "C");
     QVERIFY(r.processors);
     QCOMPARE(r.processors->front().user, 29);
+}
+
+namespace {
+
+// count lines of one metric with a label of its own, numbered from 0.
+QByteArray numbered(qsizetype count, const char* name, const char* label)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < count; ++i)
+        text += QByteArray(name) + '{' + label + "=\"d" + QByteArray::number(i) + "\"} 1\n";
+    return text;
+}
+
+} // namespace
+
+void tst_PrometheusTextParser::refusesMoreThanAnyHostHas_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("problem"); // empty: read
+
+    const auto interfaces = [](qsizetype count) {
+        return numbered(count, "node_network_receive_bytes_total", "device") +
+               numbered(count, "node_network_transmit_bytes_total", "device");
+    };
+    const qsizetype devices = static_cast<qsizetype>(PrometheusTextParser::maxDevices);
+    QTest::newRow("as many interfaces as kept") << memory + interfaces(devices) << QString();
+    QTest::newRow("one interface more")
+        << memory + interfaces(devices + 1) << QStringLiteral("more than 4096 interfaces");
+    QTest::newRow("one disk more")
+        << memory + numbered(devices + 1, "node_disk_read_bytes_total", "device")
+        << QStringLiteral("more than 4096 disks");
+    // Lines of metrics not read count too: each costs its reading.
+    QTest::newRow("as many series as read")
+        << memory + numbered(PrometheusTextParser::maxSeries - 5, "go_gc_total", "x") << QString();
+    QTest::newRow("one series more")
+        << memory + numbered(PrometheusTextParser::maxSeries - 4, "go_gc_total", "x")
+        << QStringLiteral("more than 200000 series");
+}
+
+void tst_PrometheusTextParser::refusesMoreThanAnyHostHas()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, problem);
+    const NodeReading r = PrometheusTextParser::parse(text);
+    QCOMPARE(r.problem, problem);
+    QVERIFY(r.fromNodeExporter);
+    // Nothing of a reply refused, even what came before the limit.
+    QCOMPARE(r.memory.has_value(), problem.isEmpty());
+    QCOMPARE(r.network.size(), problem.isEmpty() && text.contains("node_network_")
+                                   ? qsizetype(PrometheusTextParser::maxDevices)
+                                   : 0);
 }
 
 QTEST_GUILESS_MAIN(tst_PrometheusTextParser)

@@ -246,7 +246,7 @@ void tst_RemoteMachineService::saysWhenTheMachineStopsAnsweringAndComesBack()
 void tst_RemoteMachineService::saysWhereARedirectLed()
 {
     const auto service = MachineService::create(std::make_shared<FakeSecretStore>());
-    Vantora monitor(service->pick(address("/redirect-other"), MachineCredentials::Kind::None),
+    Vantora monitor(service->pick(address("/redirect-same"), MachineCredentials::Kind::None),
                     std::make_shared<SystemClock>());
     monitor.startMonitoring();
     QVERIFY(QTest::qWaitFor([&] { return !service->status().redirectedTo.isEmpty(); }, 20000));

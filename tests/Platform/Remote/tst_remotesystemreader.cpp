@@ -90,28 +90,45 @@ void tst_RemoteSystemReader::answersAndFailures_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("port");        // 0: the server's, -1: one where nothing listens
     QTest::addColumn<QString>("problem"); // empty: answers
-    QTest::addColumn<bool>("redirected");
+    QTest::addColumn<int>("followed");    // redirects followed
 
-    QTest::newRow("node_exporter") << "/metrics" << 0 << QString() << false;
-    QTest::newRow("gzip") << "/gzip" << 0 << QString() << false;
-    QTest::newRow("redirect to another host, same scheme")
-        << "/redirect-other" << 0 << QString() << true;
-    QTest::newRow("connection refused") << "/metrics" << -1 << "connection refused" << false;
-    QTest::newRow("accepts and never answers") << "/silent" << 0 << "no answer within 2 s" << false;
-    QTest::newRow("a byte a second") << "/trickle" << 0 << "no answer within 2 s" << false;
-    QTest::newRow("100 MiB") << "/huge" << 0 << "reply over 16 MiB" << false;
-    QTest::newRow("HTML page") << "/html" << 0 << "not node_exporter's metrics" << false;
-    QTest::newRow("not found") << "/nothing" << 0 << "the server answered HTTP 404" << false;
+    QTest::newRow("node_exporter") << "/metrics" << 0 << QString() << 0;
+    QTest::newRow("gzip") << "/gzip" << 0 << QString() << 0;
+    QTest::newRow("redirect within the server") << "/redirect-same" << 0 << QString() << 1;
+    // Another port's figures would be shown as this machine's.
+    QTest::newRow("redirect to another port")
+        << "/redirect-other" << 0
+        << QStringLiteral("redirected to http://127.0.0.1:%1/metrics, not followed") << 0;
+    QTest::newRow("connection refused") << "/metrics" << -1 << "connection refused" << 0;
+    QTest::newRow("accepts and never answers") << "/silent" << 0 << "no answer within 2 s" << 0;
+    QTest::newRow("a byte a second") << "/trickle" << 0 << "no answer within 2 s" << 0;
+    QTest::newRow("100 MiB") << "/huge" << 0 << "reply over 16 MiB" << 0;
+    QTest::newRow("HTML page") << "/html" << 0 << "not node_exporter's metrics" << 0;
+    QTest::newRow("not found") << "/nothing" << 0 << "the server answered HTTP 404" << 0;
     QTest::newRow("certificate no one trusts")
         << "/metrics" << -2
         << "TLS error: The certificate is self-signed, and untrusted (certificate of "
            "\"vantora-test-server\")"
-        << false;
+        << 0;
     QTest::newRow("redirect to https")
         << "/redirect-https" << 0
         << QStringLiteral(
                "redirected to https://127.0.0.1:%1/metrics, not followed: another scheme")
-        << false;
+        << 0;
+
+    // Replies that would hold more memory or time than a reply should: each
+    // stops at its limit, saying which.
+    QTest::newRow("endless chunked reply") << "/hostile/endless" << 0 << "reply over 16 MiB" << 0;
+    QTest::newRow("Content-Length of 2 GB") << "/hostile/length" << 0 << "reply over 16 MiB" << 0;
+    QTest::newRow("20,000 headers of 1 KB")
+        << "/hostile/headers" << 0 << "headers over 64 KiB" << 0;
+    QTest::newRow("gzip of 64 MiB")
+        << "/hostile/bomb/64" << 0 << "reply over 16 MiB once unpacked" << 0;
+    QTest::newRow("125,000 interfaces")
+        << "/hostile/interfaces" << 0 << "more than 4096 interfaces" << 0;
+    QTest::newRow("redirect loop") << "/hostile/loop" << 0 << "too many redirects" << 5;
+    QTest::newRow("redirect to file://")
+        << "/hostile/file" << 0 << "redirect to file:// refused" << 0;
 }
 
 void tst_RemoteSystemReader::answersAndFailures()
@@ -119,7 +136,7 @@ void tst_RemoteSystemReader::answersAndFailures()
     QFETCH(QString, path);
     QFETCH(int, port);
     QFETCH(QString, problem);
-    QFETCH(bool, redirected);
+    QFETCH(int, followed);
     problem = problem.contains(u'%') ? problem.arg(m_otherPort) : problem;
 
     QUrl address = url(path, port == -1 ? m_closedPort : port == -2 ? m_tlsPort : port);
@@ -131,10 +148,10 @@ void tst_RemoteSystemReader::answersAndFailures()
     QCOMPARE(reader.problem(), problem);
     QCOMPARE(answered, problem.isEmpty());
     QCOMPARE(reader.lastAnswer().isValid(), answered);
-    QCOMPARE(redirects.count(), redirected ? 1 : 0);
-    if (redirected)
-        QCOMPARE(redirects.first().first().toUrl(), url("/metrics", m_otherPort));
-    QCOMPARE(reader.redirectedTo(), redirected ? url("/metrics", m_otherPort) : QUrl());
+    QCOMPARE(redirects.count(), followed);
+    if (followed > 0)
+        QCOMPARE(redirects.first().first().toUrl(), url(answered ? "/metrics" : path));
+    QCOMPARE(reader.redirectedTo(), answered && followed > 0 ? url("/metrics") : QUrl());
 
     // The figures of the captured reply, or none at all.
     const auto processors = reader.processorTicks();
