@@ -4,7 +4,7 @@
 
 #include "DisplayChoices.h"
 #include "SettingsFile.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -77,7 +77,7 @@ void tst_SettingsFile::atTheLimitReadAsUsual()
 {
     writeSettings(SettingsFile::maximumBytes);
     QCOMPARE(QFileInfo(SettingsFile::path()).size(), SettingsFile::maximumBytes);
-    StderrCapture stderrLines;
+    OutputCapture stderrLines(stderr);
     QVERIFY(!SettingsFile::refuseOversized());
     QCOMPARE(stderrLines.text(), QByteArray());
     QCOMPARE(DisplayChoices().span(), 2);
@@ -88,7 +88,7 @@ void tst_SettingsFile::overTheLimitNotReadNorWrittenOver()
     writeSettings(SettingsFile::maximumBytes + 1);
     const QByteArray before = hashOf(SettingsFile::path());
     {
-        StderrCapture stderrLines;
+        OutputCapture stderrLines(stderr);
         QVERIFY(SettingsFile::refuseOversized());
         QCOMPARE(stderrLines.text(),
                  QStringLiteral("vantora: %1 not read: 1048577 bytes, more than settings take "
