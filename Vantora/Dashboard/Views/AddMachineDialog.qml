@@ -279,8 +279,10 @@ Dialog {
         }
     }
 
-    // The offered instances that are ticked, by name.
-    function pickedInstances() {
+    // The offered instances that are ticked, by name. Typed as a list of
+    // strings: an untyped array reaches the machine list as one string of
+    // every name joined by commas, which matches none of them.
+    function pickedInstances(): list<string> {
         const picked = [];
         for (let i = 0; i < offered.count; ++i) {
             const box = offered.itemAt(i) as CheckBox;

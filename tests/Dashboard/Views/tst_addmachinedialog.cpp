@@ -4,9 +4,14 @@
 // cleared when the dialog closes.
 
 #include "DashboardWindow.h"
+#include "FakeMachineService.h"
+#include "MachineAddress.h"
+#include "MachineList.h"
+#include "TestSettings.h"
 
 #include <QAccessible>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -17,7 +22,7 @@ class tst_AddMachineDialog : public QObject
     Q_OBJECT
 
 public:
-    static void initMain() { QStandardPaths::setTestModeEnabled(true); }
+    static void initMain() { TestSettings::useTestFolder(); }
 
 private slots:
     void initTestCase();
@@ -25,6 +30,8 @@ private slots:
     void saysWhereTheSecretGoesUnencrypted_data();
     void saysWhereTheSecretGoesUnencrypted();
     void secretsStayHidden();
+    void addsTheInstancesTicked_data();
+    void addsTheInstancesTicked();
     void cleanupTestCase();
 
 private:
@@ -46,6 +53,75 @@ private:
     {
         item("machineAuthentication")->setProperty("currentIndex", authentication);
     }
+
+    // The dialog alone in a window of its own, on a machine list whose
+    // service is a fake one: what a check finds is the test's to say.
+    struct Rig
+    {
+        explicit Rig(QQmlEngine& engine)
+        {
+            TestSettings::forget();
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\n"
+                              "import Vantora\n"
+                              "Window {\n"
+                              "    id: window\n"
+                              "    required property MachineList machines\n"
+                              "    property alias dialog: dialog\n"
+                              "    width: 700; height: 520; visible: true\n"
+                              "    AddMachineDialog {\n"
+                              "        id: dialog\n"
+                              "        parent: window.contentItem\n"
+                              "        machines: window.machines\n"
+                              "    }\n"
+                              "}\n",
+                              QUrl(QStringLiteral("qrc:/rig.qml")));
+            window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+                {{QStringLiteral("machines"), QVariant::fromValue(&list)}})));
+            if (!window)
+                qWarning() << component.errors();
+        }
+        ~Rig()
+        {
+            if (window)
+                DashboardWindow::deletePopups(window.get(), window.get());
+            TestSettings::forget();
+        }
+        QObject* dialog() const { return window->property("dialog").value<QObject*>(); }
+        QQuickItem* item(const char* name) const
+        {
+            return window->findChild<QQuickItem*>(QLatin1String(name));
+        }
+        // Opens the dialog, types the server's address and presses Return;
+        // the check finds the instances.
+        bool offer(const QStringList& instances)
+        {
+            QMetaObject::invokeMethod(dialog(), "open");
+            if (!QTest::qWaitFor([&] { return dialog()->property("opened").toBool(); }))
+                return false;
+            for (const char c : QByteArrayLiteral("prom:9090"))
+                QTest::keyClick(window.get(), c);
+            QTest::keyClick(window.get(), Qt::Key_Return);
+            if (!list.checking())
+                return false;
+            QList<MachineService::Offered> offered;
+            for (const QString& instance : instances)
+                offered.append(
+                    {MachineAddress::ofInstance(server, instance, instance.section(u':', 0, 0)),
+                     instance, instance.section(u':', 0, 0)});
+            service->finishCheck({{}, {}, offered});
+            return list.offeredInstances() == instances;
+        }
+        QString addressOf(const QString& instance) const
+        {
+            return MachineAddress::ofInstance(server, instance, instance.section(u':', 0, 0));
+        }
+
+        const QUrl server{QStringLiteral("http://prom:9090")};
+        FakeMachineService* service = new FakeMachineService;
+        MachineList list{std::unique_ptr<MachineService>(service)};
+        std::unique_ptr<QQuickWindow> window;
+    };
 
     QQmlApplicationEngine m_engine;
     QQuickWindow* m_window = nullptr;
@@ -152,6 +228,39 @@ void tst_AddMachineDialog::secretsStayHidden()
     close();
     QCOMPARE(item("machinePassword")->property("length").toInt(), 0);
     QCOMPARE(item("machineToken")->property("length").toInt(), 0);
+}
+
+void tst_AddMachineDialog::addsTheInstancesTicked_data()
+{
+    QTest::addColumn<bool>("byMouse");
+
+    QTest::newRow("Return") << false;
+    QTest::newRow("mouse") << true;
+}
+
+// Through the dialog as a user goes: the address of a Prometheus server,
+// Return, the instances it offers ticked, then Add.
+void tst_AddMachineDialog::addsTheInstancesTicked()
+{
+    QFETCH(bool, byMouse);
+    Rig rig(m_engine);
+    QVERIFY(rig.window && QTest::qWaitForWindowExposed(rig.window.get()));
+    const QStringList instances{QStringLiteral("pf1:9100"), QStringLiteral("pf2:9100")};
+    QVERIFY(rig.offer(instances));
+    QSignalSpy added(&rig.list, &MachineList::added);
+    if (byMouse) {
+        QQuickItem* add = rig.item("addMachineButton");
+        QVERIFY(add && add->isEnabled());
+        QTest::mouseClick(rig.window.get(), Qt::LeftButton, {},
+                          add->mapToScene(QPointF(add->width() / 2, add->height() / 2)).toPoint());
+    } else {
+        QTest::keyClick(rig.window.get(), Qt::Key_Return);
+    }
+    QTRY_COMPARE(added.count(), 1);
+    QCOMPARE(rig.list.addresses(),
+             (QStringList{rig.addressOf(instances[0]), rig.addressOf(instances[1])}));
+    QCOMPARE(rig.list.current(), rig.addressOf(instances[0]));
+    QTRY_VERIFY(!rig.dialog()->property("visible").toBool());
 }
 
 void tst_AddMachineDialog::cleanupTestCase()
