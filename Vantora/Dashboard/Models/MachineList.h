@@ -2,6 +2,7 @@
 
 #include "MachineCredentials.h"
 #include "MachineService.h"
+#include "OfferedMachines.h"
 #include "SecretStore.h"
 #include "Vantora.h"
 
@@ -63,9 +64,11 @@ class MachineList : public QObject
     Q_PROPERTY(QString checkProblem READ checkProblem NOTIFY checkChanged)
     // When the checked address was a Prometheus server's: the instances it
     // scrapes with node_exporter's metrics, and their host names, offered
-    // to be added.
+    // to be added, in the order people count them; and the same, each
+    // ticked or not, for the dialog's list.
     Q_PROPERTY(QList<QString> offeredInstances READ offeredInstances NOTIFY checkChanged)
     Q_PROPERTY(QList<QString> offeredNames READ offeredNames NOTIFY checkChanged)
+    Q_PROPERTY(OfferedMachines* offered READ offered CONSTANT)
     // False once the secret store has failed to keep or give credentials
     // (no secret service): those given last for the run only.
     Q_PROPERTY(bool credentialsKept READ credentialsKept NOTIFY credentialsKeptChanged)
@@ -100,6 +103,7 @@ public:
     const QString& checkProblem() const { return m_checkProblem; }
     QStringList offeredInstances() const;
     QStringList offeredNames() const;
+    OfferedMachines* offered() const { return m_offered; }
     bool credentialsKept() const { return m_service->credentialsKept(); }
 
     // Shows the machine at that address, or this computer for an empty one
@@ -125,6 +129,9 @@ public:
     Q_INVOKABLE int authenticationOf(const QString& address) const;
     // Adds the offered instances named, picks the first and says added().
     Q_INVOKABLE void addOffered(const QList<QString>& instances);
+    // Adds the offered instances ticked, the same way; nothing when none
+    // is.
+    Q_INVOKABLE void addTicked();
     Q_INVOKABLE void cancelCheck();
     // Forgets a machine; this computer is shown if it was.
     Q_INVOKABLE void remove(const QString& address);
@@ -165,7 +172,7 @@ private:
     QString m_checkProblem;
     // The credentials of the check running, then of the machines offered.
     MachineCredentials m_checkCredentials;
-    QList<MachineService::Offered> m_offered;
+    OfferedMachines* m_offered = nullptr;
     // By the address read (MachineAddress::readFrom): the kind of
     // credentials its server asks for, as the settings keep it.
     QHash<QString, MachineCredentials::Kind> m_kinds;
