@@ -101,7 +101,7 @@ QString MachineList::currentName() const
 QString MachineList::title() const
 {
     return m_current.isEmpty() ? QStringLiteral("Vantora")
-                               : QStringLiteral("Vantora \u2014 ") + currentName();
+                               : currentName() + QStringLiteral(" \u2014 Vantora");
 }
 
 QStringList MachineList::offeredInstances() const

@@ -51,7 +51,9 @@ class MachineList : public QObject
     Q_PROPERTY(Vantora* monitor READ monitor NOTIFY currentChanged)
     // This computer's monitor, whichever machine is shown.
     Q_PROPERTY(Vantora* localMonitor READ localMonitor CONSTANT)
-    // The window's title: "Vantora", or "Vantora — db-1".
+    // The window's title: "Vantora", or "db-1 — Vantora". Qt adds the
+    // app's name to a title that does not end with it; this one always
+    // does, so the name is there once.
     Q_PROPERTY(QString title READ title NOTIFY currentChanged)
     // Whether the machine shown has stopped answering, and the line that
     // says so ("db-1 has not answered since 14:02:11"), or that it answers

@@ -154,7 +154,9 @@ void tst_MachineList::showsAndForgetsMachines()
     const QString name = QStringLiteral("127.0.0.1:9200");
     QCOMPARE(rig.service->picked, m_machine);
     QCOMPARE(list.names(), QStringList{name});
-    QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 ") + name);
+    // Ending in the app's name, to which Qt adds it to no title that
+    // already ends with it.
+    QCOMPARE(list.title(), name + QStringLiteral(" \u2014 Vantora"));
     QVERIFY(list.monitor() && list.monitor() != local);
     QVERIFY(reads(list));
 
@@ -239,7 +241,7 @@ void tst_MachineList::addsInstancesOfAPrometheusServer()
     QVERIFY(list.offeredInstances().isEmpty());
     QCOMPARE(list.addresses(), QStringList{db2});
     QCOMPARE(list.names(), QStringList{QStringLiteral("db-2 (via prom)")});
-    QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 db-2 (via prom)"));
+    QCOMPARE(list.title(), QStringLiteral("db-2 (via prom) \u2014 Vantora"));
     // Read again from the settings, the same machine.
     {
         Rig again;
