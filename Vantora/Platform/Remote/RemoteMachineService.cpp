@@ -72,22 +72,39 @@ QString RemoteMachineService::check(const QString& text, const MachineCredential
     if (!text.contains(QRegularExpression(QStringLiteral(":\\d+(/|$)"))))
         server.setPort(9090);
 
-    startCheck(*url, credentials);
+    // Both at once, so that a host that does not answer has the check end
+    // within one request's time limit, not two.
     const QString address = url->toString();
+    startCheck(*url, credentials);
+    m_server = new MetricsFetcher(PrometheusQuery::instancesUrl(server), this);
+    m_server->setAuthorization(credentials.authorization());
     connect(m_check, &MetricsFetcher::failed, this,
-            [this, server, credentials](const QString& problem) {
-                askPrometheus(server, problem, credentials);
-            });
-    connect(m_check, &MetricsFetcher::fetched, this,
-            [this, address, server, credentials](const QByteArray& body) {
-                if (!PrometheusTextParser::parse(body).fromNodeExporter) {
-                    askPrometheus(server, QStringLiteral("not node_exporter's metrics"),
-                                  credentials);
-                    return;
-                }
-                endCheck({{}, address, {}});
-            });
+            [this](const QString& problem) { hostEnded(problem); });
+    connect(m_check, &MetricsFetcher::fetched, this, [this, address](const QByteArray& body) {
+        if (!PrometheusTextParser::parse(body).fromNodeExporter) {
+            hostEnded(QStringLiteral("not node_exporter's metrics"));
+            return;
+        }
+        endCheck({{}, address, {}});
+    });
+    connect(m_server, &MetricsFetcher::failed, this, [this] { serverEnded({}); });
+    connect(m_server, &MetricsFetcher::fetched, this, [this, server](const QByteArray& body) {
+        const auto instances = PrometheusQuery::parseInstances(body);
+        if (!instances) {
+            serverEnded({});
+            return;
+        }
+        CheckOutcome outcome;
+        if (instances->isEmpty())
+            outcome.problem = QStringLiteral("the Prometheus server at %1 scrapes no node_exporter")
+                                  .arg(MetricsAddress::displayName(server));
+        for (const PrometheusQuery::Instance& i : *instances)
+            outcome.offered.append({MachineAddress::ofInstance(server, i.instance, i.nodename),
+                                    i.instance, i.nodename});
+        serverEnded(outcome);
+    });
     m_check->fetch();
+    m_server->fetch();
     return {};
 }
 
@@ -122,38 +139,33 @@ void RemoteMachineService::startCheck(const QUrl& url, const Credentials& creden
     m_check->setAuthorization(credentials.authorization());
 }
 
-void RemoteMachineService::askPrometheus(const QUrl& server, const QString& firstProblem,
-                                         const Credentials& credentials)
+void RemoteMachineService::hostEnded(const QString& problem)
 {
-    startCheck(PrometheusQuery::instancesUrl(server), credentials);
-    connect(m_check, &MetricsFetcher::failed, this, [this, firstProblem](const QString&) {
-        endCheck({firstProblem, {}, {}});
-    });
-    connect(m_check, &MetricsFetcher::fetched, this,
-            [this, server, firstProblem](const QByteArray& body) {
-                const auto instances = PrometheusQuery::parseInstances(body);
-                if (!instances) {
-                    endCheck({firstProblem, {}, {}});
-                    return;
-                }
-                if (instances->isEmpty()) {
-                    endCheck({QStringLiteral("the Prometheus server at %1 scrapes no node_exporter")
-                                  .arg(MetricsAddress::displayName(server)),
-                              {},
-                              {}});
-                    return;
-                }
-                CheckOutcome outcome;
-                for (const PrometheusQuery::Instance& i : *instances)
-                    outcome.offered.append(
-                        {MachineAddress::ofInstance(server, i.instance, i.nodename), i.instance,
-                         i.nodename});
-                endCheck(outcome);
-            });
-    m_check->fetch();
+    m_hostProblem = problem;
+    m_check->disconnect(this);
+    m_check->deleteLater();
+    m_check = nullptr;
+    if (m_serverOutcome)
+        endCheck(*m_serverOutcome);
+    else if (!m_server)
+        endCheck({m_hostProblem, {}, {}});
 }
 
-void RemoteMachineService::endCheck(const CheckOutcome& outcome)
+void RemoteMachineService::serverEnded(const std::optional<CheckOutcome>& outcome)
+{
+    m_server->disconnect(this);
+    m_server->deleteLater();
+    m_server = nullptr;
+    // Node_exporter's metrics at the address come first: a Prometheus
+    // server's answer waits for the host's, and settles it when that
+    // failed. Without one, the host's problem is the check's.
+    if (m_check)
+        m_serverOutcome = outcome;
+    else
+        endCheck(outcome ? *outcome : CheckOutcome{m_hostProblem, {}, {}});
+}
+
+void RemoteMachineService::endCheck(CheckOutcome outcome)
 {
     cancelCheck();
     emit checked(outcome);
@@ -161,12 +173,16 @@ void RemoteMachineService::endCheck(const CheckOutcome& outcome)
 
 void RemoteMachineService::cancelCheck()
 {
-    if (!m_check)
-        return;
-    // Perhaps inside one of its own signals.
-    m_check->disconnect(this);
-    m_check->deleteLater();
-    m_check = nullptr;
+    // Perhaps inside one of their own signals.
+    for (MetricsFetcher** fetcher : {&m_check, &m_server}) {
+        if (*fetcher) {
+            (*fetcher)->disconnect(this);
+            (*fetcher)->deleteLater();
+            *fetcher = nullptr;
+        }
+    }
+    m_hostProblem.clear();
+    m_serverOutcome.reset();
 }
 
 void RemoteMachineService::keep(const QString& key, const MachineCredentials& given)

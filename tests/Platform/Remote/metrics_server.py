@@ -97,6 +97,9 @@ lock = threading.Lock()
 # password "pa:ss wörd", and the bearer token "tok-123".
 BASIC = "Basic " + base64.b64encode("alice:pa:ss wörd".encode()).decode()
 BEARER = "Bearer tok-123"
+# Set once /together/api/v1/series has been asked.
+asked_as_server = threading.Event()
+
 # The Authorization header of every request, by the port it came to.
 authorizations = {}
 
@@ -161,6 +164,15 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(gzip.compress(FIXTURE), extra=[("Content-Encoding", "gzip")])
         elif path == "/silent":
             time.sleep(3600)
+        elif path == "/together":
+            # An HTML page, once the same host has been asked as a
+            # Prometheus server (or after 10 s): for a check that asks both
+            # at once.
+            asked_as_server.wait(10)
+            self.reply(b"<html></html>\n", "text/html")
+        elif path.startswith("/together/api/v1/series?"):
+            asked_as_server.set()
+            self.send_error(404)
         elif path == "/trickle":
             self.send_response(200)
             self.send_header("Content-Type", "text/plain")

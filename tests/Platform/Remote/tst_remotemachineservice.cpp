@@ -125,6 +125,10 @@ void tst_RemoteMachineService::checks_data()
     QTest::newRow("connection refused")
         << QStringLiteral("127.0.0.1:%1") << none << QString() << QString() << false
         << "connection refused" << false << noneOffered;
+    // The host and the same host as a Prometheus server are asked at once:
+    // the page comes only once the second request has.
+    QTest::newRow("both asked at once") << "/together" << none << QString() << QString() << false
+                                        << "not node_exporter's metrics" << false << noneOffered;
     QTest::newRow("HTML page") << "/html" << none << QString() << QString() << false
                                << "not node_exporter's metrics" << false << noneOffered;
     QTest::newRow("not an address")
