@@ -135,8 +135,13 @@ void MetricsFetcher::onFinished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
+        // What a Go server (node_exporter, Prometheus) serving TLS answers
+        // a plain http request.
+        const bool wantsTls =
+            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 400 &&
+            (m_body + reply->readAll()).contains("HTTP request to an HTTPS server");
         m_body.clear();
-        emit failed(describe(reply));
+        emit failed(wantsTls ? QStringLiteral("the server expects https") : describe(reply));
         return;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -164,6 +164,13 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(gzip.compress(FIXTURE), extra=[("Content-Encoding", "gzip")])
         elif path == "/silent":
             time.sleep(3600)
+        elif path == "/expects-https":
+            # What a Go server serving TLS answers plain http.
+            body = b"Client sent an HTTP request to an HTTPS server.\n"
+            self.send_response(400)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
         elif path == "/together":
             # An HTML page, once the same host has been asked as a
             # Prometheus server (or after 10 s): for a check that asks both

@@ -129,6 +129,9 @@ void tst_RemoteMachineService::checks_data()
     // the page comes only once the second request has.
     QTest::newRow("both asked at once") << "/together" << none << QString() << QString() << false
                                         << "not node_exporter's metrics" << false << noneOffered;
+    QTest::newRow("http to an https server")
+        << "/expects-https" << none << QString() << QString() << false << "the server expects https"
+        << false << noneOffered;
     QTest::newRow("HTML page") << "/html" << none << QString() << QString() << false
                                << "not node_exporter's metrics" << false << noneOffered;
     QTest::newRow("not an address")
