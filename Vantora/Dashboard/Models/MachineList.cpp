@@ -172,11 +172,18 @@ void MachineList::updateStatus()
                          .arg(currentName());
     } else if (!s.problem.isEmpty()) {
         stale = true;
-        text = s.lastAnswer.isValid()
-                   ? QStringLiteral("%1 has not answered since %2 (%3)")
-                         .arg(currentName(), s.lastAnswer.toString(QStringLiteral("HH:mm:ss")),
-                              s.problem)
-                   : QStringLiteral("%1 has not answered (%2)").arg(currentName(), s.problem);
+        const QString nodename = MachineAddress::partsOf(m_current).nodename;
+        if (!s.scrapeProblem.isEmpty())
+            text = QStringLiteral("Prometheus cannot scrape %1: %2").arg(nodename, s.scrapeProblem);
+        else if (!s.server.isEmpty())
+            text = QStringLiteral("The Prometheus server at %1 does not answer (%2)")
+                       .arg(s.server, s.problem);
+        else
+            text = s.lastAnswer.isValid()
+                       ? QStringLiteral("%1 has not answered since %2 (%3)")
+                             .arg(currentName(), s.lastAnswer.toString(QStringLiteral("HH:mm:ss")),
+                                  s.problem)
+                       : QStringLiteral("%1 has not answered (%2)").arg(currentName(), s.problem);
     } else if (!s.redirectedTo.isEmpty()) {
         // Followed, and said: the figures are another address's.
         text = QStringLiteral("%1 answers from %2 (redirected)").arg(currentName(), s.redirectedTo);

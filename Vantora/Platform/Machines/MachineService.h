@@ -53,6 +53,12 @@ public:
         bool readingCredentials = false;
         // What went wrong with the last request; empty while it answers.
         QString problem;
+        // Through a Prometheus server, whose the problem is: the server's,
+        // which did not answer (its name: "prom:9090"), or the machine's,
+        // which the server answered it cannot scrape (why, in the server's
+        // words, shortened: "connection refused", once it has said).
+        QString server;
+        QString scrapeProblem;
         // When it last answered, or null.
         QDateTime lastAnswer;
         // Through a Prometheus server, the seconds between its scrapes of

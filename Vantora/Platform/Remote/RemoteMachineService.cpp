@@ -3,6 +3,7 @@
 #include "MachineAddress.h"
 #include "MetricsAddress.h"
 #include "PrometheusQuery.h"
+#include "PrometheusTargets.h"
 #include "PrometheusTextParser.h"
 
 #include <QRegularExpression>
@@ -207,6 +208,8 @@ std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
                                                          MachineCredentials::Kind kind)
 {
     dropFill();
+    dropTargets();
+    m_scrapeError.clear();
     if (m_reader)
         m_reader->disconnect(this);
     m_reader.reset();
@@ -222,6 +225,8 @@ std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
     connect(m_reader.get(), &RemoteSystemReader::fetchEnded, this, &MachineService::statusChanged);
     connect(m_reader.get(), &RemoteSystemReader::answeredChanged, this,
             &MachineService::statusChanged);
+    connect(m_reader.get(), &RemoteSystemReader::problemChanged, this,
+            &RemoteMachineService::askWhyDown);
     if (kind != MachineCredentials::Kind::None) {
         m_kinds.insert(m_key, kindOf(kind));
         const auto known = m_credentials.constFind(m_key);
@@ -254,6 +259,53 @@ std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
     return m_reader;
 }
 
+void RemoteMachineService::askWhyDown()
+{
+    if (!m_reader || m_reader->instance().isEmpty())
+        return;
+    // The server answered without the instance's figures: it read it down,
+    // and says why.
+    if (m_reader->problem().isEmpty() || !m_reader->replied()) {
+        dropTargets();
+        if (!m_scrapeError.isEmpty()) {
+            m_scrapeError.clear();
+            emit statusChanged();
+        }
+        return;
+    }
+    if (m_targets)
+        return;
+    m_targets = new MetricsFetcher(PrometheusTargets::activeTargetsUrl(m_reader->url()), this);
+    m_targets->setAuthorization(m_reader->credentials().authorization());
+    const QString instance = m_reader->instance();
+    connect(m_targets, &MetricsFetcher::fetched, this, [this, instance](const QByteArray& body) {
+        toldWhyDown(PrometheusTargets::scrapeError(body, instance).value_or(QString()));
+    });
+    connect(m_targets, &MetricsFetcher::failed, this, [this] { toldWhyDown({}); });
+    m_targets->fetch();
+}
+
+void RemoteMachineService::toldWhyDown(const QString& error)
+{
+    dropTargets();
+    if (!m_reader || error == m_scrapeError)
+        return;
+    m_scrapeError = error;
+    if (!error.isEmpty())
+        writeLine(
+            QStringLiteral("Prometheus cannot scrape %1: %2").arg(m_reader->instance(), error));
+    emit statusChanged();
+}
+
+void RemoteMachineService::dropTargets()
+{
+    if (!m_targets)
+        return;
+    m_targets->disconnect(this);
+    m_targets->deleteLater();
+    m_targets = nullptr;
+}
+
 void RemoteMachineService::dropFill()
 {
     if (!m_fill)
@@ -281,6 +333,12 @@ MachineService::Status RemoteMachineService::status() const
     s.readingCredentials = m_reading.contains(m_key);
     s.problem = m_reader->problem();
     s.lastAnswer = m_reader->lastAnswer();
+    if (!m_reader->instance().isEmpty() && !s.problem.isEmpty()) {
+        if (!m_reader->replied())
+            s.server = MetricsAddress::displayName(m_reader->url());
+        else
+            s.scrapeProblem = m_scrapeError;
+    }
     s.scrapeInterval = m_reader->scrapeInterval();
     if (!m_reader->redirectedTo().isEmpty())
         s.redirectedTo =

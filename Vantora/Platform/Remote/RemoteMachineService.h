@@ -53,6 +53,11 @@ private:
     // By value: the outcome may be one the check keeps, which ends first.
     void endCheck(CheckOutcome outcome);
     void dropFill();
+    // Through Prometheus, once the instance's figures are missing from the
+    // server's answer: asks the server why it cannot scrape it.
+    void askWhyDown();
+    void toldWhyDown(const QString& error);
+    void dropTargets();
     // Starts the backfill of the machine picked once its reader has the
     // credentials it is to send.
     void startFill();
@@ -77,6 +82,10 @@ private:
     QString m_key;
     std::shared_ptr<RemoteSystemReader> m_reader;
     QPointer<PrometheusBackfill> m_fill;
+    // The request for the server's targets on its way, and the error of
+    // its last scrape of the machine picked, while it reads it down.
+    MetricsFetcher* m_targets = nullptr;
+    QString m_scrapeError;
     bool m_fillStarted = false;
 
     // By the address read: the kind of credentials its server asks for,

@@ -34,6 +34,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCRAPE_TIMES = open(os.path.join(HERE, "fixtures", "prometheus-2.42-scrapes-captured"),
                     "rb").read()
 RANGE = open(os.path.join(HERE, "fixtures", "prometheus-2.42-range-captured"), "rb").read()
+# Its targets: one up, three down (refused, 404, no answer in time).
+TARGETS = open(os.path.join(HERE, "fixtures", "prometheus-2.42-targets-captured"), "rb").read()
 
 
 def cpu(n, user, idle="100"):
@@ -164,6 +166,13 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(gzip.compress(FIXTURE), extra=[("Content-Encoding", "gzip")])
         elif path == "/silent":
             time.sleep(3600)
+        elif path.startswith("/down/api/v1/query"):
+            # A server that reads every node_exporter it scrapes down: no
+            # series, and its targets as captured from Prometheus 2.42.
+            self.reply(b'{"status":"success","data":{"resultType":"vector","result":[]}}',
+                       "application/json")
+        elif path == "/down/api/v1/targets?state=active":
+            self.reply(TARGETS, "application/json")
         elif path == "/expects-https":
             # What a Go server serving TLS answers plain http.
             body = b"Client sent an HTTP request to an HTTPS server.\n"
