@@ -124,6 +124,10 @@ Dialog {
 
         width: dialog.availableWidth
         spacing: 8
+        // Return adds wherever the focus is, the buttons and the list of
+        // machines too, as it does in the fields.
+        Keys.onReturnPressed: dialog.submit()
+        Keys.onEnterPressed: dialog.submit()
 
         Label {
             width: parent.width

@@ -382,9 +382,13 @@ void tst_AddMachineDialog::listsManyToPickFrom()
         }
     }
 
+    // Return adds them from the list too.
     QVERIFY(add->isEnabled());
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      add->mapToScene(QPointF(add->width() / 2, add->height() / 2)).toPoint());
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QVERIFY(list->isAncestorOf(window->activeFocusItem()));
+    QTest::keyClick(window, Qt::Key_Return);
     QCOMPARE(rig.list.addresses().size(), 10);
     QCOMPARE(rig.list.current(), rig.addressOf(QStringLiteral("fake-14:9100")));
 }
