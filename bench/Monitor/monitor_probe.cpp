@@ -13,9 +13,11 @@
 // behind them, every one while none is known), "all", or an interface's
 // name; --count-later switches to another after that many seconds. The
 // interfaces that do not count are read once every 10 s.
-// Each line starts with the monotonic clock's time (CLOCK_MONOTONIC, in
-// seconds) when the pass was published, for scripts that line the passes up
-// with their own readings. Then come swap in bytes, the disks' read and
+// Every pass has its line, whether or not its figures changed, written as
+// the next pass begins (its figures published by then) or as the probe
+// ends. Each line starts with the monotonic clock's time (CLOCK_MONOTONIC,
+// in seconds) when the pass began, for scripts that line the passes up with
+// their own readings. Then come swap in bytes, the disks' read and
 // write rates in bytes per second, in total and per disk, and the pressure
 // shares in percent. It ends with what the figures were worked out from,
 // for comparing two sources over the same seconds:
@@ -39,11 +41,11 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -85,7 +87,23 @@ public:
         return m_network;
     }
 
-    PassReadings beginPass() override { return m_source->beginPass(); }
+    // Called with the monotonic time at which the pass before began, as
+    // the next one begins (a second later, its figures published, however
+    // they were), and by passEnded() for the last one.
+    void setPrint(std::function<void(double)> print) { m_print = std::move(print); }
+    void passEnded()
+    {
+        if (m_print && m_passBegan > 0.0)
+            m_print(m_passBegan);
+        m_passBegan = 0.0;
+    }
+
+    PassReadings beginPass() override
+    {
+        passEnded();
+        m_passBegan = monotonicSeconds(std::chrono::steady_clock::now());
+        return m_source->beginPass();
+    }
     std::optional<std::vector<ProcessorTicks>> processorTicks() override
     {
         auto reading = m_source->processorTicks();
@@ -141,12 +159,14 @@ public:
 private:
     std::shared_ptr<SystemReader> m_source;
     bool m_remote;
+    std::function<void(double)> m_print;
+    double m_passBegan = 0.0;
     mutable std::mutex m_mutex;
     Ticks m_ticks;
     Network m_network;
 };
 
-void print(const Vantora& m, const RecordingReader& reader)
+void print(const Vantora& m, const RecordingReader& reader, double began)
 {
     quint64 rx = 0, tx = 0;
     QString interfaces;
@@ -179,21 +199,18 @@ void print(const Vantora& m, const RecordingReader& reader)
         const ByteCounters c = network.counters.value(s.interfaceName());
         counters += QStringLiteral(" %1:%2/%3").arg(s.interfaceName()).arg(c.rx).arg(c.tx);
     }
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
     std::fprintf(
         stderr,
         "t %.6f cpu %.2f [%s ] mem used %llu free %llu total %llu | disk used %llu free %llu "
         "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
         "net %lld | swap used %llu free %llu total %llu | diskio read %llu write %llu B/s%s | "
         "%s | reading %llu at %.6f busy %llu total %llu | network at %.6f%s\n",
-        double(now.tv_sec) + double(now.tv_nsec) / 1e9, m.cpuUsage(), qPrintable(cores),
-        m.memoryUsed(), m.memoryFree(), m.memoryTotal(), m.diskUsed(), m.diskFree(), m.diskTotal(),
-        rx, tx, qPrintable(interfaces), m.cpuHistory().size(), m.memoryHistory().size(),
-        m.diskHistory().size(), m.networkHistory().size(), m.swap().snapshot().used,
-        m.swap().snapshot().free, m.swap().snapshot().total, read, written, qPrintable(disks),
-        qPrintable(pressure), ticks.count, ticks.at, ticks.busy, ticks.total, network.at,
-        qPrintable(counters));
+        began, m.cpuUsage(), qPrintable(cores), m.memoryUsed(), m.memoryFree(), m.memoryTotal(),
+        m.diskUsed(), m.diskFree(), m.diskTotal(), rx, tx, qPrintable(interfaces),
+        m.cpuHistory().size(), m.memoryHistory().size(), m.diskHistory().size(),
+        m.networkHistory().size(), m.swap().snapshot().used, m.swap().snapshot().free,
+        m.swap().snapshot().total, read, written, qPrintable(disks), qPrintable(pressure),
+        ticks.count, ticks.at, ticks.busy, ticks.total, network.at, qPrintable(counters));
 }
 
 // Tells the monitor which interfaces count, as the app's choice does.
@@ -256,8 +273,8 @@ int main(int argc, char** argv)
     }
     const auto reader = std::make_shared<RecordingReader>(source, remote);
     Vantora monitor(reader, std::make_shared<SystemClock>());
-    QObject::connect(&monitor, &Vantora::networkStatsChanged, &monitor,
-                     [&monitor, &reader] { print(monitor, *reader); });
+    // Every pass, whether or not its figures changed.
+    reader->setPrint([&monitor, &reader](double began) { print(monitor, *reader, began); });
     QObject::connect(&monitor, &Vantora::physicalInterfacesChanged, &monitor, [&] {
         if (counted == QLatin1String("physical"))
             count(monitor, counted);
@@ -271,5 +288,7 @@ int main(int argc, char** argv)
     }
     monitor.startMonitoring();
     QTimer::singleShot(seconds * 1000 + 500, &app, &QCoreApplication::quit);
-    return app.exec();
+    const int status = app.exec();
+    reader->passEnded();
+    return status;
 }

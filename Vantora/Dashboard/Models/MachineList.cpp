@@ -40,7 +40,8 @@ MachineList::MachineList(std::shared_ptr<SecretStore> secrets, QObject* parent)
 {}
 
 MachineList::MachineList(std::unique_ptr<MachineService> service, QObject* parent)
-    : QObject(parent), m_service(std::move(service)), m_local(new Vantora(this))
+    : QObject(parent), m_service(std::move(service)), m_local(new Vantora(this)),
+      m_offered(new OfferedMachines(this))
 {
     const QSettings settings;
     for (const QString& address : settings.value(settingsKey).toStringList()) {
@@ -100,13 +101,13 @@ QString MachineList::currentName() const
 QString MachineList::title() const
 {
     return m_current.isEmpty() ? QStringLiteral("Vantora")
-                               : QStringLiteral("Vantora \u2014 ") + currentName();
+                               : currentName() + QStringLiteral(" \u2014 Vantora");
 }
 
 QStringList MachineList::offeredInstances() const
 {
     QStringList result;
-    for (const MachineService::Offered& o : m_offered)
+    for (const MachineService::Offered& o : m_offered->offered())
         result.append(o.instance);
     return result;
 }
@@ -114,7 +115,7 @@ QStringList MachineList::offeredInstances() const
 QStringList MachineList::offeredNames() const
 {
     QStringList result;
-    for (const MachineService::Offered& o : m_offered)
+    for (const MachineService::Offered& o : m_offered->offered())
         result.append(o.nodename);
     return result;
 }
@@ -171,11 +172,18 @@ void MachineList::updateStatus()
                          .arg(currentName());
     } else if (!s.problem.isEmpty()) {
         stale = true;
-        text = s.lastAnswer.isValid()
-                   ? QStringLiteral("%1 has not answered since %2 (%3)")
-                         .arg(currentName(), s.lastAnswer.toString(QStringLiteral("HH:mm:ss")),
-                              s.problem)
-                   : QStringLiteral("%1 has not answered (%2)").arg(currentName(), s.problem);
+        const QString nodename = MachineAddress::partsOf(m_current).nodename;
+        if (!s.scrapeProblem.isEmpty())
+            text = QStringLiteral("Prometheus cannot scrape %1: %2").arg(nodename, s.scrapeProblem);
+        else if (!s.server.isEmpty())
+            text = QStringLiteral("The Prometheus server at %1 does not answer (%2)")
+                       .arg(s.server, s.problem);
+        else
+            text = s.lastAnswer.isValid()
+                       ? QStringLiteral("%1 has not answered since %2 (%3)")
+                             .arg(currentName(), s.lastAnswer.toString(QStringLiteral("HH:mm:ss")),
+                                  s.problem)
+                       : QStringLiteral("%1 has not answered (%2)").arg(currentName(), s.problem);
     } else if (!s.redirectedTo.isEmpty()) {
         // Followed, and said: the figures are another address's.
         text = QStringLiteral("%1 answers from %2 (redirected)").arg(currentName(), s.redirectedTo);
@@ -222,7 +230,7 @@ void MachineList::onChecked(const MachineService::CheckOutcome& outcome)
         add({outcome.address}, credentials);
         return;
     }
-    m_offered = outcome.offered;
+    m_offered->setOffered(outcome.offered);
     m_checkCredentials = credentials;
     emit checkChanged();
 }
@@ -230,17 +238,23 @@ void MachineList::onChecked(const MachineService::CheckOutcome& outcome)
 void MachineList::addOffered(const QList<QString>& instances)
 {
     QStringList addresses;
+    const QList<MachineService::Offered>& offered = m_offered->offered();
     for (const QString& instance : instances) {
-        const auto offered =
-            std::find_if(m_offered.cbegin(), m_offered.cend(),
+        const auto found =
+            std::find_if(offered.cbegin(), offered.cend(),
                          [&](const MachineService::Offered& o) { return o.instance == instance; });
-        if (offered != m_offered.cend())
-            addresses.append(offered->address);
+        if (found != offered.cend())
+            addresses.append(found->address);
     }
     const MachineCredentials credentials = m_checkCredentials;
     cancelCheck();
     if (!addresses.isEmpty())
         add(addresses, credentials);
+}
+
+void MachineList::addTicked()
+{
+    addOffered(m_offered->tickedInstances());
 }
 
 void MachineList::add(const QStringList& addresses, const MachineCredentials& credentials)
@@ -296,13 +310,13 @@ void MachineList::endCheck(const QString& problem)
     m_service->cancelCheck();
     m_checkProblem = problem;
     m_checkCredentials = {};
-    m_offered.clear();
+    m_offered->setOffered({});
     emit checkChanged();
 }
 
 void MachineList::cancelCheck()
 {
-    if (!m_service->checking() && m_checkProblem.isEmpty() && m_offered.isEmpty())
+    if (!m_service->checking() && m_checkProblem.isEmpty() && m_offered->total() == 0)
         return;
     endCheck(QString());
 }

@@ -2,6 +2,7 @@
 
 #include "MachineCredentials.h"
 #include "MachineService.h"
+#include "OfferedMachines.h"
 #include "SecretStore.h"
 #include "Vantora.h"
 
@@ -50,7 +51,9 @@ class MachineList : public QObject
     Q_PROPERTY(Vantora* monitor READ monitor NOTIFY currentChanged)
     // This computer's monitor, whichever machine is shown.
     Q_PROPERTY(Vantora* localMonitor READ localMonitor CONSTANT)
-    // The window's title: "Vantora", or "Vantora — db-1".
+    // The window's title: "Vantora", or "db-1 — Vantora". Qt adds the
+    // app's name to a title that does not end with it; this one always
+    // does, so the name is there once.
     Q_PROPERTY(QString title READ title NOTIFY currentChanged)
     // Whether the machine shown has stopped answering, and the line that
     // says so ("db-1 has not answered since 14:02:11"), or that it answers
@@ -63,9 +66,11 @@ class MachineList : public QObject
     Q_PROPERTY(QString checkProblem READ checkProblem NOTIFY checkChanged)
     // When the checked address was a Prometheus server's: the instances it
     // scrapes with node_exporter's metrics, and their host names, offered
-    // to be added.
+    // to be added, in the order people count them; and the same, each
+    // ticked or not, for the dialog's list.
     Q_PROPERTY(QList<QString> offeredInstances READ offeredInstances NOTIFY checkChanged)
     Q_PROPERTY(QList<QString> offeredNames READ offeredNames NOTIFY checkChanged)
+    Q_PROPERTY(OfferedMachines* offered READ offered CONSTANT)
     // False once the secret store has failed to keep or give credentials
     // (no secret service): those given last for the run only.
     Q_PROPERTY(bool credentialsKept READ credentialsKept NOTIFY credentialsKeptChanged)
@@ -100,6 +105,7 @@ public:
     const QString& checkProblem() const { return m_checkProblem; }
     QStringList offeredInstances() const;
     QStringList offeredNames() const;
+    OfferedMachines* offered() const { return m_offered; }
     bool credentialsKept() const { return m_service->credentialsKept(); }
 
     // Shows the machine at that address, or this computer for an empty one
@@ -125,6 +131,9 @@ public:
     Q_INVOKABLE int authenticationOf(const QString& address) const;
     // Adds the offered instances named, picks the first and says added().
     Q_INVOKABLE void addOffered(const QList<QString>& instances);
+    // Adds the offered instances ticked, the same way; nothing when none
+    // is.
+    Q_INVOKABLE void addTicked();
     Q_INVOKABLE void cancelCheck();
     // Forgets a machine; this computer is shown if it was.
     Q_INVOKABLE void remove(const QString& address);
@@ -165,7 +174,7 @@ private:
     QString m_checkProblem;
     // The credentials of the check running, then of the machines offered.
     MachineCredentials m_checkCredentials;
-    QList<MachineService::Offered> m_offered;
+    OfferedMachines* m_offered = nullptr;
     // By the address read (MachineAddress::readFrom): the kind of
     // credentials its server asks for, as the settings keep it.
     QHash<QString, MachineCredentials::Kind> m_kinds;

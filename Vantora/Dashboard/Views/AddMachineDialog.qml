@@ -22,11 +22,33 @@ Dialog {
         return i >= 0 ? machines.names[i] : "";
     }
     readonly property string typed: address.text.trim().toLowerCase()
+    readonly property OfferedMachines offered: machines.offered
+    // No taller than the window: the list of offered machines takes what
+    // room the rest leaves, at least three rows, and scrolls.
+    readonly property real maximumHeight: parent ? parent.height - 40 : 600
+    readonly property real listRoom: maximumHeight - topPadding - bottomPadding - implicitHeaderHeight
+                                     - implicitFooterHeight - 2 * spacing - fields.othersHeight
+    readonly property real rowHeight: Math.ceil(Theme.size(12) * 2)
 
     // Asks for the credentials of a machine in the list.
     function askCredentials(machine: string) {
         credentialsFor = machine;
         open();
+    }
+
+    // What Add, or Return in a field, does, when Add can be pressed:
+    // checks the address, adds the machines ticked, or saves the
+    // credentials.
+    function submit() {
+        if (!addButton.enabled)
+            return;
+        if (credentialsFor !== "")
+            machines.giveCredentials(credentialsFor, authentication.currentIndex, user.text,
+                                     secret());
+        else if (offered.total > 0)
+            machines.addTicked();
+        else
+            machines.tryAdd(address.text, authentication.currentIndex, user.text, secret());
     }
 
     function secret(): string {
@@ -39,6 +61,7 @@ Dialog {
     modal: true
     focus: true
     anchors.centerIn: parent
+    height: Math.min(implicitHeight, maximumHeight)
     width: Math.min(Theme.size(440), parent ? parent.width - 40 : Theme.size(440))
     palette.window: Theme.palette.window
     palette.windowText: Theme.palette.windowText
@@ -81,8 +104,30 @@ Dialog {
     }
 
     Column {
+        id: fields
+
+        // The height of what the column holds besides the list of offered
+        // machines, and the spacing between them all.
+        readonly property real othersHeight: {
+            let height = 0;
+            let shown = 0;
+            for (let i = 0; i < children.length; ++i) {
+                const child = children[i];
+                if (!child.visible)
+                    continue;
+                ++shown;
+                if (child !== offeredList)
+                    height += child.height;
+            }
+            return height + Math.max(0, shown - 1) * spacing;
+        }
+
         width: dialog.availableWidth
         spacing: 8
+        // Return adds wherever the focus is, the buttons and the list of
+        // machines too, as it does in the fields.
+        Keys.onReturnPressed: dialog.submit()
+        Keys.onEnterPressed: dialog.submit()
 
         Label {
             width: parent.width
@@ -104,7 +149,7 @@ Dialog {
             // Another address: the machines offered were another server's.
             onTextEdited: dialog.machines.cancelCheck()
             Accessible.name: "Address"
-            onAccepted: addButton.clicked()
+            onAccepted: dialog.submit()
         }
         // The credentials, in label and field pairs; the fields of the
         // kind not chosen are left out.
@@ -189,7 +234,7 @@ Dialog {
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 Accessible.name: "Password"
-                onAccepted: addButton.clicked()
+                onAccepted: dialog.submit()
             }
             Label {
                 id: tokenLabel
@@ -214,7 +259,7 @@ Dialog {
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 Accessible.name: "Bearer token"
-                onAccepted: addButton.clicked()
+                onAccepted: dialog.submit()
             }
         }
         // Where the credentials go in the clear, or how the address is
@@ -258,36 +303,120 @@ Dialog {
         }
         Label {
             width: parent.width
-            visible: offered.count > 0
+            visible: dialog.offered.total > 0
             text: "A Prometheus server. The machines it watches:"
             wrapMode: Text.Wrap
             font.pixelSize: Theme.size(12)
         }
-        Repeater {
-            id: offered
+        // With more than a few machines: a filter of those listed, and
+        // ticks for all or none of those the filter leaves.
+        TextField {
+            id: filter
 
-            model: dialog.machines.offeredInstances
+            objectName: "offeredFilter"
+            width: parent.width
+            visible: dialog.offered.many
+            placeholderText: "Filter by name"
+            selectByMouse: true
+            font.pixelSize: Theme.size(12)
+            Accessible.name: "Filter the machines"
+            onTextEdited: dialog.offered.filter = text
+            // Return adds the machines ticked, as in the other fields.
+            onAccepted: dialog.submit()
+        }
+        Row {
+            visible: filter.visible
+            spacing: 8
 
-            CheckBox {
-                required property int index
-                required property string modelData
-
-                text: dialog.machines.offeredNames[index] + " (" + modelData + ")"
-                checked: true
+            Button {
+                objectName: "selectAllOffered"
+                text: "Select all"
+                font.pixelSize: Theme.size(12)
+                enabled: dialog.offered.count > 0
+                onClicked: dialog.offered.tickShown(true)
+            }
+            Button {
+                objectName: "selectNoOffered"
+                text: "Select none"
+                font.pixelSize: Theme.size(12)
+                enabled: dialog.offered.count > 0
+                onClicked: dialog.offered.tickShown(false)
+            }
+            Label {
+                objectName: "offeredTicked"
+                anchors.verticalCenter: parent.verticalCenter
+                text: dialog.offered.tickedCount + " of " + dialog.offered.total + " ticked"
+                color: Theme.secondaryText
                 font.pixelSize: Theme.size(12)
             }
         }
-    }
+        // One stop of the Tab key: the arrows move among the machines and
+        // Space ticks the one under the keyboard. Only the rows in sight
+        // are made, so nothing out of sight takes the focus.
+        ListView {
+            id: offeredList
 
-    // The offered instances that are ticked, by name.
-    function pickedInstances() {
-        const picked = [];
-        for (let i = 0; i < offered.count; ++i) {
-            const box = offered.itemAt(i) as CheckBox;
-            if (box && box.checked)
-                picked.push(dialog.machines.offeredInstances[i]);
+            objectName: "offeredList"
+            width: parent.width
+            visible: dialog.offered.total > 0
+            height: visible ? Math.min(contentHeight, Math.max(dialog.rowHeight * 3, dialog.listRoom)) : 0
+            clip: true
+            model: dialog.offered
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            boundsBehavior: Flickable.StopAtBounds
+            highlightMoveDuration: 0
+            Accessible.role: Accessible.List
+            Accessible.name: "Machines the server watches"
+            // A filter typed leaves no row under the keyboard: the first
+            // one is, when the list takes the focus.
+            onActiveFocusChanged: {
+                if (activeFocus && currentIndex < 0 && count > 0)
+                    currentIndex = 0;
+            }
+
+            ScrollBar.vertical: ScrollBar {
+                objectName: "offeredScrollBar"
+                policy: offeredList.contentHeight > offeredList.height ? ScrollBar.AlwaysOn
+                                                                       : ScrollBar.AlwaysOff
+            }
+
+            delegate: CheckBox {
+                id: box
+
+                required property int index
+                required property string name
+                required property string instance
+                required property bool ticked
+
+                width: ListView.view.width - (ListView.view.ScrollBar.vertical.visible ? ListView.view.ScrollBar.vertical.width : 0)
+                text: name + " (" + instance + ")"
+                checked: ticked
+                // The list takes the keyboard's focus, and hands it to the
+                // row under the keyboard.
+                focusPolicy: Qt.NoFocus
+                focus: ListView.isCurrentItem
+                font.pixelSize: Theme.size(12)
+                Accessible.name: text
+                Accessible.description: (index + 1) + " of " + dialog.offered.count
+                onToggled: {
+                    dialog.offered.setTicked(index, checked);
+                    checked = Qt.binding(() => box.ticked);
+                }
+                onClicked: ListView.view.currentIndex = index
+                background: Rectangle {
+                    color: box.activeFocus ? Theme.menuHighlight : "transparent"
+                }
+            }
         }
-        return picked;
+        Label {
+            width: parent.width
+            visible: dialog.offered.total > 0 && dialog.offered.count === 0
+            text: "None of the machines has \"" + filter.text.trim() + "\" in its name."
+            wrapMode: Text.Wrap
+            color: Theme.secondaryText
+            font.pixelSize: Theme.size(12)
+        }
     }
 
     footer: Row {
@@ -306,21 +435,12 @@ Dialog {
             objectName: "addMachineButton"
             text: dialog.credentialsFor === "" ? "Add" : "Save"
             enabled: address.text.trim() !== "" && !dialog.machines.checking
+                     && (dialog.offered.total === 0 || dialog.offered.tickedCount > 0)
                      && (authentication.currentIndex !== MachineList.PasswordAuthentication
                          || user.text !== "")
                      && (authentication.currentIndex !== MachineList.TokenAuthentication
                          || token.length > 0)
-            onClicked: {
-                if (dialog.credentialsFor !== "")
-                    dialog.machines.giveCredentials(dialog.credentialsFor,
-                                                    authentication.currentIndex, user.text,
-                                                    dialog.secret());
-                else if (offered.count > 0)
-                    dialog.machines.addOffered(dialog.pickedInstances());
-                else
-                    dialog.machines.tryAdd(address.text, authentication.currentIndex, user.text,
-                                           dialog.secret());
-            }
+            onClicked: dialog.submit()
         }
     }
 }

@@ -53,6 +53,12 @@ public:
         bool readingCredentials = false;
         // What went wrong with the last request; empty while it answers.
         QString problem;
+        // Through a Prometheus server, whose the problem is: the server's,
+        // which did not answer (its name: "prom:9090"), or the machine's,
+        // which the server answered it cannot scrape (why, in the server's
+        // words, shortened: "connection refused", once it has said).
+        QString server;
+        QString scrapeProblem;
         // When it last answered, or null.
         QDateTime lastAnswer;
         // Through a Prometheus server, the seconds between its scrapes of
@@ -73,9 +79,11 @@ public:
 
     using QObject::QObject;
 
-    // Checks what the user typed by fetching it once: node_exporter's
-    // metrics, or else the same host (port 9090 unless one was typed) as a
-    // Prometheus server. The credentials go with both requests; with
+    // Checks what the user typed by asking at once for node_exporter's
+    // metrics there and for the same host (port 9090 unless one was typed)
+    // as a Prometheus server, so that it ends within one request's time
+    // limit; node_exporter's metrics win. The credentials go with both
+    // requests; with
     // credentials, a host typed without a scheme is read over https.
     // Returns what is wrong with the text or the credentials, without
     // asking anything; otherwise empty, and checked() follows. A new check

@@ -160,7 +160,7 @@ void MetricsFetcher::onReadyRead()
         m_received += n;
         m_reply->feed(QByteArrayView(buffer, n));
         if (m_reply->state() == HttpReplyParser::State::Failed ||
-            (m_reply->hasHeaders() && m_reply->status() != 200) ||
+            (m_reply->hasHeaders() && !readsWholeBody(m_reply->status())) ||
             m_reply->state() == HttpReplyParser::State::Done) {
             replyRead();
             return;
@@ -214,6 +214,16 @@ void MetricsFetcher::replyRead()
         !reply.header("location").isEmpty()) {
         followRedirect();
         return;
+    }
+    if (status == 400) {
+        if (reply.state() != HttpReplyParser::State::Done)
+            return;
+        // What a Go server (node_exporter, Prometheus) serving TLS answers
+        // a plain http request.
+        if (reply.body().contains("HTTP request to an HTTPS server")) {
+            fail(QStringLiteral("the server expects https"));
+            return;
+        }
     }
     fail(statusProblem(status));
 }
@@ -318,6 +328,12 @@ QString MetricsFetcher::socketProblem() const
     if (!m_tlsProblem.isEmpty())
         return m_tlsProblem;
     return m_socket->errorString();
+}
+
+bool MetricsFetcher::readsWholeBody(int status)
+{
+    // The figures, and a Bad Request's few words, which may tell why.
+    return status == 200 || status == 400;
 }
 
 QString MetricsFetcher::statusProblem(int status) const

@@ -85,6 +85,9 @@ private:
     void fail(QString problem);
     void dropSocket();
     QString socketProblem() const;
+    // Whether a reply of that status is read to its end, not stopped at
+    // its headers.
+    static bool readsWholeBody(int status);
     QString statusProblem(int status) const;
 
     QUrl m_url;

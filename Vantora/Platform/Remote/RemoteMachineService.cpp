@@ -3,6 +3,7 @@
 #include "MachineAddress.h"
 #include "MetricsAddress.h"
 #include "PrometheusQuery.h"
+#include "PrometheusTargets.h"
 #include "PrometheusTextParser.h"
 
 #include <QRegularExpression>
@@ -72,22 +73,39 @@ QString RemoteMachineService::check(const QString& text, const MachineCredential
     if (!text.contains(QRegularExpression(QStringLiteral(":\\d+(/|$)"))))
         server.setPort(9090);
 
-    startCheck(*url, credentials);
+    // Both at once, so that a host that does not answer has the check end
+    // within one request's time limit, not two.
     const QString address = url->toString();
+    startCheck(*url, credentials);
+    m_server = new MetricsFetcher(PrometheusQuery::instancesUrl(server), this);
+    m_server->setAuthorization(credentials.authorization());
     connect(m_check, &MetricsFetcher::failed, this,
-            [this, server, credentials](const QString& problem) {
-                askPrometheus(server, problem, credentials);
-            });
-    connect(m_check, &MetricsFetcher::fetched, this,
-            [this, address, server, credentials](const QByteArray& body) {
-                if (!PrometheusTextParser::parse(body).fromNodeExporter) {
-                    askPrometheus(server, QStringLiteral("not node_exporter's metrics"),
-                                  credentials);
-                    return;
-                }
-                endCheck({{}, address, {}});
-            });
+            [this](const QString& problem) { hostEnded(problem); });
+    connect(m_check, &MetricsFetcher::fetched, this, [this, address](const QByteArray& body) {
+        if (!PrometheusTextParser::parse(body).fromNodeExporter) {
+            hostEnded(QStringLiteral("not node_exporter's metrics"));
+            return;
+        }
+        endCheck({{}, address, {}});
+    });
+    connect(m_server, &MetricsFetcher::failed, this, [this] { serverEnded({}); });
+    connect(m_server, &MetricsFetcher::fetched, this, [this, server](const QByteArray& body) {
+        const auto instances = PrometheusQuery::parseInstances(body);
+        if (!instances) {
+            serverEnded({});
+            return;
+        }
+        CheckOutcome outcome;
+        if (instances->isEmpty())
+            outcome.problem = QStringLiteral("the Prometheus server at %1 scrapes no node_exporter")
+                                  .arg(MetricsAddress::displayName(server));
+        for (const PrometheusQuery::Instance& i : *instances)
+            outcome.offered.append({MachineAddress::ofInstance(server, i.instance, i.nodename),
+                                    i.instance, i.nodename});
+        serverEnded(outcome);
+    });
     m_check->fetch();
+    m_server->fetch();
     return {};
 }
 
@@ -122,38 +140,33 @@ void RemoteMachineService::startCheck(const QUrl& url, const Credentials& creden
     m_check->setAuthorization(credentials.authorization());
 }
 
-void RemoteMachineService::askPrometheus(const QUrl& server, const QString& firstProblem,
-                                         const Credentials& credentials)
+void RemoteMachineService::hostEnded(const QString& problem)
 {
-    startCheck(PrometheusQuery::instancesUrl(server), credentials);
-    connect(m_check, &MetricsFetcher::failed, this, [this, firstProblem](const QString&) {
-        endCheck({firstProblem, {}, {}});
-    });
-    connect(m_check, &MetricsFetcher::fetched, this,
-            [this, server, firstProblem](const QByteArray& body) {
-                const auto instances = PrometheusQuery::parseInstances(body);
-                if (!instances) {
-                    endCheck({firstProblem, {}, {}});
-                    return;
-                }
-                if (instances->isEmpty()) {
-                    endCheck({QStringLiteral("the Prometheus server at %1 scrapes no node_exporter")
-                                  .arg(MetricsAddress::displayName(server)),
-                              {},
-                              {}});
-                    return;
-                }
-                CheckOutcome outcome;
-                for (const PrometheusQuery::Instance& i : *instances)
-                    outcome.offered.append(
-                        {MachineAddress::ofInstance(server, i.instance, i.nodename), i.instance,
-                         i.nodename});
-                endCheck(outcome);
-            });
-    m_check->fetch();
+    m_hostProblem = problem;
+    m_check->disconnect(this);
+    m_check->deleteLater();
+    m_check = nullptr;
+    if (m_serverOutcome)
+        endCheck(*m_serverOutcome);
+    else if (!m_server)
+        endCheck({m_hostProblem, {}, {}});
 }
 
-void RemoteMachineService::endCheck(const CheckOutcome& outcome)
+void RemoteMachineService::serverEnded(const std::optional<CheckOutcome>& outcome)
+{
+    m_server->disconnect(this);
+    m_server->deleteLater();
+    m_server = nullptr;
+    // Node_exporter's metrics at the address come first: a Prometheus
+    // server's answer waits for the host's, and settles it when that
+    // failed. Without one, the host's problem is the check's.
+    if (m_check)
+        m_serverOutcome = outcome;
+    else
+        endCheck(outcome ? *outcome : CheckOutcome{m_hostProblem, {}, {}});
+}
+
+void RemoteMachineService::endCheck(CheckOutcome outcome)
 {
     cancelCheck();
     emit checked(outcome);
@@ -161,12 +174,16 @@ void RemoteMachineService::endCheck(const CheckOutcome& outcome)
 
 void RemoteMachineService::cancelCheck()
 {
-    if (!m_check)
-        return;
-    // Perhaps inside one of its own signals.
-    m_check->disconnect(this);
-    m_check->deleteLater();
-    m_check = nullptr;
+    // Perhaps inside one of their own signals.
+    for (MetricsFetcher** fetcher : {&m_check, &m_server}) {
+        if (*fetcher) {
+            (*fetcher)->disconnect(this);
+            (*fetcher)->deleteLater();
+            *fetcher = nullptr;
+        }
+    }
+    m_hostProblem.clear();
+    m_serverOutcome.reset();
 }
 
 void RemoteMachineService::keep(const QString& key, const MachineCredentials& given)
@@ -191,6 +208,8 @@ std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
                                                          MachineCredentials::Kind kind)
 {
     dropFill();
+    dropTargets();
+    m_scrapeError.clear();
     if (m_reader)
         m_reader->disconnect(this);
     m_reader.reset();
@@ -206,6 +225,8 @@ std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
     connect(m_reader.get(), &RemoteSystemReader::fetchEnded, this, &MachineService::statusChanged);
     connect(m_reader.get(), &RemoteSystemReader::answeredChanged, this,
             &MachineService::statusChanged);
+    connect(m_reader.get(), &RemoteSystemReader::problemChanged, this,
+            &RemoteMachineService::askWhyDown);
     if (kind != MachineCredentials::Kind::None) {
         m_kinds.insert(m_key, kindOf(kind));
         const auto known = m_credentials.constFind(m_key);
@@ -238,6 +259,53 @@ std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
     return m_reader;
 }
 
+void RemoteMachineService::askWhyDown()
+{
+    if (!m_reader || m_reader->instance().isEmpty())
+        return;
+    // The server answered without the instance's figures: it read it down,
+    // and says why.
+    if (m_reader->problem().isEmpty() || !m_reader->replied()) {
+        dropTargets();
+        if (!m_scrapeError.isEmpty()) {
+            m_scrapeError.clear();
+            emit statusChanged();
+        }
+        return;
+    }
+    if (m_targets)
+        return;
+    m_targets = new MetricsFetcher(PrometheusTargets::activeTargetsUrl(m_reader->url()), this);
+    m_targets->setAuthorization(m_reader->credentials().authorization());
+    const QString instance = m_reader->instance();
+    connect(m_targets, &MetricsFetcher::fetched, this, [this, instance](const QByteArray& body) {
+        toldWhyDown(PrometheusTargets::scrapeError(body, instance).value_or(QString()));
+    });
+    connect(m_targets, &MetricsFetcher::failed, this, [this] { toldWhyDown({}); });
+    m_targets->fetch();
+}
+
+void RemoteMachineService::toldWhyDown(const QString& error)
+{
+    dropTargets();
+    if (!m_reader || error == m_scrapeError)
+        return;
+    m_scrapeError = error;
+    if (!error.isEmpty())
+        writeLine(
+            QStringLiteral("Prometheus cannot scrape %1: %2").arg(m_reader->instance(), error));
+    emit statusChanged();
+}
+
+void RemoteMachineService::dropTargets()
+{
+    if (!m_targets)
+        return;
+    m_targets->disconnect(this);
+    m_targets->deleteLater();
+    m_targets = nullptr;
+}
+
 void RemoteMachineService::dropFill()
 {
     if (!m_fill)
@@ -265,6 +333,12 @@ MachineService::Status RemoteMachineService::status() const
     s.readingCredentials = m_reading.contains(m_key);
     s.problem = m_reader->problem();
     s.lastAnswer = m_reader->lastAnswer();
+    if (!m_reader->instance().isEmpty() && !s.problem.isEmpty()) {
+        if (!m_reader->replied())
+            s.server = MetricsAddress::displayName(m_reader->url());
+        else
+            s.scrapeProblem = m_scrapeError;
+    }
     s.scrapeInterval = m_reader->scrapeInterval();
     if (!m_reader->redirectedTo().isEmpty())
         s.redirectedTo =

@@ -10,8 +10,11 @@
 #include <QPointer>
 #include <QStringList>
 
-// The machine service over HTTP: a check is one MetricsFetcher request, or
-// two when the address turns out to be a Prometheus server's; the machine
+#include <optional>
+
+// The machine service over HTTP: a check is two MetricsFetcher requests at
+// once, one for node_exporter's metrics and one for the instances of a
+// Prometheus server on the same host; the machine
 // picked is a RemoteSystemReader, and through a Prometheus server a
 // PrometheusBackfill reads its past once its credentials are known.
 class RemoteMachineService : public MachineService
@@ -25,7 +28,7 @@ public:
     QString checkCredentials(const QString& address,
                              const MachineCredentials& credentials) override;
     void cancelCheck() override;
-    bool checking() const override { return m_check != nullptr; }
+    bool checking() const override { return m_check || m_server; }
 
     void keep(const QString& key, const MachineCredentials& credentials) override;
     bool credentialsKept() const override { return !m_storeProblemReported; }
@@ -41,10 +44,20 @@ public:
 
 private:
     void startCheck(const QUrl& url, const Credentials& credentials);
-    void askPrometheus(const QUrl& server, const QString& firstProblem,
-                       const Credentials& credentials);
-    void endCheck(const CheckOutcome& outcome);
+    // The ends of a check's two requests: to the address, for
+    // node_exporter's metrics (what went wrong, if they did not come), and
+    // to the same host as a Prometheus server (what it offers, or nothing
+    // when it is not one).
+    void hostEnded(const QString& problem);
+    void serverEnded(const std::optional<CheckOutcome>& outcome);
+    // By value: the outcome may be one the check keeps, which ends first.
+    void endCheck(CheckOutcome outcome);
     void dropFill();
+    // Through Prometheus, once the instance's figures are missing from the
+    // server's answer: asks the server why it cannot scrape it.
+    void askWhyDown();
+    void toldWhyDown(const QString& error);
+    void dropTargets();
     // Starts the backfill of the machine picked once its reader has the
     // credentials it is to send.
     void startFill();
@@ -55,7 +68,13 @@ private:
     void reportStoreProblem(const QString& problem);
 
     std::shared_ptr<SecretStore> m_secrets;
+    // A check's requests, to the address and to the host as a Prometheus
+    // server, while on their way; the host's problem and the server's
+    // outcome, once they came while the other was.
     MetricsFetcher* m_check = nullptr;
+    MetricsFetcher* m_server = nullptr;
+    QString m_hostProblem;
+    std::optional<CheckOutcome> m_serverOutcome;
 
     // The machine picked: its address, the address read, its reader and
     // the backfill made for it, until it has started.
@@ -63,6 +82,10 @@ private:
     QString m_key;
     std::shared_ptr<RemoteSystemReader> m_reader;
     QPointer<PrometheusBackfill> m_fill;
+    // The request for the server's targets on its way, and the error of
+    // its last scrape of the machine picked, while it reads it down.
+    MetricsFetcher* m_targets = nullptr;
+    QString m_scrapeError;
     bool m_fillStarted = false;
 
     // By the address read: the kind of credentials its server asks for,

@@ -15,7 +15,10 @@ RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance,
       m_fetcher(instance.isEmpty() ? url : PrometheusQuery::instantQueryUrl(url, instance), this)
 {
     connect(&m_fetcher, &MetricsFetcher::fetched, this, &RemoteSystemReader::take);
-    connect(&m_fetcher, &MetricsFetcher::failed, this, &RemoteSystemReader::fail);
+    connect(&m_fetcher, &MetricsFetcher::failed, this, [this](const QString& problem) {
+        m_replied = false;
+        fail(problem);
+    });
     connect(&m_fetcher, &MetricsFetcher::redirected, this,
             [this](const QUrl& to) { m_redirectTarget = to; });
 }
@@ -69,6 +72,7 @@ void RemoteSystemReader::setCredentials(const Credentials& credentials)
 
 void RemoteSystemReader::take(const QByteArray& body)
 {
+    m_replied = true;
     auto readAt = std::chrono::steady_clock::now();
     NodeReading reading;
     bool fresh = true;
@@ -143,7 +147,11 @@ void RemoteSystemReader::fail(const QString& problem)
 {
     if (problem != m_reportedProblem) {
         m_reportedProblem = problem;
-        const QString name = m_instance.isEmpty() ? MetricsAddress::displayName(url()) : m_instance;
+        // Through Prometheus, the server when it did not answer.
+        const QString name = m_instance.isEmpty() ? MetricsAddress::displayName(url())
+                             : m_replied          ? m_instance
+                                                  : QStringLiteral("the Prometheus server at %1")
+                                               .arg(MetricsAddress::displayName(url()));
         const QByteArray line = "Vantora: " + name.toUtf8() + ": " + problem.toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     }

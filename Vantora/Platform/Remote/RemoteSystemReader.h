@@ -62,6 +62,10 @@ public:
     const QString& problem() const { return m_problem; }
     double scrapeInterval() const { return m_scrapeInterval; }
     const QUrl& redirectedTo() const { return m_redirectedTo; }
+    // Whether the last request that ended had a reply, of use or not:
+    // through Prometheus, a problem with one is the instance's, one
+    // without is the server's.
+    bool replied() const { return m_replied; }
     // Starts a request unless one is in flight, or, through a Prometheus
     // server, unless its next scrape is not due yet, or while the
     // credentials are awaited.
@@ -124,6 +128,7 @@ private:
     QUrl m_redirectedTo;
     QDateTime m_lastAnswer;
     QString m_problem;
+    bool m_replied = false;
     // The problem last written to stderr, so that one lasting many passes
     // is written once.
     QString m_reportedProblem;

@@ -154,7 +154,9 @@ void tst_MachineList::showsAndForgetsMachines()
     const QString name = QStringLiteral("127.0.0.1:9200");
     QCOMPARE(rig.service->picked, m_machine);
     QCOMPARE(list.names(), QStringList{name});
-    QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 ") + name);
+    // Ending in the app's name, to which Qt adds it to no title that
+    // already ends with it.
+    QCOMPARE(list.title(), name + QStringLiteral(" \u2014 Vantora"));
     QVERIFY(list.monitor() && list.monitor() != local);
     QVERIFY(reads(list));
 
@@ -239,7 +241,7 @@ void tst_MachineList::addsInstancesOfAPrometheusServer()
     QVERIFY(list.offeredInstances().isEmpty());
     QCOMPARE(list.addresses(), QStringList{db2});
     QCOMPARE(list.names(), QStringList{QStringLiteral("db-2 (via prom)")});
-    QCOMPARE(list.title(), QStringLiteral("Vantora \u2014 db-2 (via prom)"));
+    QCOMPARE(list.title(), QStringLiteral("db-2 (via prom) \u2014 Vantora"));
     // Read again from the settings, the same machine.
     {
         Rig again;
@@ -291,18 +293,36 @@ void tst_MachineList::saysHowTheMachineShownAnswers_data()
     QTest::addColumn<QString>("redirectedTo");
     QTest::addColumn<bool>("stale");
     QTest::addColumn<QString>("line"); // a pattern
+    // Through a Prometheus server (pf1 through 127.0.0.1:9090), when
+    // either is given: the server that does not answer, or why it cannot
+    // scrape the machine.
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("scrapeProblem");
 
     QTest::newRow("stopped answering")
         << true << "the server answered HTTP 503" << QString() << true
         << "^127\\.0\\.0\\.1:9200 has not answered since \\d\\d:\\d\\d:\\d\\d "
-           "\\(the server answered HTTP 503\\)$";
+           "\\(the server answered HTTP 503\\)$"
+        << QString() << QString();
     QTest::newRow("never answered") << false << "connection refused" << QString() << true
                                     << "^127\\.0\\.0\\.1:9200 has not answered \\(connection "
-                                       "refused\\)$";
+                                       "refused\\)$"
+                                    << QString() << QString();
     QTest::newRow("redirected") << true << QString() << "http://127.0.0.1:9300/metrics" << false
                                 << "^127\\.0\\.0\\.1:9200 answers from "
-                                   "http://127\\.0\\.0\\.1:9300/metrics \\(redirected\\)$";
-    QTest::newRow("answers") << true << QString() << QString() << false << QString();
+                                   "http://127\\.0\\.0\\.1:9300/metrics \\(redirected\\)$"
+                                << QString() << QString();
+    QTest::newRow("answers") << true << QString() << QString() << false << QString() << QString()
+                             << QString();
+    QTest::newRow("Prometheus cannot scrape it")
+        << true << "the server has no node_exporter figures for pf1:9100" << QString() << true
+        << "^Prometheus cannot scrape pf1: connection refused$" << QString()
+        << "connection refused";
+    QTest::newRow("Prometheus does not answer")
+        << true << "connection refused" << QString() << true
+        << "^The Prometheus server at 127\\.0\\.0\\.1:9090 does not answer \\(connection "
+           "refused\\)$"
+        << "127.0.0.1:9090" << QString();
 }
 
 void tst_MachineList::saysHowTheMachineShownAnswers()
@@ -312,10 +332,16 @@ void tst_MachineList::saysHowTheMachineShownAnswers()
     QFETCH(QString, redirectedTo);
     QFETCH(bool, stale);
     QFETCH(QString, line);
+    QFETCH(QString, server);
+    QFETCH(QString, scrapeProblem);
 
     Rig rig;
     MachineList& list = rig.list;
-    add(rig, m_machine);
+    const bool throughPrometheus = !server.isEmpty() || !scrapeProblem.isEmpty();
+    add(rig, throughPrometheus
+                 ? MachineAddress::ofInstance(QUrl(QStringLiteral("http://127.0.0.1:9090")),
+                                              QStringLiteral("pf1:9100"), QStringLiteral("pf1"))
+                 : m_machine);
     QVERIFY(list.statusText().isEmpty());
     QSignalSpy changed(&list, &MachineList::statusChanged);
     MachineService::Status status;
@@ -323,6 +349,8 @@ void tst_MachineList::saysHowTheMachineShownAnswers()
         status.lastAnswer = QDateTime::currentDateTime();
     status.problem = problem;
     status.redirectedTo = redirectedTo;
+    status.server = server;
+    status.scrapeProblem = scrapeProblem;
     rig.service->setStatus(status);
     QCOMPARE(list.stale(), stale);
     QVERIFY2(QRegularExpression(line).match(list.statusText()).hasMatch(),

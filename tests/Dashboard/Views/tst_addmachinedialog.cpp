@@ -4,9 +4,14 @@
 // cleared when the dialog closes.
 
 #include "DashboardWindow.h"
+#include "FakeMachineService.h"
+#include "MachineAddress.h"
+#include "MachineList.h"
+#include "TestSettings.h"
 
 #include <QAccessible>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -17,7 +22,7 @@ class tst_AddMachineDialog : public QObject
     Q_OBJECT
 
 public:
-    static void initMain() { QStandardPaths::setTestModeEnabled(true); }
+    static void initMain() { TestSettings::useTestFolder(); }
 
 private slots:
     void initTestCase();
@@ -25,6 +30,11 @@ private slots:
     void saysWhereTheSecretGoesUnencrypted_data();
     void saysWhereTheSecretGoesUnencrypted();
     void secretsStayHidden();
+    void addsTheInstancesTicked_data();
+    void addsTheInstancesTicked();
+    void ticksAFewAtOnce_data();
+    void ticksAFewAtOnce();
+    void listsManyToPickFrom();
     void cleanupTestCase();
 
 private:
@@ -46,6 +56,75 @@ private:
     {
         item("machineAuthentication")->setProperty("currentIndex", authentication);
     }
+
+    // The dialog alone in a window of its own, on a machine list whose
+    // service is a fake one: what a check finds is the test's to say.
+    struct Rig
+    {
+        explicit Rig(QQmlEngine& engine)
+        {
+            TestSettings::forget();
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\n"
+                              "import Vantora\n"
+                              "Window {\n"
+                              "    id: window\n"
+                              "    required property MachineList machines\n"
+                              "    property alias dialog: dialog\n"
+                              "    width: 700; height: 520; visible: true\n"
+                              "    AddMachineDialog {\n"
+                              "        id: dialog\n"
+                              "        parent: window.contentItem\n"
+                              "        machines: window.machines\n"
+                              "    }\n"
+                              "}\n",
+                              QUrl(QStringLiteral("qrc:/rig.qml")));
+            window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+                {{QStringLiteral("machines"), QVariant::fromValue(&list)}})));
+            if (!window)
+                qWarning() << component.errors();
+        }
+        ~Rig()
+        {
+            if (window)
+                DashboardWindow::deletePopups(window.get(), window.get());
+            TestSettings::forget();
+        }
+        QObject* dialog() const { return window->property("dialog").value<QObject*>(); }
+        QQuickItem* item(const char* name) const
+        {
+            return window->findChild<QQuickItem*>(QLatin1String(name));
+        }
+        // Opens the dialog, types the server's address and presses Return;
+        // the check finds the instances.
+        bool offer(const QStringList& instances)
+        {
+            QMetaObject::invokeMethod(dialog(), "open");
+            if (!QTest::qWaitFor([&] { return dialog()->property("opened").toBool(); }))
+                return false;
+            for (const char c : QByteArrayLiteral("prom:9090"))
+                QTest::keyClick(window.get(), c);
+            QTest::keyClick(window.get(), Qt::Key_Return);
+            if (!list.checking())
+                return false;
+            QList<MachineService::Offered> offered;
+            for (const QString& instance : instances)
+                offered.append(
+                    {MachineAddress::ofInstance(server, instance, instance.section(u':', 0, 0)),
+                     instance, instance.section(u':', 0, 0)});
+            service->finishCheck({{}, {}, offered});
+            return list.offeredInstances() == instances;
+        }
+        QString addressOf(const QString& instance) const
+        {
+            return MachineAddress::ofInstance(server, instance, instance.section(u':', 0, 0));
+        }
+
+        const QUrl server{QStringLiteral("http://prom:9090")};
+        FakeMachineService* service = new FakeMachineService;
+        MachineList list{std::unique_ptr<MachineService>(service)};
+        std::unique_ptr<QQuickWindow> window;
+    };
 
     QQmlApplicationEngine m_engine;
     QQuickWindow* m_window = nullptr;
@@ -152,6 +231,166 @@ void tst_AddMachineDialog::secretsStayHidden()
     close();
     QCOMPARE(item("machinePassword")->property("length").toInt(), 0);
     QCOMPARE(item("machineToken")->property("length").toInt(), 0);
+}
+
+void tst_AddMachineDialog::addsTheInstancesTicked_data()
+{
+    QTest::addColumn<bool>("byMouse");
+
+    QTest::newRow("Return") << false;
+    QTest::newRow("mouse") << true;
+}
+
+// Through the dialog as a user goes: the address of a Prometheus server,
+// Return, the instances it offers ticked, then Add.
+void tst_AddMachineDialog::addsTheInstancesTicked()
+{
+    QFETCH(bool, byMouse);
+    Rig rig(m_engine);
+    QVERIFY(rig.window && QTest::qWaitForWindowExposed(rig.window.get()));
+    const QStringList instances{QStringLiteral("pf1:9100"), QStringLiteral("pf2:9100")};
+    QVERIFY(rig.offer(instances));
+    QSignalSpy added(&rig.list, &MachineList::added);
+    if (byMouse) {
+        QQuickItem* add = rig.item("addMachineButton");
+        QVERIFY(add && add->isEnabled());
+        QTest::mouseClick(rig.window.get(), Qt::LeftButton, {},
+                          add->mapToScene(QPointF(add->width() / 2, add->height() / 2)).toPoint());
+    } else {
+        QTest::keyClick(rig.window.get(), Qt::Key_Return);
+    }
+    QTRY_COMPARE(added.count(), 1);
+    QCOMPARE(rig.list.addresses(),
+             (QStringList{rig.addressOf(instances[0]), rig.addressOf(instances[1])}));
+    QCOMPARE(rig.list.current(), rig.addressOf(instances[0]));
+    QTRY_VERIFY(!rig.dialog()->property("visible").toBool());
+}
+
+void tst_AddMachineDialog::ticksAFewAtOnce_data()
+{
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<bool>("ticked");
+
+    QTest::newRow("5") << 5 << true;
+    QTest::newRow("6") << 6 << false;
+}
+
+// A few offered are all ticked, to be added as they are; more are to pick
+// from, none ticked, and Add waits for one.
+void tst_AddMachineDialog::ticksAFewAtOnce()
+{
+    QFETCH(int, offered);
+    QFETCH(bool, ticked);
+    Rig rig(m_engine);
+    QVERIFY(rig.window && QTest::qWaitForWindowExposed(rig.window.get()));
+    QStringList instances;
+    for (int i = 1; i <= offered; ++i)
+        instances.append(QStringLiteral("h%1:9100").arg(i));
+    QVERIFY(rig.offer(instances));
+    QCOMPARE(rig.list.offered()->tickedCount(), ticked ? offered : 0);
+    QCOMPARE(rig.item("addMachineButton")->isEnabled(), ticked);
+    QCOMPARE(rig.item("offeredFilter")->isVisible(), !ticked);
+    // Return with none ticked leaves the list as it was.
+    QTest::keyClick(rig.window.get(), Qt::Key_Return);
+    QCOMPARE(rig.list.addresses().size(), ticked ? offered : 0);
+    QCOMPARE(rig.list.offered()->total(), ticked ? 0 : offered);
+}
+
+// 150 machines: the list scrolls inside a dialog no taller than the window,
+// in the order people count them, filtered, ticked all or none of those the
+// filter leaves, and through the keyboard one row in sight at a time.
+void tst_AddMachineDialog::listsManyToPickFrom()
+{
+    Rig rig(m_engine);
+    QQuickWindow* window = rig.window.get();
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    // In the server's order, which is by string: fake-1, fake-10, fake-100…
+    QStringList instances;
+    for (int i = 1; i <= 150; ++i)
+        instances.append(QStringLiteral("fake-%1:9100").arg(i));
+    instances.sort();
+    QVERIFY(!rig.offer(instances)); // not in that order
+    QStringList counted;
+    for (int i = 1; i <= 150; ++i)
+        counted.append(QStringLiteral("fake-%1:9100").arg(i));
+    QCOMPARE(rig.list.offeredInstances(), counted);
+
+    auto* dialog =
+        qobject_cast<QQuickItem*>(rig.dialog()->property("contentItem").value<QObject*>());
+    QVERIFY(dialog);
+    QQuickItem* list = rig.item("offeredList");
+    QQuickItem* add = rig.item("addMachineButton");
+    // The buttons below the list, not over it, once laid out.
+    QTRY_VERIFY(list->height() > 0 &&
+                list->mapToScene(QPointF(0, list->height())).y() <= add->mapToScene(QPointF()).y());
+    QObject* popup = rig.dialog();
+    const QRectF dialogBox(popup->property("x").toReal(), popup->property("y").toReal(),
+                           popup->property("width").toReal(), popup->property("height").toReal());
+    QVERIFY2(dialogBox.top() >= 0 && dialogBox.bottom() <= window->height(),
+             qPrintable(QStringLiteral("%1..%2 of %3")
+                            .arg(dialogBox.top())
+                            .arg(dialogBox.bottom())
+                            .arg(window->height())));
+    QVERIFY(list->property("contentHeight").toReal() > list->height());
+    QVERIFY(rig.item("offeredScrollBar")->isVisible());
+    QVERIFY(!add->isEnabled());
+
+    // Filtered, whatever the case; all of those left ticked, then the filter
+    // taken away with the ticks kept.
+    QQuickItem* filter = rig.item("offeredFilter");
+    filter->forceActiveFocus();
+    for (const char c : QByteArrayLiteral("FAKE-14"))
+        QTest::keyClick(window, c);
+    QCOMPARE(rig.list.offered()->rowCount(), 11); // fake-14, fake-140 to fake-149
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(window->activeFocusItem(), rig.item("selectAllOffered"));
+    QTest::keyClick(window, Qt::Key_Space);
+    QCOMPARE(rig.list.offered()->tickedCount(), 11);
+
+    // Tab goes on to the list, whose first row takes the focus, in sight
+    // and heard as a ticked box of its place.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QQuickItem* row = window->activeFocusItem();
+    QVERIFY(row && list->isAncestorOf(row));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::CheckBox);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("fake-14 (fake-14:9100)"));
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("1 of 11"));
+    QVERIFY(a->state().checked);
+    // Down to the second, Space unticks it.
+    QTest::keyClick(window, Qt::Key_Down);
+    row = window->activeFocusItem();
+    QCOMPARE(row->property("text").toString(), QStringLiteral("fake-140 (fake-140:9100)"));
+    QTest::keyClick(window, Qt::Key_Space);
+    QCOMPARE(rig.list.offered()->tickedCount(), 10);
+    QVERIFY(!row->property("checked").toBool());
+
+    filter->forceActiveFocus();
+    filter->setProperty("text", QString());
+    QMetaObject::invokeMethod(filter, "textEdited");
+    QCOMPARE(rig.list.offered()->rowCount(), 150);
+    QCOMPARE(rig.list.offered()->tickedCount(), 10);
+    // Every row made by the list is one in sight: Tab can reach no other.
+    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QQuickItem* contentItem = list->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* made : contentItem->childItems()) {
+        if (made->isVisible() && made->height() > 0) {
+            const QRectF box = made->mapRectToScene(QRectF(0, 0, made->width(), made->height()));
+            QVERIFY(box.intersects(shown) || !made->property("activeFocusOnTab").toBool());
+        }
+    }
+
+    // Return adds them from the list too.
+    QVERIFY(add->isEnabled());
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QVERIFY(list->isAncestorOf(window->activeFocusItem()));
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(rig.list.addresses().size(), 10);
+    QCOMPARE(rig.list.current(), rig.addressOf(QStringLiteral("fake-14:9100")));
 }
 
 void tst_AddMachineDialog::cleanupTestCase()

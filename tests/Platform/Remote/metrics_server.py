@@ -35,6 +35,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCRAPE_TIMES = open(os.path.join(HERE, "fixtures", "prometheus-2.42-scrapes-captured"),
                     "rb").read()
 RANGE = open(os.path.join(HERE, "fixtures", "prometheus-2.42-range-captured"), "rb").read()
+# Its targets: one up, three down (refused, 404, no answer in time).
+TARGETS = open(os.path.join(HERE, "fixtures", "prometheus-2.42-targets-captured"), "rb").read()
 
 
 def cpu(n, user, idle="100"):
@@ -145,6 +147,9 @@ BOMBS = {}
 # password "pa:ss wörd", and the bearer token "tok-123".
 BASIC = "Basic " + base64.b64encode("alice:pa:ss wörd".encode()).decode()
 BEARER = "Bearer tok-123"
+# Set once /together/api/v1/series has been asked.
+asked_as_server = threading.Event()
+
 # The Authorization header of every request, by the port it came to.
 authorizations = {}
 
@@ -209,6 +214,29 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(gzip.compress(FIXTURE), extra=[("Content-Encoding", "gzip")])
         elif path == "/silent":
             time.sleep(3600)
+        elif path.startswith("/down/api/v1/query"):
+            # A server that reads every node_exporter it scrapes down: no
+            # series, and its targets as captured from Prometheus 2.42.
+            self.reply(b'{"status":"success","data":{"resultType":"vector","result":[]}}',
+                       "application/json")
+        elif path == "/down/api/v1/targets?state=active":
+            self.reply(TARGETS, "application/json")
+        elif path == "/expects-https":
+            # What a Go server serving TLS answers plain http.
+            body = b"Client sent an HTTP request to an HTTPS server.\n"
+            self.send_response(400)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+        elif path == "/together":
+            # An HTML page, once the same host has been asked as a
+            # Prometheus server (or after 10 s): for a check that asks both
+            # at once.
+            asked_as_server.wait(10)
+            self.reply(b"<html></html>\n", "text/html")
+        elif path.startswith("/together/api/v1/series?"):
+            asked_as_server.set()
+            self.send_error(404)
         elif path == "/trickle":
             self.send_response(200)
             self.send_header("Content-Type", "text/plain")

@@ -35,6 +35,8 @@ private slots:
     void checksNewCredentials();
     void saysWhenTheMachineStopsAnsweringAndComesBack();
     void saysWhereARedirectLed();
+    void saysWhetherPrometheusOrTheMachineFails_data();
+    void saysWhetherPrometheusOrTheMachineFails();
     void readsCredentialsBackWithoutWaiting();
     void withoutSecretServiceAsksEachRun();
     void readsAPrometheusMachinesPastFirst_data();
@@ -125,6 +127,13 @@ void tst_RemoteMachineService::checks_data()
     QTest::newRow("connection refused")
         << QStringLiteral("127.0.0.1:%1") << none << QString() << QString() << false
         << "connection refused" << false << noneOffered;
+    // The host and the same host as a Prometheus server are asked at once:
+    // the page comes only once the second request has.
+    QTest::newRow("both asked at once") << "/together" << none << QString() << QString() << false
+                                        << "not node_exporter's metrics" << false << noneOffered;
+    QTest::newRow("http to an https server")
+        << "/expects-https" << none << QString() << QString() << false << "the server expects https"
+        << false << noneOffered;
     QTest::newRow("HTML page") << "/html" << none << QString() << QString() << false
                                << "not node_exporter's metrics" << false << noneOffered;
     QTest::newRow("not an address")
@@ -255,6 +264,50 @@ void tst_RemoteMachineService::saysWhereARedirectLed()
     QVERIFY2(status.redirectedTo.startsWith(QStringLiteral("http://127.0.0.1:")),
              qPrintable(status.redirectedTo));
     QVERIFY(status.redirectedTo.endsWith(QStringLiteral("/metrics")));
+}
+
+void tst_RemoteMachineService::saysWhetherPrometheusOrTheMachineFails_data()
+{
+    QTest::addColumn<bool>("serverUp");
+    QTest::addColumn<QString>("server");        // as the status names it
+    QTest::addColumn<QString>("scrapeProblem"); // the server's words
+    QTest::addColumn<QByteArray>("line");       // on stderr
+
+    // A server that answers, and reads the machine down.
+    QTest::newRow("cannot scrape") << true << QString() << "connection refused"
+                                   << QByteArray("Vantora: Prometheus cannot scrape "
+                                                 "127.0.0.1:19109: connection refused\n");
+    // A server that does not answer: the closed port.
+    QTest::newRow("server down") << false << "127.0.0.1:%1" << QString()
+                                 << QByteArray("Vantora: the Prometheus server at 127.0.0.1:%1: "
+                                               "connection refused\n");
+}
+
+void tst_RemoteMachineService::saysWhetherPrometheusOrTheMachineFails()
+{
+    QFETCH(bool, serverUp);
+    QFETCH(QString, server);
+    QFETCH(QString, scrapeProblem);
+    QFETCH(QByteArray, line);
+    if (!server.isEmpty())
+        server = server.arg(m_closedPort);
+    line.replace("%1", QByteArray::number(m_closedPort));
+    const QUrl url(serverUp ? address("/down")
+                            : QStringLiteral("http://127.0.0.1:%1").arg(m_closedPort));
+    const QString machine =
+        MachineAddress::ofInstance(url, QStringLiteral("127.0.0.1:19109"), QStringLiteral("pf1"));
+    OutputCapture stderrLines(stderr);
+    const auto service = MachineService::create(std::make_shared<FakeSecretStore>());
+    Vantora monitor(service->pick(machine, MachineCredentials::Kind::None),
+                    std::make_shared<SystemClock>());
+    monitor.startMonitoring();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const MachineService::Status s = service->status();
+            return !s.problem.isEmpty() && s.server == server && s.scrapeProblem == scrapeProblem;
+        },
+        20000));
+    QTRY_VERIFY2(stderrLines.text().contains(line), stderrLines.text().constData());
 }
 
 void tst_RemoteMachineService::readsCredentialsBackWithoutWaiting()
