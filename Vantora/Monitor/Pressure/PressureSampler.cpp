@@ -1,21 +1,37 @@
 #include "PressureSampler.h"
 
 #include "BoundedHistory.h"
+#include "LogCategories.h"
 #include "Rates.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-PressureSampler::Reading PressureSampler::take(const std::optional<PressureReading>& reading,
+namespace {
+
+const QString absentKind = QStringLiteral("pressure absent");
+const QString failedKind = QStringLiteral("pressure");
+
+} // namespace
+
+PressureSampler::PressureSampler(QObject* parent) : SectionSampler(parent), m_said(vantoraMonitor())
+{}
+
+PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>& reading,
                                                Clock::SteadyTimePoint now)
 {
-    if (!reading && !m_failureSaid) {
-        m_failureSaid = true;
-        std::fputs(qPrintable(PressureSnapshot().reason + QLatin1Char('\n')), stderr);
-        std::fflush(stderr);
+    if (reading) {
+        m_said.recover(failedKind);
+    } else {
+        const QString generic = PressureSnapshot().reason;
+        m_said.fail(reading.absent() ? absentKind : failedKind,
+                    reading.reason().isEmpty() ? generic
+                                               : generic + QStringLiteral(": ") + reading.reason());
     }
-    return takePast(reading, now);
+    Reading r = takePast(reading.optional(), now);
+    if (!reading && !reading.reason().isEmpty())
+        r.reason = reading.reason();
+    return r;
 }
 
 PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureReading>& reading,
@@ -23,8 +39,10 @@ PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureR
 {
     Reading r;
     r.available = reading.has_value();
-    if (!reading)
+    if (!reading) {
+        r.reason = PressureSnapshot().reason;
         return r;
+    }
     const std::optional<PressureReading> previous = m_previous;
     const auto elapsed = std::chrono::duration<double, std::micro>(at - m_lastUpdate);
     m_previous = reading;
@@ -47,9 +65,9 @@ PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureR
 bool PressureSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
 {
     bool changed = false;
-    if (reading.available != m_snapshot.available) {
+    if (reading.available != m_snapshot.available || reading.reason != m_snapshot.reason) {
         m_snapshot.available = reading.available;
-        m_snapshot.reason = reading.available ? QString() : PressureSnapshot().reason;
+        m_snapshot.reason = reading.reason;
         changed = true;
     }
     if (!reading.shares)

@@ -163,7 +163,7 @@ SystemReader::PassReadings RemoteSystemReader::beginPass()
     return PassReadings::New;
 }
 
-std::optional<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
+Reading<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
 {
     fetch();
     const std::lock_guard lock(m_mutex);
@@ -173,7 +173,7 @@ std::optional<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
     return m_reading.processors;
 }
 
-std::optional<MemoryReading> RemoteSystemReader::memory()
+Reading<MemoryReading> RemoteSystemReader::memory()
 {
     fetch();
     const std::lock_guard lock(m_mutex);
@@ -183,7 +183,7 @@ std::optional<MemoryReading> RemoteSystemReader::memory()
     return m_reading.memory;
 }
 
-DiskReading RemoteSystemReader::rootFileSystem()
+Reading<DiskReading> RemoteSystemReader::rootFileSystem()
 {
     fetch();
     const std::lock_guard lock(m_mutex);
@@ -193,7 +193,7 @@ DiskReading RemoteSystemReader::rootFileSystem()
     return m_reading.rootFileSystem;
 }
 
-std::optional<DiskCounters> RemoteSystemReader::diskCounters()
+Reading<DiskCounters> RemoteSystemReader::diskCounters()
 {
     const std::lock_guard lock(m_mutex);
     if (serial() == m_diskCountersServed || m_reading.disks.isEmpty())
@@ -202,7 +202,7 @@ std::optional<DiskCounters> RemoteSystemReader::diskCounters()
     return m_reading.diskCounters();
 }
 
-std::optional<PressureReading> RemoteSystemReader::pressure()
+Reading<PressureReading> RemoteSystemReader::pressure()
 {
     const std::lock_guard lock(m_mutex);
     std::optional<PressureReading> reading = m_reading.pressureReading();
@@ -212,7 +212,7 @@ std::optional<PressureReading> RemoteSystemReader::pressure()
     return reading;
 }
 
-InterfaceCounters RemoteSystemReader::networkCounters()
+Reading<InterfaceCounters> RemoteSystemReader::networkCounters()
 {
     return timedNetworkCounters().counters;
 }
