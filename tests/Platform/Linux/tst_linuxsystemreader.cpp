@@ -166,6 +166,8 @@ private slots:
     void pressureIsReadAgainAfterAFailedRead();
     void absentPressureIsLeftAlone_data();
     void absentPressureIsLeftAlone();
+    void failedReadingsNameTheirFile_data();
+    void failedReadingsNameTheirFile();
     void mountPointsOfAnyType();
     void dataFileSystemsHoldTheRoot();
     void monitorPublishesPlausibleFigures();
@@ -473,7 +475,10 @@ void tst_LinuxSystemReader::pressureIsReadAgainAfterAFailedRead()
     QVERIFY(tree.writePressure());
     QVERIFY(tree.write(file, text));
     LinuxSystemReader reader(tree.root());
-    QCOMPARE(reader.pressure(), std::nullopt);
+    const Reading<PressureReading> failed = reader.pressure();
+    QCOMPARE(failed, std::nullopt);
+    QCOMPARE(failed.reason(), QFile::decodeName(tree.root()) + u'/' + file + ": not understood");
+    QVERIFY(!failed.absent());
     QCOMPARE(reader.pressure(), std::nullopt);
     QVERIFY(tree.writePressure());
     QVERIFY(capturedPressure());
@@ -499,10 +504,58 @@ void tst_LinuxSystemReader::absentPressureIsLeftAlone()
     for (const QString& name : present)
         QVERIFY(tree.write(name, Fixture::read("pressure-cpu-captured")));
     LinuxSystemReader reader(tree.root());
-    QCOMPARE(reader.pressure(), std::nullopt);
+    const Reading<PressureReading> first = reader.pressure();
+    QCOMPARE(first, std::nullopt);
+    QVERIFY(first.absent());
+    QVERIFY2(first.reason().endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))),
+             qPrintable(first.reason()));
     QVERIFY(tree.writePressure());
-    QCOMPARE(reader.pressure(), std::nullopt);
+    const Reading<PressureReading> again = reader.pressure();
+    QCOMPARE(again, std::nullopt);
+    QVERIFY(again.absent());
+    QCOMPARE(again.reason(), first.reason());
     QVERIFY(LinuxSystemReader(tree.root()).pressure());
+}
+
+void tst_LinuxSystemReader::failedReadingsNameTheirFile_data()
+{
+    QTest::addColumn<QString>("file");
+    // Left out of the tree; else the text written there.
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QByteArray>("text");
+
+    for (const char* file : {"stat", "meminfo", "diskstats", "self/mountinfo"})
+        QTest::addRow("%s missing", file) << file << true << QByteArray();
+    // The mount table passes over lines it can't read.
+    for (const char* file : {"stat", "meminfo", "diskstats"})
+        QTest::addRow("%s garbled", file) << file << false << QByteArray("no such lines\n");
+}
+
+void tst_LinuxSystemReader::failedReadingsNameTheirFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, missing);
+    QFETCH(QByteArray, text);
+
+    const ProcTree tree;
+    QVERIFY(tree.isValid());
+    if (!missing)
+        QVERIFY(tree.write(file, text));
+    LinuxSystemReader reader(tree.root());
+    const auto reasonOf = [&](const auto& reading) -> std::optional<QString> {
+        if (reading)
+            return std::nullopt;
+        return reading.reason();
+    };
+    const std::optional<QString> reason = file == "stat"      ? reasonOf(reader.processorTicks())
+                                          : file == "meminfo" ? reasonOf(reader.memory())
+                                          : file == "diskstats"
+                                              ? reasonOf(reader.diskCounters())
+                                              : reasonOf(reader.dataFileSystems());
+    const QString path = QFile::decodeName(tree.root()) + u'/' + file;
+    QCOMPARE(reason, path + ": " +
+                         (missing ? QString::fromLocal8Bit(std::strerror(ENOENT))
+                                  : QStringLiteral("not understood")));
 }
 
 void tst_LinuxSystemReader::mountPointsOfAnyType()
