@@ -10,6 +10,7 @@
 #include "ProcStatParser.h"
 #include "Vantora.h"
 
+#include <QMetaProperty>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -360,6 +362,22 @@ void tst_Faults::failureReasonsReachTheirSection()
         return QString();
     };
 
+    // Every change of a reason on the monitor itself is announced.
+    const char* property = section == Section::Processors ? "cpuReason"
+                           : section == Section::Memory   ? "memoryReason"
+                           : section == Section::Disk     ? "diskReason"
+                                                          : nullptr;
+    std::optional<QSignalSpy> announced;
+    if (property) {
+        const QMetaObject& meta = Vantora::staticMetaObject;
+        announced.emplace(&m, meta.property(meta.indexOfProperty(property)).notifySignal());
+    }
+    QStringList seen{shownReason()};
+    const auto see = [&] {
+        if (shownReason() != seen.last())
+            seen.append(shownReason());
+    };
+
     OutputCapture out(stdout);
     OutputCapture err(stderr);
     QVERIFY(out.capturing() && err.capturing());
@@ -371,14 +389,17 @@ void tst_Faults::failureReasonsReachTheirSection()
         QVERIFY(rig.tick());
         QVERIFY(stands());
         QCOMPARE(shownReason(), QString());
+        see();
     }
     feed(pass++, true);
     QVERIFY(readFirst ? rig.tick() : rig.start());
     QCOMPARE(stands(), standsAfterOne);
     QCOMPARE(shownReason(), standsAfterOne ? QString() : reason);
+    see();
     for (int failed = 1; failed < Vantora::failuresToUnavailable; ++failed) {
         feed(pass++, true);
         QVERIFY(rig.tick());
+        see();
     }
     QVERIFY(!stands());
     QCOMPARE(shownReason(), reason);
@@ -387,6 +408,9 @@ void tst_Faults::failureReasonsReachTheirSection()
     QVERIFY(rig.tick());
     QVERIFY(stands());
     QCOMPARE(shownReason(), QString());
+    see();
+    if (announced)
+        QCOMPARE(announced->count(), seen.size() - 1);
     // Standard output carries the failed disk queries' lines and nothing
     // else.
     QCOMPARE(out.text(), section == Section::Disk

@@ -15,7 +15,8 @@ public:
     explicit SaidOnce(const QLoggingCategory& category) : m_category(category) {}
 
     // Says line on stderr unless kind has been said since it last
-    // recovered; returns whether it did.
+    // recovered; returns whether it was new (and so said, unless the
+    // category's warnings are off).
     bool fail(const QString& kind, const QString& line);
     // kind works again: its next failure is said.
     void recover(const QString& kind);
