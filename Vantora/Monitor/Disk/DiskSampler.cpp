@@ -41,16 +41,17 @@ DiskSampler::Reading DiskSampler::takePast(const DiskReading& rootFileSystem) co
 ::Reading<SpaceUse> DiskSampler::read(SystemReader& reader, const QString& mountPoint)
 {
     const ::Reading<DiskReading> reading = reader.fileSystem(mountPoint);
-    // The one line the program writes on stdout, at every query that
-    // failed and said why (a reader with nothing new gives no reason).
-    if (!reading && !reading.reason().isEmpty()) {
-        const QByteArray line = "Error retrieving disk info: " + reading.reason().toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
-        std::fflush(stdout);
+    if (!reading) {
+        // The one line the program writes on stdout, at every query that
+        // failed and said why (a reader with nothing new gives no reason).
+        if (!reading.reason().isEmpty()) {
+            const QByteArray line =
+                "Error retrieving disk info: " + reading.reason().toUtf8() + '\n';
+            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+            std::fflush(stdout);
+        }
         return reading.failure();
     }
-    if (!reading)
-        return reading.failure();
     return use(*reading);
 }
 

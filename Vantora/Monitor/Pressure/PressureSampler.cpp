@@ -7,24 +7,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const QString absentKind = QStringLiteral("pressure absent");
-const QString failedKind = QStringLiteral("pressure");
-
-} // namespace
-
 PressureSampler::PressureSampler(QObject* parent) : SectionSampler(parent), m_said(vantoraMonitor())
 {}
 
 PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>& reading,
                                                Clock::SteadyTimePoint now)
 {
+    // Absent pressure is a kind of its own that never recovers: the
+    // system will not start keeping it.
     if (reading) {
-        m_said.recover(failedKind);
+        m_said.recover(QStringLiteral("pressure"));
     } else {
         const QString generic = PressureSnapshot().reason;
-        m_said.fail(reading.absent() ? absentKind : failedKind,
+        m_said.fail(reading.absent() ? QStringLiteral("absent pressure")
+                                     : QStringLiteral("pressure"),
                     reading.reason().isEmpty() ? generic
                                                : generic + QStringLiteral(": ") + reading.reason());
     }
