@@ -1,28 +1,49 @@
 #pragma once
 
+#include <QString>
+
 // Whether a section has read once, and its failed passes since its last
 // reading: its figures stand from its first reading until it has failed
-// `failuresToUnavailable` passes in a row.
+// `failuresToUnavailable` passes in a row. It keeps the reason the last
+// failed pass gave.
 class ReadingRecord
 {
 public:
     static constexpr int failuresToUnavailable = 3;
 
-    // Takes one pass's outcome; returns whether the figures stand.
-    bool take(bool succeeded)
+    // Takes one pass's outcome, with the reason of a failure; returns
+    // whether the figures stand.
+    bool take(bool succeeded, const QString& failure = {})
     {
         if (succeeded) {
             m_read = true;
             m_failedInARow = 0;
-        } else if (m_failedInARow < failuresToUnavailable) {
-            ++m_failedInARow;
+            m_failure.clear();
+        } else {
+            if (m_failedInARow < failuresToUnavailable)
+                ++m_failedInARow;
+            m_failure = failure;
         }
-        return m_read && m_failedInARow < failuresToUnavailable;
+        return stands();
     }
 
     bool read() const { return m_read; }
+    bool stands() const { return m_read && m_failedInARow < failuresToUnavailable; }
+    // Why the figures do not stand: the last failure's reason, or when it
+    // gave none `generic` once a pass has read, "Not read yet" before.
+    // Empty while they stand.
+    QString reason(const QString& generic) const
+    {
+        if (stands())
+            return {};
+        if (!m_failure.isEmpty())
+            return m_failure;
+        return m_read ? generic : notReadYet();
+    }
+    static QString notReadYet() { return QStringLiteral("Not read yet"); }
 
 private:
     bool m_read = false;
     int m_failedInARow = 0;
+    QString m_failure;
 };

@@ -64,7 +64,7 @@ void Vantora::updateMetrics()
     // What this thread reads lands in one update, in this order; the network
     // reading's own update follows it from the background thread.
     PassReadings r;
-    const std::optional<MemoryReading> memory = m_reader->memory();
+    const Reading<MemoryReading> memory = m_reader->memory();
     r.cpu = m_cpu.take(m_reader->processorTicks());
     r.memory = m_memory.take(memory);
     r.disk = m_disk.take(*m_reader);
@@ -106,6 +106,7 @@ void Vantora::announceCpu(unsigned changes)
         {CpuSampler::CoreOnline, &Vantora::cpuCoreOnlineChanged},
         {CpuSampler::CoreHistory, &Vantora::cpuCoreHistoryChanged},
         {CpuSampler::Available, &Vantora::cpuAvailableChanged},
+        {CpuSampler::Reason, &Vantora::cpuReasonChanged},
     };
     announceEach(changes, order);
 }
@@ -118,6 +119,7 @@ void Vantora::announceMemory(unsigned changes)
         {MemorySampler::Total, &Vantora::memoryTotalChanged},
         {MemorySampler::History, &Vantora::memoryHistoryChanged},
         {MemorySampler::Available, &Vantora::memoryAvailableChanged},
+        {MemorySampler::Reason, &Vantora::memoryReasonChanged},
     };
     announceEach(changes, order);
 }
@@ -133,6 +135,7 @@ void Vantora::announceDisk(unsigned changes)
         {DiskSampler::FileSystems, &Vantora::fileSystemsChanged},
         {DiskSampler::Mounted, &Vantora::diskMountedChanged},
         {DiskSampler::Available, &Vantora::diskAvailableChanged},
+        {DiskSampler::Reason, &Vantora::diskReasonChanged},
     };
     announceEach(changes, order);
 }
@@ -229,7 +232,7 @@ void Vantora::setDiskMountPoint(const QString& mountPoint)
     // While sampling, the new file system's figures come at once rather
     // than with the next pass.
     if (m_timer && m_disk.mounted()) {
-        if (const std::optional<SpaceUse> use = DiskSampler::read(*m_reader, mountPoint))
+        if (const Reading<SpaceUse> use = DiskSampler::read(*m_reader, mountPoint))
             announceDisk(m_disk.publishUse(*use, {m_clock->steadyNow(), sampleTime()}, m_spans));
     }
 }

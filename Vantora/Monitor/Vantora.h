@@ -69,6 +69,11 @@ class Vantora : public QObject
     Q_PROPERTY(bool cpuAvailable READ cpuAvailable NOTIFY cpuAvailableChanged)
     Q_PROPERTY(bool memoryAvailable READ memoryAvailable NOTIFY memoryAvailableChanged)
     Q_PROPERTY(bool diskAvailable READ diskAvailable NOTIFY diskAvailableChanged)
+    // Why each section is not available ("/proc/stat: Permission denied",
+    // "Not read yet"); empty while it is.
+    Q_PROPERTY(QString cpuReason READ cpuReason NOTIFY cpuReasonChanged)
+    Q_PROPERTY(QString memoryReason READ memoryReason NOTIFY memoryReasonChanged)
+    Q_PROPERTY(QString diskReason READ diskReason NOTIFY diskReasonChanged)
     // The interfaces that the last network pass listed, by name, sorted, and
     // those of them with a device behind them.
     Q_PROPERTY(QStringList interfaces READ interfaces NOTIFY interfacesChanged)
@@ -117,6 +122,9 @@ public:
     bool cpuAvailable() const { return m_cpu.available(); }
     bool memoryAvailable() const { return m_memory.available(); }
     bool diskAvailable() const { return m_disk.available(); }
+    const QString& cpuReason() const { return m_cpu.reason(); }
+    const QString& memoryReason() const { return m_memory.reason(); }
+    const QString& diskReason() const { return m_disk.reason(); }
     const QStringList& interfaces() const { return m_network.interfaces(); }
     const QStringList& physicalInterfaces() const { return m_network.physicalInterfaces(); }
     const QStringList& fileSystems() const { return m_disk.fileSystems(); }
@@ -199,6 +207,9 @@ signals:
     void cpuAvailableChanged();
     void memoryAvailableChanged();
     void diskAvailableChanged();
+    void cpuReasonChanged();
+    void memoryReasonChanged();
+    void diskReasonChanged();
     void interfacesChanged();
     void physicalInterfacesChanged();
     void fileSystemsChanged();

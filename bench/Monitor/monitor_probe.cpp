@@ -104,7 +104,7 @@ public:
         m_passBegan = monotonicSeconds(std::chrono::steady_clock::now());
         return m_source->beginPass();
     }
-    std::optional<std::vector<ProcessorTicks>> processorTicks() override
+    Reading<std::vector<ProcessorTicks>> processorTicks() override
     {
         auto reading = m_source->processorTicks();
         if (!reading)
@@ -126,9 +126,12 @@ public:
         m_ticks = ticks;
         return reading;
     }
-    std::optional<MemoryReading> memory() override { return m_source->memory(); }
-    DiskReading rootFileSystem() override { return m_source->rootFileSystem(); }
-    InterfaceCounters networkCounters() override { return timedNetworkCounters().counters; }
+    Reading<MemoryReading> memory() override { return m_source->memory(); }
+    Reading<DiskReading> rootFileSystem() override { return m_source->rootFileSystem(); }
+    Reading<InterfaceCounters> networkCounters() override
+    {
+        return timedNetworkCounters().counters;
+    }
     std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names) override
     {
         std::optional<InterfaceCounters> reading = m_source->networkCountersOf(names);
@@ -145,13 +148,13 @@ public:
         TimedInterfaceCounters reading = m_source->timedNetworkCounters();
         const auto at = reading.takenAt.value_or(std::chrono::steady_clock::now());
         const std::lock_guard lock(m_mutex);
-        m_network = {monotonicSeconds(at), reading.counters};
+        m_network = {monotonicSeconds(at), reading.counters.value_or(InterfaceCounters{})};
         return reading;
     }
-    std::optional<DiskCounters> diskCounters() override { return m_source->diskCounters(); }
-    std::optional<PressureReading> pressure() override { return m_source->pressure(); }
-    std::optional<QStringList> dataFileSystems() override { return m_source->dataFileSystems(); }
-    DiskReading fileSystem(const QString& mountPoint) override
+    Reading<DiskCounters> diskCounters() override { return m_source->diskCounters(); }
+    Reading<PressureReading> pressure() override { return m_source->pressure(); }
+    Reading<QStringList> dataFileSystems() override { return m_source->dataFileSystems(); }
+    Reading<DiskReading> fileSystem(const QString& mountPoint) override
     {
         return m_source->fileSystem(mountPoint);
     }

@@ -10,6 +10,7 @@
 #include "ProcStatParser.h"
 #include "Vantora.h"
 
+#include <QMetaProperty>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -45,6 +47,14 @@ double load(double busy, double total)
     return (busy / total) * 100.0;
 }
 
+// p GiB of memory in all, 1 GiB of it free, and a swap of p GiB, half in
+// use.
+MemoryReading memoryWithSwap(int p)
+{
+    constexpr quint64 gib = quint64(1) << 30;
+    return MemoryReading{p * gib, gib / 4096, 0, 4096, p * gib, p * gib / 2};
+}
+
 QList<NetworkStat> sorted(QList<NetworkStat> stats)
 {
     std::sort(stats.begin(), stats.end(), [](const NetworkStat& a, const NetworkStat& b) {
@@ -64,6 +74,8 @@ private slots:
     void failingReadingsSkipOnlyTheirSection();
     void sectionsAreAvailableOnlyWhileTheirReadingsStand_data();
     void sectionsAreAvailableOnlyWhileTheirReadingsStand();
+    void failureReasonsReachTheirSection_data();
+    void failureReasonsReachTheirSection();
     void diskErrorPrintsOneLinePerFailedPass();
     void interfacesComingAndGoingByTheThousand();
     void goneInterfacesAreLetGoOnceTheirSeriesIsEmpty();
@@ -241,6 +253,175 @@ void tst_Faults::sectionsAreAvailableOnlyWhileTheirReadingsStand()
         QCOMPARE(m.memoryAvailable(), failing == Memory ? expected : true);
         QCOMPARE(m.diskAvailable(), failing == Disk ? expected : true);
     }
+}
+
+namespace {
+
+// The sections that show a reason, and the reading each is made from.
+enum class Section
+{
+    Processors,
+    Memory,
+    Swap,
+    Disk,
+    DiskActivity,
+    Pressure
+};
+
+} // namespace
+
+void tst_Faults::failureReasonsReachTheirSection_data()
+{
+    QTest::addColumn<Section>("section");
+    QTest::addColumn<QString>("reason");
+    // Whether the section has read before its reading fails.
+    QTest::addColumn<bool>("readFirst");
+    // Whether it stands after one failed pass.
+    QTest::addColumn<bool>("standsAfterOne");
+
+    const std::pair<const char*, std::pair<Section, const char*>> sections[] = {
+        {"processor ticks", {Section::Processors, "/proc/stat: Permission denied"}},
+        {"memory", {Section::Memory, "/proc/meminfo: not understood"}},
+        {"swap, from the memory reading", {Section::Swap, "/proc/meminfo: Permission denied"}},
+        {"file system", {Section::Disk, "Input/output error"}},
+        {"disk counters", {Section::DiskActivity, "/proc/diskstats: No such file or directory"}},
+        {"pressure", {Section::Pressure, "/proc/pressure/cpu: Permission denied"}},
+    };
+    for (const auto& [name, row] : sections) {
+        const auto& [section, reason] = row;
+        // Pressure shows at once what its reading gives; the others stand
+        // through two failed passes.
+        const bool standsAfterOne = section != Section::Pressure;
+        QTest::addRow("%s, having read", name) << section << reason << true << standsAfterOne;
+        QTest::addRow("%s, failing from the start", name) << section << reason << false << false;
+    }
+}
+
+void tst_Faults::failureReasonsReachTheirSection()
+{
+    QFETCH(Section, section);
+    QFETCH(QString, reason);
+    QFETCH(bool, readFirst);
+    QFETCH(bool, standsAfterOne);
+
+    MonitorRig rig;
+    const Vantora& m = *rig.monitor;
+    const ReadingFailure failure = ReadingFailure::failed(reason);
+    const auto feed = [&](int p, bool failing) {
+        const auto fails = [&](Section s) {
+            return failing && (s == section || (s == Section::Memory && section == Section::Swap));
+        };
+        rig.reader->setProcessorTicks(
+            fails(Section::Processors)
+                ? Reading<std::vector<ProcessorTicks>>(failure)
+                : std::vector{ProcessorTicks{.user = 10 * p, .idle = 100 * p}});
+        rig.reader->setMemory(fails(Section::Memory) ? Reading<MemoryReading>(failure)
+                                                     : memoryWithSwap(p));
+        rig.reader->setDisk(fails(Section::Disk) ? DiskReading::failure(reason)
+                                                 : DiskReading::sizes(1000, 500));
+        rig.reader->setDiskCounters(fails(Section::DiskActivity)
+                                        ? Reading<DiskCounters>(failure)
+                                        : DiskCounters{{"sda", {quint64(100 * p), 0}}});
+        rig.reader->setPressure(fails(Section::Pressure)
+                                    ? Reading<PressureReading>(failure)
+                                    : PressureReading{quint64(1000 * p), 0, 0});
+        rig.reader->setNetwork({{QStringLiteral("eth0"), {quint64(100 * p), 0}}});
+    };
+    const auto stands = [&] {
+        switch (section) {
+        case Section::Processors:
+            return m.cpuAvailable();
+        case Section::Memory:
+            return m.memoryAvailable();
+        case Section::Swap:
+            return m.swap().snapshot().available;
+        case Section::Disk:
+            return m.diskAvailable();
+        case Section::DiskActivity:
+            return m.diskActivity().snapshot().available;
+        case Section::Pressure:
+            return m.pressure().snapshot().available;
+        }
+        return false;
+    };
+    const auto shownReason = [&] {
+        switch (section) {
+        case Section::Processors:
+            return m.cpuReason();
+        case Section::Memory:
+            return m.memoryReason();
+        case Section::Swap:
+            return m.swap().snapshot().reason;
+        case Section::Disk:
+            return m.diskReason();
+        case Section::DiskActivity:
+            return m.diskActivity().snapshot().reason;
+        case Section::Pressure:
+            return m.pressure().snapshot().reason;
+        }
+        return QString();
+    };
+
+    // Every change of a reason on the monitor itself is announced.
+    const char* property = section == Section::Processors ? "cpuReason"
+                           : section == Section::Memory   ? "memoryReason"
+                           : section == Section::Disk     ? "diskReason"
+                                                          : nullptr;
+    std::optional<QSignalSpy> announced;
+    if (property) {
+        const QMetaObject& meta = Vantora::staticMetaObject;
+        announced.emplace(&m, meta.property(meta.indexOfProperty(property)).notifySignal());
+    }
+    QStringList seen{shownReason()};
+    const auto see = [&] {
+        if (shownReason() != seen.last())
+            seen.append(shownReason());
+    };
+
+    OutputCapture out(stdout);
+    OutputCapture err(stderr);
+    QVERIFY(out.capturing() && err.capturing());
+    int pass = 1;
+    if (readFirst) {
+        feed(pass++, false);
+        QVERIFY(rig.start());
+        feed(pass++, false);
+        QVERIFY(rig.tick());
+        QVERIFY(stands());
+        QCOMPARE(shownReason(), QString());
+        see();
+    }
+    feed(pass++, true);
+    QVERIFY(readFirst ? rig.tick() : rig.start());
+    QCOMPARE(stands(), standsAfterOne);
+    QCOMPARE(shownReason(), standsAfterOne ? QString() : reason);
+    see();
+    for (int failed = 1; failed < Vantora::failuresToUnavailable; ++failed) {
+        feed(pass++, true);
+        QVERIFY(rig.tick());
+        see();
+    }
+    QVERIFY(!stands());
+    QCOMPARE(shownReason(), reason);
+
+    feed(pass++, false);
+    QVERIFY(rig.tick());
+    QVERIFY(stands());
+    QCOMPARE(shownReason(), QString());
+    see();
+    if (announced)
+        QCOMPARE(announced->count(), seen.size() - 1);
+    // Standard output carries the failed disk queries' lines and nothing
+    // else.
+    QCOMPARE(out.text(), section == Section::Disk
+                             ? QByteArray("Error retrieving disk info: " + reason.toUtf8() + '\n')
+                                   .repeated(Vantora::failuresToUnavailable)
+                             : QByteArray());
+    // Of these, pressure alone says its failure on stderr, once.
+    QCOMPARE(err.text(), section == Section::Pressure
+                             ? QByteArray("Pressure stall information is not available: " +
+                                          reason.toUtf8() + '\n')
+                             : QByteArray());
 }
 
 void tst_Faults::diskErrorPrintsOneLinePerFailedPass()

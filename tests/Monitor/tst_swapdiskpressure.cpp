@@ -61,6 +61,8 @@ private slots:
     void pressureShares_data();
     void pressureShares();
     void missingPressureIsSaidOnce();
+    void pressureFailuresAreSaidOnceASpell_data();
+    void pressureFailuresAreSaidOnceASpell();
     void snapshotsStandUntilTheirReadingsFail_data();
     void snapshotsStandUntilTheirReadingsFail();
     void fileSystemsAndTheChosenOne();
@@ -258,6 +260,54 @@ void tst_SwapDiskPressure::missingPressureIsSaidOnce()
     QCOMPARE(available.count(), 0);
     QVERIFY(rig.monitor->pressure().snapshot().cpuHistory.isEmpty());
     QCOMPARE(err.text(), QByteArray("Pressure stall information is not available\n"));
+}
+
+void tst_SwapDiskPressure::pressureFailuresAreSaidOnceASpell_data()
+{
+    // Pass by pass: "r" the pressure reading works, "f" it fails, "a" the
+    // system has none; and the lines said on stderr.
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<QStringList>("said");
+
+    const QString failed = QStringLiteral(
+        "Pressure stall information is not available: /proc/pressure/io: Permission denied");
+    const QString absent = QStringLiteral("Pressure stall information is not available: "
+                                          "/proc/pressure/cpu: No such file or directory");
+    QTest::newRow("absent on and on") << "aaaaa" << QStringList{absent};
+    QTest::newRow("absent is said once for good") << "aarraa" << QStringList{absent};
+    QTest::newRow("failing on and on") << "rffff" << QStringList{failed};
+    QTest::newRow("fails, recovers, fails again") << "rffrrf" << QStringList{failed, failed};
+    QTest::newRow("reads throughout") << "rrrr" << QStringList{};
+}
+
+void tst_SwapDiskPressure::pressureFailuresAreSaidOnceASpell()
+{
+    QFETCH(QString, readings);
+    QFETCH(QStringList, said);
+
+    OutputCapture err(stderr);
+    QVERIFY(err.capturing());
+    MonitorRig rig;
+    for (qsizetype p = 0; p < readings.size(); ++p) {
+        switch (readings[p].unicode()) {
+        case u'r':
+            rig.reader->setPressure(PressureReading{quint64(1000 * p), 0, 0});
+            break;
+        case u'f':
+            rig.reader->setPressure(
+                ReadingFailure::failed(QStringLiteral("/proc/pressure/io: Permission denied")));
+            break;
+        default:
+            rig.reader->setPressure(ReadingFailure::missing(
+                QStringLiteral("/proc/pressure/cpu: No such file or directory")));
+        }
+        QVERIFY(p == 0 ? rig.start() : rig.tick());
+        QCOMPARE(rig.monitor->pressure().snapshot().available, readings[p] == u'r');
+    }
+    QByteArray expected;
+    for (const QString& line : said)
+        expected += line.toUtf8() + '\n';
+    QCOMPARE(err.text(), expected);
 }
 
 void tst_SwapDiskPressure::snapshotsStandUntilTheirReadingsFail_data()

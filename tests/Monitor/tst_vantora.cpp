@@ -312,11 +312,11 @@ void tst_Vantora::diskFigures_data()
     QTest::newRow("empty file system, no division")
         << DiskReading::sizes(0, 0, 0) << true << 0ull << 0.0;
     QTest::newRow("no free space in the answer")
-        << DiskReading{{}, quint64(800), {}, quint64(100)} << false << 0ull << 0.0;
+        << DiskReading{quint64(800), {}, quint64(100)} << false << 0ull << 0.0;
     QTest::newRow("no available space in the answer")
-        << DiskReading{{}, quint64(800), quint64(200), {}} << false << 0ull << 0.0;
+        << DiskReading{quint64(800), quint64(200), {}} << false << 0ull << 0.0;
     QTest::newRow("no size in the answer")
-        << DiskReading{{}, {}, quint64(200), quint64(100)} << false << 0ull << 0.0;
+        << DiskReading{{}, quint64(200), quint64(100)} << false << 0ull << 0.0;
 }
 
 void tst_Vantora::diskFigures()

@@ -8,24 +8,26 @@
 #include <atomic>
 #include <functional>
 
-// Readings set by the test. Every reading returns what was set last; the
+// Readings set by the test, each a value or a failure with its reason
+// (std::nullopt: one with no reason). Every reading returns what was set
+// last; the
 // network one may be called from the monitor's background thread, so all
 // state sits behind a mutex. onNetworkRead, when set, runs inside that call
 // on the background thread (to hold a pass in flight, say).
 class FakeSystemReader : public SystemReader
 {
 public:
-    void setProcessorTicks(std::optional<std::vector<ProcessorTicks>> ticks)
+    void setProcessorTicks(Reading<std::vector<ProcessorTicks>> ticks)
     {
         QMutexLocker lock(&m_mutex);
         m_ticks = std::move(ticks);
     }
-    void setMemory(std::optional<MemoryReading> memory)
+    void setMemory(Reading<MemoryReading> memory)
     {
         QMutexLocker lock(&m_mutex);
         m_memory = memory;
     }
-    void setDisk(DiskReading disk)
+    void setDisk(Reading<DiskReading> disk)
     {
         QMutexLocker lock(&m_mutex);
         m_disk = std::move(disk);
@@ -42,17 +44,17 @@ public:
         QMutexLocker lock(&m_mutex);
         m_networkTakenAt = takenAt;
     }
-    void setDiskCounters(std::optional<DiskCounters> counters)
+    void setDiskCounters(Reading<DiskCounters> counters)
     {
         QMutexLocker lock(&m_mutex);
         m_diskCounters = std::move(counters);
     }
-    void setPressure(std::optional<PressureReading> pressure)
+    void setPressure(Reading<PressureReading> pressure)
     {
         QMutexLocker lock(&m_mutex);
         m_pressure = pressure;
     }
-    void setDataFileSystems(std::optional<QStringList> mountPoints)
+    void setDataFileSystems(Reading<QStringList> mountPoints)
     {
         QMutexLocker lock(&m_mutex);
         m_fileSystems = std::move(mountPoints);
@@ -66,7 +68,7 @@ public:
     }
     // The reading of the file system mounted at mountPoint; "/" reads what
     // setDisk() set unless given one of its own here.
-    void setFileSystem(const QString& mountPoint, DiskReading disk)
+    void setFileSystem(const QString& mountPoint, Reading<DiskReading> disk)
     {
         QMutexLocker lock(&m_mutex);
         m_fileSystemReadings.insert(mountPoint, std::move(disk));
@@ -106,37 +108,37 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_passReadings;
     }
-    std::optional<std::vector<ProcessorTicks>> processorTicks() override
+    Reading<std::vector<ProcessorTicks>> processorTicks() override
     {
         ++m_reads;
         QMutexLocker lock(&m_mutex);
         return m_ticks;
     }
-    std::optional<MemoryReading> memory() override
+    Reading<MemoryReading> memory() override
     {
         ++m_reads;
         QMutexLocker lock(&m_mutex);
         return m_memory;
     }
-    DiskReading rootFileSystem() override
+    Reading<DiskReading> rootFileSystem() override
     {
         ++m_reads;
         QMutexLocker lock(&m_mutex);
         return m_disk;
     }
-    std::optional<DiskCounters> diskCounters() override
+    Reading<DiskCounters> diskCounters() override
     {
         ++m_reads;
         QMutexLocker lock(&m_mutex);
         return m_diskCounters;
     }
-    std::optional<PressureReading> pressure() override
+    Reading<PressureReading> pressure() override
     {
         ++m_reads;
         QMutexLocker lock(&m_mutex);
         return m_pressure;
     }
-    std::optional<QStringList> dataFileSystems() override
+    Reading<QStringList> dataFileSystems() override
     {
         ++m_reads;
         QMutexLocker lock(&m_mutex);
@@ -149,7 +151,7 @@ public:
             return std::nullopt;
         return m_mountPoints->contains(path);
     }
-    DiskReading fileSystem(const QString& mountPoint) override
+    Reading<DiskReading> fileSystem(const QString& mountPoint) override
     {
         ++m_reads;
         QMutexLocker lock(&m_mutex);
@@ -159,7 +161,7 @@ public:
             return found.value();
         return mountPoint == QStringLiteral("/") ? m_disk : DiskReading{};
     }
-    InterfaceCounters networkCounters() override { return readNetwork(nullptr); }
+    Reading<InterfaceCounters> networkCounters() override { return readNetwork(nullptr); }
     std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names) override
     {
         ++m_partialNetworkReads;
@@ -167,9 +169,11 @@ public:
         if (!m_networkInPart)
             return std::nullopt;
         InterfaceCounters counters;
+        if (!m_network)
+            return std::nullopt;
         for (const QString& name : names) {
-            const auto found = m_network.constFind(name);
-            if (found != m_network.cend())
+            const auto found = m_network->constFind(name);
+            if (found != m_network->cend())
                 counters.insert(name, found.value());
         }
         return counters;
@@ -177,18 +181,19 @@ public:
     TimedInterfaceCounters timedNetworkCounters() override
     {
         std::optional<std::chrono::steady_clock::time_point> takenAt;
-        InterfaceCounters counters = readNetwork(&takenAt);
+        Reading<InterfaceCounters> counters = readNetwork(&takenAt);
         return {std::move(counters), takenAt};
     }
 
 private:
     // The counters and their time, taken together: once networkReadCount()
     // has grown, what the test sets next is the next reading's.
-    InterfaceCounters readNetwork(std::optional<std::chrono::steady_clock::time_point>* takenAt)
+    Reading<InterfaceCounters>
+    readNetwork(std::optional<std::chrono::steady_clock::time_point>* takenAt)
     {
         ++m_reads;
         std::function<void()> hook;
-        InterfaceCounters counters;
+        Reading<InterfaceCounters> counters;
         {
             QMutexLocker lock(&m_mutex);
             hook = m_onNetworkRead;
@@ -204,16 +209,16 @@ private:
 
     mutable QMutex m_mutex;
     PassReadings m_passReadings = PassReadings::New;
-    std::optional<std::vector<ProcessorTicks>> m_ticks;
-    std::optional<MemoryReading> m_memory;
-    DiskReading m_disk;
-    InterfaceCounters m_network;
+    Reading<std::vector<ProcessorTicks>> m_ticks;
+    Reading<MemoryReading> m_memory;
+    Reading<DiskReading> m_disk = DiskReading{};
+    Reading<InterfaceCounters> m_network = InterfaceCounters{};
     std::optional<std::chrono::steady_clock::time_point> m_networkTakenAt;
-    std::optional<DiskCounters> m_diskCounters;
-    std::optional<PressureReading> m_pressure;
-    std::optional<QStringList> m_fileSystems;
+    Reading<DiskCounters> m_diskCounters;
+    Reading<PressureReading> m_pressure;
+    Reading<QStringList> m_fileSystems;
     std::optional<QStringList> m_mountPoints;
-    QHash<QString, DiskReading> m_fileSystemReadings;
+    QHash<QString, Reading<DiskReading>> m_fileSystemReadings;
     QStringList m_fileSystemQueries;
     std::function<void()> m_onNetworkRead;
     bool m_networkInPart = false;

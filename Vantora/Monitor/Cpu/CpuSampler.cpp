@@ -4,11 +4,12 @@
 
 #include <cmath>
 
-CpuSampler::Reading CpuSampler::take(const std::optional<std::vector<ProcessorTicks>>& ticks)
+CpuSampler::Reading CpuSampler::take(const ::Reading<std::vector<ProcessorTicks>>& ticks)
 {
     Reading reading;
-    reading.load = m_helper.updateUsage(ticks);
-    reading.stands = m_record.take(reading.load.has_value());
+    reading.load = m_helper.updateUsage(ticks.optional());
+    reading.stands = m_record.take(reading.load.has_value(), ticks ? QString() : ticks.reason());
+    reading.reason = m_record.reason(QStringLiteral("The processors could not be read"));
     return reading;
 }
 
@@ -21,16 +22,22 @@ unsigned CpuSampler::publish(const Reading& reading, const PassTime& time, SpanH
 {
     unsigned changes = reading.load ? publishLoad(*reading.load, time, spans) : 0u;
     if (reading.stands)
-        changes |= setAvailable(*reading.stands);
+        changes |= setAvailable(*reading.stands, reading.reason);
     return changes;
 }
 
-unsigned CpuSampler::setAvailable(bool available)
+unsigned CpuSampler::setAvailable(bool available, const QString& reason)
 {
-    if (available == m_available)
-        return 0;
-    m_available = available;
-    return Available;
+    unsigned changes = 0;
+    if (available != m_available) {
+        m_available = available;
+        changes |= Available;
+    }
+    if (reason != m_reason) {
+        m_reason = reason;
+        changes |= Reason;
+    }
+    return changes;
 }
 
 unsigned CpuSampler::publishLoad(const CpuLoad& load, const PassTime& time, SpanHistory& spans)

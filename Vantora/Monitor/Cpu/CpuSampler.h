@@ -3,6 +3,7 @@
 #include "CPUUsageHelper.h"
 #include "CpuLoad.h"
 #include "ProcessorTicks.h"
+#include "Reading.h"
 #include "ReadingRecord.h"
 #include "Sample.h"
 #include "SamplingPace.h"
@@ -20,12 +21,13 @@
 class CpuSampler
 {
 public:
-    // One pass's reading worked out: the loads (nothing when it failed) and
-    // whether the figures stand (nothing for a past reading).
+    // One pass's reading worked out: the loads (nothing when it failed),
+    // whether the figures stand (nothing for a past reading) and why not.
     struct Reading
     {
         std::optional<CpuLoad> load;
         std::optional<bool> stands;
+        QString reason;
     };
     // The fields a publish wrote, in the order they are announced.
     enum Change : unsigned
@@ -36,16 +38,17 @@ public:
         CoreOnline = 1u << 3,
         CoreHistory = 1u << 4,
         Available = 1u << 5,
+        Reason = 1u << 6,
     };
 
-    // A live pass's ticks; empty when the reading failed.
-    Reading take(const std::optional<std::vector<ProcessorTicks>>& ticks);
+    // A live pass's ticks, or their failure.
+    Reading take(const ::Reading<std::vector<ProcessorTicks>>& ticks);
     // A past reading's ticks, with the same arithmetic.
     Reading takePast(const std::optional<std::vector<ProcessorTicks>>& ticks);
     unsigned publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
     // After a past put in with some loads: the figures stand.
     void markRead() { m_record.take(true); }
-    unsigned setAvailable(bool available);
+    unsigned setAvailable(bool available, const QString& reason = {});
     bool hasRead() const { return m_record.read(); }
 
     double usage() const { return m_usage; }
@@ -54,6 +57,8 @@ public:
     const QList<QList<Sample>>& coreHistory() const { return m_coreHistory; }
     const QList<bool>& coreOnline() const { return m_coreOnline; }
     bool available() const { return m_available; }
+    // Why the figures are not available; empty while they are.
+    const QString& reason() const { return m_reason; }
 
 private:
     unsigned publishLoad(const CpuLoad& load, const PassTime& time, SpanHistory& spans);
@@ -66,4 +71,5 @@ private:
     QList<QList<Sample>> m_coreHistory;
     QList<bool> m_coreOnline;
     bool m_available = false;
+    QString m_reason = ReadingRecord::notReadYet();
 };

@@ -11,14 +11,21 @@
 DiskSampler::Reading DiskSampler::take(SystemReader& reader)
 {
     Reading r;
-    r.fileSystems = reader.dataFileSystems();
+    r.fileSystems = reader.dataFileSystems().optional();
     if (r.fileSystems)
         m_mountListing = r.fileSystems;
     r.mountPoint = m_mountPoint;
     r.mounted = isMounted(reader, r.mountPoint);
-    if (*r.mounted)
-        r.use = read(reader, r.mountPoint);
-    r.stands = m_record.take(r.use.has_value());
+    QString failure;
+    if (*r.mounted) {
+        ::Reading<SpaceUse> use = read(reader, r.mountPoint);
+        failure = use.reason();
+        r.use = std::move(use.optional());
+    } else {
+        failure = QStringLiteral("Nothing is mounted at ") + r.mountPoint;
+    }
+    r.stands = m_record.take(r.use.has_value(), failure);
+    r.reason = m_record.reason(QStringLiteral("The file system could not be read"));
     return r;
 }
 
@@ -31,21 +38,26 @@ DiskSampler::Reading DiskSampler::takePast(const DiskReading& rootFileSystem) co
     return r;
 }
 
-std::optional<SpaceUse> DiskSampler::read(SystemReader& reader, const QString& mountPoint)
+::Reading<SpaceUse> DiskSampler::read(SystemReader& reader, const QString& mountPoint)
 {
-    const DiskReading reading = reader.fileSystem(mountPoint);
-    if (reading.error) {
-        const QByteArray line = "Error retrieving disk info: " + reading.error->toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
-        std::fflush(stdout);
-        return std::nullopt;
+    const ::Reading<DiskReading> reading = reader.fileSystem(mountPoint);
+    if (!reading) {
+        // The one line the program writes on stdout, at every query that
+        // failed and said why (a reader with nothing new gives no reason).
+        if (!reading.reason().isEmpty()) {
+            const QByteArray line =
+                "Error retrieving disk info: " + reading.reason().toUtf8() + '\n';
+            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+            std::fflush(stdout);
+        }
+        return reading.failure();
     }
-    return use(reading);
+    return use(*reading);
 }
 
 std::optional<SpaceUse> DiskSampler::use(const DiskReading& reading)
 {
-    if (reading.error || !reading.sizeBytes || !reading.freeBytes || !reading.availableBytes)
+    if (!reading.sizeBytes || !reading.freeBytes || !reading.availableBytes)
         return std::nullopt;
     // As df shows them: used counts the blocks in use, free what an ordinary
     // user can still write, and the share in use leaves root's reserve out
@@ -75,7 +87,7 @@ unsigned DiskSampler::publish(const Reading& reading, const PassTime& time, Span
         changes |= Mounted;
     }
     if (reading.stands)
-        changes |= setAvailable(*reading.stands);
+        changes |= setAvailable(*reading.stands, reading.reason);
     return changes;
 }
 
@@ -102,12 +114,18 @@ unsigned DiskSampler::setMountPoint(SystemReader& reader, const QString& mountPo
     return changes;
 }
 
-unsigned DiskSampler::setAvailable(bool available)
+unsigned DiskSampler::setAvailable(bool available, const QString& reason)
 {
-    if (available == m_available)
-        return 0;
-    m_available = available;
-    return Available;
+    unsigned changes = 0;
+    if (available != m_available) {
+        m_available = available;
+        changes |= Available;
+    }
+    if (reason != m_reason) {
+        m_reason = reason;
+        changes |= Reason;
+    }
+    return changes;
 }
 
 bool DiskSampler::isMounted(SystemReader& reader, const QString& mountPoint) const

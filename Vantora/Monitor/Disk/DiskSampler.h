@@ -30,8 +30,9 @@ public:
         // nothing for a past reading, which says nothing of mounts.
         QString mountPoint;
         std::optional<bool> mounted;
-        // Whether the figures stand; nothing for a past reading.
+        // Whether the figures stand; nothing for a past reading. And why not.
         std::optional<bool> stands;
+        QString reason;
     };
     // The fields a publish wrote, in the order they are announced.
     enum Change : unsigned
@@ -44,6 +45,7 @@ public:
         FileSystems = 1u << 5,
         Mounted = 1u << 6,
         Available = 1u << 7,
+        Reason = 1u << 8,
     };
 
     Reading take(SystemReader& reader);
@@ -55,12 +57,12 @@ public:
     // Chooses another file system: its history starts afresh.
     unsigned setMountPoint(SystemReader& reader, const QString& mountPoint);
     void markRead() { m_record.take(true); }
-    unsigned setAvailable(bool available);
+    unsigned setAvailable(bool available, const QString& reason = {});
     bool hasRead() const { return m_record.read(); }
 
     // The file system's space as df shows it; a failed query says so on
-    // stdout and gives nothing.
-    static std::optional<SpaceUse> read(SystemReader& reader, const QString& mountPoint);
+    // stdout and gives its reason.
+    static ::Reading<SpaceUse> read(SystemReader& reader, const QString& mountPoint);
     static std::optional<SpaceUse> use(const DiskReading& reading);
 
     quint64 used() const { return m_use.used; }
@@ -71,6 +73,8 @@ public:
     const QString& mountPoint() const { return m_mountPoint; }
     bool mounted() const { return m_mounted; }
     bool available() const { return m_available; }
+    // Why the figures are not available; empty while they are.
+    const QString& reason() const { return m_reason; }
 
 private:
     // Whether anything is mounted at mountPoint, as the reader tells or
@@ -84,6 +88,7 @@ private:
     QString m_mountPoint = QStringLiteral("/");
     bool m_mounted = true;
     bool m_available = false;
+    QString m_reason = ReadingRecord::notReadYet();
     // The last mount listing that worked, for the chosen file system.
     std::optional<QStringList> m_mountListing;
 };

@@ -5,11 +5,12 @@
 
 #include <algorithm>
 
-DiskActivitySampler::Reading DiskActivitySampler::take(const std::optional<DiskCounters>& counters,
+DiskActivitySampler::Reading DiskActivitySampler::take(const ::Reading<DiskCounters>& counters,
                                                        Clock::SteadyTimePoint now)
 {
-    Reading r = rates(counters, now);
-    r.stands = m_record.take(r.rates.has_value());
+    Reading r = rates(counters.optional(), now);
+    r.stands = m_record.take(r.rates.has_value(), counters ? QString() : counters.reason());
+    r.reason = m_record.reason(QStringLiteral("The disks could not be read"));
     return r;
 }
 
@@ -59,16 +60,16 @@ bool DiskActivitySampler::publish(const Reading& reading, const PassTime& time, 
         changed = true;
     }
     if (reading.stands)
-        changed = setAvailable(*reading.stands) || changed;
+        changed = setAvailable(*reading.stands, reading.reason) || changed;
     return changed;
 }
 
-bool DiskActivitySampler::setAvailable(bool available)
+bool DiskActivitySampler::setAvailable(bool available, const QString& reason)
 {
-    if (available == m_snapshot.available)
+    if (available == m_snapshot.available && reason == m_snapshot.reason)
         return false;
     m_snapshot.available = available;
-    m_snapshot.reason = available ? QString() : QStringLiteral("The disks could not be read");
+    m_snapshot.reason = reason;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DiskActivitySnapshot.h"
 #include "DiskCounters.h"
+#include "Reading.h"
 #include "ReadingRecord.h"
 #include "SamplingPace.h"
 #include "SectionSampler.h"
@@ -25,19 +26,20 @@ public:
         QStringList disks;
         // The seconds the rates cover.
         double elapsed = 0.0;
-        // Whether the rates stand; nothing for a past reading.
+        // Whether the rates stand; nothing for a past reading. And why not.
         std::optional<bool> stands;
+        QString reason;
     };
 
     using SectionSampler::SectionSampler;
 
     // Counters read at `now`, live or past: the same arithmetic.
-    Reading take(const std::optional<DiskCounters>& counters, Clock::SteadyTimePoint now);
+    Reading take(const ::Reading<DiskCounters>& counters, Clock::SteadyTimePoint now);
     Reading takePast(const std::optional<DiskCounters>& counters, Clock::SteadyTimePoint at);
     // Returns whether the snapshot changed.
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
     void markRead() { m_record.take(true); }
-    bool setAvailable(bool available);
+    bool setAvailable(bool available, const QString& reason = {});
 
     const DiskActivitySnapshot& snapshot() const { return m_snapshot; }
 

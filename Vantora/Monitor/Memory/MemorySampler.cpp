@@ -23,10 +23,11 @@ quint64 freeBytes(quint64 freePages, quint64 reclaimablePages, quint64 pageSize)
 
 } // namespace
 
-MemorySampler::Reading MemorySampler::take(const std::optional<MemoryReading>& reading)
+MemorySampler::Reading MemorySampler::take(const ::Reading<MemoryReading>& reading)
 {
-    Reading r{use(reading), std::nullopt};
-    r.stands = m_record.take(r.use.has_value());
+    Reading r{use(reading.optional()), std::nullopt, {}};
+    r.stands = m_record.take(r.use.has_value(), reading ? QString() : reading.reason());
+    r.reason = m_record.reason(QStringLiteral("Memory could not be read"));
     return r;
 }
 
@@ -57,14 +58,20 @@ unsigned MemorySampler::publish(const Reading& reading, const PassTime& time, Sp
         changes = Free | Used | Total | History;
     }
     if (reading.stands)
-        changes |= setAvailable(*reading.stands);
+        changes |= setAvailable(*reading.stands, reading.reason);
     return changes;
 }
 
-unsigned MemorySampler::setAvailable(bool available)
+unsigned MemorySampler::setAvailable(bool available, const QString& reason)
 {
-    if (available == m_available)
-        return 0;
-    m_available = available;
-    return Available;
+    unsigned changes = 0;
+    if (available != m_available) {
+        m_available = available;
+        changes |= Available;
+    }
+    if (reason != m_reason) {
+        m_reason = reason;
+        changes |= Reason;
+    }
+    return changes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoryReading.h"
+#include "Reading.h"
 #include "ReadingRecord.h"
 #include "Sample.h"
 #include "SamplingPace.h"
@@ -20,8 +21,9 @@ public:
     struct Reading
     {
         std::optional<SpaceUse> use;
-        // Whether the figures stand; nothing for a past reading.
+        // Whether the figures stand; nothing for a past reading. And why not.
         std::optional<bool> stands;
+        QString reason;
     };
     // The fields a publish wrote, in the order they are announced.
     enum Change : unsigned
@@ -31,16 +33,17 @@ public:
         Total = 1u << 2,
         History = 1u << 3,
         Available = 1u << 4,
+        Reason = 1u << 5,
     };
 
-    Reading take(const std::optional<MemoryReading>& reading);
+    Reading take(const ::Reading<MemoryReading>& reading);
     static Reading takePast(const std::optional<MemoryReading>& reading)
     {
-        return {use(reading), std::nullopt};
+        return {use(reading), std::nullopt, {}};
     }
     unsigned publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
     void markRead() { m_record.take(true); }
-    unsigned setAvailable(bool available);
+    unsigned setAvailable(bool available, const QString& reason = {});
     bool hasRead() const { return m_record.read(); }
 
     // Memory as free shows it; nothing for a reading that failed or that
@@ -52,10 +55,13 @@ public:
     quint64 total() const { return m_use.total; }
     const QList<Sample>& history() const { return m_history; }
     bool available() const { return m_available; }
+    // Why the figures are not available; empty while they are.
+    const QString& reason() const { return m_reason; }
 
 private:
     ReadingRecord m_record;
     SpaceUse m_use;
     QList<Sample> m_history;
     bool m_available = false;
+    QString m_reason = ReadingRecord::notReadYet();
 };

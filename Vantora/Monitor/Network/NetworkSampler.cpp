@@ -149,7 +149,7 @@ std::optional<NetworkPass> NetworkSampler::takeFullPass(SystemReader& reader, co
     // machine's first reply still on its way), an empty reading is none:
     // the past's counters stand, and the pass adds nothing.
     if (m_fromPast) {
-        if (reading.counters.isEmpty() && !reading.takenAt)
+        if ((!reading.counters || reading.counters->isEmpty()) && !reading.takenAt)
             return std::nullopt;
         m_fromPast = false;
     }
@@ -161,7 +161,10 @@ std::optional<NetworkPass> NetworkSampler::takeFullPass(SystemReader& reader, co
         return std::nullopt;
     // Elapsed time from the monotonic clock: setting the wall clock between
     // two readings must not turn their bytes into no rate or a wrong one.
-    return rates(std::move(reading.counters), reading.takenAt.value_or(clock.steadyNow()));
+    // Counters that failed read as no interface listed.
+    InterfaceCounters counters =
+        reading.counters ? *std::move(reading.counters) : InterfaceCounters{};
+    return rates(std::move(counters), reading.takenAt.value_or(clock.steadyNow()));
 }
 
 NetworkPass NetworkSampler::rates(InterfaceCounters counters, Clock::SteadyTimePoint now)

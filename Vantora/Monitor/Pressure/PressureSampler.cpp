@@ -1,21 +1,33 @@
 #include "PressureSampler.h"
 
 #include "BoundedHistory.h"
+#include "LogCategories.h"
 #include "Rates.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-PressureSampler::Reading PressureSampler::take(const std::optional<PressureReading>& reading,
+PressureSampler::PressureSampler(QObject* parent) : SectionSampler(parent), m_said(vantoraMonitor())
+{}
+
+PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>& reading,
                                                Clock::SteadyTimePoint now)
 {
-    if (!reading && !m_failureSaid) {
-        m_failureSaid = true;
-        std::fputs(qPrintable(PressureSnapshot().reason + QLatin1Char('\n')), stderr);
-        std::fflush(stderr);
+    // Absent pressure is a kind of its own that never recovers: the
+    // system will not start keeping it.
+    if (reading) {
+        m_said.recover(QStringLiteral("pressure"));
+    } else {
+        const QString generic = PressureSnapshot().reason;
+        m_said.fail(reading.absent() ? QStringLiteral("absent pressure")
+                                     : QStringLiteral("pressure"),
+                    reading.reason().isEmpty() ? generic
+                                               : generic + QStringLiteral(": ") + reading.reason());
     }
-    return takePast(reading, now);
+    Reading r = takePast(reading.optional(), now);
+    if (!reading && !reading.reason().isEmpty())
+        r.reason = reading.reason();
+    return r;
 }
 
 PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureReading>& reading,
@@ -23,8 +35,10 @@ PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureR
 {
     Reading r;
     r.available = reading.has_value();
-    if (!reading)
+    if (!reading) {
+        r.reason = PressureSnapshot().reason;
         return r;
+    }
     const std::optional<PressureReading> previous = m_previous;
     const auto elapsed = std::chrono::duration<double, std::micro>(at - m_lastUpdate);
     m_previous = reading;
@@ -47,9 +61,9 @@ PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureR
 bool PressureSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
 {
     bool changed = false;
-    if (reading.available != m_snapshot.available) {
+    if (reading.available != m_snapshot.available || reading.reason != m_snapshot.reason) {
         m_snapshot.available = reading.available;
-        m_snapshot.reason = reading.available ? QString() : PressureSnapshot().reason;
+        m_snapshot.reason = reading.reason;
         changed = true;
     }
     if (!reading.shares)

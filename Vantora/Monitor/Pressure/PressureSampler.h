@@ -3,6 +3,8 @@
 #include "Clock.h"
 #include "PressureReading.h"
 #include "PressureSnapshot.h"
+#include "Reading.h"
+#include "SaidOnce.h"
 #include "SamplingPace.h"
 #include "SectionSampler.h"
 #include "SpanHistory.h"
@@ -24,17 +26,19 @@ public:
     };
     struct Reading
     {
-        // Whether the system gave a reading at all.
+        // Whether the system gave a reading at all, and why not.
         bool available = false;
+        QString reason;
         // Nothing for the first reading and for one with no time passed.
         std::optional<Shares> shares;
     };
 
-    using SectionSampler::SectionSampler;
+    explicit PressureSampler(QObject* parent = nullptr);
 
-    // A live reading taken at `now`: the first one missing is said once on
-    // stderr.
-    Reading take(const std::optional<PressureReading>& reading, Clock::SteadyTimePoint now);
+    // A live reading taken at `now`. A failure is said once on stderr, and
+    // again when it fails after it has read once more; an absent reading
+    // (the system keeps none) is said once for good.
+    Reading take(const ::Reading<PressureReading>& reading, Clock::SteadyTimePoint now);
     Reading takePast(const std::optional<PressureReading>& reading, Clock::SteadyTimePoint at);
     // Returns whether the snapshot changed.
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
@@ -46,5 +50,5 @@ private:
     // Touched only by the readings of a pass, on the owner's thread.
     std::optional<PressureReading> m_previous;
     Clock::SteadyTimePoint m_lastUpdate{};
-    bool m_failureSaid = false;
+    SaidOnce m_said;
 };

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 
-SwapSampler::Reading SwapSampler::take(const std::optional<MemoryReading>& reading)
+SwapSampler::Reading SwapSampler::take(const ::Reading<MemoryReading>& reading)
 {
-    Reading r{use(reading), std::nullopt};
-    r.stands = m_record.take(r.use.has_value());
+    Reading r{use(reading.optional()), std::nullopt, {}};
+    r.stands = m_record.take(r.use.has_value(), reading ? QString() : reading.reason());
+    r.reason = m_record.reason(QStringLiteral("Memory and swap could not be read"));
     return r;
 }
 
@@ -41,17 +42,15 @@ bool SwapSampler::publish(const Reading& reading, const PassTime& time, SpanHist
         changed = true;
     }
     if (reading.stands)
-        changed = setAvailable(*reading.stands) || changed;
+        changed = setAvailable(*reading.stands, reading.reason) || changed;
     return changed;
 }
 
-bool SwapSampler::setAvailable(bool available)
+bool SwapSampler::setAvailable(bool available, const QString& reason)
 {
-    if (available == m_snapshot.available)
+    if (available == m_snapshot.available && reason == m_snapshot.reason)
         return false;
     m_snapshot.available = available;
-    m_snapshot.reason = available         ? QString()
-                        : m_record.read() ? QStringLiteral("Memory and swap could not be read")
-                                          : QStringLiteral("Not read yet");
+    m_snapshot.reason = reason;
     return true;
 }

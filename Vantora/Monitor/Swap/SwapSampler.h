@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoryReading.h"
+#include "Reading.h"
 #include "ReadingRecord.h"
 #include "SamplingPace.h"
 #include "SectionSampler.h"
@@ -19,21 +20,22 @@ public:
     struct Reading
     {
         std::optional<SpaceUse> use;
-        // Whether the figures stand; nothing for a past reading.
+        // Whether the figures stand; nothing for a past reading. And why not.
         std::optional<bool> stands;
+        QString reason;
     };
 
     using SectionSampler::SectionSampler;
 
-    Reading take(const std::optional<MemoryReading>& reading);
+    Reading take(const ::Reading<MemoryReading>& reading);
     static Reading takePast(const std::optional<MemoryReading>& reading)
     {
-        return {use(reading), std::nullopt};
+        return {use(reading), std::nullopt, {}};
     }
     // Returns whether the snapshot changed.
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
     void markRead() { m_record.take(true); }
-    bool setAvailable(bool available);
+    bool setAvailable(bool available, const QString& reason = {});
 
     // Swap as free shows it; nothing when the memory reading failed.
     static std::optional<SpaceUse> use(const std::optional<MemoryReading>& reading);

@@ -1,6 +1,7 @@
 #include "LinuxSystemReader.h"
 
 #include "DiskStatsParser.h"
+#include "ErrorText.h"
 #include "FileSystemQuery.h"
 #include "MemInfoParser.h"
 #include "NetDevParser.h"
@@ -17,6 +18,20 @@
 #include <memory>
 #include <unistd.h>
 
+namespace {
+
+ReadingFailure unreadable(const ProcFile& file, int error)
+{
+    return ReadingFailure::failed(ErrorText::of(file.path(), error));
+}
+
+ReadingFailure senseless(const QByteArray& path)
+{
+    return ReadingFailure::failed(QFile::decodeName(path) + QStringLiteral(": not understood"));
+}
+
+} // namespace
+
 std::unique_ptr<SystemReader> SystemReader::forThisSystem()
 {
     return std::make_unique<LinuxSystemReader>();
@@ -29,15 +44,18 @@ LinuxSystemReader::LinuxSystemReader(const QByteArray& procRoot)
       m_mounts(procRoot + "/self/mountinfo")
 {}
 
-std::optional<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()
+Reading<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()
 {
     ProcFile::Text text;
-    if (!m_stat.read(text))
-        return std::nullopt;
+    int error = 0;
+    if (!m_stat.read(text, &error))
+        return unreadable(m_stat, error);
     auto ticks = ProcStatParser::parse(QByteArrayView(text.constData(), text.size()));
-    if (ticks && ticks->size() < m_configuredProcessors)
+    if (!ticks)
+        return senseless(m_stat.path());
+    if (ticks->size() < m_configuredProcessors)
         ticks->resize(m_configuredProcessors, ProcessorTicks{.online = false});
-    return ticks;
+    return *std::move(ticks);
 }
 
 std::size_t LinuxSystemReader::configuredProcessors()
@@ -48,24 +66,28 @@ std::size_t LinuxSystemReader::configuredProcessors()
                      : 0;
 }
 
-std::optional<MemoryReading> LinuxSystemReader::memory()
+Reading<MemoryReading> LinuxSystemReader::memory()
 {
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pageSize <= 0)
-        return std::nullopt;
+        return ReadingFailure::failed(QStringLiteral("the page size is not known"));
     ProcFile::Text text;
-    if (!m_meminfo.read(text))
-        return std::nullopt;
-    return MemInfoParser::parse(QByteArrayView(text.constData(), text.size()),
-                                static_cast<quint64>(pageSize));
+    int error = 0;
+    if (!m_meminfo.read(text, &error))
+        return unreadable(m_meminfo, error);
+    std::optional<MemoryReading> memory = MemInfoParser::parse(
+        QByteArrayView(text.constData(), text.size()), static_cast<quint64>(pageSize));
+    if (!memory)
+        return senseless(m_meminfo.path());
+    return *memory;
 }
 
-DiskReading LinuxSystemReader::rootFileSystem()
+Reading<DiskReading> LinuxSystemReader::rootFileSystem()
 {
     return FileSystemQuery::sizesOf("/");
 }
 
-InterfaceCounters LinuxSystemReader::networkCounters()
+Reading<InterfaceCounters> LinuxSystemReader::networkCounters()
 {
     const std::lock_guard lock(m_networkMutex);
     if (std::optional<InterfaceCounters> counters = m_links.dump()) {
@@ -74,12 +96,14 @@ InterfaceCounters LinuxSystemReader::networkCounters()
     }
 
     ProcFile::Text text;
-    if (!ProcFile::read(QByteArray(m_procRoot + "/net/dev").constData(), text))
-        return {};
+    int error = 0;
+    const QByteArray netDev = m_procRoot + "/net/dev";
+    if (!ProcFile::read(netDev.constData(), text, &error))
+        return ReadingFailure::failed(ErrorText::of(netDev, error));
     std::optional<InterfaceCounters> counters =
         NetDevParser::parse(QByteArrayView(text.constData(), text.size()));
     if (!counters)
-        return {};
+        return senseless(netDev);
     for (auto it = counters->begin(); it != counters->end(); ++it)
         it->physical = SysClassNet::hasDevice(it.key()).value_or(false);
     return *std::move(counters);
@@ -102,15 +126,16 @@ void LinuxSystemReader::checkDevices(InterfaceCounters& counters)
     }
 }
 
-std::optional<DiskCounters> LinuxSystemReader::diskCounters()
+Reading<DiskCounters> LinuxSystemReader::diskCounters()
 {
     ProcFile::Text text;
-    if (!m_diskstats.read(text))
-        return std::nullopt;
+    int error = 0;
+    if (!m_diskstats.read(text, &error))
+        return unreadable(m_diskstats, error);
     std::optional<DiskCounters> devices =
         DiskStatsParser::parse(QByteArrayView(text.constData(), text.size()));
     if (!devices)
-        return std::nullopt;
+        return senseless(m_diskstats.path());
 
     const std::lock_guard lock(m_diskMutex);
     QHash<QString, bool> wholeDisks;
@@ -123,35 +148,42 @@ std::optional<DiskCounters> LinuxSystemReader::diskCounters()
         it = whole ? std::next(it) : devices->erase(it);
     }
     m_wholeDisks = std::move(wholeDisks);
-    return devices;
+    return *std::move(devices);
 }
 
-std::optional<PressureReading> LinuxSystemReader::pressure()
+Reading<PressureReading> LinuxSystemReader::pressure()
 {
-    if (m_pressureMissing.load(std::memory_order_relaxed))
-        return std::nullopt;
-    bool missing = false;
-    const auto someTotal = [&missing](const ProcFile& file) -> std::optional<quint64> {
+    if (m_pressureMissing.load(std::memory_order_acquire))
+        return ReadingFailure::missing(m_pressureMissingReason);
+    std::optional<ReadingFailure> failure;
+    const auto someTotal = [&failure](const ProcFile& file) -> std::optional<quint64> {
         ProcFile::Text text;
         int error = 0;
         if (!file.read(text, &error)) {
-            missing = error == ENOENT || error == EOPNOTSUPP;
+            failure = unreadable(file, error);
+            failure->absent = error == ENOENT || error == EOPNOTSUPP;
             return std::nullopt;
         }
-        return PressureParser::someTotal(QByteArrayView(text.constData(), text.size()));
+        std::optional<quint64> total =
+            PressureParser::someTotal(QByteArrayView(text.constData(), text.size()));
+        if (!total)
+            failure = senseless(file.path());
+        return total;
     };
     const std::optional<quint64> cpu = someTotal(m_cpuPressure);
     const std::optional<quint64> memory = cpu ? someTotal(m_memoryPressure) : std::nullopt;
     const std::optional<quint64> io = memory ? someTotal(m_ioPressure) : std::nullopt;
     if (!io) {
-        if (missing)
-            m_pressureMissing.store(true, std::memory_order_relaxed);
-        return std::nullopt;
+        if (failure->absent) {
+            m_pressureMissingReason = failure->reason;
+            m_pressureMissing.store(true, std::memory_order_release);
+        }
+        return *std::move(failure);
     }
     return PressureReading{*cpu, *memory, *io};
 }
 
-std::optional<QStringList> LinuxSystemReader::dataFileSystems()
+Reading<QStringList> LinuxSystemReader::dataFileSystems()
 {
     const std::lock_guard lock(m_mountMutex);
     return m_mounts.dataFileSystems();
@@ -163,7 +195,7 @@ std::optional<bool> LinuxSystemReader::isMountPoint(const QString& path)
     return m_mounts.isMountPoint(path);
 }
 
-DiskReading LinuxSystemReader::fileSystem(const QString& mountPoint)
+Reading<DiskReading> LinuxSystemReader::fileSystem(const QString& mountPoint)
 {
     return FileSystemQuery::sizesOf(QFile::encodeName(mountPoint).constData());
 }

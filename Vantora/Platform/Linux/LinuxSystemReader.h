@@ -28,25 +28,27 @@ public:
     // /proc found at procRoot (a test's fixtures).
     explicit LinuxSystemReader(const QByteArray& procRoot = "/proc");
 
-    std::optional<std::vector<ProcessorTicks>> processorTicks() override;
-    std::optional<MemoryReading> memory() override;
-    DiskReading rootFileSystem() override;
-    InterfaceCounters networkCounters() override;
+    // A reading that fails says why: the file and the system's error, or
+    // that the file made no sense.
+    Reading<std::vector<ProcessorTicks>> processorTicks() override;
+    Reading<MemoryReading> memory() override;
+    Reading<DiskReading> rootFileSystem() override;
+    Reading<InterfaceCounters> networkCounters() override;
     // One statistics request a named link on the routing socket, by the
     // index its last link dump gave; nothing before a link dump, after a
     // change of the links or when the socket fails (never /proc/net/dev,
     // which costs as much for a few links as for all).
     std::optional<InterfaceCounters> networkCountersOf(const QSet<QString>& names) override;
-    std::optional<DiskCounters> diskCounters() override;
+    Reading<DiskCounters> diskCounters() override;
     // Once a pressure file is absent (a kernel without pressure stall
     // information) or the kernel says it is switched off (booted with
     // psi=0), nothing for good, without trying again. A file that is there
     // but could not be read or made no sense this time is read again at
-    // the next call.
-    std::optional<PressureReading> pressure() override;
-    std::optional<QStringList> dataFileSystems() override;
+    // the next call. Absent pressure is a failure marked absent.
+    Reading<PressureReading> pressure() override;
+    Reading<QStringList> dataFileSystems() override;
     std::optional<bool> isMountPoint(const QString& path) override;
-    DiskReading fileSystem(const QString& mountPoint) override;
+    Reading<DiskReading> fileSystem(const QString& mountPoint) override;
 
 private:
     static std::size_t configuredProcessors();
@@ -65,6 +67,8 @@ private:
     const ProcFile m_memoryPressure;
     const ProcFile m_ioPressure;
     std::atomic<bool> m_pressureMissing{false};
+    // Why, once it is; written before m_pressureMissing is set.
+    QString m_pressureMissingReason;
     std::mutex m_diskMutex;
     // Whether each block device listed last time is a whole disk; a name
     // is asked about once while it stays listed.

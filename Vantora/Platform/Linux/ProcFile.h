@@ -27,6 +27,7 @@ public:
     // cannot be opened or read, with the reason (an errno value) in error
     // when one is given.
     bool read(Text& text, int* error = nullptr) const;
+    const QByteArray& path() const { return m_path; }
 
     // Opens, reads and closes path.
     static bool read(const char* path, Text& text, int* error = nullptr);

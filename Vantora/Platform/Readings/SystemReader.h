@@ -6,6 +6,7 @@
 #include "MemoryReading.h"
 #include "PressureReading.h"
 #include "ProcessorTicks.h"
+#include "Reading.h"
 #include "TimedInterfaceCounters.h"
 
 #include <QSet>
@@ -16,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-// The operating-system readings that the monitor samples. A reading that
-// fails is an empty result; none of them throws.
+// The operating-system readings that the monitor samples. Each gives its
+// value or a failure with its reason (Reading<T>); none of them throws.
 //
 // networkCounters() is called on the monitor's background thread, every
 // other reading on the main thread, so an implementation must allow the
@@ -45,16 +46,16 @@ public:
     };
     virtual PassReadings beginPass() { return PassReadings::New; }
 
-    // Per-processor tick counters, processor n at index n, or nothing. A
+    // Per-processor tick counters, processor n at index n. A
     // processor that is offline keeps its place, marked as such; one past
     // the last listed may be missing altogether.
-    virtual std::optional<std::vector<ProcessorTicks>> processorTicks() = 0;
-    // Physical memory and page counts, with the swap figures, or nothing.
-    virtual std::optional<MemoryReading> memory() = 0;
+    virtual Reading<std::vector<ProcessorTicks>> processorTicks() = 0;
+    // Physical memory and page counts, with the swap figures.
+    virtual Reading<MemoryReading> memory() = 0;
     // Size, free and available space of the file system that holds "/".
-    virtual DiskReading rootFileSystem() = 0;
-    // Cumulative byte counters per interface; empty when they can't be listed.
-    virtual InterfaceCounters networkCounters() = 0;
+    virtual Reading<DiskReading> rootFileSystem() = 0;
+    // Cumulative byte counters per interface.
+    virtual Reading<InterfaceCounters> networkCounters() = 0;
     // The same with the time they were taken at, when that is not the time
     // of the call. Rates are worked out over the time between two takings;
     // counters taken at the same time as the previous ones are no new
@@ -73,14 +74,14 @@ public:
     }
 
     // Cumulative bytes read and written per whole disk (those with a device
-    // behind them), or nothing.
-    virtual std::optional<DiskCounters> diskCounters() { return std::nullopt; }
-    // The cumulative stall times of the processors, memory and I/O, or
-    // nothing where the system does not keep them.
-    virtual std::optional<PressureReading> pressure() { return std::nullopt; }
+    // behind them).
+    virtual Reading<DiskCounters> diskCounters() { return notKept(); }
+    // The cumulative stall times of the processors, memory and I/O; absent
+    // where the system does not keep them.
+    virtual Reading<PressureReading> pressure() { return notKept(); }
     // The mount points of the mounted file systems that hold data, each
-    // device once, or nothing when the mounts can't be listed.
-    virtual std::optional<QStringList> dataFileSystems() { return std::nullopt; }
+    // device once.
+    virtual Reading<QStringList> dataFileSystems() { return notKept(); }
     // Whether anything is mounted at path, whatever its type: a file
     // system that dataFileSystems() leaves out (a tmpfs) is still one the
     // user may have chosen. Nothing when the reader can't tell; the caller
@@ -93,8 +94,15 @@ public:
     // Size, free and available space of the file system mounted at
     // mountPoint. Only "/" unless an implementation knows better; for any
     // other, a reading with no figures.
-    virtual DiskReading fileSystem(const QString& mountPoint)
+    virtual Reading<DiskReading> fileSystem(const QString& mountPoint)
     {
         return mountPoint == QStringLiteral("/") ? rootFileSystem() : DiskReading{};
+    }
+
+protected:
+    // The failure of a reading that this reader does not take.
+    static ReadingFailure notKept()
+    {
+        return ReadingFailure::missing(QStringLiteral("not kept by this source"));
     }
 };

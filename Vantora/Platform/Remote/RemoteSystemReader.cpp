@@ -179,7 +179,7 @@ SystemReader::PassReadings RemoteSystemReader::beginPass()
     return PassReadings::New;
 }
 
-std::optional<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
+Reading<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
 {
     fetch();
     const std::lock_guard lock(m_mutex);
@@ -189,7 +189,7 @@ std::optional<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
     return m_reading.processors;
 }
 
-std::optional<MemoryReading> RemoteSystemReader::memory()
+Reading<MemoryReading> RemoteSystemReader::memory()
 {
     fetch();
     const std::lock_guard lock(m_mutex);
@@ -199,7 +199,7 @@ std::optional<MemoryReading> RemoteSystemReader::memory()
     return m_reading.memory;
 }
 
-DiskReading RemoteSystemReader::rootFileSystem()
+Reading<DiskReading> RemoteSystemReader::rootFileSystem()
 {
     fetch();
     const std::lock_guard lock(m_mutex);
@@ -209,7 +209,7 @@ DiskReading RemoteSystemReader::rootFileSystem()
     return m_reading.rootFileSystem;
 }
 
-std::optional<DiskCounters> RemoteSystemReader::diskCounters()
+Reading<DiskCounters> RemoteSystemReader::diskCounters()
 {
     const std::lock_guard lock(m_mutex);
     if (serial() == m_diskCountersServed || m_reading.disks.isEmpty())
@@ -218,7 +218,7 @@ std::optional<DiskCounters> RemoteSystemReader::diskCounters()
     return m_reading.diskCounters();
 }
 
-std::optional<PressureReading> RemoteSystemReader::pressure()
+Reading<PressureReading> RemoteSystemReader::pressure()
 {
     const std::lock_guard lock(m_mutex);
     std::optional<PressureReading> reading = m_reading.pressureReading();
@@ -228,7 +228,7 @@ std::optional<PressureReading> RemoteSystemReader::pressure()
     return reading;
 }
 
-InterfaceCounters RemoteSystemReader::networkCounters()
+Reading<InterfaceCounters> RemoteSystemReader::networkCounters()
 {
     return timedNetworkCounters().counters;
 }

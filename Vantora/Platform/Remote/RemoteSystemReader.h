@@ -88,13 +88,13 @@ public:
     bool held() const { return m_held; }
 
     PassReadings beginPass() override;
-    std::optional<std::vector<ProcessorTicks>> processorTicks() override;
-    std::optional<MemoryReading> memory() override;
-    DiskReading rootFileSystem() override;
-    InterfaceCounters networkCounters() override;
+    Reading<std::vector<ProcessorTicks>> processorTicks() override;
+    Reading<MemoryReading> memory() override;
+    Reading<DiskReading> rootFileSystem() override;
+    Reading<InterfaceCounters> networkCounters() override;
     TimedInterfaceCounters timedNetworkCounters() override;
-    std::optional<DiskCounters> diskCounters() override;
-    std::optional<PressureReading> pressure() override;
+    Reading<DiskCounters> diskCounters() override;
+    Reading<PressureReading> pressure() override;
 
 signals:
     // A reply came and was read (whether or not its figures changed).

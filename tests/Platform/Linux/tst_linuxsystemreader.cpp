@@ -166,6 +166,8 @@ private slots:
     void pressureIsReadAgainAfterAFailedRead();
     void absentPressureIsLeftAlone_data();
     void absentPressureIsLeftAlone();
+    void failedReadingsNameTheirFile_data();
+    void failedReadingsNameTheirFile();
     void mountPointsOfAnyType();
     void dataFileSystemsHoldTheRoot();
     void monitorPublishesPlausibleFigures();
@@ -206,10 +208,11 @@ void tst_LinuxSystemReader::rootFileSystemMatchesStatvfs()
     LinuxSystemReader reader;
     for (int attempt = 0; attempt < 500; ++attempt) {
         const RootFigures before = rootFigures();
-        const DiskReading disk = reader.rootFileSystem();
+        const Reading<DiskReading> reading = reader.rootFileSystem();
         if (rootFigures() != before)
             continue;
-        QVERIFY(!disk.error);
+        QVERIFY(reading);
+        const DiskReading& disk = *reading;
         QVERIFY(disk.sizeBytes && disk.freeBytes && disk.availableBytes);
         QVERIFY(before.size > 0);
         QCOMPARE(*disk.sizeBytes, before.size);
@@ -223,9 +226,10 @@ void tst_LinuxSystemReader::rootFileSystemMatchesStatvfs()
 
 void tst_LinuxSystemReader::fileSystemQueryDescribesItsFailure()
 {
-    const DiskReading disk = FileSystemQuery::sizesOf("/no/such/directory/here");
-    QCOMPARE(disk.error, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    QVERIFY(!disk.sizeBytes && !disk.freeBytes && !disk.availableBytes);
+    const Reading<DiskReading> disk = FileSystemQuery::sizesOf("/no/such/directory/here");
+    QVERIFY(!disk);
+    QCOMPARE(disk.reason(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QVERIFY(!disk.absent());
 }
 
 void tst_LinuxSystemReader::procFileReadsToTheEnd_data()
@@ -304,7 +308,7 @@ void tst_LinuxSystemReader::networkCountersMatchProcNetDev()
     LinuxSystemReader reader;
     for (int pass = 0; pass < 3; ++pass) { // the socket stays open between passes
         const auto before = NetDevParser::parse(procText("/proc/net/dev"));
-        const InterfaceCounters counters = reader.networkCounters();
+        const InterfaceCounters counters = reader.networkCounters().value();
         const auto after = NetDevParser::parse(procText("/proc/net/dev"));
         QVERIFY(before && after);
         QVERIFY(!counters.contains(QStringLiteral("lo")));
@@ -331,7 +335,7 @@ void tst_LinuxSystemReader::networkCountersMarkTheLinksWithADevice()
             expected << name;
     }
     QStringList physical;
-    const InterfaceCounters counters = LinuxSystemReader().networkCounters();
+    const InterfaceCounters counters = LinuxSystemReader().networkCounters().value();
     for (auto it = counters.cbegin(); it != counters.cend(); ++it)
         if (it->physical)
             physical << it.key();
@@ -345,7 +349,7 @@ void tst_LinuxSystemReader::networkCountersOfReadTheNamedLinksAlone()
     LinuxSystemReader reader;
     // Nothing names the links before a full reading.
     QCOMPARE(reader.networkCountersOf({QStringLiteral("eth0")}), std::nullopt);
-    const InterfaceCounters all = reader.networkCounters();
+    const InterfaceCounters all = reader.networkCounters().value();
     QVERIFY(!all.isEmpty());
     // Every link by name but one, and a name no link has: between two full
     // readings, with the same device marks; the unknown name left out.
@@ -356,9 +360,9 @@ void tst_LinuxSystemReader::networkCountersOfReadTheNamedLinksAlone()
     names.remove(left);
     names.insert(QStringLiteral("no-such-link0"));
     for (int pass = 0; pass < 3; ++pass) { // the socket stays open between passes
-        const InterfaceCounters before = reader.networkCounters();
+        const InterfaceCounters before = reader.networkCounters().value();
         const std::optional<InterfaceCounters> some = reader.networkCountersOf(names);
-        const InterfaceCounters after = reader.networkCounters();
+        const InterfaceCounters after = reader.networkCounters().value();
         QVERIFY(some);
         QCOMPARE(some->size(), all.size() - 1);
         QVERIFY(!some->contains(left));
@@ -401,7 +405,7 @@ void tst_LinuxSystemReader::diskCountersKeepTheWholeDisks()
     LinuxSystemReader reader;
     for (int pass = 0; pass < 2; ++pass) { // the second answers from what it learned
         const auto before = DiskStatsParser::parse(procText("/proc/diskstats"));
-        const std::optional<DiskCounters> disks = reader.diskCounters();
+        const Reading<DiskCounters> disks = reader.diskCounters();
         const auto after = DiskStatsParser::parse(procText("/proc/diskstats"));
         QVERIFY(before && disks && after);
         QStringList expected;
@@ -432,7 +436,7 @@ void tst_LinuxSystemReader::pressureMatchesProcPressure()
     const std::optional<quint64> cpuBefore = total("/proc/pressure/cpu");
     const std::optional<quint64> ioBefore = total("/proc/pressure/io");
     const std::optional<quint64> memoryBefore = total("/proc/pressure/memory");
-    const std::optional<PressureReading> reading = reader.pressure();
+    const Reading<PressureReading> reading = reader.pressure();
     if (!cpuBefore || !ioBefore || !memoryBefore) {
         // A kernel without pressure stall information, or booted with
         // psi=0: nothing, and nothing after.
@@ -471,7 +475,10 @@ void tst_LinuxSystemReader::pressureIsReadAgainAfterAFailedRead()
     QVERIFY(tree.writePressure());
     QVERIFY(tree.write(file, text));
     LinuxSystemReader reader(tree.root());
-    QCOMPARE(reader.pressure(), std::nullopt);
+    const Reading<PressureReading> failed = reader.pressure();
+    QCOMPARE(failed, std::nullopt);
+    QCOMPARE(failed.reason(), QFile::decodeName(tree.root()) + u'/' + file + ": not understood");
+    QVERIFY(!failed.absent());
     QCOMPARE(reader.pressure(), std::nullopt);
     QVERIFY(tree.writePressure());
     QVERIFY(capturedPressure());
@@ -497,10 +504,58 @@ void tst_LinuxSystemReader::absentPressureIsLeftAlone()
     for (const QString& name : present)
         QVERIFY(tree.write(name, Fixture::read("pressure-cpu-captured")));
     LinuxSystemReader reader(tree.root());
-    QCOMPARE(reader.pressure(), std::nullopt);
+    const Reading<PressureReading> first = reader.pressure();
+    QCOMPARE(first, std::nullopt);
+    QVERIFY(first.absent());
+    QVERIFY2(first.reason().endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))),
+             qPrintable(first.reason()));
     QVERIFY(tree.writePressure());
-    QCOMPARE(reader.pressure(), std::nullopt);
+    const Reading<PressureReading> again = reader.pressure();
+    QCOMPARE(again, std::nullopt);
+    QVERIFY(again.absent());
+    QCOMPARE(again.reason(), first.reason());
     QVERIFY(LinuxSystemReader(tree.root()).pressure());
+}
+
+void tst_LinuxSystemReader::failedReadingsNameTheirFile_data()
+{
+    QTest::addColumn<QString>("file");
+    // Left out of the tree; else the text written there.
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QByteArray>("text");
+
+    for (const char* file : {"stat", "meminfo", "diskstats", "self/mountinfo"})
+        QTest::addRow("%s missing", file) << file << true << QByteArray();
+    // The mount table passes over lines it can't read.
+    for (const char* file : {"stat", "meminfo", "diskstats"})
+        QTest::addRow("%s garbled", file) << file << false << QByteArray("no such lines\n");
+}
+
+void tst_LinuxSystemReader::failedReadingsNameTheirFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, missing);
+    QFETCH(QByteArray, text);
+
+    const ProcTree tree;
+    QVERIFY(tree.isValid());
+    if (!missing)
+        QVERIFY(tree.write(file, text));
+    LinuxSystemReader reader(tree.root());
+    const auto reasonOf = [&](const auto& reading) -> std::optional<QString> {
+        if (reading)
+            return std::nullopt;
+        return reading.reason();
+    };
+    const std::optional<QString> reason = file == "stat"      ? reasonOf(reader.processorTicks())
+                                          : file == "meminfo" ? reasonOf(reader.memory())
+                                          : file == "diskstats"
+                                              ? reasonOf(reader.diskCounters())
+                                              : reasonOf(reader.dataFileSystems());
+    const QString path = QFile::decodeName(tree.root()) + u'/' + file;
+    QCOMPARE(reason, path + ": " +
+                         (missing ? QString::fromLocal8Bit(std::strerror(ENOENT))
+                                  : QStringLiteral("not understood")));
 }
 
 void tst_LinuxSystemReader::mountPointsOfAnyType()
@@ -536,7 +591,7 @@ void tst_LinuxSystemReader::dataFileSystemsHoldTheRoot()
 {
     LinuxSystemReader reader;
     for (int pass = 0; pass < 2; ++pass) { // the second from the kept list
-        const std::optional<QStringList> points = reader.dataFileSystems();
+        const Reading<QStringList> points = reader.dataFileSystems();
         QVERIFY(points);
         QVERIFY(!points->isEmpty());
         QCOMPARE(points->first(), QStringLiteral("/"));
@@ -549,7 +604,7 @@ void tst_LinuxSystemReader::dataFileSystemsHoldTheRoot()
     // The root through the mount point call, as statvfs gives it.
     for (int attempt = 0; attempt < 500; ++attempt) {
         const RootFigures before = rootFigures();
-        const DiskReading disk = reader.fileSystem(QStringLiteral("/"));
+        const DiskReading disk = reader.fileSystem(QStringLiteral("/")).value();
         if (rootFigures() != before)
             continue;
         QVERIFY(disk.sizeBytes && disk.freeBytes && disk.availableBytes);

@@ -105,7 +105,6 @@ void tst_PrometheusTextParser::readsCapturedReply()
     QCOMPARE(r.swapTotalBytes, std::optional<quint64>(0));
     QCOMPARE(r.swapFreeBytes, std::optional<quint64>(0));
 
-    QVERIFY(!r.rootFileSystem.error);
     QCOMPARE(r.rootFileSystem.sizeBytes, std::optional<quint64>(270553174016ull));
     QCOMPARE(r.rootFileSystem.freeBytes, std::optional<quint64>(251804196864ull));
     QCOMPARE(r.rootFileSystem.availableBytes, std::optional<quint64>(83996303360ull));
@@ -353,7 +352,6 @@ void tst_PrometheusTextParser::tellsOtherPagesApart()
     const NodeReading r = PrometheusTextParser::parse(text);
     QCOMPARE(r.fromNodeExporter, fromNodeExporter);
     QVERIFY(!r.processors);
-    QVERIFY(!r.rootFileSystem.error);
     QVERIFY(!r.rootFileSystem.sizeBytes);
 }
 

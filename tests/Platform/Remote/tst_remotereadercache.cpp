@@ -41,7 +41,7 @@ void tst_RemoteReaderCache::readingsBesideReplies()
     QVERIFY(QTest::qWaitFor([&] { return served.load() > 0; }, 10000));
     done = true;
     background.join();
-    QCOMPARE(reader.networkCounters().size(), 3);
+    QCOMPARE(reader.networkCounters().value_or(InterfaceCounters{}).size(), 3);
     QVERIFY(reader.lastAnswer().isValid());
 }
 

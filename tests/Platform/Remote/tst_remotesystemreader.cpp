@@ -157,8 +157,8 @@ void tst_RemoteSystemReader::answersAndFailures()
     const auto processors = reader.processorTicks();
     QCOMPARE(processors ? processors->size() : 0u, answered ? 15u : 0u);
     QCOMPARE(reader.memory().has_value(), answered);
-    QCOMPARE(reader.rootFileSystem().sizeBytes.has_value(), answered);
-    QCOMPARE(reader.networkCounters().size(), answered ? 3 : 0);
+    QCOMPARE(reader.rootFileSystem().value_or(DiskReading{}).sizeBytes.has_value(), answered);
+    QCOMPARE(reader.networkCounters().value_or(InterfaceCounters{}).size(), answered ? 3 : 0);
     const auto disks = reader.diskCounters();
     QCOMPARE(disks ? disks->size() : 0, answered ? 2 : 0);
     const auto pressure = reader.pressure();
@@ -179,7 +179,7 @@ void tst_RemoteSystemReader::servesEachReplyOnceAndKeepsItThroughFailures()
     QVERIFY(first.takenAt);
     QVERIFY(reader.processorTicks());
     QVERIFY(reader.memory());
-    QVERIFY(reader.rootFileSystem().sizeBytes);
+    QVERIFY(reader.rootFileSystem().value_or(DiskReading{}).sizeBytes);
     QVERIFY(reader.diskCounters());
     QVERIFY(reader.pressure());
     // The same reply again is no new reading, and no failure either.
@@ -187,8 +187,8 @@ void tst_RemoteSystemReader::servesEachReplyOnceAndKeepsItThroughFailures()
     QVERIFY(!reader.memory());
     QVERIFY(!reader.diskCounters());
     QVERIFY(!reader.pressure());
-    const DiskReading disk = reader.rootFileSystem();
-    QVERIFY(!disk.sizeBytes && !disk.error);
+    const Reading<DiskReading> disk = reader.rootFileSystem();
+    QVERIFY(!disk.value_or(DiskReading{}).sizeBytes && disk.reason().isEmpty());
     QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
 
     // The host stops answering: nothing new, the last counters with their
@@ -264,7 +264,7 @@ void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
     QCOMPARE(processors->size(), 15u);
     QVERIFY(reader.memory());
     const TimedInterfaceCounters first = reader.timedNetworkCounters();
-    QVERIFY(first.takenAt && first.counters.contains(QStringLiteral("eth0")));
+    QVERIFY(first.takenAt && first.counters && first.counters->contains(QStringLiteral("eth0")));
     // Taken when the server scraped, long before it answered.
     QVERIFY(*first.takenAt < std::chrono::steady_clock::now() - std::chrono::minutes(1));
 

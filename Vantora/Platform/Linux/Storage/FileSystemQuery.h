@@ -8,6 +8,7 @@
 class FileSystemQuery
 {
 public:
-    // On failure, the system's description of the error.
-    static DiskReading sizesOf(const char* path);
+    // On failure, the system's description of the error alone: the line
+    // that a failed query prints carries it as it is.
+    static Reading<DiskReading> sizesOf(const char* path);
 };

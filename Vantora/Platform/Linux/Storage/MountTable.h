@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Reading.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -22,8 +24,8 @@ public:
     MountTable& operator=(const MountTable&) = delete;
 
     // The data file systems' mount points as MountInfoParser lists them, or
-    // nothing when the file can't be read or parsed.
-    std::optional<QStringList> dataFileSystems();
+    // why the file can't be read or parsed.
+    Reading<QStringList> dataFileSystems();
     // Whether anything is mounted at the path, of whatever type (a tmpfs
     // too, which dataFileSystems() leaves out); nothing when the file can't
     // be read or parsed.
@@ -31,10 +33,12 @@ public:
 
 private:
     // Reads the file again when the mounts changed since the last reading,
-    // or when that one failed; whether what is kept is a reading.
-    bool refresh();
+    // or when that one failed; why what is kept is no reading, or nothing.
+    std::optional<ReadingFailure> refresh();
 
+    const QByteArray m_path;
     int m_fd;
+    int m_openError = 0;
     bool m_read = false;
     QStringList m_fileSystems;
     QSet<QByteArray> m_mountPoints;

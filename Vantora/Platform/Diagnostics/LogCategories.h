@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The sources of the program's diagnostics, one category each. A line under
+// a category is said only while its warnings are on, so QT_LOGGING_RULES
+// silences a source ("vantora.platform.linux.warning=false").
+Q_DECLARE_LOGGING_CATEGORY(vantoraPlatformLinux)
+Q_DECLARE_LOGGING_CATEGORY(vantoraPlatformRemote)
+Q_DECLARE_LOGGING_CATEGORY(vantoraMonitor)
+Q_DECLARE_LOGGING_CATEGORY(vantoraHistory)
+Q_DECLARE_LOGGING_CATEGORY(vantoraDashboard)

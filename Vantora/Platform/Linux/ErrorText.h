@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The system's descriptions of errno values, for the reasons that failed
+// readings give.
+class ErrorText
+{
+public:
+    // "No such file or directory".
+    static QString of(int error);
+    // "/proc/stat: No such file or directory".
+    static QString of(const QByteArray& path, int error);
+};

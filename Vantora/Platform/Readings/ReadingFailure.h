@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Why a reading gave nothing. absent: the system has no such reading (a
+// kernel without pressure stall information), which asking again will not
+// change; otherwise it failed this time ("/proc/stat: Permission denied").
+// An empty reason: none was given.
+struct ReadingFailure
+{
+    QString reason;
+    bool absent = false;
+
+    static ReadingFailure failed(const QString& reason) { return {reason, false}; }
+    static ReadingFailure missing(const QString& reason) { return {reason, true}; }
+
+    friend bool operator==(const ReadingFailure&, const ReadingFailure&) = default;
+};
