@@ -61,14 +61,14 @@ void tst_MonitorViewModel::beforeTheFirstPassTheNewRowReadsZero()
     FakeMachine m;
     MonitorViewModel view;
     view.setMonitor(m.monitor.get());
-    QCOMPARE(view.swapText(), "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0));
-    QCOMPARE(view.diskActivityText(), "Read: " + rate(0) + "  Write: " + rate(0));
-    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 0%  Memory: 0%  I/O: 0%"));
+    QCOMPARE(view.swap()->text(), "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0));
+    QCOMPARE(view.diskActivity()->text(), "Read: " + rate(0) + "  Write: " + rate(0));
+    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 0%  Memory: 0%  I/O: 0%"));
     QCOMPARE(view.diskTitle(), QStringLiteral("Disk"));
-    QVERIFY(view.swapValues().isEmpty());
-    QVERIFY(view.diskReadValues().isEmpty());
-    QVERIFY(view.cpuPressureValues().isEmpty());
-    QCOMPARE(view.diskActivityChoice()->summary(), QStringLiteral("All disks"));
+    QVERIFY(view.swap()->values().isEmpty());
+    QVERIFY(view.diskActivity()->readValues().isEmpty());
+    QVERIFY(view.pressure()->cpuValues().isEmpty());
+    QCOMPARE(view.diskActivity()->choice()->summary(), QStringLiteral("All disks"));
 }
 
 void tst_MonitorViewModel::swap_data()
@@ -100,8 +100,8 @@ void tst_MonitorViewModel::swap()
     m.setSwap(total, free);
     QVERIFY(m.start());
     QVERIFY(m.tick());
-    QCOMPARE(view.swapText(), text);
-    QCOMPARE(view.swapValues(), values);
+    QCOMPARE(view.swap()->text(), text);
+    QCOMPARE(view.swap()->values(), values);
 }
 
 void tst_MonitorViewModel::diskActivity_data()
@@ -150,16 +150,16 @@ void tst_MonitorViewModel::diskActivity()
     m.addDiskTraffic(QStringLiteral("sda"), 512, 0);
     QVERIFY(m.tick());
 
-    QCOMPARE(view.diskActivityChoice()->entryNames(), (QStringList{"nvme0n1", "sda"}));
+    QCOMPARE(view.diskActivity()->choice()->entryNames(), (QStringList{"nvme0n1", "sda"}));
     // Chosen after the passes: what is shown follows at once.
     if (!chosen.isEmpty())
-        view.diskActivityChoice()->choose(chosen);
+        view.diskActivity()->choice()->choose(chosen);
     view.setBitsPerSecond(bits);
-    QCOMPARE(view.diskActivityText(), text);
-    QCOMPARE(view.diskReadValues(), readValues);
-    QCOMPARE(view.diskWriteValues(), writeValues);
-    QCOMPARE(view.diskReadScaleText(), readScale);
-    QCOMPARE(view.diskWriteScaleText(), writeScale);
+    QCOMPARE(view.diskActivity()->text(), text);
+    QCOMPARE(view.diskActivity()->readValues(), readValues);
+    QCOMPARE(view.diskActivity()->writeValues(), writeValues);
+    QCOMPARE(view.diskActivity()->readScaleText(), readScale);
+    QCOMPARE(view.diskActivity()->writeScaleText(), writeScale);
     // The monitor itself still publishes every disk.
     QCOMPARE(m.monitor->diskActivity().snapshot().rates.size(), 2);
 }
@@ -172,19 +172,19 @@ void tst_MonitorViewModel::aChosenDiskThatGoesKeepsItsPast()
     m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
     m.addDiskTraffic(QStringLiteral("sdb"), 0, 0);
     QVERIFY(m.start());
-    view.diskActivityChoice()->choose(QStringLiteral("sdb"));
+    view.diskActivity()->choice()->choose(QStringLiteral("sdb"));
     m.addDiskTraffic(QStringLiteral("sdb"), 2048, 4096);
     QVERIFY(m.tick());
-    QCOMPARE(view.diskActivityText(), "Read: " + rate(2048) + "  Write: " + rate(4096));
+    QCOMPARE(view.diskActivity()->text(), "Read: " + rate(2048) + "  Write: " + rate(4096));
 
     // Unplugged: no traffic now, its bars stay while the monitor has them.
     m.removeDisk(QStringLiteral("sdb"));
     m.addDiskTraffic(QStringLiteral("sda"), 999, 999);
     QVERIFY(m.tick());
-    QCOMPARE(view.diskActivityText(), "Read: " + rate(0) + "  Write: " + rate(0));
-    QCOMPARE(view.diskActivityChoice()->summary(), QStringLiteral("sdb (gone)"));
-    QVERIFY(view.diskReadValues().contains(2048));
-    QCOMPARE(view.diskReadScaleText(), rate(2048));
+    QCOMPARE(view.diskActivity()->text(), "Read: " + rate(0) + "  Write: " + rate(0));
+    QCOMPARE(view.diskActivity()->choice()->summary(), QStringLiteral("sdb (gone)"));
+    QVERIFY(view.diskActivity()->readValues().contains(2048));
+    QCOMPARE(view.diskActivity()->readScaleText(), rate(2048));
 }
 
 void tst_MonitorViewModel::pressure()
@@ -196,16 +196,16 @@ void tst_MonitorViewModel::pressure()
     QVERIFY(m.start());
     m.addPressure(3.2, 0.0, 12.0);
     QVERIFY(m.tick());
-    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 3%  Memory: 0%  I/O: 12%"));
+    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 3%  Memory: 0%  I/O: 12%"));
     m.addPressure(100.0, 0.6, 0.4);
     QVERIFY(m.tick());
-    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 100%  Memory: 1%  I/O: 0%"));
+    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 100%  Memory: 1%  I/O: 0%"));
     const auto last = [](const QList<double>& values) {
         return values.isEmpty() ? -1.0 : std::round(values.constLast() * 10) / 10;
     };
-    QCOMPARE(last(view.cpuPressureValues()), 100.0);
-    QCOMPARE(last(view.memoryPressureValues()), 0.6);
-    QCOMPARE(last(view.ioPressureValues()), 0.4);
+    QCOMPARE(last(view.pressure()->cpuValues()), 100.0);
+    QCOMPARE(last(view.pressure()->memoryValues()), 0.6);
+    QCOMPARE(last(view.pressure()->ioValues()), 0.4);
 }
 
 void tst_MonitorViewModel::pressureNotAvailable()
@@ -218,9 +218,9 @@ void tst_MonitorViewModel::pressureNotAvailable()
     m.setMemory(16 * GiB, 4 * GiB);
     QVERIFY(m.start());
     QVERIFY(m.tick());
-    QCOMPARE(view.pressureText(), QStringLiteral("Not available on this system"));
-    QVERIFY(view.cpuPressureValues().isEmpty());
-    QVERIFY(view.ioPressureValues().isEmpty());
+    QCOMPARE(view.pressure()->text(), QStringLiteral("Not available on this system"));
+    QVERIFY(view.pressure()->cpuValues().isEmpty());
+    QVERIFY(view.pressure()->ioValues().isEmpty());
 }
 
 void tst_MonitorViewModel::theChosenFileSystemIsShown()
@@ -321,9 +321,9 @@ void tst_MonitorViewModel::textsAreAnnouncedOnlyWhenTheyChange()
     m.addPressure(5, 0, 0);
     QVERIFY(m.tick());
 
-    QSignalSpy swap(&view, &MonitorViewModel::swapTextChanged);
-    QSignalSpy disk(&view, &MonitorViewModel::diskActivityTextChanged);
-    QSignalSpy pressure(&view, &MonitorViewModel::pressureTextChanged);
+    QSignalSpy swap(view.swap(), &SectionModel::textChanged);
+    QSignalSpy disk(view.diskActivity(), &SectionModel::textChanged);
+    QSignalSpy pressure(view.pressure(), &SectionModel::textChanged);
     QSignalSpy title(&view, &MonitorViewModel::diskTitleChanged);
     // The same figures again.
     m.addDiskTraffic(QStringLiteral("sda"), 1000, 0);
@@ -341,7 +341,7 @@ void tst_MonitorViewModel::textsAreAnnouncedOnlyWhenTheyChange()
     QVERIFY(swap.count() > 0);
     QVERIFY(disk.count() > 0);
     QVERIFY(pressure.count() > 0);
-    QCOMPARE(view.swapText(),
+    QCOMPARE(view.swap()->text(),
              "Used: " + H(3 * GiB) + "  Free: " + H(5 * GiB) + "  Total: " + H(8 * GiB));
 }
 
@@ -409,8 +409,8 @@ void tst_MonitorViewModel::aNewReadingIsAnnouncedOnceAndWhole()
 
     QSignalSpy memory(&view, &MonitorViewModel::memoryTextChanged);
     QSignalSpy disk(&view, &MonitorViewModel::diskTextChanged);
-    QSignalSpy swap(&view, &MonitorViewModel::swapTextChanged);
-    QSignalSpy pressure(&view, &MonitorViewModel::pressureTextChanged);
+    QSignalSpy swap(view.swap(), &SectionModel::textChanged);
+    QSignalSpy pressure(view.pressure(), &SectionModel::textChanged);
     m.setMemory(32 * GiB, 20 * GiB);
     m.setDisk(200 * GiB, 150 * GiB);
     m.setSwap(4 * GiB, 1 * GiB);
@@ -424,9 +424,9 @@ void tst_MonitorViewModel::aNewReadingIsAnnouncedOnceAndWhole()
     QCOMPARE(disk.count(), 1);
     QCOMPARE(view.diskText(), space(50 * GiB, 150 * GiB, 200 * GiB));
     QCOMPARE(swap.count(), 1);
-    QCOMPARE(view.swapText(), space(3 * GiB, 1 * GiB, 4 * GiB));
+    QCOMPARE(view.swap()->text(), space(3 * GiB, 1 * GiB, 4 * GiB));
     QCOMPARE(pressure.count(), 1);
-    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 7%  Memory: 3%  I/O: 9%"));
+    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 7%  Memory: 3%  I/O: 9%"));
 }
 
 QTEST_GUILESS_MAIN(tst_MonitorViewModel)
