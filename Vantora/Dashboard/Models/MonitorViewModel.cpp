@@ -396,7 +396,7 @@ void MonitorViewModel::readFirstSample()
         return;
     m_readSampled = true;
     for (SectionModel* section : m_sections)
-        section->read();
+        section->readFigures();
 }
 
 bool MonitorViewModel::sampled() const

@@ -240,7 +240,7 @@ private:
     void readNetworkScaleTexts();
     void readInterfaces();
     void readFileSystems();
-    // The sections again, once the first reading has come.
+    // The sections' lines again, once the first reading has come.
     void readFirstSample();
     // Every section's graphs, read again.
     void readSectionHistories();

@@ -38,9 +38,13 @@ public:
 
     // Follows the monitor's announcements of this section's part.
     virtual void follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections) = 0;
-    // Everything the section shows, read again (a monitor came or went, the
-    // first reading came).
+    // Everything the section shows, read again (its snapshot changed, a
+    // monitor came or went).
     virtual void read() = 0;
+    // The line of figures and the reason again, once the first reading of
+    // the machine has come (in a pass that may not have published the
+    // section yet: its own announcement follows in the same pass).
+    virtual void readFigures() = 0;
     // The graphs, read again for another span.
     virtual void readHistory() = 0;
     // The rates, read again in the other unit; nothing for a section

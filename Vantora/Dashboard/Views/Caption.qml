@@ -27,7 +27,9 @@ FigureLabel {
     Accessible.name: AccessibilityState.active ? spokenPrefix + text : ""
     Accessible.description: AccessibilityState.active ? reason : ""
 
-    ToolTip.visible: pointer.hovered
+    // The reason's tooltip while the line is pointed at: the window's one
+    // shared tooltip, made the first time one is shown.
+    ToolTip.visible: pointer.hovered && reason !== ""
     ToolTip.text: reason
     ToolTip.delay: 500
 

@@ -8,6 +8,7 @@
 
 #include "FakeMachine.h"
 #include "MonitorViewModel.h"
+#include "ReadingRecord.h"
 #include "TestSettings.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,8 @@ private slots:
     void aChosenDiskThatGoesKeepsItsPast();
     void pressure();
     void pressureNotAvailable();
+    void aSectionNotAvailableSaysWhy_data();
+    void aSectionNotAvailableSaysWhy();
     void theChosenFileSystemIsShown();
     void aChosenTmpfsReadsAsMounted();
     void aSavedFileSystemIsFollowedFromTheStart();
@@ -221,6 +224,88 @@ void tst_MonitorViewModel::pressureNotAvailable()
     QCOMPARE(view.pressure()->text(), QStringLiteral("Not available on this system"));
     QVERIFY(view.pressure()->cpuValues().isEmpty());
     QVERIFY(view.pressure()->ioValues().isEmpty());
+}
+
+void tst_MonitorViewModel::aSectionNotAvailableSaysWhy_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("fromTheStart");
+    // From the start, the reason is the monitor's for a section never read.
+    QTest::addColumn<QString>("reason");
+    const QString swap = "Not available: Memory and swap could not be read";
+    const QString disks = "Not available: The disks could not be read";
+    const QString pressure = "Not available: Pressure stall information is not available";
+    QTest::newRow("swap") << "swap" << false << swap;
+    QTest::newRow("swap from the start") << "swap" << true << "Not available: Not read yet";
+    QTest::newRow("disk activity") << "diskActivity" << false << disks;
+    QTest::newRow("disk activity from the start")
+        << "diskActivity" << true << "Not available: Not read yet";
+    QTest::newRow("pressure") << "pressure" << false << pressure;
+    QTest::newRow("pressure from the start") << "pressure" << true << pressure;
+}
+
+void tst_MonitorViewModel::aSectionNotAvailableSaysWhy()
+{
+    // The reason stands beside the section's line once its reading has
+    // failed long enough for the figures not to stand, said once, and goes
+    // when the reading comes back; before the first reading of the machine
+    // the figures claim nothing, so there is no reason to give.
+    QFETCH(QString, section);
+    QFETCH(bool, fromTheStart);
+    QFETCH(QString, reason);
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    const QMap<QString, SectionModel*> sections{{"swap", view.swap()},
+                                                {"diskActivity", view.diskActivity()},
+                                                {"pressure", view.pressure()}};
+    SectionModel* model = sections.value(section);
+    QVERIFY(model);
+    const auto read = [&] {
+        m.setLoads({25, 50});
+        m.setMemory(16 * GiB, 4 * GiB);
+        m.setSwap(8 * GiB, 6 * GiB);
+        m.addDiskTraffic(QStringLiteral("sda"), 4096, 0);
+        m.addPressure(5, 1, 2);
+    };
+    const auto fail = [&] {
+        if (section == "swap")
+            m.reader->setMemory(std::nullopt);
+        else if (section == "diskActivity")
+            m.reader->setDiskCounters(std::nullopt);
+        else
+            m.reader->setPressure(std::nullopt);
+    };
+
+    QVERIFY(model->reasonText().isEmpty());
+    read();
+    if (fromTheStart)
+        fail();
+    QVERIFY(m.start());
+    QVERIFY(m.tick());
+    if (!fromTheStart) {
+        read();
+        QVERIFY(m.tick());
+        QVERIFY(model->reasonText().isEmpty());
+        fail();
+    }
+    QSignalSpy announced(model, &SectionModel::reasonTextChanged);
+    for (int pass = 0; pass < ReadingRecord::failuresToUnavailable; ++pass)
+        QVERIFY(m.tick());
+    QCOMPARE(model->reasonText(), reason);
+    QCOMPARE(announced.count(), fromTheStart ? 0 : 1);
+    // Only the failing section says so.
+    for (const SectionModel* other : sections)
+        if (other != model)
+            QCOMPARE(other->reasonText(), QString());
+
+    announced.clear();
+    read();
+    QVERIFY(m.tick());
+    read();
+    QVERIFY(m.tick());
+    QVERIFY(model->reasonText().isEmpty());
+    QCOMPARE(announced.count(), 1);
 }
 
 void tst_MonitorViewModel::theChosenFileSystemIsShown()

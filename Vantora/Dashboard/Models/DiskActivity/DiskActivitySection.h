@@ -37,6 +37,7 @@ public:
 
     void follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections) override;
     void read() override;
+    void readFigures() override;
     void readHistory() override;
     void readRates() override;
 
@@ -51,7 +52,6 @@ signals:
 
 private:
     void readDisks();
-    void readFigures();
     void readScaleTexts();
 
     NamedChoice m_choice;

@@ -30,6 +30,7 @@ public:
 
     void follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections) override;
     void read() override;
+    void readFigures() override;
     void readHistory() override;
 
 signals:
@@ -42,8 +43,6 @@ signals:
     void timesChanged();
 
 private:
-    void readFigures();
-
     QList<double> m_cpuValues;
     QList<double> m_memoryValues;
     QList<double> m_ioValues;

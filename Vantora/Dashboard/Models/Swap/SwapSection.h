@@ -23,6 +23,7 @@ public:
 
     void follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections) override;
     void read() override;
+    void readFigures() override;
     void readHistory() override;
 
 signals:
@@ -31,8 +32,6 @@ signals:
     void timesChanged();
 
 private:
-    void readFigures();
-
     CapacityText m_capacity;
     QList<double> m_values;
     QList<double> m_peaks;
