@@ -33,7 +33,7 @@ SectionBox {
     component ShareGraph: SideGraph {
         property alias label: label.text
 
-        // As wide as the disk activity's graphs, beside it.
+        // As wide as the other side graphs in the row.
         graphWidth: Theme.sideGraphWidth
         height: Theme.shareGraphHeight
         fixedMax: 100
