@@ -9,22 +9,14 @@
 
 #include <cmath>
 
-namespace {
-
-// A pressure share as a whole percentage: "12%".
-QString percentText(double percent)
-{
-    return QString::number(std::lround(percent)) + QLatin1Char('%');
-}
-
-} // namespace
-
 MonitorViewModel::MonitorViewModel(QObject* parent)
     : QObject(parent), m_fileSystemChoice(QStringLiteral("disk/fileSystem"), QStringLiteral("/"),
                                           QString(), QStringLiteral(" (not mounted)")),
-      m_diskActivityChoice(QStringLiteral("diskActivity/disk"), QString(),
-                           QStringLiteral("All disks"), QStringLiteral(" (gone)"))
+      m_swap(*this), m_diskActivity(*this),
+      m_pressure(*this), m_sections{&m_swap, &m_diskActivity, &m_pressure}
 {
+    for (SectionModel* section : m_sections)
+        connect(section, &SectionModel::textChanged, this, &MonitorViewModel::fitSecondRow);
     connect(&m_interfaceChoice, &InterfaceChoice::filterChanged, this, [this] {
         // Only the counted interfaces need reading at every pass.
         if (m_monitor)
@@ -36,10 +28,6 @@ MonitorViewModel::MonitorViewModel(QObject* parent)
         if (m_monitor)
             m_monitor->setDiskMountPoint(m_fileSystemChoice.name());
         readDisk();
-    });
-    connect(&m_diskActivityChoice, &NamedChoice::nameChanged, this, [this] {
-        readDiskActivity();
-        readDiskActivityHistory();
     });
     readAll();
 }
@@ -65,6 +53,9 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::cpuAvailableChanged, &MonitorViewModel::readCpuUsage);
         follow(&Vantora::memoryAvailableChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::diskAvailableChanged, &MonitorViewModel::readDisk);
+        follow(&Vantora::cpuReasonChanged, &MonitorViewModel::readCpuUsage);
+        follow(&Vantora::memoryReasonChanged, &MonitorViewModel::readMemory);
+        follow(&Vantora::diskReasonChanged, &MonitorViewModel::readDisk);
         follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readMemory);
         follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readMemoryHistory);
         follow(&Vantora::diskHistoryChanged, &MonitorViewModel::readDisk);
@@ -79,16 +70,10 @@ void MonitorViewModel::setMonitor(Vantora* monitor)
         follow(&Vantora::diskMountPointChanged, &MonitorViewModel::readFileSystems);
         follow(&Vantora::diskMountedChanged, &MonitorViewModel::readFileSystems);
         follow(&Vantora::fileSystemsChanged, &MonitorViewModel::readDisk);
-        // Swap, disk activity and pressure: one snapshot a section.
-        const auto followSection = [&](const SectionSampler& section,
-                                       void (MonitorViewModel::*slot)()) {
-            m_connections.push_back(
-                connect(&section, &SectionSampler::snapshotChanged, this, slot));
-        };
-        followSection(monitor->swap(), &MonitorViewModel::readSwapSection);
-        followSection(monitor->diskActivity(), &MonitorViewModel::readDiskActivitySection);
-        followSection(monitor->pressure(), &MonitorViewModel::readPressureSection);
-        // Until the first reading of the machine, swap and pressure read as
+        // The sections under the network: one snapshot each.
+        for (SectionModel* section : m_sections)
+            section->follow(*monitor, m_connections);
+        // Until the first reading of the machine, the sections read as
         // zeros like the other figures, not as missing: they are read again
         // when it comes.
         follow(&Vantora::memoryHistoryChanged, &MonitorViewModel::readFirstSample);
@@ -164,8 +149,8 @@ void MonitorViewModel::setBitsPerSecond(bool bits)
     m_bitsPerSecond = bits;
     readNetworkStats();
     readNetworkScaleTexts();
-    readDiskActivity();
-    readDiskScaleTexts();
+    for (SectionModel* section : m_sections)
+        section->readRates();
     emit bitsPerSecondChanged();
 }
 
@@ -191,22 +176,23 @@ void MonitorViewModel::readAll()
     readNetworkStats();
     readNetworkHistory();
     readFileSystems();
-    readSwap();
-    readSwapHistory();
-    readDisks();
-    readDiskActivity();
-    readDiskActivityHistory();
-    readPressure();
-    readPressureHistory();
+    for (SectionModel* section : m_sections)
+        section->read();
 }
 
 void MonitorViewModel::readCpuUsage()
 {
+    const bool available = m_monitor && m_monitor->cpuAvailable();
     if (update(m_cpuUsageText,
-               m_monitor && m_monitor->cpuAvailable() ? FigureText::usageText(m_monitor->cpuUsage())
-                                                      : FigureText::notAvailable(),
+               available ? FigureText::usageText(m_monitor->cpuUsage())
+                         : FigureText::notAvailable(),
                &MonitorViewModel::cpuUsageTextChanged))
         fitSummaryRow();
+    // Why the figures do not stand, once the machine has been read.
+    update(m_cpuReasonText,
+           SectionModel::reasonTextOf(available || !sampled(),
+                                      m_monitor ? m_monitor->cpuReason() : QString()),
+           &MonitorViewModel::cpuReasonTextChanged);
 }
 
 void MonitorViewModel::setSpan(int span)
@@ -220,9 +206,8 @@ void MonitorViewModel::setSpan(int span)
     readMemoryHistory();
     readDiskHistory();
     readNetworkHistory();
-    readSwapHistory();
-    readDiskActivityHistory();
-    readPressureHistory();
+    for (SectionModel* section : m_sections)
+        section->readHistory();
     emit spanChanged();
 }
 
@@ -279,11 +264,16 @@ void MonitorViewModel::readCoreHistory()
 
 void MonitorViewModel::readMemory()
 {
+    const bool available = m_monitor && m_monitor->memoryAvailable();
+    // As the CPU's.
+    update(m_memoryReasonText,
+           SectionModel::reasonTextOf(available || !sampled(),
+                                      m_monitor ? m_monitor->memoryReason() : QString()),
+           &MonitorViewModel::memoryReasonTextChanged);
     if (update(m_memoryText,
-               m_monitor && m_monitor->memoryAvailable()
-                   ? m_memoryCapacity.text(m_monitor->memoryUsed(), m_monitor->memoryFree(),
-                                           m_monitor->memoryTotal())
-                   : FigureText::notAvailable(),
+               available ? m_memoryCapacity.text(m_monitor->memoryUsed(), m_monitor->memoryFree(),
+                                                 m_monitor->memoryTotal())
+                         : FigureText::notAvailable(),
                &MonitorViewModel::memoryTextChanged))
         fitSummaryRow();
 }
@@ -303,11 +293,16 @@ void MonitorViewModel::readDisk()
     // (the root is always among them).
     const bool mounted =
         !m_monitor || m_monitor->diskMounted() || m_monitor->fileSystems().isEmpty();
+    const bool available = m_monitor && mounted && m_monitor->diskAvailable();
+    // As the CPU's; a file system that is not mounted says so itself.
+    update(m_diskReasonText,
+           SectionModel::reasonTextOf(available || !sampled() || !mounted,
+                                      m_monitor ? m_monitor->diskReason() : QString()),
+           &MonitorViewModel::diskReasonTextChanged);
     if (update(m_diskText,
-               m_monitor && mounted && m_monitor->diskAvailable()
-                   ? m_diskCapacity.text(m_monitor->diskUsed(), m_monitor->diskFree(),
-                                         m_monitor->diskTotal())
-                   : FigureText::notAvailable(),
+               available ? m_diskCapacity.text(m_monitor->diskUsed(), m_monitor->diskFree(),
+                                               m_monitor->diskTotal())
+                         : FigureText::notAvailable(),
                &MonitorViewModel::diskTextChanged))
         fitSummaryRow();
     const QString mountPoint = m_monitor ? m_monitor->diskMountPoint() : QStringLiteral("/");
@@ -403,158 +398,18 @@ void MonitorViewModel::readFileSystems()
     m_fileSystemChoice.setNames(names);
 }
 
-void MonitorViewModel::readSwapSection()
-{
-    readSwap();
-    readSwapHistory();
-}
-
-void MonitorViewModel::readDiskActivitySection()
-{
-    readDisks();
-    readDiskActivity();
-    readDiskActivityHistory();
-}
-
-void MonitorViewModel::readPressureSection()
-{
-    readPressure();
-    readPressureHistory();
-}
-
 void MonitorViewModel::readFirstSample()
 {
     if (m_readSampled || !sampled())
         return;
     m_readSampled = true;
-    readSwap();
-    readPressure();
+    for (SectionModel* section : m_sections)
+        section->readFigures();
 }
 
 bool MonitorViewModel::sampled() const
 {
     return m_monitor && (m_monitor->memoryTotal() > 0 || !m_monitor->cpuHistory().isEmpty());
-}
-
-void MonitorViewModel::readSwap()
-{
-    QString text;
-    if (!sampled()) {
-        text = m_swapCapacity.text(0, 0, 0);
-    } else {
-        const SwapSnapshot& swap = m_monitor->swap().snapshot();
-        text = swap.total == 0 ? QStringLiteral("No swap space")
-                               : m_swapCapacity.text(swap.used, swap.free, swap.total);
-    }
-    if (update(m_swapText, text, &MonitorViewModel::swapTextChanged))
-        fitSecondRow();
-}
-
-void MonitorViewModel::readSwapHistory()
-{
-    const QList<Sample> history =
-        m_monitor ? m_monitor->swap().snapshot().history : QList<Sample>();
-    readSeries(history, {SeriesGroup::Swap, {}}, m_swapValues, &MonitorViewModel::swapValuesChanged,
-               m_swapPeaks, &MonitorViewModel::swapPeaksChanged);
-    readTimes(history, m_swapTimes, &MonitorViewModel::swapTimesChanged);
-}
-
-void MonitorViewModel::readDisks()
-{
-    m_diskActivityChoice.setNames(m_monitor ? m_monitor->diskActivity().snapshot().disks
-                                            : QStringList());
-}
-
-void MonitorViewModel::readDiskActivity()
-{
-    const QList<DiskIOStat> stats =
-        m_monitor ? m_monitor->diskActivity().snapshot().rates : QList<DiskIOStat>();
-    const QString& disk = m_diskActivityChoice.name();
-    const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, stats, disk);
-    const quint64 write = SeriesMath::totalDiskRate(&DiskIOStat::writeBps, stats, disk);
-    if (update(m_diskActivityText,
-               FigureText::rateText(QStringLiteral("Read: "), read, m_bitsPerSecond) +
-                   FigureText::rateText(QStringLiteral("  Write: "), write, m_bitsPerSecond),
-               &MonitorViewModel::diskActivityTextChanged))
-        fitSecondRow();
-}
-
-void MonitorViewModel::readDiskActivityHistory()
-{
-    const DiskActivitySnapshot::History history =
-        m_monitor ? m_monitor->diskActivity().snapshot().history : DiskActivitySnapshot::History();
-    const QString& disk = m_diskActivityChoice.name();
-    if (m_span == 0 || !m_monitor) {
-        update(m_diskReadValues,
-               SeriesMath::aggregateDiskHistory(&DiskIOStat::readBps, history, disk),
-               &MonitorViewModel::diskReadValuesChanged);
-        update(m_diskWriteValues,
-               SeriesMath::aggregateDiskHistory(&DiskIOStat::writeBps, history, disk),
-               &MonitorViewModel::diskWriteValuesChanged);
-        update(m_diskReadPeaks, QList<double>(), &MonitorViewModel::diskReadPeaksChanged);
-        update(m_diskWritePeaks, QList<double>(), &MonitorViewModel::diskWritePeaksChanged);
-        readNow();
-        update(m_diskActivityTimes,
-               m_monitor ? SeriesMath::newestTimes(
-                               m_monitor->diskActivity().snapshot().times,
-                               std::max(m_diskReadValues.size(), m_diskWriteValues.size()))
-                         : QList<double>(),
-               &MonitorViewModel::diskActivityTimesChanged);
-    } else {
-        update(m_diskActivityTimes, QList<double>(), &MonitorViewModel::diskActivityTimesChanged);
-        // A disk by name, or the total over all of them (the series with
-        // no name).
-        SpanBars read = SpanBars::of(m_monitor->spans(), {SeriesGroup::DiskRead, disk}, m_span - 1);
-        SpanBars written =
-            SpanBars::of(m_monitor->spans(), {SeriesGroup::DiskWrite, disk}, m_span - 1);
-        update(m_diskReadValues, std::move(read.means), &MonitorViewModel::diskReadValuesChanged);
-        update(m_diskWriteValues, std::move(written.means),
-               &MonitorViewModel::diskWriteValuesChanged);
-        update(m_diskReadPeaks, std::move(read.peaks), &MonitorViewModel::diskReadPeaksChanged);
-        update(m_diskWritePeaks, std::move(written.peaks),
-               &MonitorViewModel::diskWritePeaksChanged);
-    }
-    readDiskScaleTexts();
-}
-
-void MonitorViewModel::readDiskScaleTexts()
-{
-    update(m_diskReadScaleText, scaleText(m_diskReadValues),
-           &MonitorViewModel::diskReadScaleTextChanged);
-    update(m_diskWriteScaleText, scaleText(m_diskWriteValues),
-           &MonitorViewModel::diskWriteScaleTextChanged);
-}
-
-void MonitorViewModel::readPressure()
-{
-    const PressureSnapshot none;
-    const PressureSnapshot& pressure = m_monitor ? m_monitor->pressure().snapshot() : none;
-    QString text;
-    if (sampled() && !pressure.available)
-        text = QStringLiteral("Not available on this system");
-    else
-        text = QStringLiteral("CPU: %1  Memory: %2  I/O: %3")
-                   .arg(percentText(pressure.cpu), percentText(pressure.memory),
-                        percentText(pressure.io));
-    if (update(m_pressureText, text, &MonitorViewModel::pressureTextChanged))
-        fitSecondRow();
-}
-
-void MonitorViewModel::readPressureHistory()
-{
-    const PressureSnapshot none;
-    const PressureSnapshot& pressure = m_monitor ? m_monitor->pressure().snapshot() : none;
-    readSeries(pressure.cpuHistory, {SeriesGroup::CpuPressure, {}}, m_cpuPressureValues,
-               &MonitorViewModel::cpuPressureValuesChanged, m_cpuPressurePeaks,
-               &MonitorViewModel::cpuPressurePeaksChanged);
-    readSeries(pressure.memoryHistory, {SeriesGroup::MemoryPressure, {}}, m_memoryPressureValues,
-               &MonitorViewModel::memoryPressureValuesChanged, m_memoryPressurePeaks,
-               &MonitorViewModel::memoryPressurePeaksChanged);
-    readSeries(pressure.ioHistory, {SeriesGroup::IoPressure, {}}, m_ioPressureValues,
-               &MonitorViewModel::ioPressureValuesChanged, m_ioPressurePeaks,
-               &MonitorViewModel::ioPressurePeaksChanged);
-    // The three are read together, at one time.
-    readTimes(pressure.cpuHistory, m_pressureTimes, &MonitorViewModel::pressureTimesChanged);
 }
 
 QString MonitorViewModel::scaleText(const QList<double>& values) const
@@ -599,10 +454,13 @@ void MonitorViewModel::fitSummaryRow()
 
 void MonitorViewModel::fitSecondRow()
 {
+    // Each section gives its line; the row fits them all.
+    QStringList lines;
+    for (const SectionModel* section : m_sections)
+        lines.append(section->text());
     update(m_secondRowFitSize,
            m_lineRoom > 0
-               ? m_fixedFont->fittingPixelSize({m_swapText, m_diskActivityText, m_pressureText},
-                                               m_lineRoom, largestLineSize, smallestLineSize)
+               ? m_fixedFont->fittingPixelSize(lines, m_lineRoom, largestLineSize, smallestLineSize)
                : smallestLineSize,
            &MonitorViewModel::secondRowFitSizeChanged);
 }

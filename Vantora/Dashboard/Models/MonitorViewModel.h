@@ -1,11 +1,14 @@
 #pragma once
 
 #include "CapacityText.h"
+#include "DiskActivitySection.h"
 #include "FixedFont.h"
 #include "HistoryKeeper.h"
 #include "InterfaceChoice.h"
 #include "NamedChoice.h"
+#include "PressureSection.h"
 #include "ProcessorListModel.h"
+#include "SwapSection.h"
 #include "Vantora.h"
 
 #include <QList>
@@ -68,19 +71,14 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(Vantora* historyMonitor READ historyMonitor WRITE setHistoryMonitor NOTIFY
                    historyMonitorChanged)
     // On the last readings, the time each graph's values were taken, in
-    // milliseconds since the epoch, one for each value (the pressure
-    // graphs' shared); empty on the longer spans. A bar's age is its
-    // time's distance from `now` (FigureText::readingAge), so a history
-    // that stands while its reading fails shows how old it has grown.
+    // milliseconds since the epoch, one for each value; empty on the longer spans. A bar's age is
+    // its time's distance from `now` (FigureText::readingAge), so a history that stands while its
+    // reading fails shows how old it has grown.
     Q_PROPERTY(QList<double> cpuTimes READ cpuTimes NOTIFY cpuTimesChanged)
     Q_PROPERTY(QList<double> memoryTimes READ memoryTimes NOTIFY memoryTimesChanged)
     Q_PROPERTY(QList<double> diskTimes READ diskTimes NOTIFY diskTimesChanged)
-    Q_PROPERTY(QList<double> swapTimes READ swapTimes NOTIFY swapTimesChanged)
-    Q_PROPERTY(QList<double> pressureTimes READ pressureTimes NOTIFY pressureTimesChanged)
-    // The download and upload graphs' shared, and the disk activity's.
+    // The download and upload graphs' shared.
     Q_PROPERTY(QList<double> networkTimes READ networkTimes NOTIFY networkTimesChanged)
-    Q_PROPERTY(
-        QList<double> diskActivityTimes READ diskActivityTimes NOTIFY diskActivityTimesChanged)
     // The monitor's clock as of the last thing it announced, in
     // milliseconds since the epoch, to within half a second: a pass's
     // many announcements move it on once.
@@ -90,13 +88,6 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(QList<double> diskPeaks READ diskPeaks NOTIFY diskPeaksChanged)
     Q_PROPERTY(QList<double> downloadPeaks READ downloadPeaks NOTIFY downloadPeaksChanged)
     Q_PROPERTY(QList<double> uploadPeaks READ uploadPeaks NOTIFY uploadPeaksChanged)
-    Q_PROPERTY(QList<double> swapPeaks READ swapPeaks NOTIFY swapPeaksChanged)
-    Q_PROPERTY(QList<double> diskReadPeaks READ diskReadPeaks NOTIFY diskReadPeaksChanged)
-    Q_PROPERTY(QList<double> diskWritePeaks READ diskWritePeaks NOTIFY diskWritePeaksChanged)
-    Q_PROPERTY(QList<double> cpuPressurePeaks READ cpuPressurePeaks NOTIFY cpuPressurePeaksChanged)
-    Q_PROPERTY(QList<double> memoryPressurePeaks READ memoryPressurePeaks NOTIFY
-                   memoryPressurePeaksChanged)
-    Q_PROPERTY(QList<double> ioPressurePeaks READ ioPressurePeaks NOTIFY ioPressurePeaksChanged)
 
     // The Disk box's title: "Disk" for the root file system, else the
     // chosen one's mount point, marked while it is not mounted.
@@ -104,37 +95,27 @@ class MonitorViewModel : public QObject
     // The file system that the Disk box shows: one of the monitor's
     // fileSystems, "/" unless the user chose another.
     Q_PROPERTY(NamedChoice* fileSystemChoice READ fileSystemChoice CONSTANT)
-    // Swap as Memory's line has it, or "No swap space"; the share used.
-    Q_PROPERTY(QString swapText READ swapText NOTIFY swapTextChanged)
-    Q_PROPERTY(QList<double> swapValues READ swapValues NOTIFY swapValuesChanged)
-    // "Read: 1.20 MiB/s  Write: 300 bytes/s" for the chosen disk or all of
-    // them, and their histories with their scales, as the network's.
-    Q_PROPERTY(QString diskActivityText READ diskActivityText NOTIFY diskActivityTextChanged)
-    Q_PROPERTY(QList<double> diskReadValues READ diskReadValues NOTIFY diskReadValuesChanged)
-    Q_PROPERTY(QList<double> diskWriteValues READ diskWriteValues NOTIFY diskWriteValuesChanged)
-    Q_PROPERTY(QString diskReadScaleText READ diskReadScaleText NOTIFY diskReadScaleTextChanged)
-    Q_PROPERTY(QString diskWriteScaleText READ diskWriteScaleText NOTIFY diskWriteScaleTextChanged)
-    // The disk whose activity is shown: none in particular (all disks) unless
-    // the user chose one.
-    Q_PROPERTY(NamedChoice* diskActivityChoice READ diskActivityChoice CONSTANT)
-    // "CPU: 3%  Memory: 0%  I/O: 12%", or "Not available on this system";
-    // the three shares' histories.
-    Q_PROPERTY(QString pressureText READ pressureText NOTIFY pressureTextChanged)
+    // Why the CPU, memory and disk lines read "Not available", as
+    // SectionModel::reasonText: "Not available: <why>", else empty. Empty
+    // for as long as the monitor gives no reason of its own.
+    Q_PROPERTY(QString cpuReasonText READ cpuReasonText NOTIFY cpuReasonTextChanged)
+    Q_PROPERTY(QString memoryReasonText READ memoryReasonText NOTIFY memoryReasonTextChanged)
+    Q_PROPERTY(QString diskReasonText READ diskReasonText NOTIFY diskReasonTextChanged)
+    // The sections under the network, one model each, in the order of the
+    // second row.
+    Q_PROPERTY(SwapSection* swap READ swap CONSTANT)
+    Q_PROPERTY(DiskActivitySection* diskActivity READ diskActivity CONSTANT)
+    Q_PROPERTY(PressureSection* pressure READ pressure CONSTANT)
     // The one pixel size of each row's figure lines at the desktop's
     // default font: the largest, from 11 down to 7, at which each of the
     // row's lines fits lineRoom on one line in the fixed font
     // (FixedFont::fittingPixelSize); 7 while lineRoom is not set. The
     // first row's lines are the CPU, memory and disk texts, the second
-    // row's the swap, disk activity and pressure texts. Worked out when
+    // row's the texts of the sections under the network. Worked out when
     // one of them changes, and announced only when the size does.
     Q_PROPERTY(qreal lineRoom READ lineRoom WRITE setLineRoom NOTIFY lineRoomChanged)
     Q_PROPERTY(int summaryFitSize READ summaryFitSize NOTIFY summaryFitSizeChanged)
     Q_PROPERTY(int secondRowFitSize READ secondRowFitSize NOTIFY secondRowFitSizeChanged)
-    Q_PROPERTY(
-        QList<double> cpuPressureValues READ cpuPressureValues NOTIFY cpuPressureValuesChanged)
-    Q_PROPERTY(QList<double> memoryPressureValues READ memoryPressureValues NOTIFY
-                   memoryPressureValuesChanged)
-    Q_PROPERTY(QList<double> ioPressureValues READ ioPressureValues NOTIFY ioPressureValuesChanged)
 
 public:
     explicit MonitorViewModel(QObject* parent = nullptr);
@@ -147,6 +128,15 @@ public:
     const QString& diskText() const { return m_diskText; }
     const QString& downloadText() const { return m_downloadText; }
     const QString& uploadText() const { return m_uploadText; }
+    const QString& cpuReasonText() const { return m_cpuReasonText; }
+    const QString& memoryReasonText() const { return m_memoryReasonText; }
+    const QString& diskReasonText() const { return m_diskReasonText; }
+    SwapSection* swap() { return &m_swap; }
+    const SwapSection* swap() const { return &m_swap; }
+    DiskActivitySection* diskActivity() { return &m_diskActivity; }
+    const DiskActivitySection* diskActivity() const { return &m_diskActivity; }
+    PressureSection* pressure() { return &m_pressure; }
+    const PressureSection* pressure() const { return &m_pressure; }
     const QList<double>& cpuValues() const { return m_cpuValues; }
     int cpuValueCount() const { return static_cast<int>(m_cpuValues.size()); }
     const QList<double>& memoryValues() const { return m_memoryValues; }
@@ -161,22 +151,10 @@ public:
     void setBitsPerSecond(bool bits);
     const QString& diskTitle() const { return m_diskTitle; }
     NamedChoice* fileSystemChoice() { return &m_fileSystemChoice; }
-    const QString& swapText() const { return m_swapText; }
-    const QList<double>& swapValues() const { return m_swapValues; }
-    const QString& diskActivityText() const { return m_diskActivityText; }
-    const QList<double>& diskReadValues() const { return m_diskReadValues; }
-    const QList<double>& diskWriteValues() const { return m_diskWriteValues; }
-    const QString& diskReadScaleText() const { return m_diskReadScaleText; }
-    const QString& diskWriteScaleText() const { return m_diskWriteScaleText; }
-    NamedChoice* diskActivityChoice() { return &m_diskActivityChoice; }
-    const QString& pressureText() const { return m_pressureText; }
     qreal lineRoom() const { return m_lineRoom; }
     void setLineRoom(qreal room);
     int summaryFitSize() const { return m_summaryFitSize; }
     int secondRowFitSize() const { return m_secondRowFitSize; }
-    const QList<double>& cpuPressureValues() const { return m_cpuPressureValues; }
-    const QList<double>& memoryPressureValues() const { return m_memoryPressureValues; }
-    const QList<double>& ioPressureValues() const { return m_ioPressureValues; }
     int span() const { return m_span; }
     // Out of range reads as 0.
     void setSpan(int span);
@@ -190,25 +168,29 @@ public:
     const QList<double>& cpuTimes() const { return m_cpuTimes; }
     const QList<double>& memoryTimes() const { return m_memoryTimes; }
     const QList<double>& diskTimes() const { return m_diskTimes; }
-    const QList<double>& swapTimes() const { return m_swapTimes; }
-    const QList<double>& pressureTimes() const { return m_pressureTimes; }
     const QList<double>& networkTimes() const { return m_networkTimes; }
-    const QList<double>& diskActivityTimes() const { return m_diskActivityTimes; }
     double now() const { return m_now; }
     const QList<double>& cpuPeaks() const { return m_cpuPeaks; }
     const QList<double>& memoryPeaks() const { return m_memoryPeaks; }
     const QList<double>& diskPeaks() const { return m_diskPeaks; }
     const QList<double>& downloadPeaks() const { return m_downloadPeaks; }
     const QList<double>& uploadPeaks() const { return m_uploadPeaks; }
-    const QList<double>& swapPeaks() const { return m_swapPeaks; }
-    const QList<double>& diskReadPeaks() const { return m_diskReadPeaks; }
-    const QList<double>& diskWritePeaks() const { return m_diskWritePeaks; }
-    const QList<double>& cpuPressurePeaks() const { return m_cpuPressurePeaks; }
-    const QList<double>& memoryPressurePeaks() const { return m_memoryPressurePeaks; }
-    const QList<double>& ioPressurePeaks() const { return m_ioPressurePeaks; }
+
+    // Whether the monitor has published a reading of the machine yet:
+    // until then the sections read as zeros like the other figures, not
+    // as missing.
+    bool sampled() const;
+    // The largest bar of a rate graph, as a rate: "51.45 MiB/s"; empty
+    // for no bars.
+    QString scaleText(const QList<double>& values) const;
+    // Moves `now` on to the monitor's clock, as a graph's times are read.
+    void readNow();
 
 signals:
     void monitorChanged();
+    void cpuReasonTextChanged();
+    void memoryReasonTextChanged();
+    void diskReasonTextChanged();
     void cpuUsageTextChanged();
     void memoryTextChanged();
     void diskTextChanged();
@@ -224,42 +206,22 @@ signals:
     void uploadScaleTextChanged();
     void bitsPerSecondChanged();
     void diskTitleChanged();
-    void swapTextChanged();
-    void swapValuesChanged();
-    void diskActivityTextChanged();
-    void diskReadValuesChanged();
-    void diskWriteValuesChanged();
-    void diskReadScaleTextChanged();
-    void diskWriteScaleTextChanged();
-    void pressureTextChanged();
     void lineRoomChanged();
     void summaryFitSizeChanged();
     void secondRowFitSizeChanged();
-    void cpuPressureValuesChanged();
-    void memoryPressureValuesChanged();
-    void ioPressureValuesChanged();
     void spanChanged();
     void keepHistoryChanged();
     void historyMonitorChanged();
     void cpuTimesChanged();
     void memoryTimesChanged();
     void diskTimesChanged();
-    void swapTimesChanged();
-    void pressureTimesChanged();
     void networkTimesChanged();
-    void diskActivityTimesChanged();
     void nowChanged();
     void cpuPeaksChanged();
     void memoryPeaksChanged();
     void diskPeaksChanged();
     void downloadPeaksChanged();
     void uploadPeaksChanged();
-    void swapPeaksChanged();
-    void diskReadPeaksChanged();
-    void diskWritePeaksChanged();
-    void cpuPressurePeaksChanged();
-    void memoryPressurePeaksChanged();
-    void ioPressurePeaksChanged();
 
 private:
     void detach();
@@ -278,24 +240,10 @@ private:
     void readNetworkScaleTexts();
     void readInterfaces();
     void readFileSystems();
-    void readSwap();
-    void readSwapHistory();
-    void readDisks();
-    void readDiskActivity();
-    void readDiskActivityHistory();
-    void readDiskScaleTexts();
-    void readPressure();
-    void readPressureHistory();
-    // A section's snapshot changed: all it shows, read again.
-    void readSwapSection();
-    void readDiskActivitySection();
-    void readPressureSection();
-    // Whether the monitor has published a reading of the machine yet.
-    bool sampled() const;
-    // Swap and pressure again, once the first reading has come.
+    // The sections' lines again, once the first reading has come.
     void readFirstSample();
-
-    QString scaleText(const QList<double>& values) const;
+    // Every section's graphs, read again.
+    void readSectionHistories();
     // One graph's values and peaks: the history's values on span 0, the
     // series's intervals on the longer spans.
     void readSeries(const QList<Sample>& history, const SeriesKey& key, QList<double>& values,
@@ -305,7 +253,6 @@ private:
     // longer spans.
     void readTimes(const QList<Sample>& history, QList<double>& times,
                    void (MonitorViewModel::*signal)());
-    void readNow();
 
     // Sets the field and announces it when the value differs; says whether
     // it did.
@@ -320,10 +267,12 @@ private:
     QString m_cpuUsageText;
     QString m_memoryText;
     QString m_diskText;
-    // The three capacity lines, each kept with the numbers it was written for.
+    QString m_cpuReasonText;
+    QString m_memoryReasonText;
+    QString m_diskReasonText;
+    // The two capacity lines, each kept with the numbers it was written for.
     CapacityText m_memoryCapacity;
     CapacityText m_diskCapacity;
-    CapacityText m_swapCapacity;
     QString m_downloadText;
     QString m_uploadText;
     QList<double> m_cpuValues;
@@ -338,15 +287,11 @@ private:
     bool m_bitsPerSecond = false;
     QString m_diskTitle;
     NamedChoice m_fileSystemChoice;
-    QString m_swapText;
-    QList<double> m_swapValues;
-    QString m_diskActivityText;
-    QList<double> m_diskReadValues;
-    QList<double> m_diskWriteValues;
-    QString m_diskReadScaleText;
-    QString m_diskWriteScaleText;
-    NamedChoice m_diskActivityChoice;
-    QString m_pressureText;
+    SwapSection m_swap;
+    DiskActivitySection m_diskActivity;
+    PressureSection m_pressure;
+    // The sections of the second row, in its order.
+    const QList<SectionModel*> m_sections;
     // Made when lineRoom is first set: the font needs the GUI.
     std::unique_ptr<FixedFont> m_fixedFont;
     qreal m_lineRoom = 0;
@@ -354,11 +299,8 @@ private:
     int m_secondRowFitSize = smallestLineSize;
     static constexpr int largestLineSize = 11;
     static constexpr int smallestLineSize = 7;
-    QList<double> m_cpuPressureValues;
-    QList<double> m_memoryPressureValues;
-    QList<double> m_ioPressureValues;
     int m_span = 0;
-    // Whether swap and pressure were read since the first reading came.
+    // Whether the sections were read since the first reading came.
     bool m_readSampled = false;
     bool m_keepHistory = false;
     QPointer<Vantora> m_historyMonitor;
@@ -366,20 +308,11 @@ private:
     QList<double> m_cpuTimes;
     QList<double> m_memoryTimes;
     QList<double> m_diskTimes;
-    QList<double> m_swapTimes;
-    QList<double> m_pressureTimes;
     QList<double> m_networkTimes;
-    QList<double> m_diskActivityTimes;
     double m_now = 0;
     QList<double> m_cpuPeaks;
     QList<double> m_memoryPeaks;
     QList<double> m_diskPeaks;
     QList<double> m_downloadPeaks;
     QList<double> m_uploadPeaks;
-    QList<double> m_swapPeaks;
-    QList<double> m_diskReadPeaks;
-    QList<double> m_diskWritePeaks;
-    QList<double> m_cpuPressurePeaks;
-    QList<double> m_memoryPressurePeaks;
-    QList<double> m_ioPressurePeaks;
 };

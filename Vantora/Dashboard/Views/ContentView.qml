@@ -192,6 +192,7 @@ Item {
                         objectName: "cpuBox"
                         title: "Overall CPU Usage"
                         text: view.cpuUsageText
+                        reason: view.cpuReasonText
                         // "Usage: 3.96%" alone is too short for a screen
                         // reader to read out with the section.
                         spokenPrefix: "CPU "
@@ -205,6 +206,7 @@ Item {
                         objectName: "memoryBox"
                         title: "Memory"
                         text: view.memoryText
+                        reason: view.memoryReasonText
                         samples: view.memoryValues
                         times: view.memoryTimes
                         now: view.now
@@ -218,6 +220,7 @@ Item {
                         title: view.diskTitle
                         titleRoom: fileSystemButton.width + Theme.titleButtonGap
                         text: view.diskText
+                        reason: view.diskReasonText
                         samples: view.diskValues
                         times: view.diskTimes
                         now: view.now
@@ -309,51 +312,30 @@ Item {
                     pixelSize: Theme.size(view.secondRowFitSize)
                     span: view.span
 
-                    SummaryBox {
+                    SwapBox {
                         objectName: "swapBox"
-                        title: "Swap"
-                        text: view.swapText
-                        samples: view.swapValues
-                        times: view.swapTimes
+                        section: view.swap
                         now: view.now
-                        peaks: view.swapPeaks
-                        color: Theme.teal
                     }
                     DiskActivityBox {
                         id: diskActivityBox
 
                         objectName: "diskActivityBox"
-                        title: "Disk Activity"
-                        text: view.diskActivityText
-                        readValues: view.diskReadValues
-                        writeValues: view.diskWriteValues
-                        readPeaks: view.diskReadPeaks
-                        writePeaks: view.diskWritePeaks
-                        times: view.diskActivityTimes
+                        section: view.diskActivity
                         now: view.now
-                        readScaleText: view.diskReadScaleText
-                        writeScaleText: view.diskWriteScaleText
                         bitsPerSecond: view.bitsPerSecond
 
                         NamedChoiceButton {
                             objectName: "diskActivityButton"
                             box: diskActivityBox
-                            choice: view.diskActivityChoice
+                            choice: diskActivityBox.section.choice
                             defaultText: "All disks"
                             label: "Disks counted"
                         }
                     }
                     PressureBox {
                         objectName: "pressureBox"
-                        title: "Pressure"
-                        text: view.pressureText
-                        cpuValues: view.cpuPressureValues
-                        memoryValues: view.memoryPressureValues
-                        ioValues: view.ioPressureValues
-                        cpuPeaks: view.cpuPressurePeaks
-                        memoryPeaks: view.memoryPressurePeaks
-                        ioPeaks: view.ioPressurePeaks
-                        times: view.pressureTimes
+                        section: view.pressure
                         now: view.now
                     }
                 }

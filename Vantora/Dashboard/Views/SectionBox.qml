@@ -9,6 +9,8 @@ HeaderGroup {
     id: box
 
     property alias text: line.text
+    // Why the line reads "Not available", as Caption's reason.
+    property alias reason: line.reason
     // What a screen reader reads before the line (see Caption).
     property alias spokenPrefix: line.spokenPrefix
     // How many lines the line takes when wrapped.

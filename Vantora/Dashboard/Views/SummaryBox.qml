@@ -1,8 +1,7 @@
 import QtQuick
 import Vantora
 
-// One of the summary boxes (CPU, memory, disk, swap): a line of figures
-// over a 0-100 graph.
+// One of the summary boxes: a line of figures over a 0-100 graph.
 SectionBox {
     id: box
 

@@ -111,15 +111,15 @@ QtObject {
     readonly property int titleButtonGap: 16
     readonly property int titleButtonLeastWidth: 60
 
-    // The boxes of figures: CPU, memory, disk, swap, disk activity and
-    // pressure. A summary box's width (its figure line's in every box of
+    // The boxes of figures, every section's but the processors' and the
+    // network's. A summary box's width (its figure line's in every box of
     // figures), its height in the layout and its graph's height.
     readonly property int boxWidth: 340
     readonly property int boxFrameHeight: 150
     readonly property int summaryGraphHeight: 140
-    // The disk activity and pressure boxes' graphs: their width, the room
-    // beside them for their notes at notes of 10 pixels, and each graph's
-    // height (two rates, or three pressures, to a box).
+    // The graphs of a box with notes beside them (SideGraph): their width,
+    // the room beside them for their notes at notes of 10 pixels, and each
+    // graph's height (two rates, or three shares, to a box).
     readonly property int sideGraphWidth: 260
     readonly property int sideRoom: 80
     readonly property int rateGraphHeight: 68

@@ -88,13 +88,13 @@ Graph graphOf(const MonitorViewModel& view, int section)
     case Disk:
         return {view.diskValues(), view.diskTimes()};
     case Swap:
-        return {view.swapValues(), view.swapTimes()};
+        return {view.swap()->values(), view.swap()->times()};
     case Pressure:
-        return {view.ioPressureValues(), view.pressureTimes()};
+        return {view.pressure()->ioValues(), view.pressure()->times()};
     case Network:
         return {view.uploadValues(), view.networkTimes()};
     default:
-        return {view.diskReadValues(), view.diskActivityTimes()};
+        return {view.diskActivity()->readValues(), view.diskActivity()->times()};
     }
 }
 

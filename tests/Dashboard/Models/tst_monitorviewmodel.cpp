@@ -1,13 +1,12 @@
-// The view model's second row and the Disk box's file system, on a monitor
-// with fake readings: swap as Memory's line has it or "No swap space", the
-// disks' rates for all of them or the one chosen, in bytes or bits per
-// second, pressure or its absence,
-// the file system chosen for the Disk box, that a text is announced
-// only when it changes, and that the monitor reads at every pass only the
-// interfaces that the totals count.
+// The view model on a monitor with fake readings: the second row before
+// the first reading, the file system chosen for the Disk box, that a text
+// is announced only when it changes, and that the monitor reads at every
+// pass only the interfaces that the totals count. The sections of the
+// second row have tst_sectionmodels.
 
 #include "FakeMachine.h"
 #include "MonitorViewModel.h"
+#include "ReadingRecord.h"
 #include "TestSettings.h"
 
 #include <QCoreApplication>
@@ -20,7 +19,6 @@
 namespace {
 
 constexpr quint64 GiB = 1024ull * 1024 * 1024;
-constexpr quint64 MiB = 1024ull * 1024;
 const auto H = &Vantora::humanReadableBytes;
 
 QString rate(quint64 bytesPerSecond)
@@ -41,19 +39,14 @@ private slots:
     void init() { TestSettings::forget(); }
     void cleanup() { TestSettings::forget(); }
     void beforeTheFirstPassTheNewRowReadsZero();
-    void swap_data();
-    void swap();
-    void diskActivity_data();
-    void diskActivity();
-    void aChosenDiskThatGoesKeepsItsPast();
-    void pressure();
-    void pressureNotAvailable();
     void theChosenFileSystemIsShown();
     void aChosenTmpfsReadsAsMounted();
     void aSavedFileSystemIsFollowedFromTheStart();
     void textsAreAnnouncedOnlyWhenTheyChange();
     void onlyTheCountedInterfacesAreReadAtEveryPass();
     void aNewReadingIsAnnouncedOnceAndWhole();
+    void aCoreSectionNotAvailableSaysWhy_data();
+    void aCoreSectionNotAvailableSaysWhy();
 };
 
 void tst_MonitorViewModel::beforeTheFirstPassTheNewRowReadsZero()
@@ -61,166 +54,14 @@ void tst_MonitorViewModel::beforeTheFirstPassTheNewRowReadsZero()
     FakeMachine m;
     MonitorViewModel view;
     view.setMonitor(m.monitor.get());
-    QCOMPARE(view.swapText(), "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0));
-    QCOMPARE(view.diskActivityText(), "Read: " + rate(0) + "  Write: " + rate(0));
-    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 0%  Memory: 0%  I/O: 0%"));
+    QCOMPARE(view.swap()->text(), "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0));
+    QCOMPARE(view.diskActivity()->text(), "Read: " + rate(0) + "  Write: " + rate(0));
+    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 0%  Memory: 0%  I/O: 0%"));
     QCOMPARE(view.diskTitle(), QStringLiteral("Disk"));
-    QVERIFY(view.swapValues().isEmpty());
-    QVERIFY(view.diskReadValues().isEmpty());
-    QVERIFY(view.cpuPressureValues().isEmpty());
-    QCOMPARE(view.diskActivityChoice()->summary(), QStringLiteral("All disks"));
-}
-
-void tst_MonitorViewModel::swap_data()
-{
-    QTest::addColumn<quint64>("total");
-    QTest::addColumn<quint64>("free");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<double>>("values");
-    QTest::newRow("no swap") << quint64(0) << quint64(0) << "No swap space" << QList<double>();
-    QTest::newRow("a quarter used")
-        << 8 * GiB << 6 * GiB
-        << "Used: " + H(2 * GiB) + "  Free: " + H(6 * GiB) + "  Total: " + H(8 * GiB)
-        << QList<double>{25, 25};
-    QTest::newRow("unused") << 2 * GiB << 2 * GiB
-                            << "Used: " + H(0) + "  Free: " + H(2 * GiB) + "  Total: " + H(2 * GiB)
-                            << QList<double>{0, 0};
-}
-
-void tst_MonitorViewModel::swap()
-{
-    QFETCH(quint64, total);
-    QFETCH(quint64, free);
-    QFETCH(QString, text);
-    QFETCH(QList<double>, values);
-    FakeMachine m;
-    MonitorViewModel view;
-    view.setMonitor(m.monitor.get());
-    m.setMemory(16 * GiB, 4 * GiB);
-    m.setSwap(total, free);
-    QVERIFY(m.start());
-    QVERIFY(m.tick());
-    QCOMPARE(view.swapText(), text);
-    QCOMPARE(view.swapValues(), values);
-}
-
-void tst_MonitorViewModel::diskActivity_data()
-{
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<bool>("bits");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<double>>("readValues");
-    QTest::addColumn<QList<double>>("writeValues");
-    QTest::addColumn<QString>("readScale");
-    QTest::addColumn<QString>("writeScale");
-    // Two passes after the first: nvme0n1 reads 3 MiB then 1 MiB a second
-    // and writes 100 bytes; sda reads 0, then 512 bytes, and writes 0.
-    QTest::newRow("all disks") << QString() << false
-                               << "Read: " + rate(MiB + 512) + "  Write: " + rate(100)
-                               << QList<double>{0, 3.0 * MiB, MiB + 512.0}
-                               << QList<double>{0, 100, 100} << rate(3 * MiB) << rate(100);
-    QTest::newRow("one disk") << "sda" << false << "Read: " + rate(512) + "  Write: " + rate(0)
-                              << QList<double>{0, 0, 512} << QList<double>{0, 0, 0} << rate(512)
-                              << QString();
-    QTest::newRow("all disks, in bits")
-        << QString() << true << "Read: 8.39 Mbit/s  Write: 800 bit/s"
-        << QList<double>{0, 3.0 * MiB, MiB + 512.0} << QList<double>{0, 100, 100} << "25.17 Mbit/s"
-        << "800 bit/s";
-}
-
-void tst_MonitorViewModel::diskActivity()
-{
-    QFETCH(QString, chosen);
-    QFETCH(bool, bits);
-    QFETCH(QString, text);
-    QFETCH(QList<double>, readValues);
-    QFETCH(QList<double>, writeValues);
-    QFETCH(QString, readScale);
-    QFETCH(QString, writeScale);
-
-    FakeMachine m;
-    MonitorViewModel view;
-    view.setMonitor(m.monitor.get());
-    m.addDiskTraffic(QStringLiteral("nvme0n1"), 40 * GiB, 9 * GiB);
-    m.addDiskTraffic(QStringLiteral("sda"), GiB, GiB);
-    QVERIFY(m.start());
-    m.addDiskTraffic(QStringLiteral("nvme0n1"), 3 * MiB, 100);
-    QVERIFY(m.tick());
-    m.addDiskTraffic(QStringLiteral("nvme0n1"), MiB, 100);
-    m.addDiskTraffic(QStringLiteral("sda"), 512, 0);
-    QVERIFY(m.tick());
-
-    QCOMPARE(view.diskActivityChoice()->entryNames(), (QStringList{"nvme0n1", "sda"}));
-    // Chosen after the passes: what is shown follows at once.
-    if (!chosen.isEmpty())
-        view.diskActivityChoice()->choose(chosen);
-    view.setBitsPerSecond(bits);
-    QCOMPARE(view.diskActivityText(), text);
-    QCOMPARE(view.diskReadValues(), readValues);
-    QCOMPARE(view.diskWriteValues(), writeValues);
-    QCOMPARE(view.diskReadScaleText(), readScale);
-    QCOMPARE(view.diskWriteScaleText(), writeScale);
-    // The monitor itself still publishes every disk.
-    QCOMPARE(m.monitor->diskActivity().snapshot().rates.size(), 2);
-}
-
-void tst_MonitorViewModel::aChosenDiskThatGoesKeepsItsPast()
-{
-    FakeMachine m;
-    MonitorViewModel view;
-    view.setMonitor(m.monitor.get());
-    m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
-    m.addDiskTraffic(QStringLiteral("sdb"), 0, 0);
-    QVERIFY(m.start());
-    view.diskActivityChoice()->choose(QStringLiteral("sdb"));
-    m.addDiskTraffic(QStringLiteral("sdb"), 2048, 4096);
-    QVERIFY(m.tick());
-    QCOMPARE(view.diskActivityText(), "Read: " + rate(2048) + "  Write: " + rate(4096));
-
-    // Unplugged: no traffic now, its bars stay while the monitor has them.
-    m.removeDisk(QStringLiteral("sdb"));
-    m.addDiskTraffic(QStringLiteral("sda"), 999, 999);
-    QVERIFY(m.tick());
-    QCOMPARE(view.diskActivityText(), "Read: " + rate(0) + "  Write: " + rate(0));
-    QCOMPARE(view.diskActivityChoice()->summary(), QStringLiteral("sdb (gone)"));
-    QVERIFY(view.diskReadValues().contains(2048));
-    QCOMPARE(view.diskReadScaleText(), rate(2048));
-}
-
-void tst_MonitorViewModel::pressure()
-{
-    FakeMachine m;
-    MonitorViewModel view;
-    view.setMonitor(m.monitor.get());
-    m.addPressure(0, 0, 0);
-    QVERIFY(m.start());
-    m.addPressure(3.2, 0.0, 12.0);
-    QVERIFY(m.tick());
-    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 3%  Memory: 0%  I/O: 12%"));
-    m.addPressure(100.0, 0.6, 0.4);
-    QVERIFY(m.tick());
-    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 100%  Memory: 1%  I/O: 0%"));
-    const auto last = [](const QList<double>& values) {
-        return values.isEmpty() ? -1.0 : std::round(values.constLast() * 10) / 10;
-    };
-    QCOMPARE(last(view.cpuPressureValues()), 100.0);
-    QCOMPARE(last(view.memoryPressureValues()), 0.6);
-    QCOMPARE(last(view.ioPressureValues()), 0.4);
-}
-
-void tst_MonitorViewModel::pressureNotAvailable()
-{
-    // A kernel without pressure files: said so once the machine is read,
-    // and the graphs stay empty.
-    FakeMachine m;
-    MonitorViewModel view;
-    view.setMonitor(m.monitor.get());
-    m.setMemory(16 * GiB, 4 * GiB);
-    QVERIFY(m.start());
-    QVERIFY(m.tick());
-    QCOMPARE(view.pressureText(), QStringLiteral("Not available on this system"));
-    QVERIFY(view.cpuPressureValues().isEmpty());
-    QVERIFY(view.ioPressureValues().isEmpty());
+    QVERIFY(view.swap()->values().isEmpty());
+    QVERIFY(view.diskActivity()->readValues().isEmpty());
+    QVERIFY(view.pressure()->cpuValues().isEmpty());
+    QCOMPARE(view.diskActivity()->choice()->summary(), QStringLiteral("All disks"));
 }
 
 void tst_MonitorViewModel::theChosenFileSystemIsShown()
@@ -321,9 +162,9 @@ void tst_MonitorViewModel::textsAreAnnouncedOnlyWhenTheyChange()
     m.addPressure(5, 0, 0);
     QVERIFY(m.tick());
 
-    QSignalSpy swap(&view, &MonitorViewModel::swapTextChanged);
-    QSignalSpy disk(&view, &MonitorViewModel::diskActivityTextChanged);
-    QSignalSpy pressure(&view, &MonitorViewModel::pressureTextChanged);
+    QSignalSpy swap(view.swap(), &SectionModel::textChanged);
+    QSignalSpy disk(view.diskActivity(), &SectionModel::textChanged);
+    QSignalSpy pressure(view.pressure(), &SectionModel::textChanged);
     QSignalSpy title(&view, &MonitorViewModel::diskTitleChanged);
     // The same figures again.
     m.addDiskTraffic(QStringLiteral("sda"), 1000, 0);
@@ -341,7 +182,7 @@ void tst_MonitorViewModel::textsAreAnnouncedOnlyWhenTheyChange()
     QVERIFY(swap.count() > 0);
     QVERIFY(disk.count() > 0);
     QVERIFY(pressure.count() > 0);
-    QCOMPARE(view.swapText(),
+    QCOMPARE(view.swap()->text(),
              "Used: " + H(3 * GiB) + "  Free: " + H(5 * GiB) + "  Total: " + H(8 * GiB));
 }
 
@@ -409,8 +250,8 @@ void tst_MonitorViewModel::aNewReadingIsAnnouncedOnceAndWhole()
 
     QSignalSpy memory(&view, &MonitorViewModel::memoryTextChanged);
     QSignalSpy disk(&view, &MonitorViewModel::diskTextChanged);
-    QSignalSpy swap(&view, &MonitorViewModel::swapTextChanged);
-    QSignalSpy pressure(&view, &MonitorViewModel::pressureTextChanged);
+    QSignalSpy swap(view.swap(), &SectionModel::textChanged);
+    QSignalSpy pressure(view.pressure(), &SectionModel::textChanged);
     m.setMemory(32 * GiB, 20 * GiB);
     m.setDisk(200 * GiB, 150 * GiB);
     m.setSwap(4 * GiB, 1 * GiB);
@@ -424,9 +265,66 @@ void tst_MonitorViewModel::aNewReadingIsAnnouncedOnceAndWhole()
     QCOMPARE(disk.count(), 1);
     QCOMPARE(view.diskText(), space(50 * GiB, 150 * GiB, 200 * GiB));
     QCOMPARE(swap.count(), 1);
-    QCOMPARE(view.swapText(), space(3 * GiB, 1 * GiB, 4 * GiB));
+    QCOMPARE(view.swap()->text(), space(3 * GiB, 1 * GiB, 4 * GiB));
     QCOMPARE(pressure.count(), 1);
-    QCOMPARE(view.pressureText(), QStringLiteral("CPU: 7%  Memory: 3%  I/O: 9%"));
+    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 7%  Memory: 3%  I/O: 9%"));
+}
+
+void tst_MonitorViewModel::aCoreSectionNotAvailableSaysWhy_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("cpu") << "cpu"
+                         << "/proc/stat: Permission denied";
+    QTest::newRow("memory") << "memory"
+                            << "/proc/meminfo: not understood";
+    QTest::newRow("disk") << "disk"
+                          << "No such device";
+}
+
+void tst_MonitorViewModel::aCoreSectionNotAvailableSaysWhy()
+{
+    // As the other sections': the reason of the failed reading stands
+    // beside "Not available" once the figures no longer stand, and goes
+    // when the reading comes back.
+    QFETCH(QString, section);
+    QFETCH(QString, reason);
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    const auto reasonText = [&] {
+        return section == "cpu"      ? view.cpuReasonText()
+               : section == "memory" ? view.memoryReasonText()
+                                     : view.diskReasonText();
+    };
+    const auto read = [&] {
+        m.setLoads({25, 50});
+        m.setMemory(16 * GiB, 4 * GiB);
+        m.setDisk(100 * GiB, 40 * GiB);
+    };
+    const ReadingFailure failure = ReadingFailure::failed(reason);
+    read();
+    QVERIFY(m.start());
+    QVERIFY(m.tick());
+    QCOMPARE(reasonText(), QString());
+    if (section == "cpu")
+        m.reader->setProcessorTicks(failure);
+    else if (section == "memory")
+        m.reader->setMemory(failure);
+    else
+        m.reader->setDisk(failure);
+    for (int pass = 0; pass < ReadingRecord::failuresToUnavailable; ++pass)
+        QVERIFY(m.tick());
+    QCOMPARE(reasonText(), "Not available: " + reason);
+    // Only the failing section says so.
+    for (const QString& other :
+         {view.cpuReasonText(), view.memoryReasonText(), view.diskReasonText()})
+        if (other != reasonText())
+            QCOMPARE(other, QString());
+    read();
+    QVERIFY(m.tick());
+    QVERIFY(m.tick());
+    QCOMPARE(reasonText(), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_MonitorViewModel)

@@ -193,19 +193,19 @@ void tst_ViewModelSpans::swapDisksAndPressureTakeTheSpanToo()
     QVERIFY(machine.tick());
 
     view.setSpan(1);
-    QCOMPARE(view.swapValues(), QList<double>{50});
-    QCOMPARE(view.swapPeaks(), QList<double>{75});
+    QCOMPARE(view.swap()->values(), QList<double>{50});
+    QCOMPARE(view.swap()->peaks(), QList<double>{75});
     // All disks: the total's own mean and peak.
-    QCOMPARE(view.diskReadValues(), QList<double>{2250});
-    QCOMPARE(view.diskReadPeaks(), QList<double>{3000});
-    QCOMPARE(view.diskWriteValues(), QList<double>{20});
-    QCOMPARE(view.cpuPressureValues(), QList<double>{20});
-    QCOMPARE(view.cpuPressurePeaks(), QList<double>{30});
-    QCOMPARE(view.ioPressureValues(), QList<double>{5});
-    QCOMPARE(view.memoryPressurePeaks(), QList<double>{0});
+    QCOMPARE(view.diskActivity()->readValues(), QList<double>{2250});
+    QCOMPARE(view.diskActivity()->readPeaks(), QList<double>{3000});
+    QCOMPARE(view.diskActivity()->writeValues(), QList<double>{20});
+    QCOMPARE(view.pressure()->cpuValues(), QList<double>{20});
+    QCOMPARE(view.pressure()->cpuPeaks(), QList<double>{30});
+    QCOMPARE(view.pressure()->ioValues(), QList<double>{5});
+    QCOMPARE(view.pressure()->memoryPeaks(), QList<double>{0});
     view.setSpan(0);
-    QCOMPARE(view.swapValues(), (QList<double>{25, 50, 75}));
-    QVERIFY(view.diskReadPeaks().isEmpty());
+    QCOMPARE(view.swap()->values(), (QList<double>{25, 50, 75}));
+    QVERIFY(view.diskActivity()->readPeaks().isEmpty());
 }
 
 void tst_ViewModelSpans::keepHistoryWritesOnlyWhileOn()

@@ -1,6 +1,7 @@
 // The dashboard's second row (swap, disk activity and pressure) on fake
-// readings, and the menus that pick the disk whose activity is shown and
-// the file system of the disk box.
+// readings, the reason a line that is not available gives, and the menus
+// that pick the disk whose activity is shown and the file system of the
+// disk box.
 
 #include "ContentViewChecks.h"
 
@@ -18,6 +19,7 @@ private slots:
     void init() { TestSettings::forget(); }
     void cleanup() { TestSettings::forget(); }
     void theNewRowFollowsTheReadings();
+    void aLineNotAvailableSaysWhy();
     void theDiskActivityMenuPicksTheDisk();
     void theFileSystemMenuPicksWhatTheDiskBoxShows();
     void theNewMenusWorkFromTheKeyboard();
@@ -66,6 +68,57 @@ void tst_SecondRow::theNewRowFollowsTheReadings()
         QVERIFY2(!bars.isEmpty(), name);
         QCOMPARE(bars.constLast().height(), height);
     }
+}
+
+void tst_SecondRow::aLineNotAvailableSaysWhy()
+{
+    // No pressure files: the line says so, and pointing at it or a screen
+    // reader coming to it gives the reason; a line that stands has neither.
+    FakeMachine m;
+    m.setMemory(16 * GiB, 6 * GiB);
+    m.setSwap(8 * GiB, 6 * GiB);
+    DashboardWindow w(m.monitor.get());
+    runMachineWithDisks(m, w);
+    QAccessible::setActive(true);
+    QQuickItem* pressure = w.one(QStringLiteral("text"), w.one(QStringLiteral("pressureBox")));
+    QQuickItem* swap = w.one(QStringLiteral("text"), w.one(QStringLiteral("swapBox")));
+    QVERIFY(pressure && swap);
+    QCOMPARE(pressure->property("text").toString(), QStringLiteral("Not available on this system"));
+    const QString reason =
+        QStringLiteral("Not available: Pressure stall information is not available");
+    const auto description = [](QQuickItem* line) {
+        return QAccessible::queryAccessibleInterface(line)->text(QAccessible::Description);
+    };
+    QCOMPARE(description(pressure), reason);
+    QCOMPARE(description(swap), QString());
+
+    // The line's tooltip while shown, else nothing: its attached ToolTip
+    // object is the line's child.
+    const auto tip = [](QQuickItem* line) {
+        for (QObject* child : line->children()) {
+            if (child->inherits("QQuickToolTipAttached"))
+                return child->property("visible").toBool() ? child->property("text").toString()
+                                                           : QString();
+        }
+        return QString();
+    };
+    const auto pointAt = [&](QQuickItem* line) {
+        QTest::mouseMove(&w.view, line->mapToScene(QPointF(20, line->height() / 2)).toPoint());
+    };
+    QCOMPARE(tip(pressure), QString());
+    pointAt(pressure);
+    QTRY_COMPARE(tip(pressure), reason);
+    pointAt(swap);
+    QTRY_COMPARE(tip(pressure), QString());
+    QCOMPARE(tip(swap), QString());
+
+    // The reading comes back: the reason goes.
+    m.addPressure(0, 0, 0);
+    QVERIFY(m.tick());
+    m.addPressure(10, 0, 0);
+    QVERIFY(m.tick());
+    QCOMPARE(description(pressure), QString());
+    QAccessible::setActive(false);
 }
 
 void tst_SecondRow::theDiskActivityMenuPicksTheDisk()

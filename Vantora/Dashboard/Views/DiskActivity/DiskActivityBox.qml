@@ -8,15 +8,8 @@ import Vantora
 SectionBox {
     id: box
 
-    property alias readValues: readGraph.samples
-    property alias writeValues: writeGraph.samples
-    property alias readScaleText: readGraph.scaleText
-    property alias writeScaleText: writeGraph.scaleText
-    property alias readPeaks: readGraph.peaks
-    property alias writePeaks: writeGraph.peaks
-    // The time of the graphs' values and the monitor's clock, as
-    // BarGraph's.
-    property list<real> times
+    required property DiskActivitySection section
+    // The monitor's clock, as BarGraph's.
     property real now: 0
     // Whether the graphs' tooltips and descriptions give bits per second.
     property bool bitsPerSecond: false
@@ -27,6 +20,9 @@ SectionBox {
     // width.
     readonly property real sideRoom: Math.round(Theme.sideRoom * Theme.noteFont.pixelSize / 10)
 
+    title: "Disk Activity"
+    text: section.text
+    reason: section.reasonText
     width: Theme.sideGraphWidth + sideRoom
 
     // A rate's graph, with its scale and its name beside it.
@@ -56,8 +52,11 @@ SectionBox {
 
         objectName: "readGraph"
         width: box.width
+        samples: box.section.readValues
+        peaks: box.section.readPeaks
+        scaleText: box.section.readScaleText
         span: box.span
-        times: box.times
+        times: box.section.times
         now: box.now
         name: "Disk read"
         direction: "read"
@@ -71,8 +70,11 @@ SectionBox {
 
         objectName: "writeGraph"
         width: box.width
+        samples: box.section.writeValues
+        peaks: box.section.writePeaks
+        scaleText: box.section.writeScaleText
         span: box.span
-        times: box.times
+        times: box.section.times
         now: box.now
         name: "Disk write"
         direction: "write"

@@ -8,15 +8,8 @@ import Vantora
 SectionBox {
     id: box
 
-    property alias cpuValues: cpuGraph.samples
-    property alias memoryValues: memoryGraph.samples
-    property alias ioValues: ioGraph.samples
-    property alias cpuPeaks: cpuGraph.peaks
-    property alias memoryPeaks: memoryGraph.peaks
-    property alias ioPeaks: ioGraph.peaks
-    // The time of the graphs' values and the monitor's clock, as
-    // BarGraph's.
-    property list<real> times
+    required property PressureSection section
+    // The monitor's clock, as BarGraph's.
     property real now: 0
 
     // The room beside the graphs for their names: 80, or what the widest
@@ -24,6 +17,9 @@ SectionBox {
     readonly property real sideRoom: Math.max(Theme.sideRoom,
                                               Math.ceil(widestName.advanceWidth) + Theme.noteGap)
 
+    title: "Pressure"
+    text: section.text
+    reason: section.reasonText
     width: Theme.sideGraphWidth + sideRoom
 
     TextMetrics {
@@ -37,7 +33,7 @@ SectionBox {
     component ShareGraph: SideGraph {
         property alias label: label.text
 
-        // As wide as the disk activity's graphs, beside it.
+        // As wide as the other side graphs in the row.
         graphWidth: Theme.sideGraphWidth
         height: Theme.shareGraphHeight
         fixedMax: 100
@@ -56,8 +52,10 @@ SectionBox {
 
         objectName: "cpuPressureGraph"
         width: box.width
+        samples: box.section.cpuValues
+        peaks: box.section.cpuPeaks
         span: box.span
-        times: box.times
+        times: box.section.times
         now: box.now
         name: "CPU pressure"
         label: "CPU"
@@ -68,8 +66,10 @@ SectionBox {
 
         objectName: "memoryPressureGraph"
         width: box.width
+        samples: box.section.memoryValues
+        peaks: box.section.memoryPeaks
         span: box.span
-        times: box.times
+        times: box.section.times
         now: box.now
         name: "Memory pressure"
         label: "Memory"
@@ -80,8 +80,10 @@ SectionBox {
 
         objectName: "ioPressureGraph"
         width: box.width
+        samples: box.section.ioValues
+        peaks: box.section.ioPeaks
         span: box.span
-        times: box.times
+        times: box.section.times
         now: box.now
         name: "I/O pressure"
         label: "I/O"

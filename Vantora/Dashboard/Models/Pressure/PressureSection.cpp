@@ -1,0 +1,56 @@
+#include "PressureSection.h"
+
+#include "MonitorViewModel.h"
+
+#include <cmath>
+
+namespace {
+
+// A share as a whole percentage: "12%".
+QString percentText(double percent)
+{
+    return QString::number(std::lround(percent)) + QLatin1Char('%');
+}
+
+} // namespace
+
+void PressureSection::follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections)
+{
+    connections.push_back(connect(&monitor.pressure(), &SectionSampler::snapshotChanged, this,
+                                  &PressureSection::read));
+}
+
+void PressureSection::read()
+{
+    readFigures();
+    readHistory();
+}
+
+void PressureSection::readFigures()
+{
+    const PressureSnapshot none;
+    const PressureSnapshot& pressure = monitor() ? monitor()->pressure().snapshot() : none;
+    if (view().sampled() && !pressure.available)
+        setText(QStringLiteral("Not available on this system"));
+    else
+        setText(QStringLiteral("CPU: %1  Memory: %2  I/O: %3")
+                    .arg(percentText(pressure.cpu), percentText(pressure.memory),
+                         percentText(pressure.io)));
+    setReason(pressure.available, pressure.reason);
+}
+
+void PressureSection::readHistory()
+{
+    const PressureSnapshot none;
+    const PressureSnapshot& pressure = monitor() ? monitor()->pressure().snapshot() : none;
+    SpanBars cpu = series(pressure.cpuHistory, {SeriesGroup::CpuPressure, {}});
+    SpanBars memory = series(pressure.memoryHistory, {SeriesGroup::MemoryPressure, {}});
+    SpanBars io = series(pressure.ioHistory, {SeriesGroup::IoPressure, {}});
+    update(m_cpuValues, std::move(cpu.means), &PressureSection::cpuValuesChanged);
+    update(m_cpuPeaks, std::move(cpu.peaks), &PressureSection::cpuPeaksChanged);
+    update(m_memoryValues, std::move(memory.means), &PressureSection::memoryValuesChanged);
+    update(m_memoryPeaks, std::move(memory.peaks), &PressureSection::memoryPeaksChanged);
+    update(m_ioValues, std::move(io.means), &PressureSection::ioValuesChanged);
+    update(m_ioPeaks, std::move(io.peaks), &PressureSection::ioPeaksChanged);
+    update(m_times, timesOf(pressure.cpuHistory), &PressureSection::timesChanged);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "SectionModel.h"
+
+// The Pressure box: "CPU: 3%  Memory: 0%  I/O: 12%", or "Not available on
+// this system", and the three shares' histories, read at one time.
+class PressureSection : public SectionModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by MonitorViewModel")
+    Q_PROPERTY(QList<double> cpuValues READ cpuValues NOTIFY cpuValuesChanged)
+    Q_PROPERTY(QList<double> memoryValues READ memoryValues NOTIFY memoryValuesChanged)
+    Q_PROPERTY(QList<double> ioValues READ ioValues NOTIFY ioValuesChanged)
+    Q_PROPERTY(QList<double> cpuPeaks READ cpuPeaks NOTIFY cpuPeaksChanged)
+    Q_PROPERTY(QList<double> memoryPeaks READ memoryPeaks NOTIFY memoryPeaksChanged)
+    Q_PROPERTY(QList<double> ioPeaks READ ioPeaks NOTIFY ioPeaksChanged)
+    Q_PROPERTY(QList<double> times READ times NOTIFY timesChanged)
+
+public:
+    using SectionModel::SectionModel;
+
+    const QList<double>& cpuValues() const { return m_cpuValues; }
+    const QList<double>& memoryValues() const { return m_memoryValues; }
+    const QList<double>& ioValues() const { return m_ioValues; }
+    const QList<double>& cpuPeaks() const { return m_cpuPeaks; }
+    const QList<double>& memoryPeaks() const { return m_memoryPeaks; }
+    const QList<double>& ioPeaks() const { return m_ioPeaks; }
+    const QList<double>& times() const { return m_times; }
+
+    void follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections) override;
+    void read() override;
+    void readFigures() override;
+    void readHistory() override;
+
+signals:
+    void cpuValuesChanged();
+    void memoryValuesChanged();
+    void ioValuesChanged();
+    void cpuPeaksChanged();
+    void memoryPeaksChanged();
+    void ioPeaksChanged();
+    void timesChanged();
+
+private:
+    QList<double> m_cpuValues;
+    QList<double> m_memoryValues;
+    QList<double> m_ioValues;
+    QList<double> m_cpuPeaks;
+    QList<double> m_memoryPeaks;
+    QList<double> m_ioPeaks;
+    QList<double> m_times;
+};

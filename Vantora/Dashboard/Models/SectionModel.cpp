@@ -1,0 +1,49 @@
+#include "SectionModel.h"
+
+#include "FigureText.h"
+#include "MonitorViewModel.h"
+#include "SeriesMath.h"
+
+SectionModel::SectionModel(MonitorViewModel& view, QObject* parent) : QObject(parent), m_view(view)
+{}
+
+QString SectionModel::reasonTextOf(bool stands, const QString& reason)
+{
+    if (stands || reason.isEmpty())
+        return {};
+    return FigureText::notAvailable() + QStringLiteral(": ") + reason;
+}
+
+Vantora* SectionModel::monitor() const
+{
+    return m_view.monitor();
+}
+
+void SectionModel::setText(QString text)
+{
+    update(m_text, std::move(text), &SectionModel::textChanged);
+}
+
+void SectionModel::setReason(bool available, const QString& reason)
+{
+    update(m_reasonText, reasonTextOf(available || !m_view.sampled(), reason),
+           &SectionModel::reasonTextChanged);
+}
+
+SpanBars SectionModel::series(const QList<Sample>& history, const SeriesKey& key) const
+{
+    if (m_view.span() == 0 || !monitor())
+        return {SeriesMath::values(history), {}};
+    return SpanBars::of(monitor()->spans(), key, m_view.span() - 1);
+}
+
+QList<double> SectionModel::timesOf(const QList<Sample>& history) const
+{
+    m_view.readNow();
+    return m_view.span() == 0 ? SeriesMath::times(history) : QList<double>();
+}
+
+QString SectionModel::scaleText(const QList<double>& values) const
+{
+    return m_view.scaleText(values);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CapacityText.h"
+#include "SectionModel.h"
+
+// The Swap box: swap as Memory's line has it, or "No swap space", and the
+// share in use over time.
+class SwapSection : public SectionModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by MonitorViewModel")
+    Q_PROPERTY(QList<double> values READ values NOTIFY valuesChanged)
+    Q_PROPERTY(QList<double> peaks READ peaks NOTIFY peaksChanged)
+    Q_PROPERTY(QList<double> times READ times NOTIFY timesChanged)
+
+public:
+    using SectionModel::SectionModel;
+
+    const QList<double>& values() const { return m_values; }
+    const QList<double>& peaks() const { return m_peaks; }
+    const QList<double>& times() const { return m_times; }
+
+    void follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections) override;
+    void read() override;
+    void readFigures() override;
+    void readHistory() override;
+
+signals:
+    void valuesChanged();
+    void peaksChanged();
+    void timesChanged();
+
+private:
+    CapacityText m_capacity;
+    QList<double> m_values;
+    QList<double> m_peaks;
+    QList<double> m_times;
+};

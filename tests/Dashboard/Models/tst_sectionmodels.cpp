@@ -1,0 +1,284 @@
+// The sections of the second row, as their view model holds them, on a
+// monitor with fake readings: swap as Memory's line has it or "No swap
+// space", the disks' rates for all of them or the one chosen, in bytes or
+// bits per second, pressure or its absence, and the reason each gives while
+// its figures do not stand.
+
+#include "FakeMachine.h"
+#include "MonitorViewModel.h"
+#include "ReadingRecord.h"
+#include "TestSettings.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr quint64 GiB = 1024ull * 1024 * 1024;
+constexpr quint64 MiB = 1024ull * 1024;
+const auto H = &Vantora::humanReadableBytes;
+
+QString rate(quint64 bytesPerSecond)
+{
+    return H(bytesPerSecond) + "/s";
+}
+
+} // namespace
+
+class tst_SectionModels : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSettings::useTestFolder(); }
+
+private slots:
+    void init() { TestSettings::forget(); }
+    void cleanup() { TestSettings::forget(); }
+    void swap_data();
+    void swap();
+    void diskActivity_data();
+    void diskActivity();
+    void aChosenDiskThatGoesKeepsItsPast();
+    void pressure();
+    void pressureNotAvailable();
+    void aSectionNotAvailableSaysWhy_data();
+    void aSectionNotAvailableSaysWhy();
+};
+
+void tst_SectionModels::swap_data()
+{
+    QTest::addColumn<quint64>("total");
+    QTest::addColumn<quint64>("free");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("no swap") << quint64(0) << quint64(0) << "No swap space" << QList<double>();
+    QTest::newRow("a quarter used")
+        << 8 * GiB << 6 * GiB
+        << "Used: " + H(2 * GiB) + "  Free: " + H(6 * GiB) + "  Total: " + H(8 * GiB)
+        << QList<double>{25, 25};
+    QTest::newRow("unused") << 2 * GiB << 2 * GiB
+                            << "Used: " + H(0) + "  Free: " + H(2 * GiB) + "  Total: " + H(2 * GiB)
+                            << QList<double>{0, 0};
+}
+
+void tst_SectionModels::swap()
+{
+    QFETCH(quint64, total);
+    QFETCH(quint64, free);
+    QFETCH(QString, text);
+    QFETCH(QList<double>, values);
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.setMemory(16 * GiB, 4 * GiB);
+    m.setSwap(total, free);
+    QVERIFY(m.start());
+    QVERIFY(m.tick());
+    QCOMPARE(view.swap()->text(), text);
+    QCOMPARE(view.swap()->values(), values);
+}
+
+void tst_SectionModels::diskActivity_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("bits");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<double>>("readValues");
+    QTest::addColumn<QList<double>>("writeValues");
+    QTest::addColumn<QString>("readScale");
+    QTest::addColumn<QString>("writeScale");
+    // Two passes after the first: nvme0n1 reads 3 MiB then 1 MiB a second
+    // and writes 100 bytes; sda reads 0, then 512 bytes, and writes 0.
+    QTest::newRow("all disks") << QString() << false
+                               << "Read: " + rate(MiB + 512) + "  Write: " + rate(100)
+                               << QList<double>{0, 3.0 * MiB, MiB + 512.0}
+                               << QList<double>{0, 100, 100} << rate(3 * MiB) << rate(100);
+    QTest::newRow("one disk") << "sda" << false << "Read: " + rate(512) + "  Write: " + rate(0)
+                              << QList<double>{0, 0, 512} << QList<double>{0, 0, 0} << rate(512)
+                              << QString();
+    QTest::newRow("all disks, in bits")
+        << QString() << true << "Read: 8.39 Mbit/s  Write: 800 bit/s"
+        << QList<double>{0, 3.0 * MiB, MiB + 512.0} << QList<double>{0, 100, 100} << "25.17 Mbit/s"
+        << "800 bit/s";
+}
+
+void tst_SectionModels::diskActivity()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, bits);
+    QFETCH(QString, text);
+    QFETCH(QList<double>, readValues);
+    QFETCH(QList<double>, writeValues);
+    QFETCH(QString, readScale);
+    QFETCH(QString, writeScale);
+
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.addDiskTraffic(QStringLiteral("nvme0n1"), 40 * GiB, 9 * GiB);
+    m.addDiskTraffic(QStringLiteral("sda"), GiB, GiB);
+    QVERIFY(m.start());
+    m.addDiskTraffic(QStringLiteral("nvme0n1"), 3 * MiB, 100);
+    QVERIFY(m.tick());
+    m.addDiskTraffic(QStringLiteral("nvme0n1"), MiB, 100);
+    m.addDiskTraffic(QStringLiteral("sda"), 512, 0);
+    QVERIFY(m.tick());
+
+    QCOMPARE(view.diskActivity()->choice()->entryNames(), (QStringList{"nvme0n1", "sda"}));
+    // Chosen after the passes: what is shown follows at once.
+    if (!chosen.isEmpty())
+        view.diskActivity()->choice()->choose(chosen);
+    view.setBitsPerSecond(bits);
+    QCOMPARE(view.diskActivity()->text(), text);
+    QCOMPARE(view.diskActivity()->readValues(), readValues);
+    QCOMPARE(view.diskActivity()->writeValues(), writeValues);
+    QCOMPARE(view.diskActivity()->readScaleText(), readScale);
+    QCOMPARE(view.diskActivity()->writeScaleText(), writeScale);
+    // The monitor itself still publishes every disk.
+    QCOMPARE(m.monitor->diskActivity().snapshot().rates.size(), 2);
+}
+
+void tst_SectionModels::aChosenDiskThatGoesKeepsItsPast()
+{
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
+    m.addDiskTraffic(QStringLiteral("sdb"), 0, 0);
+    QVERIFY(m.start());
+    view.diskActivity()->choice()->choose(QStringLiteral("sdb"));
+    m.addDiskTraffic(QStringLiteral("sdb"), 2048, 4096);
+    QVERIFY(m.tick());
+    QCOMPARE(view.diskActivity()->text(), "Read: " + rate(2048) + "  Write: " + rate(4096));
+
+    // Unplugged: no traffic now, its bars stay while the monitor has them.
+    m.removeDisk(QStringLiteral("sdb"));
+    m.addDiskTraffic(QStringLiteral("sda"), 999, 999);
+    QVERIFY(m.tick());
+    QCOMPARE(view.diskActivity()->text(), "Read: " + rate(0) + "  Write: " + rate(0));
+    QCOMPARE(view.diskActivity()->choice()->summary(), QStringLiteral("sdb (gone)"));
+    QVERIFY(view.diskActivity()->readValues().contains(2048));
+    QCOMPARE(view.diskActivity()->readScaleText(), rate(2048));
+}
+
+void tst_SectionModels::pressure()
+{
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.addPressure(0, 0, 0);
+    QVERIFY(m.start());
+    m.addPressure(3.2, 0.0, 12.0);
+    QVERIFY(m.tick());
+    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 3%  Memory: 0%  I/O: 12%"));
+    m.addPressure(100.0, 0.6, 0.4);
+    QVERIFY(m.tick());
+    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 100%  Memory: 1%  I/O: 0%"));
+    const auto last = [](const QList<double>& values) {
+        return values.isEmpty() ? -1.0 : std::round(values.constLast() * 10) / 10;
+    };
+    QCOMPARE(last(view.pressure()->cpuValues()), 100.0);
+    QCOMPARE(last(view.pressure()->memoryValues()), 0.6);
+    QCOMPARE(last(view.pressure()->ioValues()), 0.4);
+}
+
+void tst_SectionModels::pressureNotAvailable()
+{
+    // A kernel without pressure files: said so once the machine is read,
+    // and the graphs stay empty.
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    m.setMemory(16 * GiB, 4 * GiB);
+    QVERIFY(m.start());
+    QVERIFY(m.tick());
+    QCOMPARE(view.pressure()->text(), QStringLiteral("Not available on this system"));
+    QVERIFY(view.pressure()->cpuValues().isEmpty());
+    QVERIFY(view.pressure()->ioValues().isEmpty());
+}
+
+void tst_SectionModels::aSectionNotAvailableSaysWhy_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("fromTheStart");
+    // From the start, the reason is the monitor's for a section never read.
+    QTest::addColumn<QString>("reason");
+    const QString swap = "Not available: Memory and swap could not be read";
+    const QString disks = "Not available: The disks could not be read";
+    const QString pressure = "Not available: Pressure stall information is not available";
+    QTest::newRow("swap") << "swap" << false << swap;
+    QTest::newRow("swap from the start") << "swap" << true << "Not available: Not read yet";
+    QTest::newRow("disk activity") << "diskActivity" << false << disks;
+    QTest::newRow("disk activity from the start")
+        << "diskActivity" << true << "Not available: Not read yet";
+    QTest::newRow("pressure") << "pressure" << false << pressure;
+    QTest::newRow("pressure from the start") << "pressure" << true << pressure;
+}
+
+void tst_SectionModels::aSectionNotAvailableSaysWhy()
+{
+    // The reason stands beside the section's line once its reading has
+    // failed long enough for the figures not to stand, said once, and goes
+    // when the reading comes back; before the first reading of the machine
+    // the figures claim nothing, so there is no reason to give.
+    QFETCH(QString, section);
+    QFETCH(bool, fromTheStart);
+    QFETCH(QString, reason);
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    const QMap<QString, SectionModel*> sections{{"swap", view.swap()},
+                                                {"diskActivity", view.diskActivity()},
+                                                {"pressure", view.pressure()}};
+    SectionModel* model = sections.value(section);
+    QVERIFY(model);
+    const auto read = [&] {
+        m.setLoads({25, 50});
+        m.setMemory(16 * GiB, 4 * GiB);
+        m.setSwap(8 * GiB, 6 * GiB);
+        m.addDiskTraffic(QStringLiteral("sda"), 4096, 0);
+        m.addPressure(5, 1, 2);
+    };
+    const auto fail = [&] {
+        if (section == "swap")
+            m.reader->setMemory(std::nullopt);
+        else if (section == "diskActivity")
+            m.reader->setDiskCounters(std::nullopt);
+        else
+            m.reader->setPressure(std::nullopt);
+    };
+
+    QVERIFY(model->reasonText().isEmpty());
+    read();
+    if (fromTheStart)
+        fail();
+    QVERIFY(m.start());
+    QVERIFY(m.tick());
+    if (!fromTheStart) {
+        read();
+        QVERIFY(m.tick());
+        QVERIFY(model->reasonText().isEmpty());
+        fail();
+    }
+    QSignalSpy announced(model, &SectionModel::reasonTextChanged);
+    for (int pass = 0; pass < ReadingRecord::failuresToUnavailable; ++pass)
+        QVERIFY(m.tick());
+    QCOMPARE(model->reasonText(), reason);
+    QCOMPARE(announced.count(), fromTheStart ? 0 : 1);
+    // Only the failing section says so.
+    for (const SectionModel* other : sections)
+        if (other != model)
+            QCOMPARE(other->reasonText(), QString());
+
+    announced.clear();
+    read();
+    QVERIFY(m.tick());
+    read();
+    QVERIFY(m.tick());
+    QVERIFY(model->reasonText().isEmpty());
+    QCOMPARE(announced.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_SectionModels)
+#include "tst_sectionmodels.moc"
