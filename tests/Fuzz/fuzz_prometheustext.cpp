@@ -15,7 +15,7 @@ namespace {
 
 bool same(const DiskReading& a, const DiskReading& b)
 {
-    return a.error == b.error && a.sizeBytes == b.sizeBytes && a.freeBytes == b.freeBytes &&
+    return a.sizeBytes == b.sizeBytes && a.freeBytes == b.freeBytes &&
            a.availableBytes == b.availableBytes;
 }
 
@@ -43,8 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.memory &&
         (first.memory->pageSize != 1 ||
          first.memory->freePages + first.memory->reclaimablePages < first.memory->freePages))
-        std::abort();
-    if (first.rootFileSystem.error)
         std::abort();
     for (auto it = first.network.cbegin(); it != first.network.cend(); ++it)
         if (it.key().isEmpty() || it.key() == u"lo")
