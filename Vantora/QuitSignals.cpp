@@ -1,10 +1,12 @@
 #include "QuitSignals.h"
 
+#include "Diagnostic.h"
+#include "LogCategories.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <cstdio>
 
 #include <pthread.h>
 #include <sys/signalfd.h>
@@ -35,8 +37,10 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
     const sigset_t set = quitSignals();
     m_fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (m_fd < 0) {
-        std::fprintf(stderr, "Vantora: cannot watch for SIGTERM (%s); it ends the app unsaved\n",
-                     qPrintable(qt_error_string(errno)));
+        Diagnostic::say(vantoraApp(),
+                        QStringLiteral("Vantora: cannot watch for SIGTERM (%1); it ends the app "
+                                       "unsaved")
+                            .arg(qt_error_string(errno)));
         pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
         return;
     }

@@ -3,6 +3,8 @@
 #include "AppInfo.h"
 #include "DesktopAppearance.h"
 #include "DesktopContrast.h"
+#include "Diagnostic.h"
+#include "LogCategories.h"
 #include "MonitorViewModel.h"
 #include "QuitSignals.h"
 #include "SettingsFile.h"
@@ -21,7 +23,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <chrono>
-#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(VantoraPlugin)
 
@@ -198,10 +199,11 @@ void VantoraApp::reportFirstFrame()
         [this] {
             const auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(
                 std::chrono::system_clock::now().time_since_epoch());
-            std::fprintf(stderr, "first frame: %.1f ms after start, at %lld us since the epoch\n",
-                         static_cast<double>(m_sinceStart.nsecsElapsed()) / 1e6,
-                         static_cast<long long>(sinceEpoch.count()));
-            std::fflush(stderr);
+            Diagnostic::say(
+                vantoraApp(),
+                QStringLiteral("first frame: %1 ms after start, at %2 us since the epoch")
+                    .arg(static_cast<double>(m_sinceStart.nsecsElapsed()) / 1e6, 0, 'f', 1)
+                    .arg(static_cast<qint64>(sinceEpoch.count())));
         },
         Qt::SingleShotConnection);
 }

@@ -1,11 +1,10 @@
 #include "HistoryKeeper.h"
 
 #include "HistoryFile.h"
+#include "LogCategories.h"
 #include "PrivateFile.h"
 
 #include <QDir>
-
-#include <cstdio>
 
 namespace {
 
@@ -22,12 +21,23 @@ qint64 milliseconds(Clock::TimePoint t)
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
+// The two kinds of trouble, each said once until a save works.
+QString unreadable()
+{
+    return QStringLiteral("reading the history");
+}
+
+QString unwritable()
+{
+    return QStringLiteral("writing the history");
+}
+
 } // namespace
 
 HistoryKeeper::HistoryKeeper(Vantora* monitor, std::shared_ptr<const Clock> clock, QString path,
                              MachineIdentity machine, QObject* parent)
     : QObject(parent), m_monitor(monitor), m_clock(std::move(clock)), m_path(std::move(path)),
-      m_machine(std::move(machine)), m_lastSave(m_clock->steadyNow())
+      m_machine(std::move(machine)), m_lastSave(m_clock->steadyNow()), m_said(vantoraHistory())
 {
     load();
     if (m_monitor)
@@ -60,16 +70,16 @@ void HistoryKeeper::load()
             complain(QStringLiteral("ignoring %1: %2; it is left as it is, and the history is "
                                     "not kept")
                          .arg(m_path, file.problem),
-                     m_toldUnreadable);
+                     unreadable());
         } else if (file.kind == PrivateFile::Kind::Link) {
             complain(QStringLiteral("ignoring %1: %2; the next save replaces the link, not "
                                     "what it points to")
                          .arg(m_path, file.problem),
-                     m_toldUnreadable);
+                     unreadable());
         } else {
             complain(QStringLiteral("cannot read %1 (%2); it is replaced at the next save")
                          .arg(m_path, file.problem),
-                     m_toldUnreadable);
+                     unreadable());
         }
         return;
     }
@@ -77,7 +87,7 @@ void HistoryKeeper::load()
     if (!reading.contents) {
         complain(QStringLiteral("ignoring %1: %2; it is replaced at the next save")
                      .arg(m_path, reading.problem),
-                 m_toldUnreadable);
+                 unreadable());
         return;
     }
     const HistoryFile::Header& saved = reading.contents->header;
@@ -96,7 +106,7 @@ void HistoryKeeper::load()
                                     "clock; it is replaced at the next save")
                          .arg(m_path)
                          .arg(placed.aheadMs / 1000),
-                     m_toldUnreadable);
+                     unreadable());
             return;
         }
         if (!placed.shiftNs)
@@ -124,7 +134,7 @@ void HistoryKeeper::setAside(const QString& hostName)
                      .arg(m_path, hostName, m_machine.hostName, aside,
                           older ? QStringLiteral(", in place of the older one set aside there")
                                 : QString()),
-                 m_toldUnreadable);
+                 unreadable());
         return;
     }
     m_cannotWrite = QStringLiteral("it holds the history of the host \"%1\", which could not be "
@@ -134,7 +144,7 @@ void HistoryKeeper::setAside(const QString& hostName)
                             "cannot be set aside as %4 (%5): it is left as it is, and the history "
                             "is not kept")
                  .arg(m_path, hostName, m_machine.hostName, aside, problem),
-             m_toldUnreadable);
+             unreadable());
 }
 
 void HistoryKeeper::passLanded()
@@ -149,7 +159,7 @@ bool HistoryKeeper::save()
         return false;
     m_lastSave = m_clock->steadyNow();
     if (!m_cannotWrite.isEmpty()) {
-        complain(QStringLiteral("not writing %1: %2").arg(m_path, m_cannotWrite), m_toldUnwritable);
+        complain(QStringLiteral("not writing %1: %2").arg(m_path, m_cannotWrite), unwritable());
         return false;
     }
     const HistoryFile::Header header{m_machine.bootId, m_machine.hostName, nanoseconds(m_lastSave),
@@ -158,20 +168,15 @@ bool HistoryKeeper::save()
     const QString problem = PrivateFile::write(m_path, bytes);
     if (!problem.isEmpty()) {
         complain(QStringLiteral("cannot write %1 (%2); what it held is kept").arg(m_path, problem),
-                 m_toldUnwritable);
+                 unwritable());
         return false;
     }
-    m_toldUnreadable = false;
-    m_toldUnwritable = false;
+    m_said.recover(unreadable());
+    m_said.recover(unwritable());
     return true;
 }
 
-void HistoryKeeper::complain(const QString& line, bool& once)
+void HistoryKeeper::complain(const QString& line, const QString& kind)
 {
-    if (once)
-        return;
-    once = true;
-    const QByteArray text = "Vantora history: " + line.toUtf8() + '\n';
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
-    std::fflush(stderr);
+    m_said.fail(kind, QStringLiteral("Vantora history: ") + line);
 }

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "MachineIdentity.h"
+#include "SaidOnce.h"
 #include "Vantora.h"
 
 #include <QObject>
@@ -17,9 +18,10 @@
 // that name (history.NAME) and left unread; one from an earlier boot of
 // this machine is placed by the wall clock, so the time the machine was
 // off shows as a gap. A file that cannot be read or written costs one line
-// on stderr for each kind of trouble and stops nothing; the next save
-// replaces an unreadable one, and a link there (not what it points to),
-// but nothing that is not a regular file. The file is its user's alone
+// of diagnostics (vantora.history) for each kind of trouble until a save
+// works, and stops nothing; the next save replaces an unreadable one, and a
+// link there (not what it points to), but nothing that is not a regular
+// file. The file is its user's alone
 // (PrivateFile): each save writes a new file and renames it over the old,
 // so a failed write (a full disk) or a crash leaves the old one whole.
 class HistoryKeeper : public QObject
@@ -46,15 +48,16 @@ private:
     void passLanded();
     // Moves a file of another host name aside, under that name.
     void setAside(const QString& hostName);
-    void complain(const QString& line, bool& once);
+    // Says line, unless its kind of trouble (reading or writing the file)
+    // was said since the last save that worked.
+    void complain(const QString& line, const QString& kind);
 
     QPointer<Vantora> m_monitor;
     std::shared_ptr<const Clock> m_clock;
     QString m_path;
     MachineIdentity m_machine;
     Clock::SteadyTimePoint m_lastSave;
-    bool m_toldUnreadable = false;
-    bool m_toldUnwritable = false;
+    SaidOnce m_said;
     // Why nothing may be written at the path (something there that is not
     // ours to replace); empty when saves may go ahead.
     QString m_cannotWrite;

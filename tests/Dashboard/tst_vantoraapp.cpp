@@ -40,6 +40,8 @@ private slots:
     void programDrawsAFrameAndPrintsNothing();
     void signalsSaveTheHistoryAsQuitDoes_data();
     void signalsSaveTheHistoryAsQuitDoes();
+    void loggingRulesSilenceTheProgram_data();
+    void loggingRulesSilenceTheProgram();
 };
 
 void tst_VantoraApp::prefersSoftwareRenderer_data()
@@ -252,6 +254,64 @@ void tst_VantoraApp::signalsSaveTheHistoryAsQuitDoes()
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(8) == "VNTRHIST");
     QCOMPARE(app.readAllStandardOutput(), QByteArray());
+}
+
+void tst_VantoraApp::loggingRulesSilenceTheProgram_data()
+{
+    QTest::addColumn<QString>("rules"); // QT_LOGGING_RULES; empty: unset
+    QTest::addColumn<bool>("historySaid");
+
+    QTest::newRow("unset") << QString() << true;
+    // All but the app's own line, by which the test knows the window is up.
+    QTest::newRow("vantora.* off") << "vantora.*=false;vantora.app=true" << false;
+}
+
+void tst_VantoraApp::loggingRulesSilenceTheProgram()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, historySaid);
+    // The real program, keeping its history, finds a file there that is
+    // none: it says so on stderr as it starts, unless the rules say not to.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("config/Vantora"))));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("state/Vantora"))));
+    {
+        QFile settings(home.filePath(QStringLiteral("config/Vantora/Vantora.conf")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[history]\nkeep=true\n");
+        QFile history(home.filePath(QStringLiteral("state/Vantora/history")));
+        QVERIFY(history.open(QIODevice::WriteOnly));
+        history.write("no history at all\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("VANTORA_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!rules.isEmpty())
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(VANTORA_EXECUTABLE));
+    QVERIFY(app.waitForStarted());
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += app.readAllStandardError()).contains("first frame: ") ||
+                                 app.state() != QProcess::Running,
+                             15000);
+    QCOMPARE(app.state(), QProcess::Running);
+    app.terminate();
+    QVERIFY(app.waitForFinished(10000));
+    errors += app.readAllStandardError();
+    QCOMPARE(errors.contains("Vantora history: ignoring "), historySaid);
+    if (!historySaid)
+        QVERIFY2(errors.startsWith("first frame: ") && errors.count('\n') == 1, errors.constData());
+    // Said or not, the file was read and, on quitting, written anew.
+    QFile written(home.filePath(QStringLiteral("state/Vantora/history")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(8), QByteArray("VNTRHIST"));
 }
 
 QTEST_MAIN(tst_VantoraApp)

@@ -1,13 +1,14 @@
 #include "SettingsFile.h"
 
+#include "Diagnostic.h"
+#include "LogCategories.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-
-#include <cstdio>
 
 namespace {
 
@@ -55,11 +56,12 @@ bool SettingsFile::refuseOversized()
     const QFileInfo info(file);
     if (!info.isFile() || info.size() <= maximumBytes)
         return false;
-    std::fprintf(stderr,
-                 "vantora: %s not read: %lld bytes, more than settings take (at most %lld); "
-                 "the defaults are used\n",
-                 qPrintable(file), static_cast<long long>(info.size()),
-                 static_cast<long long>(maximumBytes));
+    Diagnostic::say(vantoraDashboard(),
+                    QStringLiteral("vantora: %1 not read: %2 bytes, more than settings take (at "
+                                   "most %3); the defaults are used")
+                        .arg(file)
+                        .arg(info.size())
+                        .arg(maximumBytes));
     // The same file and the same text, with a reader that reads nothing.
     const QSettings::Format fresh =
         QSettings::registerFormat(QStringLiteral("conf"), readNothing, writeAsNative);

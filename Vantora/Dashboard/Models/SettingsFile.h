@@ -6,8 +6,8 @@
 // The app's settings file, looked at before anything reads it. A real one
 // holds a few hundred bytes, a few KB with many machines; one over
 // maximumBytes is something else (reading 300 MB of it took Qt 2 s and
-// 700 MB), and is neither read nor written over: one line on stderr names
-// it and says why, and the run starts from the defaults. The first change
+// 700 MB), and is neither read nor written over: one line of diagnostics
+// names it and says why, and the run starts from the defaults. The first change
 // the user makes writes a new file, of the settings changed since, in
 // place of it, as any change writes the settings.
 class SettingsFile

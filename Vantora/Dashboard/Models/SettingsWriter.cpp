@@ -1,10 +1,10 @@
 #include "SettingsWriter.h"
 
+#include "LogCategories.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cstdio>
 
 namespace {
 
@@ -19,7 +19,8 @@ QString shown(const QString& path)
 
 } // namespace
 
-SettingsWriter::SettingsWriter(QString what) : m_what(std::move(what)) {}
+SettingsWriter::SettingsWriter(QString what) : m_what(std::move(what)), m_said(vantoraDashboard())
+{}
 
 bool SettingsWriter::write(const std::function<void(QSettings&)>& change)
 {
@@ -34,11 +35,9 @@ bool SettingsWriter::write(const std::function<void(QSettings&)>& change)
     if (!saved) {
         const QString reason = reasonFor(settings.fileName());
         error = QStringLiteral("Not saved: ") + reason;
-        if (!m_reported.contains(reason)) {
-            m_reported.insert(reason);
-            std::fprintf(stderr, "vantora: %s could not be saved in %s: %s\n", qPrintable(m_what),
-                         qPrintable(settings.fileName()), qPrintable(reason));
-        }
+        // Each reason once a run, however often the user changes a choice.
+        m_said.fail(reason, QStringLiteral("vantora: %1 could not be saved in %2: %3")
+                                .arg(m_what, settings.fileName(), reason));
     }
     if (error == m_error)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSet>
+#include "SaidOnce.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -10,12 +11,13 @@
 // why when they did not get there: a home folder on a read-only disk, a
 // settings file that cannot be read or written. The choice stays in force
 // for the run all the same; the owner shows error() with it ("Not saved:
-// ..."), and each kind of failure prints one line on stderr, naming the
-// file and the reason, the first time it happens.
+// ..."), and each kind of failure is said in one line of diagnostics
+// (vantora.dashboard), naming the file and the reason, the first time it
+// happens.
 class SettingsWriter
 {
 public:
-    // `what` names the choices in the stderr line: "the interface choice".
+    // `what` names the choices in that line: "the interface choice".
     explicit SettingsWriter(QString what);
 
     // Makes the change in the settings and writes them out. Returns whether
@@ -32,5 +34,6 @@ public:
 private:
     QString m_what;
     QString m_error;
-    QSet<QString> m_reported;
+    // By reason.
+    SaidOnce m_said;
 };

@@ -42,9 +42,10 @@ DiskSampler::Reading DiskSampler::takePast(const DiskReading& rootFileSystem) co
 {
     const ::Reading<DiskReading> reading = reader.fileSystem(mountPoint);
     if (!reading) {
-        // The one line the program writes on stdout, at every query that
-        // failed and said why (a reader with nothing new gives no reason).
-        if (!reading.reason().isEmpty()) {
+        // The one line the program writes on stdout, at every query of this
+        // system that failed and said why (a reader with nothing new gives
+        // no reason; another machine's reasons are its reply's).
+        if (!reading.reason().isEmpty() && !reading.failure().remote) {
             const QByteArray line =
                 "Error retrieving disk info: " + reading.reason().toUtf8() + '\n';
             std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);

@@ -35,7 +35,7 @@ public:
 
     explicit PressureSampler(QObject* parent = nullptr);
 
-    // A live reading taken at `now`. A failure is said once on stderr, and
+    // A live reading taken at `now`. A failure is said once (vantora.monitor), and
     // again when it fails after it has read once more; an absent reading
     // (the system keeps none) is said once for good.
     Reading take(const ::Reading<PressureReading>& reading, Clock::SteadyTimePoint now);

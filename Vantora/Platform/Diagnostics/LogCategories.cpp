@@ -5,3 +5,4 @@ Q_LOGGING_CATEGORY(vantoraPlatformRemote, "vantora.platform.remote", QtWarningMs
 Q_LOGGING_CATEGORY(vantoraMonitor, "vantora.monitor", QtWarningMsg)
 Q_LOGGING_CATEGORY(vantoraHistory, "vantora.history", QtWarningMsg)
 Q_LOGGING_CATEGORY(vantoraDashboard, "vantora.dashboard", QtWarningMsg)
+Q_LOGGING_CATEGORY(vantoraApp, "vantora.app", QtWarningMsg)

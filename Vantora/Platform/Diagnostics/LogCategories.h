@@ -10,3 +10,5 @@ Q_DECLARE_LOGGING_CATEGORY(vantoraPlatformRemote)
 Q_DECLARE_LOGGING_CATEGORY(vantoraMonitor)
 Q_DECLARE_LOGGING_CATEGORY(vantoraHistory)
 Q_DECLARE_LOGGING_CATEGORY(vantoraDashboard)
+// The app itself: its start, its window, the signals that end it.
+Q_DECLARE_LOGGING_CATEGORY(vantoraApp)

@@ -5,14 +5,18 @@
 // Why a reading gave nothing. absent: the system has no such reading (a
 // kernel without pressure stall information), which asking again will not
 // change; otherwise it failed this time ("/proc/stat: Permission denied").
-// An empty reason: none was given.
+// An empty reason: none was given. remote: the reading is another
+// machine's, and failed with its reply ("connection refused", "not in the
+// reply"), not with a query of this system.
 struct ReadingFailure
 {
     QString reason;
     bool absent = false;
+    bool remote = false;
 
     static ReadingFailure failed(const QString& reason) { return {reason, false}; }
     static ReadingFailure missing(const QString& reason) { return {reason, true}; }
+    static ReadingFailure ofRemote(const QString& reason) { return {reason, false, true}; }
 
     friend bool operator==(const ReadingFailure&, const ReadingFailure&) = default;
 };

@@ -1,7 +1,9 @@
 #include "PrometheusBackfill.h"
 
+#include "Diagnostic.h"
+#include "LogCategories.h"
+
 #include <chrono>
-#include <cstdio>
 
 PrometheusBackfill::PrometheusBackfill(QUrl server, QString instance, QObject* parent)
     : QObject(parent), m_server(std::move(server)), m_instance(std::move(instance))
@@ -74,9 +76,10 @@ void PrometheusBackfill::fail(const QString& problem)
 {
     m_problem = problem;
     m_steps.clear();
-    const QByteArray line = "Vantora: " + m_instance.toUtf8() +
-                            ": no past figures from the server: " + problem.toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    // Once: the backfill ends here.
+    Diagnostic::say(vantoraPlatformRemote(),
+                    QStringLiteral("Vantora: %1: no past figures from the server: %2")
+                        .arg(m_instance, problem));
     finish();
 }
 

@@ -21,8 +21,8 @@
 // the range answers (tens of milliseconds to read for a machine of many
 // processors) are read on a thread of its own.
 // It ends in finished(), once and never inside start(), with the readings
-// oldest first, or with none when a request failed (said in one line on
-// stderr): part of the past would draw its missing stretch as quiet.
+// oldest first, or with none when a request failed (said in one line of
+// diagnostics): part of the past would draw its missing stretch as quiet.
 class PrometheusBackfill : public QObject
 {
     Q_OBJECT

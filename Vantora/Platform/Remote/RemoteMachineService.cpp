@@ -1,5 +1,6 @@
 #include "RemoteMachineService.h"
 
+#include "LogCategories.h"
 #include "MachineAddress.h"
 #include "MetricsAddress.h"
 #include "PrometheusQuery.h"
@@ -8,21 +9,30 @@
 
 #include <QRegularExpression>
 
-#include <cstdio>
-
 namespace {
 
-void writeLine(const QString& text)
+// The troubles the service says: the secret store's, once a run, and a
+// scrape error of the machine picked, once while it lasts.
+QString secretStore()
 {
-    const QByteArray line = "Vantora: " + text.toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    return QStringLiteral("secret store");
+}
+
+QString scrape()
+{
+    return QStringLiteral("scrape");
 }
 
 } // namespace
 
 RemoteMachineService::RemoteMachineService(std::shared_ptr<SecretStore> secrets, QObject* parent)
-    : MachineService(parent), m_secrets(std::move(secrets))
+    : MachineService(parent), m_secrets(std::move(secrets)), m_said(vantoraPlatformRemote())
 {}
+
+bool RemoteMachineService::credentialsKept() const
+{
+    return !m_said.failing(secretStore());
+}
 
 Credentials::Kind RemoteMachineService::kindOf(MachineCredentials::Kind kind)
 {
@@ -269,6 +279,7 @@ void RemoteMachineService::askWhyDown()
         dropTargets();
         if (!m_scrapeError.isEmpty()) {
             m_scrapeError.clear();
+            m_said.recover(scrape());
             emit statusChanged();
         }
         return;
@@ -291,9 +302,11 @@ void RemoteMachineService::toldWhyDown(const QString& error)
     if (!m_reader || error == m_scrapeError)
         return;
     m_scrapeError = error;
+    // Another error in its place is said too.
+    m_said.recover(scrape());
     if (!error.isEmpty())
-        writeLine(
-            QStringLiteral("Prometheus cannot scrape %1: %2").arg(m_reader->instance(), error));
+        m_said.fail(scrape(), QStringLiteral("Vantora: Prometheus cannot scrape %1: %2")
+                                  .arg(m_reader->instance(), error));
     emit statusChanged();
 }
 
@@ -395,11 +408,8 @@ void RemoteMachineService::applyCredentials(const QString& key)
 void RemoteMachineService::reportStoreProblem(const QString& problem)
 {
     // Said once a run; the credentials hold for the run all the same.
-    if (m_storeProblemReported)
-        return;
-    m_storeProblemReported = true;
-    emit credentialsKeptChanged();
-    writeLine(
-        QStringLiteral("no secret service to keep credentials in: they are asked for each run (%1)")
-            .arg(problem));
+    if (m_said.fail(secretStore(), QStringLiteral("Vantora: no secret service to keep credentials "
+                                                  "in: they are asked for each run (%1)")
+                                       .arg(problem)))
+        emit credentialsKeptChanged();
 }

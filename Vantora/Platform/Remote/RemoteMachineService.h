@@ -5,6 +5,7 @@
 #include "MetricsFetcher.h"
 #include "PrometheusBackfill.h"
 #include "RemoteSystemReader.h"
+#include "SaidOnce.h"
 
 #include <QHash>
 #include <QPointer>
@@ -31,7 +32,7 @@ public:
     bool checking() const override { return m_check || m_server; }
 
     void keep(const QString& key, const MachineCredentials& credentials) override;
-    bool credentialsKept() const override { return !m_storeProblemReported; }
+    bool credentialsKept() const override;
 
     std::shared_ptr<SystemReader> pick(const QString& address,
                                        MachineCredentials::Kind kind) override;
@@ -94,5 +95,6 @@ private:
     QHash<QString, Credentials> m_credentials;
     // The keys whose credentials are being read from the secret store.
     QStringList m_reading;
-    bool m_storeProblemReported = false;
+    // Says the secret store's trouble and the server's scrape errors.
+    SaidOnce m_said;
 };

@@ -1,5 +1,6 @@
 #include "RemoteSystemReader.h"
 
+#include "LogCategories.h"
 #include "MetricsAddress.h"
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
@@ -8,11 +9,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+namespace {
+
+// What the reader says: the problem of its requests, one at a time.
+QString requests()
+{
+    return QStringLiteral("requests");
+}
+
+// The reason of a reading whose figures the host's last reply did not have.
+QString notInTheReply()
+{
+    return QStringLiteral("not in the reply");
+}
+
+} // namespace
 
 RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance, QObject* parent)
     : QObject(parent), m_url(url), m_instance(instance),
-      m_fetcher(instance.isEmpty() ? url : PrometheusQuery::instantQueryUrl(url, instance), this)
+      m_fetcher(instance.isEmpty() ? url : PrometheusQuery::instantQueryUrl(url, instance), this),
+      m_said(vantoraPlatformRemote())
 {
     connect(&m_fetcher, &MetricsFetcher::fetched, this, &RemoteSystemReader::take);
     connect(&m_fetcher, &MetricsFetcher::failed, this, [this](const QString& problem) {
@@ -114,17 +131,20 @@ void RemoteSystemReader::take(const QByteArray& body)
             readAt -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(age));
     }
-    if (fresh) {
+    {
         const std::lock_guard lock(m_mutex);
-        m_reading = std::move(reading);
-        m_readAt = readAt;
-        ++m_serial;
+        if (fresh) {
+            m_reading = std::move(reading);
+            m_readAt = readAt;
+            ++m_serial;
+        }
+        m_failure.clear();
     }
     m_lastAnswer = QDateTime::currentDateTime();
     m_redirectedTo = m_redirectTarget;
     if (!m_problem.isEmpty()) {
         m_problem.clear();
-        m_reportedProblem.clear();
+        m_said.recover(requests());
         emit problemChanged();
     }
     emit answeredChanged();
@@ -145,17 +165,23 @@ void RemoteSystemReader::noteScrapeGap(double seconds)
 
 void RemoteSystemReader::fail(const QString& problem)
 {
-    if (problem != m_reportedProblem) {
-        m_reportedProblem = problem;
-        // Through Prometheus, the server when it did not answer.
-        const QString name = m_instance.isEmpty() ? MetricsAddress::displayName(url())
-                             : m_replied          ? m_instance
-                                                  : QStringLiteral("the Prometheus server at %1")
-                                               .arg(MetricsAddress::displayName(url()));
-        const QByteArray line = "Vantora: " + name.toUtf8() + ": " + problem.toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-    }
-    if (problem != m_problem) {
+    // A problem that lasts many requests is said once; another in its
+    // place is said too.
+    const bool changed = problem != m_problem;
+    if (changed)
+        m_said.recover(requests());
+    // Through Prometheus, the server when it did not answer.
+    const QString name =
+        m_instance.isEmpty() ? MetricsAddress::displayName(url())
+        : m_replied
+            ? m_instance
+            : QStringLiteral("the Prometheus server at %1").arg(MetricsAddress::displayName(url()));
+    m_said.fail(requests(), QStringLiteral("Vantora: %1: %2").arg(name, problem));
+    if (changed) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_failure = problem;
+        }
         m_problem = problem;
         emit problemChanged();
     }
@@ -179,53 +205,53 @@ SystemReader::PassReadings RemoteSystemReader::beginPass()
     return PassReadings::New;
 }
 
+template <typename T>
+Reading<T> RemoteSystemReader::serve(const std::optional<T>& figures, std::uint64_t& served) const
+{
+    // The same reply again: nothing new, which is no failure while the
+    // requests work; once one has failed, its problem is the reason.
+    if (serial() == served)
+        return m_failure.isEmpty() ? Reading<T>() : ReadingFailure::ofRemote(m_failure);
+    served = serial();
+    if (!figures)
+        return ReadingFailure::ofRemote(notInTheReply());
+    return *figures;
+}
+
 Reading<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
 {
     fetch();
     const std::lock_guard lock(m_mutex);
-    if (serial() == m_processorsServed)
-        return std::nullopt;
-    m_processorsServed = serial();
-    return m_reading.processors;
+    return serve(m_reading.processors, m_processorsServed);
 }
 
 Reading<MemoryReading> RemoteSystemReader::memory()
 {
     fetch();
     const std::lock_guard lock(m_mutex);
-    if (serial() == m_memoryServed)
-        return std::nullopt;
-    m_memoryServed = serial();
-    return m_reading.memory;
+    return serve(m_reading.memory, m_memoryServed);
 }
 
 Reading<DiskReading> RemoteSystemReader::rootFileSystem()
 {
     fetch();
     const std::lock_guard lock(m_mutex);
-    if (serial() == m_diskServed)
-        return {};
-    m_diskServed = serial();
-    return m_reading.rootFileSystem;
+    // Without all three figures of "/", none of them makes a reading.
+    const DiskReading& root = m_reading.rootFileSystem;
+    const bool whole = root.sizeBytes && root.freeBytes && root.availableBytes;
+    return serve(whole ? std::optional(root) : std::nullopt, m_diskServed);
 }
 
 Reading<DiskCounters> RemoteSystemReader::diskCounters()
 {
     const std::lock_guard lock(m_mutex);
-    if (serial() == m_diskCountersServed || m_reading.disks.isEmpty())
-        return std::nullopt;
-    m_diskCountersServed = serial();
-    return m_reading.diskCounters();
+    return serve(m_reading.diskCounters(), m_diskCountersServed);
 }
 
 Reading<PressureReading> RemoteSystemReader::pressure()
 {
     const std::lock_guard lock(m_mutex);
-    std::optional<PressureReading> reading = m_reading.pressureReading();
-    if (serial() == m_pressureServed || !reading)
-        return std::nullopt;
-    m_pressureServed = serial();
-    return reading;
+    return serve(m_reading.pressureReading(), m_pressureServed);
 }
 
 Reading<InterfaceCounters> RemoteSystemReader::networkCounters()

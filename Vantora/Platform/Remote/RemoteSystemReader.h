@@ -3,6 +3,7 @@
 #include "Credentials.h"
 #include "MetricsFetcher.h"
 #include "NodeReading.h"
+#include "SaidOnce.h"
 #include "SystemReader.h"
 
 #include <QDateTime>
@@ -109,6 +110,11 @@ private:
     void noteScrapeGap(double seconds);
     // The last reply's number, or 0 before the first; under m_mutex.
     std::uint64_t serial() const;
+    // A reading of the last reply's figures, unless `served` (the reply
+    // the reading last served) has served them: then nothing new, with the
+    // failed request's problem as its reason. Under m_mutex.
+    template <typename T>
+    Reading<T> serve(const std::optional<T>& figures, std::uint64_t& served) const;
 
     QUrl m_url;
     QString m_instance;
@@ -129,15 +135,16 @@ private:
     QDateTime m_lastAnswer;
     QString m_problem;
     bool m_replied = false;
-    // The problem last written to stderr, so that one lasting many passes
-    // is written once.
-    QString m_reportedProblem;
+    // Says each problem once while it lasts.
+    SaidOnce m_said;
 
     // The last reply, read by the network reading on another thread.
     mutable std::mutex m_mutex;
     NodeReading m_reading;
     std::chrono::steady_clock::time_point m_readAt;
     std::uint64_t m_serial = 0;
+    // The problem of the requests since the last reply, for the readings.
+    QString m_failure;
 
     // Which reply each reading last served; under m_mutex.
     std::uint64_t m_processorsServed = 0;

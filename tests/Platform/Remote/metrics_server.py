@@ -297,6 +297,15 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_error(503)
             else:
                 self.reply(FIXTURE)
+        elif path == "/relapse":
+            # Fails twice, answers, fails twice more, then answers.
+            with lock:
+                i = served.get(path, 0)
+                served[path] = i + 1
+            if i in (0, 1, 3, 4):
+                self.send_error(503)
+            else:
+                self.reply(FIXTURE)
         elif path.startswith("/hostile/"):
             self.hostile(path[9:])
         elif path.startswith("/seq/") and path[5:] in SEQUENCES:

@@ -39,6 +39,9 @@ private slots:
     void sendsCredentials_data();
     void sendsCredentials();
     void heldForCredentialsAsksNothing();
+    void saysEachProblemOnceASpell();
+    void failedReadingsGiveTheirReason_data();
+    void failedReadingsGiveTheirReason();
 
 private:
     QUrl url(const QString& path, int port = 0) const
@@ -576,6 +579,73 @@ void tst_RemoteSystemReader::heldForCredentialsAsksNothing()
         {Credentials::Kind::Password, QStringLiteral("alice"), QStringLiteral("pa:ss w\u00f6rd")});
     QVERIFY(!reader.held());
     QVERIFY(fetchOnce(reader));
+}
+
+void tst_RemoteSystemReader::saysEachProblemOnceASpell()
+{
+    // Two failures, an answer, two failures: the problem is said as it
+    // starts, and again once it starts again.
+    OutputCapture err(stderr);
+    QVERIFY(err.capturing());
+    RemoteSystemReader reader(url("/relapse"));
+    for (const bool answers : {false, false, true, false, false})
+        QCOMPARE(fetchOnce(reader), answers);
+    const QByteArray line = QStringLiteral("Vantora: 127.0.0.1:%1: the server answered HTTP 503\n")
+                                .arg(m_port)
+                                .toUtf8();
+    QCOMPARE(err.text(), line + line);
+}
+
+void tst_RemoteSystemReader::failedReadingsGiveTheirReason_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("closed");
+    // Of the processors, memory and swap, the disk, disk activity and
+    // pressure; empty: the section stands.
+    QTest::addColumn<QStringList>("reasons");
+
+    const QString refused = QStringLiteral("connection refused");
+    const QString lacking = QStringLiteral("not in the reply");
+    QTest::newRow("nothing listening")
+        << "/metrics" << true << QStringList{refused, refused, refused, refused, refused};
+    QTest::newRow("100 MiB") << "/huge" << false << QStringList(5, "reply over 16 MiB");
+    // Memory alone, and counters of one interface.
+    QTest::newRow("no processors, disks or pressure")
+        << "/seq/nocpu" << false << QStringList{lacking, QString(), lacking, lacking, lacking};
+}
+
+void tst_RemoteSystemReader::failedReadingsGiveTheirReason()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, reasons);
+
+    OutputCapture out(stdout);
+    QVERIFY(out.capturing());
+    const auto reader = std::make_shared<RemoteSystemReader>(url(path, closed ? m_closedPort : 0));
+    const auto clock = std::make_shared<FakeClock>();
+    Vantora monitor(reader, clock);
+    const auto now = [&] {
+        return QStringList{monitor.cpuReason(),
+                           monitor.memoryReason(),
+                           monitor.swap().snapshot().reason,
+                           monitor.diskReason(),
+                           monitor.diskActivity().snapshot().reason,
+                           monitor.pressure().snapshot().reason};
+    };
+    // The memory reading gives the swap figures: the same reason.
+    reasons.insert(2, reasons[1]);
+    // The first pass asks; each after it reads the reply or the failure of
+    // the pass before.
+    monitor.startMonitoring();
+    for (int pass = 1; pass <= 3 && now() != reasons; ++pass) {
+        QVERIFY(QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000));
+        clock->advance(1000ms);
+        QTest::qWaitFor([&] { return now() == reasons; }, 2000);
+    }
+    QCOMPARE(now(), reasons);
+    // Another machine's disk failing is no failed query of this one's.
+    QCOMPARE(out.text(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(tst_RemoteSystemReader)
