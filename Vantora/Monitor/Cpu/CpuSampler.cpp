@@ -26,20 +26,6 @@ unsigned CpuSampler::publish(const Reading& reading, const PassTime& time, SpanH
     return changes;
 }
 
-unsigned CpuSampler::setAvailable(bool available, const QString& reason)
-{
-    unsigned changes = 0;
-    if (available != m_available) {
-        m_available = available;
-        changes |= Available;
-    }
-    if (reason != m_reason) {
-        m_reason = reason;
-        changes |= Reason;
-    }
-    return changes;
-}
-
 unsigned CpuSampler::publishLoad(const CpuLoad& load, const PassTime& time, SpanHistory& spans)
 {
     constexpr qsizetype maxHistory = SamplingPace::maxHistory;

@@ -8,6 +8,7 @@
 #include "Sample.h"
 #include "SamplingPace.h"
 #include "SpanHistory.h"
+#include "Standing.h"
 
 #include <QList>
 
@@ -48,7 +49,10 @@ public:
     unsigned publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
     // After a past put in with some loads: the figures stand.
     void markRead() { m_record.take(true); }
-    unsigned setAvailable(bool available, const QString& reason = {});
+    unsigned setAvailable(bool available, const QString& reason = {})
+    {
+        return m_standing.set(available, reason, Available, Reason);
+    }
     bool hasRead() const { return m_record.read(); }
 
     double usage() const { return m_usage; }
@@ -56,9 +60,9 @@ public:
     const QList<double>& coreUsages() const { return m_coreUsages; }
     const QList<QList<Sample>>& coreHistory() const { return m_coreHistory; }
     const QList<bool>& coreOnline() const { return m_coreOnline; }
-    bool available() const { return m_available; }
+    bool available() const { return m_standing.available; }
     // Why the figures are not available; empty while they are.
-    const QString& reason() const { return m_reason; }
+    const QString& reason() const { return m_standing.reason; }
 
 private:
     unsigned publishLoad(const CpuLoad& load, const PassTime& time, SpanHistory& spans);
@@ -70,6 +74,5 @@ private:
     QList<double> m_coreUsages;
     QList<QList<Sample>> m_coreHistory;
     QList<bool> m_coreOnline;
-    bool m_available = false;
-    QString m_reason = ReadingRecord::notReadYet();
+    Standing m_standing;
 };

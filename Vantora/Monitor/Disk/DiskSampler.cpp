@@ -115,20 +115,6 @@ unsigned DiskSampler::setMountPoint(SystemReader& reader, const QString& mountPo
     return changes;
 }
 
-unsigned DiskSampler::setAvailable(bool available, const QString& reason)
-{
-    unsigned changes = 0;
-    if (available != m_available) {
-        m_available = available;
-        changes |= Available;
-    }
-    if (reason != m_reason) {
-        m_reason = reason;
-        changes |= Reason;
-    }
-    return changes;
-}
-
 bool DiskSampler::isMounted(SystemReader& reader, const QString& mountPoint) const
 {
     // "/" always is. A chosen file system counts whatever its type, also

@@ -6,6 +6,7 @@
 #include "SamplingPace.h"
 #include "SpaceUse.h"
 #include "SpanHistory.h"
+#include "Standing.h"
 #include "SystemReader.h"
 
 #include <QList>
@@ -57,7 +58,10 @@ public:
     // Chooses another file system: its history starts afresh.
     unsigned setMountPoint(SystemReader& reader, const QString& mountPoint);
     void markRead() { m_record.take(true); }
-    unsigned setAvailable(bool available, const QString& reason = {});
+    unsigned setAvailable(bool available, const QString& reason = {})
+    {
+        return m_standing.set(available, reason, Available, Reason);
+    }
     bool hasRead() const { return m_record.read(); }
 
     // The file system's space as df shows it; a failed query says so on
@@ -72,9 +76,9 @@ public:
     const QStringList& fileSystems() const { return m_fileSystems; }
     const QString& mountPoint() const { return m_mountPoint; }
     bool mounted() const { return m_mounted; }
-    bool available() const { return m_available; }
+    bool available() const { return m_standing.available; }
     // Why the figures are not available; empty while they are.
-    const QString& reason() const { return m_reason; }
+    const QString& reason() const { return m_standing.reason; }
 
 private:
     // Whether anything is mounted at mountPoint, as the reader tells or
@@ -87,8 +91,7 @@ private:
     QStringList m_fileSystems;
     QString m_mountPoint = QStringLiteral("/");
     bool m_mounted = true;
-    bool m_available = false;
-    QString m_reason = ReadingRecord::notReadYet();
+    Standing m_standing;
     // The last mount listing that worked, for the chosen file system.
     std::optional<QStringList> m_mountListing;
 };

@@ -61,17 +61,3 @@ unsigned MemorySampler::publish(const Reading& reading, const PassTime& time, Sp
         changes |= setAvailable(*reading.stands, reading.reason);
     return changes;
 }
-
-unsigned MemorySampler::setAvailable(bool available, const QString& reason)
-{
-    unsigned changes = 0;
-    if (available != m_available) {
-        m_available = available;
-        changes |= Available;
-    }
-    if (reason != m_reason) {
-        m_reason = reason;
-        changes |= Reason;
-    }
-    return changes;
-}

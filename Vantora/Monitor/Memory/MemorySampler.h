@@ -7,6 +7,7 @@
 #include "SamplingPace.h"
 #include "SpaceUse.h"
 #include "SpanHistory.h"
+#include "Standing.h"
 
 #include <QList>
 
@@ -43,7 +44,10 @@ public:
     }
     unsigned publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
     void markRead() { m_record.take(true); }
-    unsigned setAvailable(bool available, const QString& reason = {});
+    unsigned setAvailable(bool available, const QString& reason = {})
+    {
+        return m_standing.set(available, reason, Available, Reason);
+    }
     bool hasRead() const { return m_record.read(); }
 
     // Memory as free shows it; nothing for a reading that failed or that
@@ -54,14 +58,13 @@ public:
     quint64 free() const { return m_use.free; }
     quint64 total() const { return m_use.total; }
     const QList<Sample>& history() const { return m_history; }
-    bool available() const { return m_available; }
+    bool available() const { return m_standing.available; }
     // Why the figures are not available; empty while they are.
-    const QString& reason() const { return m_reason; }
+    const QString& reason() const { return m_standing.reason; }
 
 private:
     ReadingRecord m_record;
     SpaceUse m_use;
     QList<Sample> m_history;
-    bool m_available = false;
-    QString m_reason = ReadingRecord::notReadYet();
+    Standing m_standing;
 };
