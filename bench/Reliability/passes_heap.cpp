@@ -32,7 +32,7 @@ class Reader : public FakeSystemReader
 {
 public:
     void setRootDisk(DiskReading disk) { m_root = std::move(disk); }
-    DiskReading fileSystem(const QString& mountPoint) override
+    Reading<DiskReading> fileSystem(const QString& mountPoint) override
     {
         return mountPoint == QLatin1String("/") ? m_root : DiskReading{};
     }
