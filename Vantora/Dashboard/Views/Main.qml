@@ -24,13 +24,14 @@ Window {
     visible: true
     color: Theme.palette.window
 
-    // Sizes the window for the dashboard as it is now.
+    // Sizes the window for the dashboard as it is now, under the machines'
+    // bar, within the screen.
     function place() {
         const size = WindowSize.initialSizeFor(window, dashboard.fullWidth, dashboard.compactWidth,
                                                dashboard.fullHeight, dashboard.stripBarHeight,
-                                               dashboard.pageBarWidth);
+                                               dashboard.pageBarWidth, machineBar.height);
         width = size.width;
-        height = size.height + machineBar.height;
+        height = size.height;
         placed = Qt.size(width, height);
     }
 

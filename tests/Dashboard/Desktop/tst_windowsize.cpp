@@ -1,7 +1,8 @@
 // The window's default size on given screens: every processor's column
 // and every section where the screen has room for them, at least the
 // standard 1100 x 730 where the screen allows, wider by the page's scroll
-// bar when the page scrolls, never more than the screen has.
+// bar when the page scrolls, never more than the screen has, the machines'
+// bar included.
 
 #include "WindowSize.h"
 
@@ -41,44 +42,55 @@ void tst_WindowSize::initialSize_data()
     QTest::addColumn<int>("processors");
     QTest::addColumn<int>("height");
     QTest::addColumn<QSize>("expected");
+    QTest::addColumn<int>("bar");
 
     const QSize small(1280, 800), full(1920, 1080), panel(1920, 1050), wide(3840, 2160);
     // Short of the height, the page scrolls and its scroll bar takes room
     // of its own beside the sections.
     QTest::newRow("1280 x 800, 4 processors: the page scrolls")
-        << small << 4 << fullHeight << QSize(1100 + pageBar, 730);
+        << small << 4 << fullHeight << QSize(1100 + pageBar, 730) << 0;
     QTest::newRow("1280 x 800, 15 processors: the strip and the page scroll")
-        << small << 15 << fullHeight << QSize(1100 + pageBar, 730);
+        << small << 15 << fullHeight << QSize(1100 + pageBar, 730) << 0;
     QTest::newRow("a page that fits the standard height does not scroll")
-        << small << 4 << 700 << QSize(1100, 730);
+        << small << 4 << 700 << QSize(1100, 730) << 0;
     QTest::newRow("1280 x 1024, 4 processors: all shown")
-        << QSize(1280, 1024) << 4 << fullHeight << QSize(1100, fullHeight);
+        << QSize(1280, 1024) << 4 << fullHeight << QSize(1100, fullHeight) << 0;
     QTest::newRow("1920 x 1080, 14 processors: all shown")
-        << full << 14 << fullHeight << QSize(fullWidth(14), fullHeight);
+        << full << 14 << fullHeight << QSize(fullWidth(14), fullHeight) << 0;
     QTest::newRow("1920 x 1050 beside a panel, 14 processors")
-        << panel << 14 << fullHeight << QSize(fullWidth(14), fullHeight);
+        << panel << 14 << fullHeight << QSize(fullWidth(14), fullHeight) << 0;
     // 15 columns take 1940 pixels, 1880 with their graphs shrunk.
     QTest::newRow("1920 x 1080, 15 processors: all shown, a little smaller")
-        << full << 15 << fullHeight << QSize(1920, fullHeight);
+        << full << 15 << fullHeight << QSize(1920, fullHeight) << 0;
     QTest::newRow("1900 wide, 15 processors")
-        << QSize(1900, 1000) << 15 << fullHeight << QSize(1900, fullHeight);
+        << QSize(1900, 1000) << 15 << fullHeight << QSize(1900, fullHeight) << 0;
     QTest::newRow("1860 wide, 15 processors: the strip scrolls")
-        << QSize(1860, 1000) << 15 << fullHeight << QSize(1100, fullHeight + stripBar);
+        << QSize(1860, 1000) << 15 << fullHeight << QSize(1100, fullHeight + stripBar) << 0;
     QTest::newRow("2560 x 1440, 15 processors: all shown")
-        << QSize(2560, 1440) << 15 << fullHeight << QSize(fullWidth(15), fullHeight);
+        << QSize(2560, 1440) << 15 << fullHeight << QSize(fullWidth(15), fullHeight) << 0;
     QTest::newRow("1920 x 1080, 64 processors: the strip scrolls")
-        << full << 64 << fullHeight << QSize(1100, fullHeight + stripBar);
+        << full << 64 << fullHeight << QSize(1100, fullHeight + stripBar) << 0;
     QTest::newRow("3840 x 2160, 29 processors")
-        << wide << 29 << fullHeight << QSize(fullWidth(29), fullHeight);
+        << wide << 29 << fullHeight << QSize(fullWidth(29), fullHeight) << 0;
     QTest::newRow("3840 x 2160, 256 processors")
-        << wide << 256 << fullHeight << QSize(1100, fullHeight + stripBar);
+        << wide << 256 << fullHeight << QSize(1100, fullHeight + stripBar) << 0;
     QTest::newRow("a screen smaller than the standard size")
-        << QSize(800, 600) << 4 << 700 << QSize(800, 600);
+        << QSize(800, 600) << 4 << 700 << QSize(800, 600) << 0;
     QTest::newRow("a screen with no room for the page's scroll bar")
-        << QSize(1105, 800) << 4 << fullHeight << QSize(1100, 730);
+        << QSize(1105, 800) << 4 << fullHeight << QSize(1100, 730) << 0;
     QTest::newRow("a screen just too short for all of it, and no wider")
-        << QSize(1920, 960) << 15 << fullHeight << QSize(1920, 730);
-    QTest::newRow("no screen") << QSize() << 15 << fullHeight << QSize(1100, 730);
+        << QSize(1920, 960) << 15 << fullHeight << QSize(1920, 730) << 0;
+    QTest::newRow("no screen") << QSize() << 15 << fullHeight << QSize(1100, 730) << 0;
+    // The machines' bar above the dashboard counts in the screen's height.
+    QTest::newRow("800 x 600 under a 28 px bar")
+        << QSize(800, 600) << 4 << fullHeight << QSize(800, 600) << 28;
+    QTest::newRow("1280 x 800 under a 28 px bar")
+        << small << 4 << fullHeight << QSize(1100 + pageBar, 730 + 28) << 28;
+    QTest::newRow("all of it shown under the bar")
+        << QSize(1280, 1024) << 4 << fullHeight << QSize(1100, fullHeight + 28) << 28;
+    QTest::newRow("all of it but for the bar: the page scrolls")
+        << QSize(1920, fullHeight + 20) << 14 << fullHeight
+        << QSize(fullWidth(14) + pageBar, 730 + 28) << 28;
 }
 
 void tst_WindowSize::initialSize()
@@ -87,8 +99,9 @@ void tst_WindowSize::initialSize()
     QFETCH(int, processors);
     QFETCH(int, height);
     QFETCH(QSize, expected);
+    QFETCH(int, bar);
     QCOMPARE(WindowSize::initialSize(screen, QSize(fullWidth(processors), height),
-                                     compactWidth(processors), stripBar, pageBar),
+                                     compactWidth(processors), stripBar, pageBar, bar),
              expected);
 }
 
