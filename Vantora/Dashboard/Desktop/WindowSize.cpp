@@ -26,10 +26,8 @@ QSize WindowSize::initialSize(QSize available, QSize full, int compactWidth, int
         return {standard.width(), standard.height() + barHeight};
     // The dashboard's room: the screen less the bar above it.
     const int room = std::max(0, available.height() - barHeight);
-    int width = fit(full.width(), standard.width(), available.width());
-    if (width < full.width() && compactWidth > standard.width() &&
-        compactWidth <= available.width())
-        width = available.width();
+    int width = full.width() > standard.width() ? std::min(full.width(), available.width())
+                                                : std::min(standard.width(), available.width());
     const int needed =
         full.height() + (width < std::min(full.width(), compactWidth) ? stripBarHeight : 0);
     const int height = fit(needed, standard.height(), room);

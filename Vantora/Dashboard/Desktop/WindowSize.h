@@ -21,11 +21,11 @@ public:
     // The window's size on a screen with `available` room, for a dashboard
     // that needs `full` to show all of itself, every processor's column
     // included, or `compactWidth` with the processors' graphs shrunk as far
-    // as they go, under a bar `barHeight` tall: the full width when the
-    // screen has room for it and it is wider than the standard one; the
-    // screen's width when only the compact one fits; otherwise the
-    // standard width, in which the processor strip scrolls and needs
-    // `stripBarHeight` more height. The
+    // as they go, under a bar `barHeight` tall: as wide as the dashboard
+    // where the screen has room for it and it is wider than the standard
+    // width, else as wide as the screen; the standard width for a
+    // dashboard no wider. Where not even the compact columns fit, the
+    // processor strip scrolls and needs `stripBarHeight` more height. The
     // dashboard is as tall as it needs at that width when the screen has
     // room for it and that is more than the standard height, else the
     // standard height. A window too short for all of the page grows by

@@ -1,8 +1,8 @@
 // The window's default size on given screens: every processor's column
 // and every section where the screen has room for them, at least the
-// standard 1100 x 730 where the screen allows, wider by the page's scroll
-// bar when the page scrolls, never more than the screen has, the machines'
-// bar included.
+// standard 1100 x 730 where the screen allows, the screen's width where the
+// columns don't fit in it, wider by the page's scroll bar when the page
+// scrolls, never more than the screen has, the machines' bar included.
 
 #include "WindowSize.h"
 
@@ -50,7 +50,7 @@ void tst_WindowSize::initialSize_data()
     QTest::newRow("1280 x 800, 4 processors: the page scrolls")
         << small << 4 << fullHeight << QSize(1100 + pageBar, 730) << 0;
     QTest::newRow("1280 x 800, 15 processors: the strip and the page scroll")
-        << small << 15 << fullHeight << QSize(1100 + pageBar, 730) << 0;
+        << small << 15 << fullHeight << QSize(1280, 730) << 0;
     QTest::newRow("a page that fits the standard height does not scroll")
         << small << 4 << 700 << QSize(1100, 730) << 0;
     QTest::newRow("1280 x 1024, 4 processors: all shown")
@@ -65,15 +65,15 @@ void tst_WindowSize::initialSize_data()
     QTest::newRow("1900 wide, 15 processors")
         << QSize(1900, 1000) << 15 << fullHeight << QSize(1900, fullHeight) << 0;
     QTest::newRow("1860 wide, 15 processors: the strip scrolls")
-        << QSize(1860, 1000) << 15 << fullHeight << QSize(1100, fullHeight + stripBar) << 0;
+        << QSize(1860, 1000) << 15 << fullHeight << QSize(1860, fullHeight + stripBar) << 0;
     QTest::newRow("2560 x 1440, 15 processors: all shown")
         << QSize(2560, 1440) << 15 << fullHeight << QSize(fullWidth(15), fullHeight) << 0;
     QTest::newRow("1920 x 1080, 64 processors: the strip scrolls")
-        << full << 64 << fullHeight << QSize(1100, fullHeight + stripBar) << 0;
+        << full << 64 << fullHeight << QSize(1920, fullHeight + stripBar) << 0;
     QTest::newRow("3840 x 2160, 29 processors")
         << wide << 29 << fullHeight << QSize(fullWidth(29), fullHeight) << 0;
     QTest::newRow("3840 x 2160, 256 processors")
-        << wide << 256 << fullHeight << QSize(1100, fullHeight + stripBar) << 0;
+        << wide << 256 << fullHeight << QSize(3840, fullHeight + stripBar) << 0;
     QTest::newRow("a screen smaller than the standard size")
         << QSize(800, 600) << 4 << 700 << QSize(800, 600) << 0;
     QTest::newRow("a screen with no room for the page's scroll bar")
@@ -91,6 +91,10 @@ void tst_WindowSize::initialSize_data()
     QTest::newRow("all of it but for the bar: the page scrolls")
         << QSize(1920, fullHeight + 20) << 14 << fullHeight
         << QSize(fullWidth(14) + pageBar, 730 + 28) << 28;
+    // Larger text, as wide as 22 columns: they fit neither way, and the
+    // window takes the screen's width to show as many as fit.
+    QTest::newRow("1920 x 1080, larger text under a 42 px bar")
+        << full << 22 << 1040 << QSize(1920, 730 + 42) << 42;
 }
 
 void tst_WindowSize::initialSize()
