@@ -10,11 +10,11 @@ WindowSize::WindowSize(QObject* parent) : QObject(parent) {}
 
 namespace {
 
-// `wanted` when it is more than `standard` and the screen has room for it,
-// else `standard` or as much of it as the screen has.
+// `wanted` when it is more than `standard`, as much of it as the screen
+// has; else `standard` or as much of it as the screen has.
 int fit(int wanted, int standard, int available)
 {
-    return wanted > standard && wanted <= available ? wanted : std::min(standard, available);
+    return std::min(std::max(wanted, standard), available);
 }
 
 } // namespace
@@ -26,8 +26,7 @@ QSize WindowSize::initialSize(QSize available, QSize full, int compactWidth, int
         return {standard.width(), standard.height() + barHeight};
     // The dashboard's room: the screen less the bar above it.
     const int room = std::max(0, available.height() - barHeight);
-    int width = full.width() > standard.width() ? std::min(full.width(), available.width())
-                                                : std::min(standard.width(), available.width());
+    int width = fit(full.width(), standard.width(), available.width());
     const int needed =
         full.height() + (width < std::min(full.width(), compactWidth) ? stripBarHeight : 0);
     const int height = fit(needed, standard.height(), room);

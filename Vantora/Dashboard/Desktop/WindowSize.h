@@ -26,9 +26,10 @@ public:
     // width, else as wide as the screen; the standard width for a
     // dashboard no wider. Where not even the compact columns fit, the
     // processor strip scrolls and needs `stripBarHeight` more height. The
-    // dashboard is as tall as it needs at that width when the screen has
-    // room for it and that is more than the standard height, else the
-    // standard height. A window too short for all of the page grows by
+    // dashboard is as tall as it needs at that width when that is more
+    // than the standard height, else the standard height, and as tall as
+    // the screen has room for where that is less. A window too short for
+    // all of the page grows by
     // the page's scroll bar, `pageBarWidth`, where the screen has room, so
     // that the sections keep their widths beside it. Never more than the
     // screen has, the bar included.

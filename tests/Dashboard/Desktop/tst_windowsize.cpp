@@ -1,8 +1,9 @@
 // The window's default size on given screens: every processor's column
 // and every section where the screen has room for them, at least the
-// standard 1100 x 730 where the screen allows, the screen's width where the
-// columns don't fit in it, wider by the page's scroll bar when the page
-// scrolls, never more than the screen has, the machines' bar included.
+// standard 1100 x 730 where the screen allows, the screen's width and
+// height where the page doesn't fit in it, wider by the page's scroll bar
+// when the page scrolls, never more than the screen has, the machines' bar
+// included.
 
 #include "WindowSize.h"
 
@@ -45,12 +46,12 @@ void tst_WindowSize::initialSize_data()
     QTest::addColumn<int>("bar");
 
     const QSize small(1280, 800), full(1920, 1080), panel(1920, 1050), wide(3840, 2160);
-    // Short of the height, the page scrolls and its scroll bar takes room
-    // of its own beside the sections.
+    // Short of the height, the window takes the screen's, the page
+    // scrolls and its scroll bar takes room of its own beside the sections.
     QTest::newRow("1280 x 800, 4 processors: the page scrolls")
-        << small << 4 << fullHeight << QSize(1100 + pageBar, 730) << 0;
+        << small << 4 << fullHeight << QSize(1100 + pageBar, 800) << 0;
     QTest::newRow("1280 x 800, 15 processors: the strip and the page scroll")
-        << small << 15 << fullHeight << QSize(1280, 730) << 0;
+        << small << 15 << fullHeight << QSize(1280, 800) << 0;
     QTest::newRow("a page that fits the standard height does not scroll")
         << small << 4 << 700 << QSize(1100, 730) << 0;
     QTest::newRow("1280 x 1024, 4 processors: all shown")
@@ -77,24 +78,24 @@ void tst_WindowSize::initialSize_data()
     QTest::newRow("a screen smaller than the standard size")
         << QSize(800, 600) << 4 << 700 << QSize(800, 600) << 0;
     QTest::newRow("a screen with no room for the page's scroll bar")
-        << QSize(1105, 800) << 4 << fullHeight << QSize(1100, 730) << 0;
+        << QSize(1105, 800) << 4 << fullHeight << QSize(1100, 800) << 0;
     QTest::newRow("a screen just too short for all of it, and no wider")
-        << QSize(1920, 960) << 15 << fullHeight << QSize(1920, 730) << 0;
+        << QSize(1920, 960) << 15 << fullHeight << QSize(1920, 960) << 0;
     QTest::newRow("no screen") << QSize() << 15 << fullHeight << QSize(1100, 730) << 0;
     // The machines' bar above the dashboard counts in the screen's height.
     QTest::newRow("800 x 600 under a 28 px bar")
         << QSize(800, 600) << 4 << fullHeight << QSize(800, 600) << 28;
     QTest::newRow("1280 x 800 under a 28 px bar")
-        << small << 4 << fullHeight << QSize(1100 + pageBar, 730 + 28) << 28;
+        << small << 4 << fullHeight << QSize(1100 + pageBar, 800) << 28;
     QTest::newRow("all of it shown under the bar")
         << QSize(1280, 1024) << 4 << fullHeight << QSize(1100, fullHeight + 28) << 28;
     QTest::newRow("all of it but for the bar: the page scrolls")
         << QSize(1920, fullHeight + 20) << 14 << fullHeight
-        << QSize(fullWidth(14) + pageBar, 730 + 28) << 28;
+        << QSize(fullWidth(14) + pageBar, fullHeight + 20) << 28;
     // Larger text, as wide as 22 columns: they fit neither way, and the
     // window takes the screen's width to show as many as fit.
     QTest::newRow("1920 x 1080, larger text under a 42 px bar")
-        << full << 22 << 1040 << QSize(1920, 730 + 42) << 42;
+        << full << 22 << 1040 << QSize(1920, 1080) << 42;
 }
 
 void tst_WindowSize::initialSize()
