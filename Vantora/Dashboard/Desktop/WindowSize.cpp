@@ -53,3 +53,22 @@ QSize WindowSize::initialSizeFor(QWindow* window, qreal fullWidth, qreal compact
         static_cast<int>(std::ceil(compactWidth)), static_cast<int>(std::ceil(stripBarHeight)),
         static_cast<int>(std::ceil(pageBarWidth)), static_cast<int>(std::ceil(barHeight)));
 }
+
+QPoint WindowSize::placeWithin(QRect area, QRect frame)
+{
+    const int x = std::max(area.x(), std::min(frame.x(), area.x() + area.width() - frame.width()));
+    const int y =
+        std::max(area.y(), std::min(frame.y(), area.y() + area.height() - frame.height()));
+    return {x, y};
+}
+
+void WindowSize::keepOnScreen(QWindow* window, QSize size)
+{
+    const QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen)
+        return;
+    const QRect frame(window->framePosition(), size.grownBy(window->frameMargins()));
+    const QPoint at = placeWithin(screen->availableGeometry(), frame);
+    if (at != frame.topLeft())
+        window->setFramePosition(at);
+}

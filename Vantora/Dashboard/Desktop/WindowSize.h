@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
@@ -40,4 +41,12 @@ public:
     Q_INVOKABLE static QSize initialSizeFor(QWindow* window, qreal fullWidth, qreal compactWidth,
                                             qreal fullHeight, qreal stripBarHeight,
                                             qreal pageBarWidth = 0, qreal barHeight = 0);
+
+    // Where a window whose frame is `frame` goes in `area`: where it is,
+    // moved as little as it takes to lie within; at the area's top left
+    // where it is larger.
+    static QPoint placeWithin(QRect area, QRect frame);
+    // Moves the window so that at `size` it lies within its screen's
+    // available area, its frame included, if it does not already.
+    Q_INVOKABLE static void keepOnScreen(QWindow* window, QSize size);
 };

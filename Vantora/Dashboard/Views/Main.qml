@@ -30,6 +30,9 @@ Window {
         const size = WindowSize.initialSizeFor(window, dashboard.fullWidth, dashboard.compactWidth,
                                                dashboard.fullHeight, dashboard.stripBarHeight,
                                                dashboard.pageBarWidth, machineBar.height);
+        // Moved first where it would run off the screen at its new size
+        // (placed by the window manager for the size before).
+        WindowSize.keepOnScreen(window, size);
         width = size.width;
         height = size.height;
         placed = Qt.size(width, height);

@@ -35,6 +35,8 @@ class tst_WindowSize : public QObject
 private slots:
     void initialSize_data();
     void initialSize();
+    void placeWithin_data();
+    void placeWithin();
 };
 
 void tst_WindowSize::initialSize_data()
@@ -108,6 +110,34 @@ void tst_WindowSize::initialSize()
     QCOMPARE(WindowSize::initialSize(screen, QSize(fullWidth(processors), height),
                                      compactWidth(processors), stripBar, pageBar, bar),
              expected);
+}
+
+void tst_WindowSize::placeWithin_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("expected");
+
+    const QRect screen(0, 0, 1920, 1080), second(1920, 0, 1280, 800);
+    QTest::newRow("within: stays") << screen << QRect(100, 50, 1100, 758) << QPoint(100, 50);
+    // Centred for 1100 pixels, then 1920 wide.
+    QTest::newRow("over the right edge") << screen << QRect(410, 100, 1920, 900) << QPoint(0, 100);
+    QTest::newRow("over the bottom edge") << screen << QRect(10, 300, 1100, 900) << QPoint(10, 180);
+    QTest::newRow("as large as the area") << screen << QRect(5, 5, 1920, 1080) << QPoint(0, 0);
+    QTest::newRow("larger than the area") << screen << QRect(5, 5, 2000, 1200) << QPoint(0, 0);
+    QTest::newRow("left of the area") << screen << QRect(-30, 10, 800, 600) << QPoint(0, 10);
+    QTest::newRow("on a second screen")
+        << second << QRect(2500, 100, 1280, 758) << QPoint(1920, 42);
+    QTest::newRow("below a panel")
+        << QRect(0, 32, 1920, 1048) << QRect(0, 0, 1100, 758) << QPoint(0, 32);
+}
+
+void tst_WindowSize::placeWithin()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, expected);
+    QCOMPARE(WindowSize::placeWithin(area, frame), expected);
 }
 
 QTEST_APPLESS_MAIN(tst_WindowSize)

@@ -1,6 +1,7 @@
 // The application's window on an 800 x 600 screen: the dashboard and the
-// machines' bar above it within the screen, from the start and once the
-// first reading has told the processor count.
+// machines' bar above it within the screen, from the start, once the
+// first reading has told the processor count, and placed again from where
+// a window manager put it.
 
 #include "VantoraApp.h"
 
@@ -24,6 +25,7 @@ public:
 
 private slots:
     void windowFitsASmallScreen();
+    void placingAgainKeepsItOnTheScreen();
 };
 
 void tst_WindowFits::windowFitsASmallScreen()
@@ -54,6 +56,27 @@ void tst_WindowFits::windowFitsASmallScreen()
     QTRY_COMPARE(window->size(),
                  QSize(800 - frame.left() - frame.right(), 600 - frame.top() - frame.bottom()));
     QVERIFY(fits());
+}
+
+void tst_WindowFits::placingAgainKeepsItOnTheScreen()
+{
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Vantora/Main.qml")));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* strip = window->findChild<QQuickItem*>(QStringLiteral("coreStrip"));
+    QVERIFY(strip);
+    QTRY_VERIFY(strip->property("fullWidth").toDouble() > 16);
+
+    // Where a window manager put it for a smaller size, then placed for
+    // the dashboard as it is: moved back onto the screen.
+    window->setFramePosition(QPoint(300, 200));
+    QTRY_COMPARE(window->framePosition(), QPoint(300, 200));
+    QVERIFY(QMetaObject::invokeMethod(window, "place"));
+    QTRY_COMPARE(window->framePosition(), QPoint(0, 0));
+    QVERIFY(QRect(0, 0, 800, 600).contains(window->frameGeometry()));
 }
 
 QTEST_MAIN(tst_WindowFits)
