@@ -94,11 +94,12 @@ void tst_VantoraApp::windowShowsTheWholeDashboardAndClosingItEndsTheApp()
                                    dashboard->property("compactWidth").toDouble(),
                                    dashboard->property("fullHeight").toDouble(),
                                    dashboard->property("stripBarHeight").toDouble(),
-                                   dashboard->property("pageBarWidth").toDouble());
+                                   dashboard->property("pageBarWidth").toDouble(), bar->height());
     QTRY_COMPARE(window->width(), expected.width());
     // The height counts the summary lines at the size their first texts
     // took, a pixel or two off those of later readings.
-    QVERIFY(qAbs(window->height() - bar->height() - expected.height()) <= 8);
+    QVERIFY2(qAbs(window->height() - expected.height()) <= 8,
+             qPrintable(QStringLiteral("%1, not %2").arg(window->height()).arg(expected.height())));
 
     // Qt tells of the last window closing only from inside its event loop,
     // which closing the window must then end.

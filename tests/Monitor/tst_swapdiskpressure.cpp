@@ -55,6 +55,8 @@ class tst_SwapDiskPressure : public QObject
 private slots:
     void swapFigures_data();
     void swapFigures();
+    void swapHistoryAcrossSwapGoingAndComing_data();
+    void swapHistoryAcrossSwapGoingAndComing();
     void diskRatesPerDisk();
     void diskRatesSpanAFailedReading();
     void goneDisksAreLetGoOnceTheirSeriesIsEmpty();
@@ -103,6 +105,48 @@ void tst_SwapDiskPressure::swapFigures()
     QVERIFY(rig.tick());
     QCOMPARE(rig.monitor->swap().snapshot().used, used);
     QCOMPARE(values(rig.monitor->swap().snapshot().history), history);
+}
+
+void tst_SwapDiskPressure::swapHistoryAcrossSwapGoingAndComing_data()
+{
+    // Pass by pass: the share of a 1000-byte swap in use, "none" for no
+    // swap (swapoff), "failed" for a failed memory reading; and the history
+    // after the last pass.
+    QTest::addColumn<QStringList>("passes");
+    QTest::addColumn<QList<double>>("history");
+
+    QTest::newRow("swap throughout") << QStringList{"85", "85", "50"} << QList<double>{85, 85, 50};
+    // Its bars would otherwise stand on, the newest read as "now".
+    QTest::newRow("swap goes: the history empties")
+        << QStringList{"85", "85", "none"} << QList<double>{};
+    QTest::newRow("no bars while there is none")
+        << QStringList{"85", "none", "none", "none"} << QList<double>{};
+    QTest::newRow("swap comes back: a history of its own")
+        << QStringList{"85", "85", "none", "25", "30"} << QList<double>{25, 30};
+    QTest::newRow("a failed reading is not swap going")
+        << QStringList{"85", "failed", "50"} << QList<double>{85, 50};
+}
+
+void tst_SwapDiskPressure::swapHistoryAcrossSwapGoingAndComing()
+{
+    QFETCH(QStringList, passes);
+    QFETCH(QList<double>, history);
+
+    MonitorRig rig;
+    for (qsizetype p = 0; p < passes.size(); ++p) {
+        if (passes[p] == QLatin1String("failed"))
+            rig.reader->setMemory(std::nullopt);
+        else if (passes[p] == QLatin1String("none"))
+            rig.reader->setMemory(memoryWithSwap(0, 0));
+        else
+            rig.reader->setMemory(memoryWithSwap(1000, 1000 - passes[p].toULongLong() * 10));
+        QVERIFY(p == 0 ? rig.start() : rig.tick());
+    }
+    const QList<Sample>& kept = rig.monitor->swap().snapshot().history;
+    QCOMPARE(values(kept), history);
+    // Each record is of its own pass: the newest is the last one's.
+    if (!kept.isEmpty())
+        QCOMPARE(kept.constLast().timestamp(), rig.clock->now());
 }
 
 void tst_SwapDiskPressure::diskRatesPerDisk()

@@ -157,7 +157,7 @@ FocusScope {
         // Painted into the corners, which makes the graph opaque.
         backColor: Theme.palette.window
         // The bar that the keyboard shows, while the pointer is elsewhere.
-        markedIndex: graph.activeFocus && !hover.hovered ? probe.index : -1
+        markedIndex: graph.activeFocus && !hover.pointed ? probe.index : -1
         markColor: Theme.palette.highlight
         outlineColor: Theme.graphOutline
     }
@@ -175,13 +175,19 @@ FocusScope {
 
     HoverHandler {
         id: hover
+
+        // Hovered by the pointer itself: not by where it was last known to
+        // be, before the window was placed or while nobody moved it. (The
+        // watch is asked first so that it follows the window from the
+        // start.)
+        readonly property bool pointed: graph.PointerWatch.moved && hovered
     }
 
     // Where the tooltip points: the bar shown, in the graph's coordinates.
     readonly property alias shownBar: probe.bar
     // Where the pointer is over the graph, in its coordinates; NaN while
     // it is elsewhere.
-    readonly property real pointerX: hover.hovered ? hover.point.position.x : NaN
+    readonly property real pointerX: hover.pointed ? hover.point.position.x : NaN
     // How many bars there are while the tooltip shows; 0 otherwise.
     readonly property alias shownCount: probe.count
 
@@ -192,14 +198,14 @@ FocusScope {
     QtObject {
         id: probe
 
-        readonly property bool wanted: hover.hovered || graph.activeFocus
+        readonly property bool wanted: hover.pointed || graph.activeFocus
         property QtObject item: null
         property Component type: null
         readonly property int count: wanted ? graph.samples.length : 0
         readonly property int index: {
             if (!wanted || count === 0)
                 return -1;
-            if (hover.hovered)
+            if (hover.pointed)
                 return graph.width > 0 ? bars.barAt(hover.point.position.x) : -1;
             return count - 1 - Math.min(Math.max(graph.pickedAge, 0), count - 1);
         }

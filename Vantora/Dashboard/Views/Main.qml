@@ -24,13 +24,17 @@ Window {
     visible: true
     color: Theme.palette.window
 
-    // Sizes the window for the dashboard as it is now.
+    // Sizes the window for the dashboard as it is now, under the machines'
+    // bar, within the screen.
     function place() {
         const size = WindowSize.initialSizeFor(window, dashboard.fullWidth, dashboard.compactWidth,
                                                dashboard.fullHeight, dashboard.stripBarHeight,
-                                               dashboard.pageBarWidth);
+                                               dashboard.pageBarWidth, machineBar.height);
+        // Moved first where it would run off the screen at its new size
+        // (placed by the window manager for the size before).
+        WindowSize.keepOnScreen(window, size);
         width = size.width;
-        height = size.height + machineBar.height;
+        height = size.height;
         placed = Qt.size(width, height);
     }
 

@@ -24,16 +24,24 @@ Flickable {
     property string name
 
     readonly property real barRoom: Theme.scrollBarRoom
-    readonly property bool needsHorizontal: pageWidth > width
-                                            || (pageHeight > height && pageWidth > width - barRoom)
-    readonly property bool needsVertical: pageHeight > height
-                                          || (pageWidth > width && pageHeight > height - barRoom)
+    // A page larger than the view by no more than this fits: what is cut
+    // is part of its margin, and a scroll bar for it would take more room
+    // than it gives (the summary lines' texts can make the page a pixel or
+    // two taller than the window was sized for).
+    readonly property real slack: Theme.pageMargin / 2
+    readonly property bool needsHorizontal: pageWidth - slack > width
+                                            || (pageHeight - slack > height
+                                                && pageWidth - slack > width - barRoom)
+    readonly property bool needsVertical: pageHeight - slack > height
+                                          || (pageWidth - slack > width
+                                              && pageHeight - slack > height - barRoom)
     // The room the page is seen in, beside the scroll bars.
     readonly property real viewWidth: width - (needsVertical ? barRoom : 0)
     readonly property real viewHeight: height - (needsHorizontal ? barRoom : 0)
 
-    contentWidth: page.width
-    contentHeight: page.height
+    // A page that fits does not scroll, not even by the few pixels cut.
+    contentWidth: needsHorizontal ? page.width : Math.min(page.width, viewWidth)
+    contentHeight: needsVertical ? page.height : Math.min(page.height, viewHeight)
     rightMargin: needsVertical ? barRoom : 0
     bottomMargin: needsHorizontal ? barRoom : 0
     boundsBehavior: Flickable.StopAtBounds

@@ -38,6 +38,12 @@ bool SwapSampler::publish(const Reading& reading, const PassTime& time, SpanHist
             spans.add({SeriesGroup::Swap, {}}, time.at, reading.use->percent);
             BoundedHistory::append(m_snapshot.history, Sample(time.wall, reading.use->percent),
                                    SamplingPace::maxHistory);
+        } else {
+            // The swap went (swapoff): the graph's bars stand one a pass,
+            // the newest at its right end, so the readings from before
+            // would stand there as if taken now. It starts again when swap
+            // comes back. A share of no swap at all is not a reading of 0 %.
+            m_snapshot.history.clear();
         }
         changed = true;
     }

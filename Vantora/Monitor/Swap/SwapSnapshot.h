@@ -7,7 +7,9 @@
 
 // Swap as the monitor last published it: used is the size less the free
 // space; a size of 0 means no swap, and the history (the share in use)
-// gains a record only while there is some. available: whether the figures
+// gains a record only while there is some and is emptied when it goes (the
+// longer spans' intervals keep their readings and age out with their
+// times). available: whether the figures
 // stand for a reading (as the other sections'), and the reason when not.
 struct SwapSnapshot
 {
