@@ -40,12 +40,13 @@ FocusScope {
     // and the spoken texts then give both and the interval's age.
     property int span: 0
     property list<real> peaks
-    // On the last readings, the time each value was taken and the
-    // monitor's clock now, in milliseconds since the epoch
+    // On the last readings, a function that gives the time each value was
+    // taken, and the monitor's clock now, in milliseconds since the epoch
     // (MonitorViewModel's times and now): a bar's age is the time between
     // them. Without a time for a value, the values are taken for one a
-    // second back from the newest, "now".
-    property list<real> times
+    // second back from the newest, "now". The times are asked for only
+    // when an age is (a tooltip, a screen reader), not at every reading.
+    property var timesOf: null
     property real now: 0
     // The bar picked with the keyboard, as its age: 0 for the newest, 1
     // for the one before; -1 until an arrow key picks one. The pick stays
@@ -86,6 +87,7 @@ FocusScope {
 
     // The age in seconds of the reading that the bar at index shows.
     function ageOf(index: int): int {
+        const times = timesOf ? timesOf.call(graph) : [];
         if (times.length === samples.length && index >= 0 && index < times.length)
             return FigureText.readingAge(times[index], now);
         return samples.length - 1 - index;

@@ -197,7 +197,7 @@ Item {
                         // reader to read out with the section.
                         spokenPrefix: "CPU "
                         samples: view.cpuValues
-                        times: view.cpuTimes
+                        timesOf: () => view.cpuTimes
                         now: view.now
                         peaks: view.cpuPeaks
                         color: Theme.green
@@ -208,7 +208,7 @@ Item {
                         text: view.memoryText
                         reason: view.memoryReasonText
                         samples: view.memoryValues
-                        times: view.memoryTimes
+                        timesOf: () => view.memoryTimes
                         now: view.now
                         peaks: view.memoryPeaks
                         color: Theme.orange
@@ -222,7 +222,7 @@ Item {
                         text: view.diskText
                         reason: view.diskReasonText
                         samples: view.diskValues
-                        times: view.diskTimes
+                        timesOf: () => view.diskTimes
                         now: view.now
                         peaks: view.diskPeaks
                         color: Theme.pink
@@ -285,7 +285,7 @@ Item {
                     uploadValues: view.uploadValues
                     downloadPeaks: view.downloadPeaks
                     uploadPeaks: view.uploadPeaks
-                    times: view.networkTimes
+                    timesOf: () => view.networkTimes
                     now: view.now
                     span: view.span
                     downloadScaleText: view.downloadScaleText

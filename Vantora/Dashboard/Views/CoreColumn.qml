@@ -70,7 +70,7 @@ Item {
         width: column.graphWidth
         height: column.graphWidth
         peaks: feed.peaks
-        times: feed.times
+        timesOf: () => feed.times
         now: column.now
         span: column.span
         fixedMax: 100

@@ -18,7 +18,7 @@ HeaderGroup {
     property alias uploadPeaks: uploadGraph.peaks
     // The time of the graphs' values and the monitor's clock, as
     // BarGraph's.
-    property list<real> times
+    property var timesOf: null
     property real now: 0
     // The span the graphs cover, as BarGraph's.
     property int span: 0
@@ -71,7 +71,7 @@ HeaderGroup {
 
             objectName: "downloadGraph"
             span: box.span
-            times: box.times
+            timesOf: box.timesOf
             now: box.now
             width: box.graphWidth
             name: "Download"
@@ -90,7 +90,7 @@ HeaderGroup {
 
             objectName: "uploadGraph"
             span: box.span
-            times: box.times
+            timesOf: box.timesOf
             now: box.now
             width: box.graphWidth
             name: "Upload"

@@ -11,7 +11,7 @@ Item {
     property alias samples: graph.samples
     property alias peaks: graph.peaks
     // Each value's time and the monitor's clock, as BarGraph's.
-    property alias times: graph.times
+    property alias timesOf: graph.timesOf
     property alias now: graph.now
     // The span the values cover, as BarGraph's.
     property alias span: graph.span

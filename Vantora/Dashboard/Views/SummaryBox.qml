@@ -8,7 +8,7 @@ SectionBox {
     property alias samples: graph.samples
     property alias peaks: graph.peaks
     // Each value's time and the monitor's clock, as BarGraph's.
-    property alias times: graph.times
+    property alias timesOf: graph.timesOf
     property alias now: graph.now
     property alias color: graph.color
 

@@ -56,7 +56,7 @@ SectionBox {
         peaks: box.section.readPeaks
         scaleText: box.section.readScaleText
         span: box.span
-        times: box.section.times
+        timesOf: () => box.section.times
         now: box.now
         name: "Disk read"
         direction: "read"
@@ -74,7 +74,7 @@ SectionBox {
         peaks: box.section.writePeaks
         scaleText: box.section.writeScaleText
         span: box.span
-        times: box.section.times
+        timesOf: () => box.section.times
         now: box.now
         name: "Disk write"
         direction: "write"

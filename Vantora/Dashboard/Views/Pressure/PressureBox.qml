@@ -55,7 +55,7 @@ SectionBox {
         samples: box.section.cpuValues
         peaks: box.section.cpuPeaks
         span: box.span
-        times: box.section.times
+        timesOf: () => box.section.times
         now: box.now
         name: "CPU pressure"
         label: "CPU"
@@ -69,7 +69,7 @@ SectionBox {
         samples: box.section.memoryValues
         peaks: box.section.memoryPeaks
         span: box.span
-        times: box.section.times
+        timesOf: () => box.section.times
         now: box.now
         name: "Memory pressure"
         label: "Memory"
@@ -83,7 +83,7 @@ SectionBox {
         samples: box.section.ioValues
         peaks: box.section.ioPeaks
         span: box.span
-        times: box.section.times
+        timesOf: () => box.section.times
         now: box.now
         name: "I/O pressure"
         label: "I/O"

@@ -9,7 +9,7 @@ SummaryBox {
     text: section.text
     reason: section.reasonText
     samples: section.values
-    times: section.times
+    timesOf: () => section.times
     peaks: section.peaks
     color: Theme.teal
 }
