@@ -246,6 +246,8 @@ void tst_WindowMenu::aboutAndQuit()
     QVERIFY(!w.root()->findChild<QObject*>(QStringLiteral("aboutBox")));
     w.view.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    // A screen reader listens.
+    QAccessible::setActive(true);
 
     click(w, button);
     QTRY_VERIFY(isOpen(menu));
@@ -263,12 +265,53 @@ void tst_WindowMenu::aboutAndQuit()
                 .hasMatch());
     QCOMPARE(textOf("aboutSummary"),
              QStringLiteral("Live CPU, memory, disk and network use in one window"));
+    const QString description = textOf("aboutDescription");
+    for (const char* part : {"CPU", "memory", "file systems", "network", "swap", "disk activity",
+                             "pressure", "node_exporter", "Prometheus"})
+        QVERIFY2(description.contains(QString::fromLatin1(part)), part);
+    QCOMPARE(textOf("aboutLicence"),
+             QStringLiteral("Licence: GPL-3.0-or-later (GNU General Public License, version 3 or "
+                            "any later version)"));
     QCOMPARE(textOf("aboutAppId"), QStringLiteral("Application id: io.github.vantora.Vantora"));
-    QVERIFY(textOf("aboutLicence").startsWith(QStringLiteral("Licence: ")));
+
+    // The focus starts on Close, which a screen reader hears with the
+    // box's whole text, not its name alone.
+    auto* close = about->findChild<QQuickItem*>(QStringLiteral("aboutClose"));
+    QVERIFY(close);
+    QTRY_VERIFY(close->hasActiveFocus());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(close);
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Close"));
+    const QString heard = spoken->text(QAccessible::Description);
+    for (const char* name : {"aboutName", "aboutSummary", "aboutDescription", "aboutLicence",
+                             "aboutWarranty", "aboutAppId"})
+        QVERIFY2(heard.contains(textOf(name)), name);
+
     // Escape closes it; the focus goes back to the menu's button.
     QTest::keyClick(&w.view, Qt::Key_Escape);
     QTRY_VERIFY(!isOpen(about));
     QTRY_VERIFY(button->hasActiveFocus());
+
+    // Opened with the focus on a graph, the box gives the focus back to the
+    // graph, through the menu; Space on Close does as Escape does.
+    QQuickItem* graph = graphIn(w, "downloadGraph");
+    graph->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&w.view, Qt::Key_Menu);
+    QTRY_VERIFY(isOpen(menu));
+    click(w, entryOf(menu, QStringLiteral("About Vantora")));
+    QTRY_VERIFY(isOpen(about));
+    QTRY_VERIFY(close->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(about));
+    QTRY_VERIFY(graph->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Menu);
+    QTRY_VERIFY(isOpen(menu));
+    click(w, entryOf(menu, QStringLiteral("About Vantora")));
+    QTRY_VERIFY(isOpen(about));
+    QTRY_VERIFY(close->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Space);
+    QTRY_VERIFY(!isOpen(about));
+    QTRY_VERIFY(graph->hasActiveFocus());
+    QAccessible::setActive(false);
 
     QSignalSpy quit(w.view.engine(), &QQmlEngine::quit);
     click(w, button);
