@@ -36,8 +36,9 @@ Dialog {
     palette.shadow: Theme.palette.shadow
 
     // The box's text, in the order it shows, for a screen reader.
-    readonly property string spokenText: [name.text, summary.text, description.text, licence.text,
-        warranty.text, appId.text].join(". ")
+    readonly property string spokenText: name.text + ". " + summary.text + ". " + description.text
+                                         + ". " + licence.text + ". " + warranty.text + ". "
+                                         + appId.text
 
     onOpened: closeButton.forceActiveFocus(Qt.PopupFocusReason)
     onClosed: {
@@ -52,7 +53,7 @@ Dialog {
 
             objectName: "aboutClose"
             text: "Close"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: box.reject()
             Accessible.name: text
             Accessible.description: box.spokenText
         }
@@ -88,8 +89,8 @@ Dialog {
             id: description
 
             objectName: "aboutDescription"
-            text: "CPU, memory, file systems, network, swap, disk activity and pressure, "
-                  + "live, of this machine and of others through node_exporter or Prometheus"
+            text: "Watches CPU, memory, file systems, network, swap, disk activity and pressure, "
+                  + "on this machine and on others through node_exporter or Prometheus"
         }
         Line {
             id: licence
