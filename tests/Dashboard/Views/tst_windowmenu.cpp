@@ -21,6 +21,8 @@ private slots:
     void theWindowMenuOpensEveryWayAndGivesTheFocusBack_data();
     void theWindowMenuOpensEveryWayAndGivesTheFocusBack();
     void theWindowMenuSetsTheChoices();
+    void theKeysMoveAsInTheSectionMenus_data();
+    void theKeysMoveAsInTheSectionMenus();
     void ratesInBitsPerSecondEverywhere();
     void theWindowMenuSaysWhenAChoiceIsNotSaved();
     void aboutAndQuit();
@@ -138,6 +140,71 @@ void tst_WindowMenu::theWindowMenuSetsTheChoices()
     QTest::keyClick(&w.view, Qt::Key_Return);
     QTRY_VERIFY(!isOpen(menu));
     QCOMPARE(choices->span(), 2);
+}
+
+void tst_WindowMenu::theKeysMoveAsInTheSectionMenus_data()
+{
+    QTest::addColumn<Opening>("opening");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("entry");
+    // From the Menu key the menu starts on the span chosen, the first entry;
+    // from a click on its button, on none.
+    const auto key = Opening::MenuKey;
+    const auto click = Opening::Button;
+    QTest::newRow("Up at the top goes round to the bottom")
+        << key << QList<int>{Qt::Key_Up} << "Quit";
+    QTest::newRow("Down at the bottom goes round to the top")
+        << key << QList<int>{Qt::Key_Up, Qt::Key_Down} << "Last 30 seconds";
+    QTest::newRow("End") << key << QList<int>{Qt::Key_End} << "Quit";
+    QTest::newRow("Home") << key << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Home}
+                          << "Last 30 seconds";
+    QTest::newRow("Down passes over a separator")
+        << key << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
+        << "Rates in bytes per second";
+    QTest::newRow("Up passes over the note's place and a separator")
+        << key << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Up} << "Keep history between runs";
+    QTest::newRow("Page Down in a menu that fits") << key << QList<int>{Qt::Key_PageDown} << "Quit";
+    QTest::newRow("Page Up after it")
+        << key << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << "Last 30 seconds";
+    QTest::newRow("Down on no entry") << click << QList<int>{Qt::Key_Down} << "Last 30 seconds";
+    QTest::newRow("Up on no entry") << click << QList<int>{Qt::Key_Up} << "Quit";
+    QTest::newRow("End on no entry") << click << QList<int>{Qt::Key_End} << "Quit";
+}
+
+void tst_WindowMenu::theKeysMoveAsInTheSectionMenus()
+{
+    QFETCH(Opening, opening);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, entry);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    QVERIFY(button && menu);
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    // A screen reader listens.
+    QAccessible::setActive(true);
+    const auto quiet = qScopeGuard([] { QAccessible::setActive(false); });
+
+    if (opening == Opening::Button)
+        click(w, button);
+    else
+        QTest::keyClick(&w.view, Qt::Key_Menu);
+    QTRY_VERIFY(isOpen(menu));
+    for (int key : keys)
+        QTest::keyClick(&w.view, Qt::Key(key));
+    QQuickItem* reached = entryOf(menu, entry);
+    QVERIFY(reached);
+    QTRY_VERIFY(holdsTheKeyboard(reached));
+    QVERIFY(reached->property("highlighted").toBool());
+    for (QQuickItem* other : allEntries(menu))
+        QVERIFY2(other == reached || !other->property("highlighted").toBool(),
+                 qPrintable(other->property("text").toString()));
+    QVERIFY(spokenMenuFocus(w.view).startsWith("Vantora menu / " + entry));
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
 }
 
 void tst_WindowMenu::ratesInBitsPerSecondEverywhere()
