@@ -21,6 +21,8 @@ private slots:
     void theWindowMenuOpensEveryWayAndGivesTheFocusBack_data();
     void theWindowMenuOpensEveryWayAndGivesTheFocusBack();
     void theWindowMenuSetsTheChoices();
+    void keepingHistoryLooksLikeACheckBox_data();
+    void keepingHistoryLooksLikeACheckBox();
     void theKeysMoveAsInTheSectionMenus_data();
     void theKeysMoveAsInTheSectionMenus();
     void ratesInBitsPerSecondEverywhere();
@@ -140,6 +142,73 @@ void tst_WindowMenu::theWindowMenuSetsTheChoices()
     QTest::keyClick(&w.view, Qt::Key_Return);
     QTRY_VERIFY(!isOpen(menu));
     QCOMPARE(choices->span(), 2);
+}
+
+void tst_WindowMenu::keepingHistoryLooksLikeACheckBox_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("highContrast");
+    QTest::addColumn<bool>("keep");
+    for (const bool keep : {false, true}) {
+        const char* state = keep ? ", on" : ", off";
+        QTest::newRow(qPrintable(QStringLiteral("light") + state)) << false << false << keep;
+        QTest::newRow(qPrintable(QStringLiteral("dark") + state)) << true << false << keep;
+        QTest::newRow(qPrintable(QStringLiteral("high contrast") + state)) << false << true << keep;
+        QTest::newRow(qPrintable(QStringLiteral("high contrast, dark") + state))
+            << true << true << keep;
+    }
+}
+
+void tst_WindowMenu::keepingHistoryLooksLikeACheckBox()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, highContrast);
+    QFETCH(bool, keep);
+    const auto restore = qScopeGuard([] { QGuiApplication::setPalette(QPalette()); });
+    if (dark)
+        QGuiApplication::setPalette(DesktopAppearance::darkPalette());
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    w.view.engine()
+        ->singletonInstance<DesktopContrast*>(qmlTypeId("Vantora", 1, 0, "DesktopContrast"))
+        ->setHigh(highContrast);
+    auto* choices = w.root()->findChild<DisplayChoices*>();
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    QVERIFY(choices && menu);
+    choices->setKeepHistory(keep);
+
+    click(w, w.one(QStringLiteral("windowMenuButton")));
+    QTRY_VERIFY(isOpen(menu));
+    const auto boxOf = [&](const QString& text) {
+        QQuickItem* entry = entryOf(menu, text);
+        return entry ? entry->findChild<QQuickItem*>(QStringLiteral("entryBox")) : nullptr;
+    };
+    // The choices among entries keep their plain marks.
+    for (const QString& text : {QStringLiteral("Last 30 seconds"), QStringLiteral("Last 5 minutes"),
+                                QStringLiteral("Rates in bits per second")}) {
+        QQuickItem* box = boxOf(text);
+        QVERIFY2(!box || !box->isVisible(), qPrintable(text));
+    }
+    // The setting's box shows whether on or off, its edge standing out from
+    // the menu showing through it.
+    QQuickItem* box = boxOf(QStringLiteral("Keep history between runs"));
+    QVERIFY(box && box->isVisible());
+    QVERIFY(box->width() >= 8 && box->height() == box->width());
+    QVERIFY(entryOf(menu, QStringLiteral("Keep history between runs"))->property("checked") ==
+            keep);
+    const QImage picture = w.view.grabWindow();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto pixel = [&](QPointF at) {
+        const QPointF scene = box->mapToScene(at) * ratio;
+        return picture.pixelColor(int(scene.x()), int(scene.y()));
+    };
+    const qreal edge = box->property("border").value<QObject*>()->property("width").toReal();
+    const QColor rim = pixel({edge / 2, box->height() / 2});
+    const QColor inside = pixel({edge + 1, box->height() / 4});
+    QVERIFY2(Contrast::ratio(rim, inside) >= 3.0, qPrintable(rim.name() + " on " + inside.name()));
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
 }
 
 void tst_WindowMenu::theKeysMoveAsInTheSectionMenus_data()
