@@ -10,12 +10,12 @@
 #     what its built-in qmldir imports (QtQml.WorkerScript),
 # each either named in Depends or pulled in by a package that is. It also
 # checks that the package puts the binary, desktop entry, icon and metainfo
-# under /usr.
+# under /usr, and the licence in /usr/share/doc/vantora/copyright.
 #
-# usage: check-deb.sh CPACK BUILD_DIR OUT_DIR QML_SOURCE_DIR QT_QML_DIR APP_ID
+# usage: check-deb.sh CPACK BUILD_DIR OUT_DIR QML_SOURCE_DIR QT_QML_DIR APP_ID LICENSE
 set -euo pipefail
 
-cpack=$1 build_dir=$2 out_dir=$3 qml_source_dir=$4 qt_qml_dir=$5 app_id=$6
+cpack=$1 build_dir=$2 out_dir=$3 qml_source_dir=$4 qt_qml_dir=$5 app_id=$6 license=$7
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -195,9 +195,14 @@ contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 for path in ./usr/bin/vantora \
     "./usr/share/applications/$app_id.desktop" \
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
-    "./usr/share/metainfo/$app_id.metainfo.xml"; do
+    "./usr/share/metainfo/$app_id.metainfo.xml" \
+    ./usr/share/doc/vantora/copyright; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
+if ! dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/vantora/copyright 2>/dev/null |
+    grep -qxF "License: $license"; then
+    fail "the package's copyright file does not name $license"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"

@@ -15,7 +15,7 @@ class AppInfo : public QObject
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString summary READ summary CONSTANT)
-    // The licence's SPDX identifier; empty while the project states none.
+    // The licence's SPDX identifier, as LICENSE and the metainfo state it.
     Q_PROPERTY(QString licence READ licence CONSTANT)
     Q_PROPERTY(QString appId READ appId CONSTANT)
 

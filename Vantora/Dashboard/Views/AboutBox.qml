@@ -4,7 +4,10 @@ import Vantora
 
 // What the app is: its name, version, what it does, its licence and its
 // application id, in a small box over the middle of the window. Escape or
-// Close closes it, and the focus goes back where it was.
+// Close closes it, and the focus goes back where it was. The focus starts
+// on Close, which gives a screen reader the box's whole text as its
+// description: a screen reader says the box's title and the focused button,
+// and no more, as the box opens.
 Dialog {
     id: box
 
@@ -21,7 +24,6 @@ Dialog {
     modal: true
     focus: true
     title: "About Vantora"
-    standardButtons: Dialog.Close
     palette.window: Theme.palette.window
     palette.windowText: Theme.palette.windowText
     palette.dark: Theme.palette.mid
@@ -33,47 +35,82 @@ Dialog {
     palette.midlight: Theme.palette.midlight
     palette.shadow: Theme.palette.shadow
 
-    onOpened: {
-        const close = standardButton(Dialog.Close);
-        if (close)
-            close.forceActiveFocus(Qt.PopupFocusReason);
-    }
+    // The box's text, in the order it shows, for a screen reader.
+    readonly property string spokenText: name.text + ". " + summary.text + ". " + description.text
+                                         + ". " + licence.text + ". " + warranty.text + ". "
+                                         + appId.text
+
+    onOpened: closeButton.forceActiveFocus(Qt.PopupFocusReason)
     onClosed: {
         if (returnFocus)
             returnFocus.forceActiveFocus(Qt.PopupFocusReason);
         returnFocus = null;
     }
 
+    footer: DialogButtonBox {
+        Button {
+            id: closeButton
+
+            objectName: "aboutClose"
+            text: "Close"
+            onClicked: box.reject()
+            Accessible.name: text
+            Accessible.description: box.spokenText
+        }
+    }
+
     Column {
         spacing: 6
+        width: Theme.size(380)
 
-        Text {
+        component Line: Text {
+            width: parent.width
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.size(12)
+            color: Theme.palette.windowText
+        }
+
+        Line {
+            id: name
+
             objectName: "aboutName"
             text: AppInfo.name + " " + AppInfo.version
-            textFormat: Text.PlainText
             font.bold: true
             font.pixelSize: Theme.size(16)
-            color: Theme.palette.windowText
         }
-        Text {
+        Line {
+            id: summary
+
             objectName: "aboutSummary"
             text: AppInfo.summary
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.size(12)
-            color: Theme.palette.windowText
         }
-        Text {
+        Line {
+            id: description
+
+            objectName: "aboutDescription"
+            text: "Watches CPU, memory, file systems, network, swap, disk activity and pressure, "
+                  + "on this machine and on others through node_exporter or Prometheus"
+        }
+        Line {
+            id: licence
+
             objectName: "aboutLicence"
-            text: "Licence: " + (AppInfo.licence !== "" ? AppInfo.licence : "not stated")
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.size(12)
-            color: Theme.palette.windowText
+            text: "Licence: " + AppInfo.licence
+                  + " (GNU General Public License, version 3 or any later version)"
         }
-        Text {
+        Line {
+            id: warranty
+
+            objectName: "aboutWarranty"
+            text: "Vantora is free software and comes with no warranty"
+            color: Theme.secondaryText
+        }
+        Line {
+            id: appId
+
             objectName: "aboutAppId"
             text: "Application id: " + AppInfo.appId
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.size(12)
             color: Theme.secondaryText
         }
     }

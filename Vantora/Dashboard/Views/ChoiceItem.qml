@@ -66,13 +66,33 @@ MenuItem {
         Accessible.onToggleAction: entry.clicked()
     }
 
+    // Whether the mark sits in a box: for a setting that is on or off.
+    readonly property bool boxed: spokenRole === Accessible.CheckBox
+    // The colour of the mark and the text.
+    readonly property color markColor: highlighted ? Theme.palette.highlightedText : Theme.palette.windowText
+
+    // A check mark; for a setting that is on or off, in a box that shows
+    // while it is off too, as a check box does.
     indicator: Text {
         x: entry.leftPadding
         y: entry.topPadding + (entry.availableHeight - height) / 2
         width: Math.ceil(entry.font.pixelSize * 1.1)
         text: entry.checked ? "\u2713" : ""
+        horizontalAlignment: entry.boxed ? Text.AlignHCenter : Text.AlignLeft
         font: entry.font
-        color: entry.highlighted ? Theme.palette.highlightedText : Theme.palette.windowText
+        color: entry.markColor
+
+        Rectangle {
+            objectName: "entryBox"
+            visible: entry.boxed
+            anchors.centerIn: parent
+            width: Math.round(entry.font.pixelSize * 0.95)
+            height: width
+            radius: 2
+            color: "transparent"
+            border.width: Math.max(1, Math.round(entry.font.pixelSize / 12))
+            border.color: entry.markColor
+        }
     }
 
     contentItem: Text {
@@ -84,7 +104,7 @@ MenuItem {
         // whole.
         wrapMode: Text.WrapAnywhere
         verticalAlignment: Text.AlignVCenter
-        color: entry.highlighted ? Theme.palette.highlightedText : Theme.palette.windowText
+        color: entry.markColor
     }
 
     background: Rectangle {

@@ -93,9 +93,71 @@ Menu {
         }
     }
 
+    // The index of each entry, top to bottom: the separators and the note
+    // are not entries.
+    function entryIndexes(): list<int> {
+        const out = [];
+        for (let i = 0; i < count; ++i) {
+            if (itemAt(i) instanceof ChoiceItem)
+                out.push(i);
+        }
+        return out;
+    }
+    // Puts the keyboard on the entry at `index`.
+    function focusEntry(index: int) {
+        currentIndex = index;
+        const entry = itemAt(index) as ChoiceItem;
+        if (entry)
+            entry.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     // The entries, as the style lays them out, named for a screen reader
-    // as the other menus are.
+    // as the other menus are. The keys move as in the section menus: past
+    // either end the arrows go round to the other, Home and End go to the
+    // first and last entries, the page keys a page of entries on.
     contentItem: ListView {
+        // The entries a page holds, for Page Up and Page Down.
+        readonly property int pageEntries: {
+            const first = menu.itemAt(0);
+            return Math.max(1, Math.floor(height / Math.max(1, first ? first.height : 20)) - 1);
+        }
+
+        // Holds the keys while no entry does (the menu opened by a click).
+        focus: true
+        Keys.onPressed: event => {
+            const indexes = menu.entryIndexes();
+            if (indexes.length === 0)
+                return;
+            const at = indexes.indexOf(menu.currentIndex);
+            const last = indexes.length - 1;
+            let to;
+            switch (event.key) {
+            case Qt.Key_Down:
+                to = at < 0 || at >= last ? 0 : at + 1;
+                break;
+            case Qt.Key_Up:
+                to = at <= 0 ? last : at - 1;
+                break;
+            case Qt.Key_Home:
+                to = 0;
+                break;
+            case Qt.Key_End:
+                to = last;
+                break;
+            case Qt.Key_PageDown:
+                to = Math.min(last, Math.max(at, 0) + pageEntries);
+                break;
+            case Qt.Key_PageUp:
+                to = Math.max(0, at - pageEntries);
+                break;
+            default:
+                return;
+            }
+            menu.focusEntry(indexes[to]);
+            positionViewAtIndex(indexes[to], ListView.Contain);
+            event.accepted = true;
+        }
+
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height : false

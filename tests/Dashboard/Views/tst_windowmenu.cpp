@@ -21,6 +21,10 @@ private slots:
     void theWindowMenuOpensEveryWayAndGivesTheFocusBack_data();
     void theWindowMenuOpensEveryWayAndGivesTheFocusBack();
     void theWindowMenuSetsTheChoices();
+    void keepingHistoryLooksLikeACheckBox_data();
+    void keepingHistoryLooksLikeACheckBox();
+    void theKeysMoveAsInTheSectionMenus_data();
+    void theKeysMoveAsInTheSectionMenus();
     void ratesInBitsPerSecondEverywhere();
     void theWindowMenuSaysWhenAChoiceIsNotSaved();
     void aboutAndQuit();
@@ -140,6 +144,138 @@ void tst_WindowMenu::theWindowMenuSetsTheChoices()
     QCOMPARE(choices->span(), 2);
 }
 
+void tst_WindowMenu::keepingHistoryLooksLikeACheckBox_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("highContrast");
+    QTest::addColumn<bool>("keep");
+    for (const bool keep : {false, true}) {
+        const char* state = keep ? ", on" : ", off";
+        QTest::newRow(qPrintable(QStringLiteral("light") + state)) << false << false << keep;
+        QTest::newRow(qPrintable(QStringLiteral("dark") + state)) << true << false << keep;
+        QTest::newRow(qPrintable(QStringLiteral("high contrast") + state)) << false << true << keep;
+        QTest::newRow(qPrintable(QStringLiteral("high contrast, dark") + state))
+            << true << true << keep;
+    }
+}
+
+void tst_WindowMenu::keepingHistoryLooksLikeACheckBox()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, highContrast);
+    QFETCH(bool, keep);
+    const auto restore = qScopeGuard([] { QGuiApplication::setPalette(QPalette()); });
+    if (dark)
+        QGuiApplication::setPalette(DesktopAppearance::darkPalette());
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    w.view.engine()
+        ->singletonInstance<DesktopContrast*>(qmlTypeId("Vantora", 1, 0, "DesktopContrast"))
+        ->setHigh(highContrast);
+    auto* choices = w.root()->findChild<DisplayChoices*>();
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    QVERIFY(choices && menu);
+    choices->setKeepHistory(keep);
+
+    click(w, w.one(QStringLiteral("windowMenuButton")));
+    QTRY_VERIFY(isOpen(menu));
+    const auto boxOf = [&](const QString& text) {
+        QQuickItem* entry = entryOf(menu, text);
+        return entry ? entry->findChild<QQuickItem*>(QStringLiteral("entryBox")) : nullptr;
+    };
+    // The choices among entries keep their plain marks.
+    for (const QString& text : {QStringLiteral("Last 30 seconds"), QStringLiteral("Last 5 minutes"),
+                                QStringLiteral("Rates in bits per second")}) {
+        QQuickItem* box = boxOf(text);
+        QVERIFY2(!box || !box->isVisible(), qPrintable(text));
+    }
+    // The setting's box shows whether on or off, its edge standing out from
+    // the menu showing through it.
+    QQuickItem* box = boxOf(QStringLiteral("Keep history between runs"));
+    QVERIFY(box && box->isVisible());
+    QVERIFY(box->width() >= 8 && box->height() == box->width());
+    QVERIFY(entryOf(menu, QStringLiteral("Keep history between runs"))->property("checked") ==
+            keep);
+    const QImage picture = w.view.grabWindow();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto pixel = [&](QPointF at) {
+        const QPointF scene = box->mapToScene(at) * ratio;
+        return picture.pixelColor(int(scene.x()), int(scene.y()));
+    };
+    const qreal edge = box->property("border").value<QObject*>()->property("width").toReal();
+    const QColor rim = pixel({edge / 2, box->height() / 2});
+    const QColor inside = pixel({edge + 1, box->height() / 4});
+    QVERIFY2(Contrast::ratio(rim, inside) >= 3.0, qPrintable(rim.name() + " on " + inside.name()));
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
+}
+
+void tst_WindowMenu::theKeysMoveAsInTheSectionMenus_data()
+{
+    QTest::addColumn<Opening>("opening");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("entry");
+    // From the Menu key the menu starts on the span chosen, the first entry;
+    // from a click on its button, on none.
+    const auto key = Opening::MenuKey;
+    const auto click = Opening::Button;
+    QTest::newRow("Up at the top goes round to the bottom")
+        << key << QList<int>{Qt::Key_Up} << "Quit";
+    QTest::newRow("Down at the bottom goes round to the top")
+        << key << QList<int>{Qt::Key_Up, Qt::Key_Down} << "Last 30 seconds";
+    QTest::newRow("End") << key << QList<int>{Qt::Key_End} << "Quit";
+    QTest::newRow("Home") << key << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Home}
+                          << "Last 30 seconds";
+    QTest::newRow("Down passes over a separator")
+        << key << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
+        << "Rates in bytes per second";
+    QTest::newRow("Up passes over the note's place and a separator")
+        << key << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Up} << "Keep history between runs";
+    QTest::newRow("Page Down in a menu that fits") << key << QList<int>{Qt::Key_PageDown} << "Quit";
+    QTest::newRow("Page Up after it")
+        << key << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << "Last 30 seconds";
+    QTest::newRow("Down on no entry") << click << QList<int>{Qt::Key_Down} << "Last 30 seconds";
+    QTest::newRow("Up on no entry") << click << QList<int>{Qt::Key_Up} << "Quit";
+    QTest::newRow("End on no entry") << click << QList<int>{Qt::Key_End} << "Quit";
+}
+
+void tst_WindowMenu::theKeysMoveAsInTheSectionMenus()
+{
+    QFETCH(Opening, opening);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, entry);
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    runHostWithContainer(m, w);
+    QQuickItem* button = w.one(QStringLiteral("windowMenuButton"));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    QVERIFY(button && menu);
+    w.view.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    // A screen reader listens.
+    QAccessible::setActive(true);
+    const auto quiet = qScopeGuard([] { QAccessible::setActive(false); });
+
+    if (opening == Opening::Button)
+        click(w, button);
+    else
+        QTest::keyClick(&w.view, Qt::Key_Menu);
+    QTRY_VERIFY(isOpen(menu));
+    for (int key : keys)
+        QTest::keyClick(&w.view, Qt::Key(key));
+    QQuickItem* reached = entryOf(menu, entry);
+    QVERIFY(reached);
+    QTRY_VERIFY(holdsTheKeyboard(reached));
+    QVERIFY(reached->property("highlighted").toBool());
+    for (QQuickItem* other : allEntries(menu))
+        QVERIFY2(other == reached || !other->property("highlighted").toBool(),
+                 qPrintable(other->property("text").toString()));
+    QVERIFY(spokenMenuFocus(w.view).startsWith("Vantora menu / " + entry));
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
+}
+
 void tst_WindowMenu::ratesInBitsPerSecondEverywhere()
 {
     FakeMachine m;
@@ -246,6 +382,8 @@ void tst_WindowMenu::aboutAndQuit()
     QVERIFY(!w.root()->findChild<QObject*>(QStringLiteral("aboutBox")));
     w.view.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&w.view));
+    // A screen reader listens.
+    QAccessible::setActive(true);
 
     click(w, button);
     QTRY_VERIFY(isOpen(menu));
@@ -263,12 +401,53 @@ void tst_WindowMenu::aboutAndQuit()
                 .hasMatch());
     QCOMPARE(textOf("aboutSummary"),
              QStringLiteral("Live CPU, memory, disk and network use in one window"));
+    const QString description = textOf("aboutDescription");
+    for (const char* part : {"CPU", "memory", "file systems", "network", "swap", "disk activity",
+                             "pressure", "node_exporter", "Prometheus"})
+        QVERIFY2(description.contains(QString::fromLatin1(part)), part);
+    QCOMPARE(textOf("aboutLicence"),
+             QStringLiteral("Licence: GPL-3.0-or-later (GNU General Public License, version 3 or "
+                            "any later version)"));
     QCOMPARE(textOf("aboutAppId"), QStringLiteral("Application id: io.github.vantora.Vantora"));
-    QVERIFY(textOf("aboutLicence").startsWith(QStringLiteral("Licence: ")));
+
+    // The focus starts on Close, which a screen reader hears with the
+    // box's whole text, not its name alone.
+    auto* close = about->findChild<QQuickItem*>(QStringLiteral("aboutClose"));
+    QVERIFY(close);
+    QTRY_VERIFY(close->hasActiveFocus());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(close);
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Close"));
+    const QString heard = spoken->text(QAccessible::Description);
+    for (const char* name : {"aboutName", "aboutSummary", "aboutDescription", "aboutLicence",
+                             "aboutWarranty", "aboutAppId"})
+        QVERIFY2(heard.contains(textOf(name)), name);
+
     // Escape closes it; the focus goes back to the menu's button.
     QTest::keyClick(&w.view, Qt::Key_Escape);
     QTRY_VERIFY(!isOpen(about));
     QTRY_VERIFY(button->hasActiveFocus());
+
+    // Opened with the focus on a graph, the box gives the focus back to the
+    // graph, through the menu; Space on Close does as Escape does.
+    QQuickItem* graph = graphIn(w, "downloadGraph");
+    graph->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&w.view, Qt::Key_Menu);
+    QTRY_VERIFY(isOpen(menu));
+    click(w, entryOf(menu, QStringLiteral("About Vantora")));
+    QTRY_VERIFY(isOpen(about));
+    QTRY_VERIFY(close->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(about));
+    QTRY_VERIFY(graph->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Menu);
+    QTRY_VERIFY(isOpen(menu));
+    click(w, entryOf(menu, QStringLiteral("About Vantora")));
+    QTRY_VERIFY(isOpen(about));
+    QTRY_VERIFY(close->hasActiveFocus());
+    QTest::keyClick(&w.view, Qt::Key_Space);
+    QTRY_VERIFY(!isOpen(about));
+    QTRY_VERIFY(graph->hasActiveFocus());
+    QAccessible::setActive(false);
 
     QSignalSpy quit(w.view.engine(), &QQmlEngine::quit);
     click(w, button);
