@@ -9,7 +9,8 @@ import Vantora
 // When the desktop asks for high contrast, the shades are darkened (on a
 // light window) or lightened (on a dark one) until they reach 3:1 against
 // the graphs' ground, and the graphs get an outline that reaches 3:1
-// against the window.
+// against the window. The scroll bars' handles reach 3:1 against their
+// track in every theme.
 QtObject {
     id: theme
 
@@ -40,6 +41,30 @@ QtObject {
     // Text of less weight than the window's, such as a graph's scale.
     readonly property color secondaryText: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                    palette.windowText.b, 0.6)
+    // How opaque the style draws a scroll bar's handle, and the colour the
+    // handle is given (as the palette's mid tone): the palette's, taken
+    // toward black or white, whichever stands out more from the window,
+    // until, laid over the window at that opacity, it reaches 3:1 against
+    // the window, the handle's track.
+    readonly property real scrollHandleOpacity: 0.75
+    readonly property color scrollHandle: visibleHandle(palette.mid,
+                                                        Contrast.ratio("black", palette.window)
+                                                        >= Contrast.ratio("white", palette.window)
+                                                        ? Qt.rgba(0, 0, 0, 1) : Qt.rgba(1, 1, 1, 1),
+                                                        palette.window)
+
+    function visibleHandle(start: color, toward: color, ground: color): color {
+        for (let step = 0; step <= 10; ++step) {
+            const t = step / 10;
+            const shade = Qt.rgba(start.r + (toward.r - start.r) * t,
+                                  start.g + (toward.g - start.g) * t,
+                                  start.b + (toward.b - start.b) * t, 1);
+            const seen = Qt.rgba(shade.r, shade.g, shade.b, scrollHandleOpacity);
+            if (Contrast.ratio(seen, ground) >= 3)
+                return shade;
+        }
+        return toward;
+    }
     // A menu entry's highlight: the palette's, darkened or lightened
     // toward the text as far as it takes to stand out from the menu.
     readonly property color menuHighlight: Contrast.atLeast(palette.highlight, palette.windowText,
