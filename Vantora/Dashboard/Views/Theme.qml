@@ -9,8 +9,10 @@ import Vantora
 // When the desktop asks for high contrast, the shades are darkened (on a
 // light window) or lightened (on a dark one) until they reach 3:1 against
 // the graphs' ground, and the graphs get an outline that reaches 3:1
-// against the window. The scroll bars' handles reach 3:1 against their
-// track in every theme.
+// against the window; the whole window gains contrast with them: its text
+// reaches 7:1 against its ground, the boxes' outlines 3:1 against the
+// window (see ThemePalette). The scroll bars' handles reach 3:1 against
+// their track in every theme.
 QtObject {
     id: theme
 
@@ -37,10 +39,19 @@ QtObject {
                             : shade;
     }
 
-    readonly property SystemPalette palette: SystemPalette {}
-    // Text of less weight than the window's, such as a graph's scale.
-    readonly property color secondaryText: Qt.rgba(palette.windowText.r, palette.windowText.g,
-                                                   palette.windowText.b, 0.6)
+    readonly property ThemePalette palette: ThemePalette {
+        high: theme.highContrast
+    }
+    // Text of less weight than the window's, such as a graph's scale; as
+    // strong as the rest in high contrast.
+    readonly property color secondaryText: highContrast ? palette.windowText
+                                                        : Qt.rgba(palette.windowText.r,
+                                                                  palette.windowText.g,
+                                                                  palette.windowText.b, 0.6)
+    // The outline round each box of figures.
+    readonly property color boxOutline: highContrast
+                                        ? Contrast.atLeast(gray, palette.windowText, palette.window, 3)
+                                        : gray
     // How opaque the style draws a scroll bar's handle, and the colour the
     // handle is given (as the palette's mid tone): the palette's, taken
     // toward black or white, whichever stands out more from the window,
@@ -48,9 +59,7 @@ QtObject {
     // the window, the handle's track.
     readonly property real scrollHandleOpacity: 0.75
     readonly property color scrollHandle: visibleHandle(palette.mid,
-                                                        Contrast.ratio("black", palette.window)
-                                                        >= Contrast.ratio("white", palette.window)
-                                                        ? Qt.rgba(0, 0, 0, 1) : Qt.rgba(1, 1, 1, 1),
+                                                        palette.farthestFrom(palette.window),
                                                         palette.window)
 
     function visibleHandle(start: color, toward: color, ground: color): color {

@@ -3,7 +3,8 @@
 // and dark themes; the graphs' own colours standing out from light and
 // dark windows as well as the first sections' do; and the dashboard's
 // theme in light, dark and high contrast: scroll bar handles at 3:1 against
-// their track in each.
+// their track in each, and in high contrast text at 7:1 against its ground
+// and outlines at 3:1 against the window.
 
 #include "Contrast.h"
 #include "DesktopContrast.h"
@@ -72,8 +73,8 @@ QVariantMap themeColours(const QPalette& palette, bool high)
         "        highlight: Theme.palette.highlight,\n"
         "        highlightedText: Theme.palette.highlightedText,\n"
         "        secondaryText: Theme.secondaryText, frame: Theme.frame,\n"
-        "        divider: Theme.palette.mid, graphOutline: Theme.graphOutline,\n"
-        "        handle: Theme.scrollHandle,\n"
+        "        divider: Theme.palette.mid, boxOutline: Theme.boxOutline,\n"
+        "        graphOutline: Theme.graphOutline, handle: Theme.scrollHandle,\n"
         "        handleOpacity: bar.contentItem.opacity })\n"
         "}",
         QUrl());
@@ -290,6 +291,19 @@ void tst_Contrast::themeStandsOut()
         double minimum;
     };
     QList<Pair> pairs{{"scroll bar handle", handle, colour("window"), 3}};
+    if (high) {
+        pairs += {
+            {"window text", colour("windowText"), colour("window"), 7},
+            {"text", colour("text"), colour("base"), 7},
+            {"button text", colour("buttonText"), colour("button"), 7},
+            {"highlighted text", colour("highlightedText"), colour("highlight"), 7},
+            {"secondary text", colour("secondaryText"), colour("window"), 7},
+            {"frame", colour("frame"), colour("window"), 3},
+            {"divider and menu border", colour("divider"), colour("window"), 3},
+            {"box outline", colour("boxOutline"), colour("window"), 3},
+            {"graph outline", colour("graphOutline"), colour("window"), 3},
+        };
+    }
     for (const Pair& pair : pairs) {
         const double ratio = Contrast::ratio(pair.shade, pair.ground);
         QVERIFY2(ratio >= pair.minimum,
