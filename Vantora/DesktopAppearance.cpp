@@ -98,6 +98,19 @@ bool DesktopAppearance::prepare(const QProcessEnvironment& environment)
     return true;
 }
 
+DesktopAppearance::Scope DesktopAppearance::scopeFor(const QProcessEnvironment& environment)
+{
+    if (!themeInsteadOfGtk(environment).isEmpty())
+        return Scope::Everything;
+    if (!environment.value(QStringLiteral("QT_QPA_PLATFORMTHEME")).isEmpty())
+        return Scope::ContrastOnly;
+    // Qt's KDE theme reads the desktop's colours and font itself.
+    const QString current = environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")).toUpper();
+    if (current.split(QLatin1Char(':'), Qt::SkipEmptyParts).contains(QStringLiteral("KDE")))
+        return Scope::ContrastOnly;
+    return Scope::Colours;
+}
+
 void DesktopAppearance::restoreEnvironment(const QProcessEnvironment& environment)
 {
     qunsetenv("QT_QPA_PLATFORMTHEME");
@@ -224,8 +237,9 @@ void DesktopAppearance::follow(const QProcessEnvironment& environment)
         return;
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                 this, SLOT(portalSignal(QDBusMessage)));
-    if (m_scope == Scope::Everything) {
+    if (m_scope != Scope::ContrastOnly)
         ask(appearanceGroup, QStringLiteral("color-scheme"));
+    if (m_scope == Scope::Everything) {
         ask(gnomeGroup, QStringLiteral("gtk-theme"));
         ask(gnomeGroup, QStringLiteral("font-name"));
         ask(gnomeGroup, QStringLiteral("text-scaling-factor"));
@@ -315,7 +329,8 @@ void DesktopAppearance::apply(const Settings& settings)
     const bool first = !m_applied;
     m_settings = settings;
     const bool everything = m_scope == Scope::Everything;
-    if (everything && (first || prefersDark(settings) != darkBefore))
+    const bool colours = m_scope != Scope::ContrastOnly;
+    if (colours && (first || prefersDark(settings) != darkBefore))
         QGuiApplication::setPalette(prefersDark(settings) ? darkPalette() : QPalette());
     if (everything && (first || fontChanged))
         QGuiApplication::setFont(fontFor(settings, m_defaultFont));

@@ -13,8 +13,8 @@
 
 class QDBusPendingCallWatcher;
 
-// Follows a GTK-based desktop's (GNOME's) light or dark choice and its
-// interface font without Qt's gtk3 platform theme, which loads GTK and, for
+// Follows the desktop's light or dark choice, and a GTK-based desktop's
+// (GNOME's) interface font without Qt's gtk3 platform theme, which loads GTK and, for
 // its X11 visuals, Mesa's OpenGL with LLVM: some 65 MB more resident memory
 // for a palette and a font. On such a desktop the app asks Qt for its own
 // GNOME theme, and reads the rest from the freedesktop settings portal over
@@ -23,8 +23,10 @@ class QDBusPendingCallWatcher;
 // change. Any theme the
 // user names (QT_QPA_PLATFORMTHEME: qt6ct, gtk3, kde...) is left alone; so
 // are desktops whose theme Qt takes from elsewhere (KDE): there only the
-// portal's contrast is followed (Scope::ContrastOnly). Without a session
-// bus it stays light, and starts none.
+// portal's contrast is followed (Scope::ContrastOnly). On any other desktop
+// (sway, i3, openbox...), where Qt's own theme has no colours of its own,
+// the portal's colour scheme and contrast are followed (Scope::Colours).
+// Without a session bus it stays light, and starts none.
 class DesktopAppearance : public QObject
 {
     Q_OBJECT
@@ -46,12 +48,14 @@ public:
         bool gnomeHighContrast = false;
     };
 
-    // What to take from the desktop: everything above, or, under a Qt theme
-    // that gives the palette and font itself, only the wish for high
-    // contrast, which no Qt theme passes on.
+    // What to take from the desktop: everything above; the colour scheme
+    // and contrast alone, where no GNOME settings are to be had; or, under
+    // a Qt theme that gives the palette and font itself, only the wish for
+    // high contrast, which no Qt theme passes on.
     enum class Scope
     {
         Everything,
+        Colours,
         ContrastOnly
     };
 
@@ -69,6 +73,10 @@ public:
     // when the portal is to be followed; then call restoreEnvironment()
     // once the application object exists.
     static bool prepare(const QProcessEnvironment& environment);
+    // What to follow on the desktop the environment names: everything
+    // where prepare() asks for Qt's GNOME theme, the contrast alone under a
+    // named theme or KDE's, else the colour scheme and contrast.
+    static Scope scopeFor(const QProcessEnvironment& environment);
     // Puts back the variables that prepare() changed.
     static void restoreEnvironment(const QProcessEnvironment& environment);
 

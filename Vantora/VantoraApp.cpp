@@ -66,13 +66,12 @@ VantoraApp::VantoraApp(int argc, char** argv)
     // the dashboard used a quarter less CPU time, and a dozen fewer threads.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     setIcon();
-    followDesktopAppearance(environment, followDesktop);
+    followDesktopAppearance(environment);
 }
 
-void VantoraApp::followDesktopAppearance(const QProcessEnvironment& environment, bool everything)
+void VantoraApp::followDesktopAppearance(const QProcessEnvironment& environment)
 {
-    m_appearance = std::make_unique<DesktopAppearance>(
-        everything ? DesktopAppearance::Scope::Everything : DesktopAppearance::Scope::ContrastOnly);
+    m_appearance = std::make_unique<DesktopAppearance>(DesktopAppearance::scopeFor(environment));
     m_appearance->follow(environment);
 }
 

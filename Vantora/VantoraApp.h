@@ -56,9 +56,10 @@ private:
     // The app's icon for every window, from the resources, so that task
     // bars show it wherever the binary runs from.
     static void setIcon();
-    // On a GTK-based desktop, its colours and font from the settings portal
-    // (see DesktopAppearance); on any desktop, its wish for high contrast.
-    void followDesktopAppearance(const QProcessEnvironment& environment, bool everything);
+    // The desktop's light or dark choice from the settings portal, and on a
+    // GTK-based desktop its font, unless a Qt theme gives them (see
+    // DesktopAppearance); on any desktop, its wish for high contrast.
+    void followDesktopAppearance(const QProcessEnvironment& environment);
     // Passes the desktop's wish for high contrast on to the dashboard.
     void followContrast();
 

@@ -1,7 +1,8 @@
-// Following a GTK desktop's colours and font without Qt's gtk3 theme: which
-// desktops get Qt's own GNOME theme instead, what the portal's settings
-// mean, and the app's palette and font following a portal on a private
-// session bus, at start and as the settings change.
+// Following the desktop's colours, and a GTK desktop's font without Qt's
+// gtk3 theme: which desktops get Qt's own GNOME theme instead, what the
+// portal's settings mean, and the app's palette and font following a portal
+// on a private session bus on GNOME, sway, no desktop named, KDE and under
+// qt6ct, at start and as the settings change.
 
 #include "DesktopAppearance.h"
 
@@ -181,16 +182,31 @@ void tst_DesktopAppearance::fontFrom()
 
 void tst_DesktopAppearance::followsThePortal_data()
 {
-    QTest::addColumn<bool>("contrastOnly");
-    QTest::newRow("a GTK desktop: everything") << false;
+    // The desktop, and what of the portal's settings the app takes there.
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<bool>("colours");
+    QTest::addColumn<bool>("font");
+    QTest::newRow("a GTK desktop: everything")
+        << QStringList{"XDG_CURRENT_DESKTOP=GNOME"} << true << true;
+    // Qt's own theme there has no colours: the portal's scheme is followed,
+    // the GNOME font left alone.
+    QTest::newRow("sway: the colours and the contrast")
+        << QStringList{"XDG_CURRENT_DESKTOP=sway"} << true << false;
+    QTest::newRow("no desktop named: the colours and the contrast")
+        << QStringList() << true << false;
     // A Qt theme gives the palette and the font; only the wish for high
     // contrast comes from the portal.
-    QTest::newRow("a Qt theme named: the contrast alone") << true;
+    QTest::newRow("a Qt theme named: the contrast alone")
+        << QStringList{"XDG_CURRENT_DESKTOP=sway", "QT_QPA_PLATFORMTHEME=qt6ct"} << false << false;
+    QTest::newRow("KDE: the contrast alone")
+        << QStringList{"XDG_CURRENT_DESKTOP=KDE"} << false << false;
 }
 
 void tst_DesktopAppearance::followsThePortal()
 {
-    QFETCH(bool, contrastOnly);
+    QFETCH(QStringList, variables);
+    QFETCH(bool, colours);
+    QFETCH(bool, font);
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty())
         QSKIP("dbus-daemon is not installed");
@@ -227,61 +243,59 @@ void tst_DesktopAppearance::followsThePortal()
     QVERIFY(portalBus.isConnected());
     QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     QVERIFY(portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots));
+    const auto send = [&](const QString& group, const QString& key, const QVariant& value) {
+        QDBusMessage changed = QDBusMessage::createSignal(portalPath, settingsInterface,
+                                                          QStringLiteral("SettingChanged"));
+        changed << group << key << QVariant::fromValue(QDBusVariant(value));
+        return portalBus.send(changed);
+    };
 
     {
-        DesktopAppearance appearance(contrastOnly ? DesktopAppearance::Scope::ContrastOnly
-                                                  : DesktopAppearance::Scope::Everything);
+        DesktopAppearance appearance(DesktopAppearance::scopeFor(environmentOf(variables)));
         QSignalSpy contrast(&appearance, &DesktopAppearance::highContrastChanged);
         appearance.follow(environmentOf({"DBUS_SESSION_BUS_ADDRESS=" + address}));
         appearance.awaitSettings();
         QVERIFY(appearance.highContrast());
         QVERIFY(!contrast.isEmpty());
         QCOMPARE(contrast.constLast().at(0).toBool(), true);
-        if (contrastOnly) {
+        if (!colours) {
             QCOMPARE(QGuiApplication::palette(), lightPalette);
             QCOMPARE(QGuiApplication::font(), startFont);
-            QDBusMessage plain = QDBusMessage::createSignal(portalPath, settingsInterface,
-                                                            QStringLiteral("SettingChanged"));
-            plain << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("contrast")
-                  << QVariant::fromValue(QDBusVariant(QVariant::fromValue(0u)));
-            QVERIFY(portalBus.send(plain));
+            QVERIFY(send(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"),
+                         QVariant::fromValue(0u)));
             QTRY_VERIFY(!appearance.highContrast());
             QCOMPARE(QGuiApplication::palette(), lightPalette);
             return;
         }
         QCOMPARE(QGuiApplication::palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
         QCOMPARE(QGuiApplication::palette().color(QPalette::WindowText), QColor(0xf0, 0xf0, 0xf0));
-        QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Serif"));
-        // Large text: 13 points drawn at one and a half times.
-        QCOMPARE(QGuiApplication::font().pointSizeF(), 19.5);
-        QCOMPARE(QGuiApplication::font().weight(), QFont::Bold);
+        if (font) {
+            QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Serif"));
+            // Large text: 13 points drawn at one and a half times.
+            QCOMPARE(QGuiApplication::font().pointSizeF(), 19.5);
+            QCOMPARE(QGuiApplication::font().weight(), QFont::Bold);
 
-        // The scaling goes back to none: the font's own size, live.
-        QDBusMessage scaled = QDBusMessage::createSignal(portalPath, settingsInterface,
-                                                         QStringLiteral("SettingChanged"));
-        scaled << QStringLiteral("org.gnome.desktop.interface")
-               << QStringLiteral("text-scaling-factor")
-               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(1.0)));
-        QVERIFY(portalBus.send(scaled));
-        QTRY_COMPARE(QGuiApplication::font().pointSizeF(), 13.0);
+            // The scaling goes back to none: the font's own size, live.
+            QVERIFY(send(QStringLiteral("org.gnome.desktop.interface"),
+                         QStringLiteral("text-scaling-factor"), QVariant::fromValue(1.0)));
+            QTRY_COMPARE(QGuiApplication::font().pointSizeF(), 13.0);
+        } else {
+            QCOMPARE(QGuiApplication::font(), startFont);
+        }
 
         // The desktop turns light: the window follows.
-        QDBusMessage changed = QDBusMessage::createSignal(portalPath, settingsInterface,
-                                                          QStringLiteral("SettingChanged"));
-        changed << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
-                << QVariant::fromValue(QDBusVariant(QVariant::fromValue(2u)));
-        QVERIFY(portalBus.send(changed));
+        QVERIFY(send(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                     QVariant::fromValue(2u)));
         QTRY_COMPARE(QGuiApplication::palette().color(QPalette::Window),
                      lightPalette.color(QPalette::Window));
 
         // And no longer asks for high contrast.
-        QDBusMessage plain = QDBusMessage::createSignal(portalPath, settingsInterface,
-                                                        QStringLiteral("SettingChanged"));
-        plain << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("contrast")
-              << QVariant::fromValue(QDBusVariant(QVariant::fromValue(0u)));
-        QVERIFY(portalBus.send(plain));
+        QVERIFY(send(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"),
+                     QVariant::fromValue(0u)));
         QTRY_VERIFY(!appearance.highContrast());
         QCOMPARE(contrast.constLast().at(0).toBool(), false);
+        if (!font)
+            QCOMPARE(QGuiApplication::font(), startFont);
     }
 }
 

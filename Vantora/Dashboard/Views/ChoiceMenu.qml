@@ -147,7 +147,7 @@ Menu {
     palette.window: Theme.palette.window
     palette.windowText: Theme.palette.windowText
     palette.dark: Theme.frame
-    palette.mid: Theme.palette.mid
+    palette.mid: Theme.scrollHandle
     palette.button: Theme.palette.button
     background: Rectangle {
         implicitWidth: 120

@@ -52,7 +52,7 @@ Item {
     implicitWidth: page.width
     // The desktop's colours for the controls and their popups (the menus,
     // the tooltips), which the style would otherwise draw in its own light
-    // ones.
+    // ones. The mid tone draws the scroll bars' handles.
     palette.window: Theme.palette.window
     palette.windowText: Theme.palette.windowText
     palette.base: Theme.palette.base
@@ -63,7 +63,7 @@ Item {
     palette.highlightedText: Theme.palette.highlightedText
     palette.light: Theme.palette.light
     palette.midlight: Theme.palette.midlight
-    palette.mid: Theme.palette.mid
+    palette.mid: Theme.scrollHandle
     palette.dark: Theme.frame
     palette.shadow: Theme.palette.shadow
     palette.toolTipBase: Theme.palette.window

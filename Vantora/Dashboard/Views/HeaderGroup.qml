@@ -63,7 +63,7 @@ Item {
             radius: Theme.boxRadius
             color: "transparent"
             border.width: 1
-            border.color: Theme.gray
+            border.color: Theme.boxOutline
             antialiasing: true
         }
 

@@ -9,9 +9,55 @@ import Vantora
 // When the desktop asks for high contrast, the shades are darkened (on a
 // light window) or lightened (on a dark one) until they reach 3:1 against
 // the graphs' ground, and the graphs get an outline that reaches 3:1
-// against the window.
+// against the window; the whole window gains contrast with them: its text
+// reaches 7:1 against its ground, the boxes' outlines 3:1 against the
+// window (see ThemePalette below). The scroll bars' handles reach 3:1
+// against their track in every theme.
 QtObject {
     id: theme
+
+    // The desktop's palette as the dashboard draws with it: the desktop's own
+    // colours, or, when the desktop asks for high contrast, every text taken
+    // toward black or white until it reaches 7:1 against its ground (the
+    // highlight darkened or lightened too where its text cannot reach it
+    // alone), and the mid tone, which draws dividers and menu borders, until it
+    // reaches 3:1 against the window.
+    component ThemePalette: QtObject {
+        // Whether the desktop asks for high contrast.
+        property bool high: false
+
+        readonly property SystemPalette system: SystemPalette {}
+
+        readonly property color window: system.window
+        readonly property color windowText: strong(system.windowText, system.window)
+        readonly property color base: system.base
+        readonly property color text: strong(system.text, system.base)
+        readonly property color button: system.button
+        readonly property color buttonText: strong(system.buttonText, system.button)
+        readonly property color highlightedText: strong(system.highlightedText, system.highlight)
+        readonly property color highlight: high ? Contrast.atLeast(system.highlight,
+                                                                   farthestFrom(highlightedText),
+                                                                   highlightedText, 7)
+                                                : system.highlight
+        readonly property color light: system.light
+        readonly property color midlight: system.midlight
+        readonly property color mid: high ? Contrast.atLeast(system.mid, system.windowText,
+                                                             system.window, 3)
+                                          : system.mid
+        readonly property color dark: system.dark
+        readonly property color shadow: system.shadow
+
+        // Black or white, whichever stands out more from `ground`.
+        function farthestFrom(ground: color): color {
+            const black = Qt.rgba(0, 0, 0, 1);
+            const white = Qt.rgba(1, 1, 1, 1);
+            return Contrast.ratio(black, ground) >= Contrast.ratio(white, ground) ? black : white;
+        }
+
+        function strong(shade: color, ground: color): color {
+            return high ? Contrast.atLeast(shade, farthestFrom(ground), ground, 7) : shade;
+        }
+    }
 
     readonly property bool highContrast: DesktopContrast.high
     readonly property color green: strong("#34c759")
@@ -36,10 +82,41 @@ QtObject {
                             : shade;
     }
 
-    readonly property SystemPalette palette: SystemPalette {}
-    // Text of less weight than the window's, such as a graph's scale.
-    readonly property color secondaryText: Qt.rgba(palette.windowText.r, palette.windowText.g,
-                                                   palette.windowText.b, 0.6)
+    readonly property ThemePalette palette: ThemePalette {
+        high: theme.highContrast
+    }
+    // Text of less weight than the window's, such as a graph's scale; as
+    // strong as the rest in high contrast.
+    readonly property color secondaryText: highContrast ? palette.windowText
+                                                        : Qt.rgba(palette.windowText.r,
+                                                                  palette.windowText.g,
+                                                                  palette.windowText.b, 0.6)
+    // The outline round each box of figures.
+    readonly property color boxOutline: highContrast
+                                        ? Contrast.atLeast(gray, palette.windowText, palette.window, 3)
+                                        : gray
+    // How opaque the style draws a scroll bar's handle, and the colour the
+    // handle is given (as the palette's mid tone): the palette's, taken
+    // toward black or white, whichever stands out more from the window,
+    // until, laid over the window at that opacity, it reaches 3:1 against
+    // the window, the handle's track.
+    readonly property real scrollHandleOpacity: 0.75
+    readonly property color scrollHandle: visibleHandle(palette.mid,
+                                                        palette.farthestFrom(palette.window),
+                                                        palette.window)
+
+    function visibleHandle(start: color, toward: color, ground: color): color {
+        for (let step = 0; step <= 10; ++step) {
+            const t = step / 10;
+            const shade = Qt.rgba(start.r + (toward.r - start.r) * t,
+                                  start.g + (toward.g - start.g) * t,
+                                  start.b + (toward.b - start.b) * t, 1);
+            const seen = Qt.rgba(shade.r, shade.g, shade.b, scrollHandleOpacity);
+            if (Contrast.ratio(seen, ground) >= 3)
+                return shade;
+        }
+        return toward;
+    }
     // A menu entry's highlight: the palette's, darkened or lightened
     // toward the text as far as it takes to stand out from the menu.
     readonly property color menuHighlight: Contrast.atLeast(palette.highlight, palette.windowText,

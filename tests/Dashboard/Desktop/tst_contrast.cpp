@@ -1,11 +1,17 @@
 // Contrast ratios as WCAG 2 computes them; the section dividers, derived
 // from the palette, standing out from the window at 3:1 or more in light
-// and dark themes; and the graphs' own colours standing out from light and
-// dark windows as well as the first sections' do.
+// and dark themes; the graphs' own colours standing out from light and
+// dark windows as well as the first sections' do; and the dashboard's
+// theme in light, dark and high contrast: scroll bar handles at 3:1 against
+// their track in each, and in high contrast text at 7:1 against its ground
+// and outlines at 3:1 against the window.
 
 #include "Contrast.h"
+#include "DesktopContrast.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
@@ -31,6 +37,76 @@ QVariantMap graphColours()
     return object ? object->property("colours").toMap() : QVariantMap();
 }
 
+// The dark palette the app gives its window when the desktop prefers dark.
+QPalette adwaitaDark()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+    p.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    p.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    p.setColor(QPalette::Button, QColor(0x32, 0x32, 0x32));
+    p.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+    p.setColor(QPalette::Mid, QColor(0x26, 0x26, 0x26));
+    p.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    p.setColor(QPalette::HighlightedText, QColor(0xf0, 0xf0, 0xf0));
+    return p;
+}
+
+// The theme's colours under a palette, with or without high contrast, and
+// how opaque the style draws a scroll bar's handle.
+QVariantMap themeColours(const QPalette& palette, bool high)
+{
+    QGuiApplication::setPalette(palette);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls.Basic\nimport Vantora\n"
+        "QtObject {\n"
+        "    readonly property ScrollBar bar: ScrollBar {\n"
+        "        policy: ScrollBar.AlwaysOn; size: 0.5 }\n"
+        "    readonly property var colours: ({\n"
+        "        window: Theme.palette.window, windowText: Theme.palette.windowText,\n"
+        "        base: Theme.palette.base, text: Theme.palette.text,\n"
+        "        button: Theme.palette.button, buttonText: Theme.palette.buttonText,\n"
+        "        highlight: Theme.palette.highlight,\n"
+        "        highlightedText: Theme.palette.highlightedText,\n"
+        "        secondaryText: Theme.secondaryText, frame: Theme.frame,\n"
+        "        divider: Theme.palette.mid, boxOutline: Theme.boxOutline,\n"
+        "        graphOutline: Theme.graphOutline, handle: Theme.scrollHandle,\n"
+        "        handleOpacity: bar.contentItem.opacity })\n"
+        "}",
+        QUrl());
+    const std::unique_ptr<QObject> object(component.create());
+    // The module is loaded now; the theme follows the wish as it changes.
+    auto* contrast =
+        engine.singletonInstance<DesktopContrast*>(qmlTypeId("Vantora", 1, 0, "DesktopContrast"));
+    if (!object || !contrast) {
+        QGuiApplication::setPalette(QPalette());
+        return {};
+    }
+    contrast->setHigh(high);
+    const QVariantMap colours = object->property("colours").toMap();
+    QGuiApplication::setPalette(QPalette());
+    return colours;
+}
+
+// A light palette whose text is a soft gray, as some desktop themes have it.
+QPalette softLight()
+{
+    QPalette p;
+    for (const QPalette::ColorRole ground : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(ground, QColor(0xf6, 0xf5, 0xf4));
+    for (const QPalette::ColorRole text :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(text, QColor(0x6e, 0x6e, 0x6e));
+    p.setColor(QPalette::Mid, QColor(0xdd, 0xdd, 0xdd));
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
 } // namespace
 
 class tst_Contrast : public QObject
@@ -46,6 +122,8 @@ private slots:
     void strongShadesReachThreeToOne();
     void newGraphColoursStandOutAsTheOthersDo_data();
     void newGraphColoursStandOutAsTheOthersDo();
+    void themeStandsOut_data();
+    void themeStandsOut();
 };
 
 void tst_Contrast::ratio_data()
@@ -179,6 +257,61 @@ void tst_Contrast::newGraphColoursStandOutAsTheOthersDo()
     for (auto it = colours.cbegin(); it != colours.cend(); ++it)
         if (it.key() != colour)
             QVERIFY2(it.value().value<QColor>() != shade, qPrintable(it.key()));
+}
+
+void tst_Contrast::themeStandsOut_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("high");
+    QTest::newRow("light") << QPalette() << false;
+    QTest::newRow("dark") << adwaitaDark() << false;
+    QTest::newRow("high contrast, light") << QPalette() << true;
+    QTest::newRow("high contrast, dark") << adwaitaDark() << true;
+    QTest::newRow("soft gray text") << softLight() << false;
+    QTest::newRow("high contrast, soft gray text") << softLight() << true;
+}
+
+void tst_Contrast::themeStandsOut()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, high);
+    const QVariantMap colours = themeColours(palette, high);
+    QVERIFY(!colours.isEmpty());
+    const auto colour = [&](const char* name) { return colours.value(name).value<QColor>(); };
+    // The handle as it is seen: at the style's opacity over the window.
+    QColor handle = colour("handle");
+    QVERIFY(colours.value("handleOpacity").toDouble() > 0);
+    handle.setAlphaF(colours.value("handleOpacity").toDouble());
+
+    struct Pair
+    {
+        const char* name;
+        QColor shade;
+        QColor ground;
+        double minimum;
+    };
+    QList<Pair> pairs{{"scroll bar handle", handle, colour("window"), 3}};
+    if (high) {
+        pairs += {
+            {"window text", colour("windowText"), colour("window"), 7},
+            {"text", colour("text"), colour("base"), 7},
+            {"button text", colour("buttonText"), colour("button"), 7},
+            {"highlighted text", colour("highlightedText"), colour("highlight"), 7},
+            {"secondary text", colour("secondaryText"), colour("window"), 7},
+            {"frame", colour("frame"), colour("window"), 3},
+            {"divider and menu border", colour("divider"), colour("window"), 3},
+            {"box outline", colour("boxOutline"), colour("window"), 3},
+            {"graph outline", colour("graphOutline"), colour("window"), 3},
+        };
+    }
+    for (const Pair& pair : pairs) {
+        const double ratio = Contrast::ratio(pair.shade, pair.ground);
+        QVERIFY2(ratio >= pair.minimum,
+                 qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                .arg(QLatin1String(pair.name), pair.shade.name(QColor::HexArgb),
+                                     pair.ground.name())
+                                .arg(ratio, 0, 'f', 2)));
+    }
 }
 
 QTEST_MAIN(tst_Contrast)
