@@ -78,6 +78,10 @@ seed() {
         for f in "$fixtures"/mountinfo-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
+    fuzz_httpreply)
+        for f in tests/Platform/Remote/fixtures/http-reply-*; do
+            [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
     fuzz_prometheustext)
         for f in tests/Platform/Remote/fixtures/node-exporter-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"

@@ -385,11 +385,23 @@ void HttpReplyParser::take(QByteArrayView content)
 {
     if (content.isEmpty())
         return;
-    m_sent += content.size();
-    if (m_sent > m_maximumBodyBytes) {
-        fail(overMessage(false));
+    // The bytes up to the limit go in before the one past it is told, so
+    // that a reply reads the same however its pieces came.
+    const qint64 allowed = m_maximumBodyBytes - m_sent;
+    if (content.size() > allowed) {
+        takeWithin(content.first(static_cast<qsizetype>(std::max<qint64>(allowed, 0))));
+        if (m_state != State::Failed)
+            fail(overMessage(false));
         return;
     }
+    takeWithin(content);
+}
+
+void HttpReplyParser::takeWithin(QByteArrayView content)
+{
+    if (content.isEmpty())
+        return;
+    m_sent += content.size();
     if (!m_inflater) {
         append(content);
         return;
@@ -402,9 +414,14 @@ void HttpReplyParser::take(QByteArrayView content)
     char out[64 * 1024];
     for (;;) {
         z.next_out = reinterpret_cast<Bytef*>(out);
-        z.avail_out = sizeof out;
+        // No more than one byte past the limit at a time, so that a reply
+        // over it is told at the same byte however its pieces came, before
+        // anything the stream holds further on.
+        const qint64 room = m_maximumBodyBytes - static_cast<qint64>(m_body.size()) + 1;
+        const uInt given = static_cast<uInt>(std::min<qint64>(qint64(sizeof out), room));
+        z.avail_out = given;
         const int result = inflate(&z, Z_NO_FLUSH);
-        const qsizetype produced = static_cast<qsizetype>(sizeof out - z.avail_out);
+        const qsizetype produced = static_cast<qsizetype>(given - z.avail_out);
         if (m_body.size() + produced > m_maximumBodyBytes) {
             fail(overMessage(true));
             return;

@@ -87,6 +87,8 @@ private:
     // limit (a failure: headers over the limit for a trailer).
     bool takeLine(QByteArrayView& bytes, qsizetype limit, QByteArray& line, bool trailer);
     void take(QByteArrayView content);
+    // take() of bytes that stay within the limit.
+    void takeWithin(QByteArrayView content);
     void append(QByteArrayView bytes);
     void finishBody();
     QString overMessage(bool unpacked) const;
