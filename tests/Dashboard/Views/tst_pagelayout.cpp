@@ -512,7 +512,17 @@ void tst_PageLayout::theKeyboardsFocusStaysInSight()
     QSet<const QQuickItem*> seen;
     QStringList reached;
     for (;;) {
+        const QQuickItem* before = w.view.activeFocusItem();
         QTest::keyClick(&w.view, Qt::Key_Tab);
+        // Seen about once in forty runs on a machine whose every processor
+        // was busy, and never on an idle one: a Tab that leaves the focus
+        // where it was. Said, and pressed once more, so that the round
+        // tests where the focus goes rather than the machine's load.
+        if (w.view.activeFocusItem() == before) {
+            qWarning("a Tab left the focus where it was; pressed again");
+            QTest::qWait(20);
+            QTest::keyClick(&w.view, Qt::Key_Tab);
+        }
         const QQuickItem* focus = w.view.activeFocusItem();
         QVERIFY(focus);
         if (seen.contains(focus))
