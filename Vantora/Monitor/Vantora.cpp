@@ -1,6 +1,7 @@
 #include "Vantora.h"
 
 #include "MainQueue.h"
+#include "SectionList.h"
 #include "SystemClock.h"
 
 #include <QLocale>
@@ -16,8 +17,8 @@ Vantora::Vantora(QObject* parent)
 
 Vantora::Vantora(std::shared_ptr<SystemReader> reader, std::shared_ptr<Clock> clock,
                  QObject* parent)
-    : QObject(parent), m_reader(std::move(reader)), m_clock(std::move(clock)), m_swap(this),
-      m_diskActivity(this), m_pressure(this), m_network(m_clock->steadyNow())
+    : QObject(parent), m_reader(std::move(reader)), m_clock(std::move(clock)),
+      m_sections(makeSectionSamplers(this)), m_network(m_clock->steadyNow())
 {}
 
 Vantora::~Vantora()
@@ -68,9 +69,9 @@ void Vantora::updateMetrics()
     r.cpu = m_cpu.take(m_reader->processorTicks());
     r.memory = m_memory.take(memory);
     r.disk = m_disk.take(*m_reader);
-    r.swap = m_swap.take(memory);
-    r.diskActivity = m_diskActivity.take(m_reader->diskCounters(), m_clock->steadyNow());
-    r.pressure = m_pressure.take(m_reader->pressure(), m_clock->steadyNow());
+    const SectionPass pass{*m_reader, memory, m_clock->steadyNow()};
+    for (SectionSampler* section : m_sections)
+        section->take(pass);
     r.at = m_clock->steadyNow();
     m_mainQueue.post([this, r = std::move(r)] { publish(r); });
     updateNetwork();
@@ -83,9 +84,8 @@ void Vantora::publish(const PassReadings& r)
     announceCpu(m_cpu.publish(r.cpu, time, m_spans));
     announceMemory(m_memory.publish(r.memory, time, m_spans));
     announceDisk(m_disk.publish(r.disk, time, m_spans));
-    announce(m_swap, m_swap.publish(r.swap, time, m_spans));
-    announce(m_diskActivity, m_diskActivity.publish(r.diskActivity, time, m_spans));
-    announce(m_pressure, m_pressure.publish(r.pressure, time, m_spans));
+    for (SectionSampler* section : m_sections)
+        announce(*section, section->publishNext(time, m_spans));
 }
 
 template <std::size_t N>
@@ -262,7 +262,8 @@ void Vantora::fill(const QList<PastReading>& readings)
     std::vector<Pass> passes;
     std::vector<NetworkSampler::PastCounters> network;
     std::optional<Clock::TimePoint> last;
-    bool cpu = false, memory = false, disk = false, swap = false, diskActivity = false;
+    bool cpu = false, memory = false, disk = false;
+    std::vector<SectionSampler*> sectionsRead;
     for (const PastReading& past : readings) {
         if (last && past.takenAt <= *last)
             continue;
@@ -275,9 +276,12 @@ void Vantora::fill(const QList<PastReading>& readings)
         r.cpu = m_cpu.takePast(past.processors);
         r.memory = MemorySampler::takePast(past.memory);
         r.disk = m_disk.takePast(past.rootFileSystem);
-        r.swap = SwapSampler::takePast(past.memory);
-        r.diskActivity = m_diskActivity.takePast(past.disks, r.at);
-        r.pressure = m_pressure.takePast(past.pressure, r.at);
+        for (SectionSampler* section : m_sections) {
+            // A reading that starts the differences is not published.
+            if (section->takePast(past, r.at, !starts) && !starts &&
+                std::find(sectionsRead.begin(), sectionsRead.end(), section) == sectionsRead.end())
+                sectionsRead.push_back(section);
+        }
         network.push_back({past.network, r.at, starts});
         // A reading that starts the differences has taken its place in
         // them and shows nothing.
@@ -286,8 +290,6 @@ void Vantora::fill(const QList<PastReading>& readings)
         cpu = cpu || r.cpu.load;
         memory = memory || r.memory.use;
         disk = disk || r.disk.use;
-        swap = swap || r.swap.use;
-        diskActivity = diskActivity || r.diskActivity.rates;
         passes.push_back(std::move(p));
     }
     if (cpu)
@@ -296,12 +298,11 @@ void Vantora::fill(const QList<PastReading>& readings)
         m_memory.markRead();
     if (disk)
         m_disk.markRead();
-    if (swap)
-        m_swap.markRead();
-    if (diskActivity)
-        m_diskActivity.markRead();
+    for (SectionSampler* section : sectionsRead)
+        section->markRead();
 
-    m_mainQueue.post([this, passes = std::move(passes), cpu, memory, disk, swap, diskActivity] {
+    m_mainQueue.post([this, passes = std::move(passes), cpu, memory, disk,
+                      sectionsRead = std::move(sectionsRead)] {
         quietly([&] {
             for (const Pass& p : passes) {
                 m_pastTime = p.wall;
@@ -313,10 +314,8 @@ void Vantora::fill(const QList<PastReading>& readings)
                 announceMemory(m_memory.setAvailable(true));
             if (disk)
                 announceDisk(m_disk.setAvailable(true));
-            if (swap)
-                announce(m_swap, m_swap.setAvailable(true));
-            if (diskActivity)
-                announce(m_diskActivity, m_diskActivity.setAvailable(true));
+            for (SectionSampler* section : sectionsRead)
+                announce(*section, section->markAvailable());
         });
     });
     // The network's counters are the background thread's: after the

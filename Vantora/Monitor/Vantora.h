@@ -3,20 +3,17 @@
 #include "BackgroundQueue.h"
 #include "Clock.h"
 #include "CpuSampler.h"
-#include "DiskActivitySampler.h"
 #include "DiskSampler.h"
 #include "MainQueue.h"
 #include "MemorySampler.h"
 #include "NetworkSampler.h"
 #include "PastReading.h"
-#include "PressureSampler.h"
 #include "ReadingRecord.h"
 #include "RepeatingTimer.h"
 #include "Sample.h"
 #include "SamplingPace.h"
 #include "SectionSampler.h"
 #include "SpanHistory.h"
-#include "SwapSampler.h"
 #include "SystemReader.h"
 
 #include <QList>
@@ -30,18 +27,19 @@
 #include <optional>
 #include <vector>
 
-// The monitor: samples CPU, memory, a file system's space, swap, the disks'
-// activity, pressure and the network once a second while running, and
-// keeps the latest figures with a bounded history of each. Each section is
-// a sampler of its own, which takes its reading, works it out, keeps its
-// histories and publishes; a pass runs them in a fixed order (processors,
-// memory, disk, swap, disk activity, pressure, then the network, whose work
+// The monitor: samples CPU, memory, a file system's space, the network and
+// the further sections once a second while running, and keeps the latest
+// figures with a bounded history of each. Each section is a sampler of its
+// own, which takes its reading, works it out, keeps its histories and
+// publishes; a pass runs them in a fixed order (processors, memory, disk,
+// the further sections in their list's order, then the network, whose work
 // runs on a background queue). Everything published is written on the
 // thread that owns the monitor, from updates posted to its event loop. A
 // section's fields are all written before any of them is announced; each
-// property's signal is followed by changed(). Swap, disk activity and
-// pressure publish one snapshot each (swap(), diskActivity(), pressure()),
-// announced by the sampler's one snapshotChanged(), then changed().
+// property's signal is followed by changed(). The further sections
+// (SectionList) publish one snapshot each, found by their type
+// (section<T>()) and announced by the sampler's one snapshotChanged(), then
+// changed().
 class Vantora : public QObject
 {
     Q_OBJECT
@@ -131,10 +129,17 @@ public:
     const QString& diskMountPoint() const { return m_disk.mountPoint(); }
     void setDiskMountPoint(const QString& mountPoint);
     bool diskMounted() const { return m_disk.mounted(); }
-    // The sections that publish one snapshot each.
-    const SwapSampler& swap() const { return m_swap; }
-    const DiskActivitySampler& diskActivity() const { return m_diskActivity; }
-    const PressureSampler& pressure() const { return m_pressure; }
+    // The section of type T that publishes one snapshot; nothing where the
+    // monitor has none.
+    template <typename T> const T* section() const
+    {
+        for (const SectionSampler* s : m_sections) {
+            if (const auto* found = dynamic_cast<const T*>(s))
+                return found;
+        }
+        return nullptr;
+    }
+    const std::vector<SectionSampler*>& sections() const { return m_sections; }
     // The interfaces whose figures count, which must be read at every pass:
     // nothing (the default) for every interface. Given a set, the monitor
     // reads the others only once in each 10 s interval of the coarse
@@ -225,9 +230,6 @@ private:
         CpuSampler::Reading cpu;
         MemorySampler::Reading memory;
         DiskSampler::Reading disk;
-        SwapSampler::Reading swap;
-        DiskActivitySampler::Reading diskActivity;
-        PressureSampler::Reading pressure;
         // When the pass read.
         Clock::SteadyTimePoint at;
     };
@@ -280,9 +282,8 @@ private:
     CpuSampler m_cpu;
     MemorySampler m_memory;
     DiskSampler m_disk;
-    SwapSampler m_swap;
-    DiskActivitySampler m_diskActivity;
-    PressureSampler m_pressure;
+    // The further sections, this object's children.
+    std::vector<SectionSampler*> m_sections;
     NetworkSampler m_network;
     // As last given to setEveryPassInterfaces().
     std::optional<QSet<QString>> m_everyPassInterfaces;

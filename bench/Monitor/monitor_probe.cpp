@@ -32,8 +32,11 @@
 // The network part is the same for the counters behind the rates, in bytes
 // since boot, for the interfaces the line lists.
 
+#include "DiskActivitySampler.h"
 #include "MachineAddress.h"
 #include "MachineService.h"
+#include "PressureSampler.h"
+#include "SwapSampler.h"
 #include "SystemClock.h"
 #include "Vantora.h"
 
@@ -184,17 +187,18 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
         cores += QStringLiteral(" %1").arg(load, 0, 'f', 2);
     quint64 read = 0, written = 0;
     QString disks;
-    for (const DiskIOStat& s : m.diskActivity().snapshot().rates) {
+    for (const DiskIOStat& s : m.section<DiskActivitySampler>()->snapshot().rates) {
         read += s.readBps;
         written += s.writeBps;
         disks += QStringLiteral(" %1:%2/%3").arg(s.disk).arg(s.readBps).arg(s.writeBps);
     }
-    const QString pressure = m.pressure().snapshot().available
-                                 ? QStringLiteral("pressure cpu %1 memory %2 io %3")
-                                       .arg(m.pressure().snapshot().cpu, 0, 'f', 2)
-                                       .arg(m.pressure().snapshot().memory, 0, 'f', 2)
-                                       .arg(m.pressure().snapshot().io, 0, 'f', 2)
-                                 : QStringLiteral("pressure n/a");
+    const QString pressure =
+        m.section<PressureSampler>()->snapshot().available
+            ? QStringLiteral("pressure cpu %1 memory %2 io %3")
+                  .arg(m.section<PressureSampler>()->snapshot().cpu, 0, 'f', 2)
+                  .arg(m.section<PressureSampler>()->snapshot().memory, 0, 'f', 2)
+                  .arg(m.section<PressureSampler>()->snapshot().io, 0, 'f', 2)
+            : QStringLiteral("pressure n/a");
     const RecordingReader::Ticks ticks = reader.ticks();
     const RecordingReader::Network network = reader.network();
     QString counters;
@@ -211,9 +215,10 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
         began, m.cpuUsage(), qPrintable(cores), m.memoryUsed(), m.memoryFree(), m.memoryTotal(),
         m.diskUsed(), m.diskFree(), m.diskTotal(), rx, tx, qPrintable(interfaces),
         m.cpuHistory().size(), m.memoryHistory().size(), m.diskHistory().size(),
-        m.networkHistory().size(), m.swap().snapshot().used, m.swap().snapshot().free,
-        m.swap().snapshot().total, read, written, qPrintable(disks), qPrintable(pressure),
-        ticks.count, ticks.at, ticks.busy, ticks.total, network.at, qPrintable(counters));
+        m.networkHistory().size(), m.section<SwapSampler>()->snapshot().used,
+        m.section<SwapSampler>()->snapshot().free, m.section<SwapSampler>()->snapshot().total, read,
+        written, qPrintable(disks), qPrintable(pressure), ticks.count, ticks.at, ticks.busy,
+        ticks.total, network.at, qPrintable(counters));
 }
 
 // Tells the monitor which interfaces count, as the app's choice does.

@@ -4,10 +4,13 @@
 // time passes evenly, and values at the ends of their ranges. Driven through the public face with
 // fake readings and a fake clock.
 
+#include "DiskActivitySampler.h"
 #include "Fixture.h"
 #include "MonitorRig.h"
 #include "OutputCapture.h"
+#include "PressureSampler.h"
 #include "ProcStatParser.h"
+#include "SwapSampler.h"
 #include "Vantora.h"
 
 #include <QMetaProperty>
@@ -334,13 +337,13 @@ void tst_Faults::failureReasonsReachTheirSection()
         case Section::Memory:
             return m.memoryAvailable();
         case Section::Swap:
-            return m.swap().snapshot().available;
+            return m.section<SwapSampler>()->snapshot().available;
         case Section::Disk:
             return m.diskAvailable();
         case Section::DiskActivity:
-            return m.diskActivity().snapshot().available;
+            return m.section<DiskActivitySampler>()->snapshot().available;
         case Section::Pressure:
-            return m.pressure().snapshot().available;
+            return m.section<PressureSampler>()->snapshot().available;
         }
         return false;
     };
@@ -351,13 +354,13 @@ void tst_Faults::failureReasonsReachTheirSection()
         case Section::Memory:
             return m.memoryReason();
         case Section::Swap:
-            return m.swap().snapshot().reason;
+            return m.section<SwapSampler>()->snapshot().reason;
         case Section::Disk:
             return m.diskReason();
         case Section::DiskActivity:
-            return m.diskActivity().snapshot().reason;
+            return m.section<DiskActivitySampler>()->snapshot().reason;
         case Section::Pressure:
-            return m.pressure().snapshot().reason;
+            return m.section<PressureSampler>()->snapshot().reason;
         }
         return QString();
     };

@@ -5,8 +5,11 @@
 // counters that went back, gaps, missing figures and readings that cannot
 // go behind newer ones. Fake readings and a fake clock throughout.
 
+#include "DiskActivitySampler.h"
 #include "MonitorRig.h"
 #include "PastReading.h"
+#include "PressureSampler.h"
+#include "SwapSampler.h"
 #include "Vantora.h"
 
 #include <QSignalSpy>
@@ -130,15 +133,22 @@ void tst_Fill::fillsEveryHistoryAtOnce()
     QCOMPARE(m.cpuUsage(), 90.0);
     QCOMPARE(values(m.memoryHistory()), memory);
     QCOMPARE(values(m.diskHistory()), QList<double>(30, 60.0));
-    QCOMPARE(values(m.swap().snapshot().history), QList<double>(30, 75.0));
+    QCOMPARE(values(m.section<SwapSampler>()->snapshot().history), QList<double>(30, 75.0));
     QCOMPARE(received(m.networkHistory().value(QStringLiteral("eth0"))), rates);
-    QCOMPARE(m.diskActivity().snapshot().history.value(QStringLiteral("sda")).size(), 30);
-    QCOMPARE(m.diskActivity().snapshot().history.value(QStringLiteral("sda")).constLast().readBps,
+    QCOMPARE(
+        m.section<DiskActivitySampler>()->snapshot().history.value(QStringLiteral("sda")).size(),
+        30);
+    QCOMPARE(m.section<DiskActivitySampler>()
+                 ->snapshot()
+                 .history.value(QStringLiteral("sda"))
+                 .constLast()
+                 .readBps,
              500u);
-    QCOMPARE(values(m.pressure().snapshot().cpuHistory), QList<double>(30, 10.0));
+    QCOMPARE(values(m.section<PressureSampler>()->snapshot().cpuHistory), QList<double>(30, 10.0));
     QVERIFY(m.cpuAvailable() && m.memoryAvailable() && m.diskAvailable() &&
-            m.pressure().snapshot().available && m.swap().snapshot().available &&
-            m.diskActivity().snapshot().available);
+            m.section<PressureSampler>()->snapshot().available &&
+            m.section<SwapSampler>()->snapshot().available &&
+            m.section<DiskActivitySampler>()->snapshot().available);
     // Stamped with the times they were read, not now.
     for (qsizetype i = 0; i < 30; ++i)
         QCOMPARE(m.cpuHistory()[i].timestamp(), times[i]);
@@ -268,11 +278,11 @@ void tst_Fill::missingFiguresStayAbsent()
     const Vantora& m = *rig.monitor;
     QCOMPARE(values(m.cpuHistory()), (QList<double>{10, 20, 20}));
     QCOMPARE(m.memoryHistory().size(), 4);
-    QVERIFY(m.swap().snapshot().history.isEmpty());
-    QVERIFY(m.pressure().snapshot().cpuHistory.isEmpty());
-    QVERIFY(!m.pressure().snapshot().available);
-    QVERIFY(m.diskActivity().snapshot().history.isEmpty());
-    QVERIFY(!m.diskActivity().snapshot().available);
+    QVERIFY(m.section<SwapSampler>()->snapshot().history.isEmpty());
+    QVERIFY(m.section<PressureSampler>()->snapshot().cpuHistory.isEmpty());
+    QVERIFY(!m.section<PressureSampler>()->snapshot().available);
+    QVERIFY(m.section<DiskActivitySampler>()->snapshot().history.isEmpty());
+    QVERIFY(!m.section<DiskActivitySampler>()->snapshot().available);
     QVERIFY(m.networkHistory().isEmpty());
 }
 

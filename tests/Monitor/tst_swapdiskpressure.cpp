@@ -1,9 +1,12 @@
 // The monitor's swap, disk activity, pressure and file-system figures
 // through its public face, on fake readings and a fake clock.
 
+#include "DiskActivitySampler.h"
 #include "FlipCount.h"
 #include "MonitorRig.h"
 #include "OutputCapture.h"
+#include "PressureSampler.h"
+#include "SwapSampler.h"
 #include "Vantora.h"
 
 #include <QSignalSpy>
@@ -96,15 +99,15 @@ void tst_SwapDiskPressure::swapFigures()
     MonitorRig rig;
     rig.reader->setMemory(memoryWithSwap(total, free));
     QVERIFY(rig.start());
-    QCOMPARE(rig.monitor->swap().snapshot().total, total);
-    QCOMPARE(rig.monitor->swap().snapshot().free, std::min(free, total));
-    QCOMPARE(rig.monitor->swap().snapshot().used, used);
-    QCOMPARE(values(rig.monitor->swap().snapshot().history), history);
+    QCOMPARE(rig.monitor->section<SwapSampler>()->snapshot().total, total);
+    QCOMPARE(rig.monitor->section<SwapSampler>()->snapshot().free, std::min(free, total));
+    QCOMPARE(rig.monitor->section<SwapSampler>()->snapshot().used, used);
+    QCOMPARE(values(rig.monitor->section<SwapSampler>()->snapshot().history), history);
     // A failed memory reading keeps the figures and adds no record.
     rig.reader->setMemory(std::nullopt);
     QVERIFY(rig.tick());
-    QCOMPARE(rig.monitor->swap().snapshot().used, used);
-    QCOMPARE(values(rig.monitor->swap().snapshot().history), history);
+    QCOMPARE(rig.monitor->section<SwapSampler>()->snapshot().used, used);
+    QCOMPARE(values(rig.monitor->section<SwapSampler>()->snapshot().history), history);
 }
 
 void tst_SwapDiskPressure::swapHistoryAcrossSwapGoingAndComing_data()
@@ -142,7 +145,7 @@ void tst_SwapDiskPressure::swapHistoryAcrossSwapGoingAndComing()
             rig.reader->setMemory(memoryWithSwap(1000, 1000 - passes[p].toULongLong() * 10));
         QVERIFY(p == 0 ? rig.start() : rig.tick());
     }
-    const QList<Sample>& kept = rig.monitor->swap().snapshot().history;
+    const QList<Sample>& kept = rig.monitor->section<SwapSampler>()->snapshot().history;
     QCOMPARE(values(kept), history);
     // Each record is of its own pass: the newest is the last one's.
     if (!kept.isEmpty())
@@ -156,12 +159,13 @@ void tst_SwapDiskPressure::diskRatesPerDisk()
     rig.reader->setDiskCounters(disks({{"sda", 1000, 2000}, {"nvme0n1", 5000, 0}}));
     QVERIFY(rig.start());
     // The first reading moved nothing yet; records come sorted by name.
-    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"nvme0n1 0 0", "sda 0 0"}));
-    QCOMPARE(m.diskActivity().snapshot().disks, (QStringList{"nvme0n1", "sda"}));
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().rates),
+             (QStringList{"nvme0n1 0 0", "sda 0 0"}));
+    QCOMPARE(m.section<DiskActivitySampler>()->snapshot().disks, (QStringList{"nvme0n1", "sda"}));
 
     rig.reader->setDiskCounters(disks({{"sda", 1512, 2000}, {"nvme0n1", 5000, 4096}}));
     QVERIFY(rig.tick());
-    QCOMPARE(describe(m.diskActivity().snapshot().rates),
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().rates),
              (QStringList{"nvme0n1 0 4096", "sda 512 0"}));
 
     // Two seconds with no pass between: the bytes spread over both; sda's
@@ -170,14 +174,17 @@ void tst_SwapDiskPressure::diskRatesPerDisk()
     rig.reader->setDiskCounters(
         disks({{"sda", 100, 3000}, {"nvme0n1", 9000, 4096}, {"sdb", 77, 77}}));
     QVERIFY(rig.passAfter(2000ms));
-    QCOMPARE(describe(m.diskActivity().snapshot().rates),
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().rates),
              (QStringList{"nvme0n1 2000 0", "sda 0 500", "sdb 0 0"}));
-    QCOMPARE(m.diskActivity().snapshot().disks, (QStringList{"nvme0n1", "sda", "sdb"}));
+    QCOMPARE(m.section<DiskActivitySampler>()->snapshot().disks,
+             (QStringList{"nvme0n1", "sda", "sdb"}));
 
-    QCOMPARE(m.diskActivity().snapshot().history.keys(), (QStringList{"nvme0n1", "sda", "sdb"}));
-    QCOMPARE(describe(m.diskActivity().snapshot().history.value("sda")),
+    QCOMPARE(m.section<DiskActivitySampler>()->snapshot().history.keys(),
+             (QStringList{"nvme0n1", "sda", "sdb"}));
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().history.value("sda")),
              (QStringList{"sda 0 0", "sda 512 0", "sda 0 500"}));
-    QCOMPARE(describe(m.diskActivity().snapshot().history.value("sdb")), (QStringList{"sdb 0 0"}));
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().history.value("sdb")),
+             (QStringList{"sdb 0 0"}));
 
     // The wall clock set back leaves the rates alone.
     rig.reader->setDiskCounters(
@@ -186,13 +193,13 @@ void tst_SwapDiskPressure::diskRatesPerDisk()
     rig.clock->set(rig.clock->now() - 1h);
     rig.clock->pass(1000ms);
     QVERIFY(rig.start());
-    QCOMPARE(describe(m.diskActivity().snapshot().rates),
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().rates),
              (QStringList{"nvme0n1 0 0", "sda 100 0", "sdb 0 0"}));
 
     // The histories keep the latest thirty records.
     for (int pass = 0; pass < 40; ++pass)
         QVERIFY(rig.tick());
-    for (const QList<DiskIOStat>& series : m.diskActivity().snapshot().history)
+    for (const QList<DiskIOStat>& series : m.section<DiskActivitySampler>()->snapshot().history)
         QCOMPARE(series.size(), Vantora::maxHistory);
 }
 
@@ -200,23 +207,27 @@ void tst_SwapDiskPressure::diskRatesSpanAFailedReading()
 {
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
-    QSignalSpy activity(&rig.monitor->diskActivity(), &DiskActivitySampler::snapshotChanged);
+    QSignalSpy activity(rig.monitor->section<DiskActivitySampler>(),
+                        &DiskActivitySampler::snapshotChanged);
     rig.reader->setDiskCounters(disks({{"sda", 0, 0}}));
     QVERIFY(rig.start());
     rig.reader->setDiskCounters(disks({{"sda", 1000, 0}}));
     QVERIFY(rig.tick());
-    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"sda 1000 0"}));
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().rates),
+             (QStringList{"sda 1000 0"}));
 
     // A failed reading publishes nothing; the next one covers both seconds.
     rig.reader->setDiskCounters(std::nullopt);
     QVERIFY(rig.tick());
     QCOMPARE(activity.count(), 2);
-    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"sda 1000 0"}));
-    QCOMPARE(m.diskActivity().snapshot().history.value("sda").size(), 2);
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().rates),
+             (QStringList{"sda 1000 0"}));
+    QCOMPARE(m.section<DiskActivitySampler>()->snapshot().history.value("sda").size(), 2);
     rig.reader->setDiskCounters(disks({{"sda", 5000, 0}}));
     QVERIFY(rig.tick());
-    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"sda 2000 0"}));
-    QCOMPARE(m.diskActivity().snapshot().disks, (QStringList{"sda"}));
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().rates),
+             (QStringList{"sda 2000 0"}));
+    QCOMPARE(m.section<DiskActivitySampler>()->snapshot().disks, (QStringList{"sda"}));
 }
 
 void tst_SwapDiskPressure::goneDisksAreLetGoOnceTheirSeriesIsEmpty()
@@ -232,15 +243,17 @@ void tst_SwapDiskPressure::goneDisksAreLetGoOnceTheirSeriesIsEmpty()
     // left the window, then goes.
     rig.reader->setDiskCounters(disks({{"sda", 0, 0}}));
     QVERIFY(rig.tick());
-    QCOMPARE(m.diskActivity().snapshot().disks, (QStringList{"sda"}));
-    QCOMPARE(describe(m.diskActivity().snapshot().rates), (QStringList{"sda 0 0"}));
+    QCOMPARE(m.section<DiskActivitySampler>()->snapshot().disks, (QStringList{"sda"}));
+    QCOMPARE(describe(m.section<DiskActivitySampler>()->snapshot().rates),
+             (QStringList{"sda 0 0"}));
     for (int pass = 0; pass < Vantora::maxHistory - 1; ++pass) {
-        QVERIFY(m.diskActivity().snapshot().history.contains("sdb"));
+        QVERIFY(m.section<DiskActivitySampler>()->snapshot().history.contains("sdb"));
         QVERIFY(rig.tick());
     }
-    QCOMPARE(m.diskActivity().snapshot().history.keys(), (QStringList{"sda"}));
+    QCOMPARE(m.section<DiskActivitySampler>()->snapshot().history.keys(), (QStringList{"sda"}));
     // sda, always quiet but listed, stays.
-    QCOMPARE(m.diskActivity().snapshot().history.value("sda").size(), Vantora::maxHistory);
+    QCOMPARE(m.section<DiskActivitySampler>()->snapshot().history.value("sda").size(),
+             Vantora::maxHistory);
 }
 
 void tst_SwapDiskPressure::pressureShares_data()
@@ -269,22 +282,25 @@ void tst_SwapDiskPressure::pressureShares()
 
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
-    const FlipCount available(m.pressure(), [](const PressureSnapshot& s) { return s.available; });
+    const FlipCount available(*m.section<PressureSampler>(),
+                              [](const PressureSnapshot& s) { return s.available; });
     rig.reader->setPressure(PressureReading{1000000, 2000000, 3000000});
     QVERIFY(rig.start());
     // Available from the first reading; a share needs a second one.
-    QVERIFY(m.pressure().snapshot().available);
+    QVERIFY(m.section<PressureSampler>()->snapshot().available);
     QCOMPARE(available.count(), 1);
-    QVERIFY(m.pressure().snapshot().cpuHistory.isEmpty());
+    QVERIFY(m.section<PressureSampler>()->snapshot().cpuHistory.isEmpty());
 
     rig.reader->setPressure(second);
     QVERIFY(rig.passAfter(std::chrono::milliseconds(elapsedMs)));
-    QCOMPARE((QList<double>{m.pressure().snapshot().cpu, m.pressure().snapshot().memory,
-                            m.pressure().snapshot().io}),
+    QCOMPARE((QList<double>{m.section<PressureSampler>()->snapshot().cpu,
+                            m.section<PressureSampler>()->snapshot().memory,
+                            m.section<PressureSampler>()->snapshot().io}),
              shares);
-    QCOMPARE(values(m.pressure().snapshot().cpuHistory), QList<double>{shares[0]});
-    QCOMPARE(values(m.pressure().snapshot().memoryHistory), QList<double>{shares[1]});
-    QCOMPARE(values(m.pressure().snapshot().ioHistory), QList<double>{shares[2]});
+    QCOMPARE(values(m.section<PressureSampler>()->snapshot().cpuHistory), QList<double>{shares[0]});
+    QCOMPARE(values(m.section<PressureSampler>()->snapshot().memoryHistory),
+             QList<double>{shares[1]});
+    QCOMPARE(values(m.section<PressureSampler>()->snapshot().ioHistory), QList<double>{shares[2]});
     QCOMPARE(available.count(), 1);
 }
 
@@ -293,16 +309,16 @@ void tst_SwapDiskPressure::missingPressureIsSaidOnce()
     OutputCapture err(stderr);
     QVERIFY(err.capturing());
     MonitorRig rig;
-    const FlipCount available(rig.monitor->pressure(),
+    const FlipCount available(*rig.monitor->section<PressureSampler>(),
                               [](const PressureSnapshot& s) { return s.available; });
     QVERIFY(rig.start());
     for (int pass = 0; pass < 5; ++pass)
         QVERIFY(rig.tick());
-    QVERIFY(!rig.monitor->pressure().snapshot().available);
-    QCOMPARE(rig.monitor->pressure().snapshot().reason,
+    QVERIFY(!rig.monitor->section<PressureSampler>()->snapshot().available);
+    QCOMPARE(rig.monitor->section<PressureSampler>()->snapshot().reason,
              QStringLiteral("Pressure stall information is not available"));
     QCOMPARE(available.count(), 0);
-    QVERIFY(rig.monitor->pressure().snapshot().cpuHistory.isEmpty());
+    QVERIFY(rig.monitor->section<PressureSampler>()->snapshot().cpuHistory.isEmpty());
     QCOMPARE(err.text(), QByteArray("Pressure stall information is not available\n"));
 }
 
@@ -346,7 +362,8 @@ void tst_SwapDiskPressure::pressureFailuresAreSaidOnceASpell()
                 QStringLiteral("/proc/pressure/cpu: No such file or directory")));
         }
         QVERIFY(p == 0 ? rig.start() : rig.tick());
-        QCOMPARE(rig.monitor->pressure().snapshot().available, readings[p] == u'r');
+        QCOMPARE(rig.monitor->section<PressureSampler>()->snapshot().available,
+                 readings[p] == u'r');
     }
     QByteArray expected;
     for (const QString& line : said)
@@ -368,12 +385,15 @@ void tst_SwapDiskPressure::snapshotsStandUntilTheirReadingsFail()
     MonitorRig rig;
     const Vantora& m = *rig.monitor;
     const SectionSampler& section =
-        swap ? static_cast<const SectionSampler&>(m.swap()) : m.diskActivity();
+        swap ? static_cast<const SectionSampler&>(*m.section<SwapSampler>())
+             : *m.section<DiskActivitySampler>();
     const auto stands = [&] {
-        return swap ? m.swap().snapshot().available : m.diskActivity().snapshot().available;
+        return swap ? m.section<SwapSampler>()->snapshot().available
+                    : m.section<DiskActivitySampler>()->snapshot().available;
     };
     const auto reason = [&] {
-        return swap ? m.swap().snapshot().reason : m.diskActivity().snapshot().reason;
+        return swap ? m.section<SwapSampler>()->snapshot().reason
+                    : m.section<DiskActivitySampler>()->snapshot().reason;
     };
     const auto setReading = [&](bool works) {
         if (swap)
@@ -402,7 +422,7 @@ void tst_SwapDiskPressure::snapshotsStandUntilTheirReadingsFail()
     QVERIFY(!reason().isEmpty() && reason() != QStringLiteral("Not read yet"));
     QCOMPARE(announced.count(), 1);
     if (swap)
-        QCOMPARE(m.swap().snapshot().used, 3072u);
+        QCOMPARE(m.section<SwapSampler>()->snapshot().used, 3072u);
 
     setReading(true);
     QVERIFY(rig.tick());

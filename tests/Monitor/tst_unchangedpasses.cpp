@@ -6,6 +6,7 @@
 
 #include "FlipCount.h"
 #include "MonitorRig.h"
+#include "PressureSampler.h"
 #include "Vantora.h"
 
 #include <QSignalSpy>
@@ -39,7 +40,7 @@ qsizetype bars(const Vantora& m, int section)
     case Disk:
         return m.diskHistory().size();
     case Pressure:
-        return m.pressure().snapshot().cpuHistory.size();
+        return m.section<PressureSampler>()->snapshot().cpuHistory.size();
     default:
         return m.networkHistory().value(QStringLiteral("eth0")).size();
     }
@@ -56,7 +57,7 @@ double figure(const Vantora& m, int section)
     case Disk:
         return double(m.diskUsed());
     case Pressure:
-        return m.pressure().snapshot().cpu;
+        return m.section<PressureSampler>()->snapshot().cpu;
     default:
         return m.networkStats().isEmpty() ? -1.0 : double(m.networkStats().front().rxBps());
     }
@@ -72,7 +73,7 @@ bool available(const Vantora& m, int section)
     case Disk:
         return m.diskAvailable();
     case Pressure:
-        return m.pressure().snapshot().available;
+        return m.section<PressureSampler>()->snapshot().available;
     default:
         return true;
     }
@@ -167,7 +168,7 @@ void tst_UnchangedPasses::oneRecordPerNewReading()
                                                : section == Memory
                                                    ? &Vantora::memoryAvailableChanged
                                                    : &Vantora::diskAvailableChanged);
-    const FlipCount pressureAvailability(m.pressure(),
+    const FlipCount pressureAvailability(*m.section<PressureSampler>(),
                                          [](const PressureSnapshot& s) { return s.available; });
     for (int n = 3; n <= 5; ++n) {
         const double shown = figure(m, section);

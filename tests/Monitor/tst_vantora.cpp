@@ -2,7 +2,10 @@
 // published properties and their signals, driven by fake readings and a fake
 // clock, so no test waits real seconds.
 
+#include "DiskActivitySampler.h"
 #include "MonitorRig.h"
+#include "PressureSampler.h"
+#include "SwapSampler.h"
 #include "Vantora.h"
 
 #include <QMetaProperty>
@@ -553,7 +556,9 @@ void tst_Vantora::eachWriteSignalsItsPropertyAndTheObject()
     // And the sections that publish one snapshot each.
     const Vantora& m = *rig.monitor;
     const std::pair<const char*, const SectionSampler*> sections[] = {
-        {"swap", &m.swap()}, {"diskActivity", &m.diskActivity()}, {"pressure", &m.pressure()}};
+        {"swap", m.section<SwapSampler>()},
+        {"diskActivity", m.section<DiskActivitySampler>()},
+        {"pressure", m.section<PressureSampler>()}};
     std::vector<std::unique_ptr<QSignalSpy>> sectionSpies;
     for (const auto& [name, section] : sections)
         sectionSpies.push_back(

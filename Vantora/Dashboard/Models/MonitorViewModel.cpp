@@ -8,15 +8,12 @@
 #include <QProcessEnvironment>
 
 #include <cmath>
+#include <utility>
 
 MonitorViewModel::MonitorViewModel(QObject* parent)
     : QObject(parent), m_fileSystemChoice(QStringLiteral("disk/fileSystem"), QStringLiteral("/"),
-                                          QString(), QStringLiteral(" (not mounted)")),
-      m_swap(*this), m_diskActivity(*this),
-      m_pressure(*this), m_sections{&m_swap, &m_diskActivity, &m_pressure}
+                                          QString(), QStringLiteral(" (not mounted)"))
 {
-    for (SectionModel* section : m_sections)
-        connect(section, &SectionModel::textChanged, this, &MonitorViewModel::fitSecondRow);
     connect(&m_interfaceChoice, &InterfaceChoice::filterChanged, this, [this] {
         // Only the counted interfaces need reading at every pass.
         if (m_monitor)
@@ -30,6 +27,36 @@ MonitorViewModel::MonitorViewModel(QObject* parent)
         readDisk();
     });
     readAll();
+}
+
+MonitorViewModel::~MonitorViewModel()
+{
+    for (SectionModel* section : std::exchange(m_sections, {}))
+        section->forgetView();
+}
+
+void MonitorViewModel::adoptSection(SectionModel* section)
+{
+    if (!section || m_sections.contains(section))
+        return;
+    m_sections.append(section);
+    connect(section, &SectionModel::textChanged, this, &MonitorViewModel::fitSecondRow);
+    if (m_monitor)
+        section->follow(*m_monitor, m_connections);
+    section->read();
+    fitSecondRow();
+}
+
+void MonitorViewModel::forgetSection(SectionModel* section)
+{
+    if (!m_sections.removeOne(section))
+        return;
+    disconnect(section, nullptr, this, nullptr);
+    if (m_monitor) {
+        for (SectionSampler* sampler : m_monitor->sections())
+            disconnect(sampler, nullptr, section, nullptr);
+    }
+    fitSecondRow();
 }
 
 void MonitorViewModel::setMonitor(Vantora* monitor)

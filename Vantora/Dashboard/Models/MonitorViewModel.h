@@ -1,14 +1,12 @@
 #pragma once
 
 #include "CapacityText.h"
-#include "DiskActivitySection.h"
 #include "FixedFont.h"
 #include "HistoryKeeper.h"
 #include "InterfaceChoice.h"
 #include "NamedChoice.h"
-#include "PressureSection.h"
 #include "ProcessorListModel.h"
-#include "SwapSection.h"
+#include "SectionModel.h"
 #include "Vantora.h"
 
 #include <QList>
@@ -101,11 +99,6 @@ class MonitorViewModel : public QObject
     Q_PROPERTY(QString cpuReasonText READ cpuReasonText NOTIFY cpuReasonTextChanged)
     Q_PROPERTY(QString memoryReasonText READ memoryReasonText NOTIFY memoryReasonTextChanged)
     Q_PROPERTY(QString diskReasonText READ diskReasonText NOTIFY diskReasonTextChanged)
-    // The sections under the network, one model each, in the order of the
-    // second row.
-    Q_PROPERTY(SwapSection* swap READ swap CONSTANT)
-    Q_PROPERTY(DiskActivitySection* diskActivity READ diskActivity CONSTANT)
-    Q_PROPERTY(PressureSection* pressure READ pressure CONSTANT)
     // The one pixel size of each row's figure lines at the desktop's
     // default font: the largest, from 11 down to 7, at which each of the
     // row's lines fits lineRoom on one line in the fixed font
@@ -119,6 +112,7 @@ class MonitorViewModel : public QObject
 
 public:
     explicit MonitorViewModel(QObject* parent = nullptr);
+    ~MonitorViewModel() override;
 
     Vantora* monitor() const { return m_monitor; }
     void setMonitor(Vantora* monitor);
@@ -131,12 +125,20 @@ public:
     const QString& cpuReasonText() const { return m_cpuReasonText; }
     const QString& memoryReasonText() const { return m_memoryReasonText; }
     const QString& diskReasonText() const { return m_diskReasonText; }
-    SwapSection* swap() { return &m_swap; }
-    const SwapSection* swap() const { return &m_swap; }
-    DiskActivitySection* diskActivity() { return &m_diskActivity; }
-    const DiskActivitySection* diskActivity() const { return &m_diskActivity; }
-    PressureSection* pressure() { return &m_pressure; }
-    const PressureSection* pressure() const { return &m_pressure; }
+    // The sections under the network, each made by its box and given this
+    // view model: it has them read the monitor, follows it for them and
+    // fits their lines into one size.
+    void adoptSection(SectionModel* section);
+    void forgetSection(SectionModel* section);
+    // The first section of type T given this view model, if any.
+    template <typename T> T* section() const
+    {
+        for (SectionModel* s : m_sections) {
+            if (auto* found = qobject_cast<T*>(s))
+                return found;
+        }
+        return nullptr;
+    }
     const QList<double>& cpuValues() const { return m_cpuValues; }
     int cpuValueCount() const { return static_cast<int>(m_cpuValues.size()); }
     const QList<double>& memoryValues() const { return m_memoryValues; }
@@ -287,11 +289,8 @@ private:
     bool m_bitsPerSecond = false;
     QString m_diskTitle;
     NamedChoice m_fileSystemChoice;
-    SwapSection m_swap;
-    DiskActivitySection m_diskActivity;
-    PressureSection m_pressure;
-    // The sections of the second row, in its order.
-    const QList<SectionModel*> m_sections;
+    // The sections given this view model, in the order they came.
+    QList<SectionModel*> m_sections;
     // Made when lineRoom is first set: the font needs the GUI.
     std::unique_ptr<FixedFont> m_fixedFont;
     qreal m_lineRoom = 0;

@@ -18,12 +18,15 @@ class Vantora;
 // What one section of the page shows, for its box: its line of figures,
 // why the section is not available while it is not, and whatever graphs
 // it has. It reads its own part of the monitor and takes the span, the
-// unit of rates and the clock from the view model that holds it.
+// unit of rates and the clock from the view model it is given, which
+// holds it among its sections while it is given (a box makes its own:
+// `SwapSection { view: page.view }`).
 class SectionModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("A section is made by its view model")
+    QML_UNCREATABLE("A section is one of its kinds")
+    Q_PROPERTY(MonitorViewModel* view READ viewModel WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     // "Not available: <why>" while the section's figures do not stand for
     // a reading of the machine, else empty: the figure line's tooltip and
@@ -31,7 +34,14 @@ class SectionModel : public QObject
     Q_PROPERTY(QString reasonText READ reasonText NOTIFY reasonTextChanged)
 
 public:
-    explicit SectionModel(MonitorViewModel& view, QObject* parent = nullptr);
+    explicit SectionModel(QObject* parent = nullptr);
+    ~SectionModel() override;
+
+    MonitorViewModel* viewModel() const { return m_view; }
+    // Given once the section is made: the view model reads it at once.
+    void setView(MonitorViewModel* view);
+    // The view model is going: the section reads no more.
+    void forgetView();
 
     const QString& text() const { return m_text; }
     const QString& reasonText() const { return m_reasonText; }
@@ -56,11 +66,14 @@ public:
     static QString reasonTextOf(bool stands, const QString& reason);
 
 signals:
+    void viewChanged();
     void textChanged();
     void reasonTextChanged();
 
 protected:
-    MonitorViewModel& view() const { return m_view; }
+    // Only while a view model is given: it is the one that asks the
+    // section to read.
+    MonitorViewModel& view() const { return *m_view; }
     Vantora* monitor() const;
     void setText(QString text);
     // The reason text, from the snapshot's: none before the first reading,
@@ -88,7 +101,7 @@ protected:
     }
 
 private:
-    MonitorViewModel& m_view;
+    MonitorViewModel* m_view = nullptr;
     QString m_text;
     QString m_reasonText;
 };

@@ -314,14 +314,14 @@ Item {
 
                     SwapBox {
                         objectName: "swapBox"
-                        section: view.swap
+                        view: view
                         now: view.now
                     }
                     DiskActivityBox {
                         id: diskActivityBox
 
                         objectName: "diskActivityBox"
-                        section: view.diskActivity
+                        view: view
                         now: view.now
                         bitsPerSecond: view.bitsPerSecond
 
@@ -335,7 +335,7 @@ Item {
                     }
                     PressureBox {
                         objectName: "pressureBox"
-                        section: view.pressure
+                        view: view
                         now: view.now
                     }
                 }

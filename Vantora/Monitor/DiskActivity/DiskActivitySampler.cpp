@@ -2,6 +2,7 @@
 
 #include "BoundedHistory.h"
 #include "Rates.h"
+#include "SystemReader.h"
 
 #include <algorithm>
 
@@ -125,4 +126,24 @@ void DiskActivitySampler::publishRates(const Reading& reading, const PassTime& t
     }
     if (reading.disks != m_snapshot.disks)
         m_snapshot.disks = reading.disks;
+}
+
+void DiskActivitySampler::take(const SectionPass& pass)
+{
+    m_pending.push(take(pass.reader.diskCounters(), pass.now));
+}
+
+bool DiskActivitySampler::takePast(const PastReading& past, Clock::SteadyTimePoint at, bool keep)
+{
+    Reading r = takePast(past.disks, at);
+    const bool shows = r.rates.has_value();
+    if (keep)
+        m_pending.push(std::move(r));
+    return shows;
+}
+
+bool DiskActivitySampler::publishNext(const PassTime& time, SpanHistory& spans)
+{
+    const std::optional<Reading> r = m_pending.takeOldest();
+    return r && publish(*r, time, spans);
 }

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DiskActivitySnapshot.h"
 #include "DiskCounters.h"
+#include "PendingReadings.h"
 #include "Reading.h"
 #include "ReadingRecord.h"
 #include "SamplingPace.h"
@@ -38,7 +39,11 @@ public:
     Reading takePast(const std::optional<DiskCounters>& counters, Clock::SteadyTimePoint at);
     // Returns whether the snapshot changed.
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
-    void markRead() { m_record.take(true); }
+    void take(const SectionPass& pass) override;
+    bool takePast(const PastReading& past, Clock::SteadyTimePoint at, bool keep) override;
+    bool publishNext(const PassTime& time, SpanHistory& spans) override;
+    void markRead() override { m_record.take(true); }
+    bool markAvailable() override { return setAvailable(true); }
     bool setAvailable(bool available, const QString& reason = {});
 
     const DiskActivitySnapshot& snapshot() const { return m_snapshot; }
@@ -52,4 +57,5 @@ private:
     // Touched only by the readings of a pass, on the owner's thread.
     DiskCounters m_previous;
     Clock::SteadyTimePoint m_lastUpdate{};
+    PendingReadings<Reading> m_pending;
 };

@@ -3,6 +3,7 @@
 #include "BoundedHistory.h"
 #include "LogCategories.h"
 #include "Rates.h"
+#include "SystemReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,4 +81,24 @@ bool PressureSampler::publish(const Reading& reading, const PassTime& time, Span
     BoundedHistory::append(m_snapshot.memoryHistory, Sample(time.wall, shares.memory), maxHistory);
     BoundedHistory::append(m_snapshot.ioHistory, Sample(time.wall, shares.io), maxHistory);
     return true;
+}
+
+void PressureSampler::take(const SectionPass& pass)
+{
+    m_pending.push(take(pass.reader.pressure(), pass.now));
+}
+
+bool PressureSampler::takePast(const PastReading& past, Clock::SteadyTimePoint at, bool keep)
+{
+    Reading r = takePast(past.pressure, at);
+    const bool shows = r.shares.has_value();
+    if (keep)
+        m_pending.push(std::move(r));
+    return shows;
+}
+
+bool PressureSampler::publishNext(const PassTime& time, SpanHistory& spans)
+{
+    const std::optional<Reading> r = m_pending.takeOldest();
+    return r && publish(*r, time, spans);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "PendingReadings.h"
 #include "PressureReading.h"
 #include "PressureSnapshot.h"
 #include "Reading.h"
@@ -43,6 +44,10 @@ public:
     // Returns whether the snapshot changed.
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
 
+    void take(const SectionPass& pass) override;
+    bool takePast(const PastReading& past, Clock::SteadyTimePoint at, bool keep) override;
+    bool publishNext(const PassTime& time, SpanHistory& spans) override;
+
     const PressureSnapshot& snapshot() const { return m_snapshot; }
 
 private:
@@ -51,4 +56,5 @@ private:
     std::optional<PressureReading> m_previous;
     Clock::SteadyTimePoint m_lastUpdate{};
     SaidOnce m_said;
+    PendingReadings<Reading> m_pending;
 };

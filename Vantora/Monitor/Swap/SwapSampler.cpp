@@ -60,3 +60,19 @@ bool SwapSampler::setAvailable(bool available, const QString& reason)
     m_snapshot.reason = reason;
     return true;
 }
+
+bool SwapSampler::takePast(const PastReading& past, Clock::SteadyTimePoint at, bool keep)
+{
+    Q_UNUSED(at);
+    Reading r = takePast(past.memory);
+    const bool shows = r.use.has_value();
+    if (keep)
+        m_pending.push(std::move(r));
+    return shows;
+}
+
+bool SwapSampler::publishNext(const PassTime& time, SpanHistory& spans)
+{
+    const std::optional<Reading> r = m_pending.takeOldest();
+    return r && publish(*r, time, spans);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoryReading.h"
+#include "PendingReadings.h"
 #include "Reading.h"
 #include "ReadingRecord.h"
 #include "SamplingPace.h"
@@ -34,7 +35,11 @@ public:
     }
     // Returns whether the snapshot changed.
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
-    void markRead() { m_record.take(true); }
+    void take(const SectionPass& pass) override { m_pending.push(take(pass.memory)); }
+    bool takePast(const PastReading& past, Clock::SteadyTimePoint at, bool keep) override;
+    bool publishNext(const PassTime& time, SpanHistory& spans) override;
+    void markRead() override { m_record.take(true); }
+    bool markAvailable() override { return setAvailable(true); }
     bool setAvailable(bool available, const QString& reason = {});
 
     // Swap as free shows it; nothing when the memory reading failed.
@@ -45,4 +50,5 @@ public:
 private:
     ReadingRecord m_record;
     SwapSnapshot m_snapshot;
+    PendingReadings<Reading> m_pending;
 };

@@ -3,10 +3,14 @@
 // with the passes that go on without it, rather than keeping the ages of
 // their places ("now", "1 s ago").
 
+#include "DiskActivitySection.h"
 #include "FakeMachine.h"
 #include "FigureText.h"
 #include "MonitorViewModel.h"
+#include "PressureSection.h"
 #include "ProcessorListModel.h"
+#include "SectionOf.h"
+#include "SwapSection.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -78,7 +82,7 @@ struct Graph
     QList<double> times;
 };
 
-Graph graphOf(const MonitorViewModel& view, int section)
+Graph graphOf(MonitorViewModel& view, int section)
 {
     switch (section) {
     case Cpu:
@@ -88,18 +92,20 @@ Graph graphOf(const MonitorViewModel& view, int section)
     case Disk:
         return {view.diskValues(), view.diskTimes()};
     case Swap:
-        return {view.swap()->values(), view.swap()->times()};
+        return {sectionOf<SwapSection>(view)->values(), sectionOf<SwapSection>(view)->times()};
     case Pressure:
-        return {view.pressure()->ioValues(), view.pressure()->times()};
+        return {sectionOf<PressureSection>(view)->ioValues(),
+                sectionOf<PressureSection>(view)->times()};
     case Network:
         return {view.uploadValues(), view.networkTimes()};
     default:
-        return {view.diskActivity()->readValues(), view.diskActivity()->times()};
+        return {sectionOf<DiskActivitySection>(view)->readValues(),
+                sectionOf<DiskActivitySection>(view)->times()};
     }
 }
 
 // The age of every bar of the graph, oldest first.
-QList<int> agesOf(const MonitorViewModel& view, int section)
+QList<int> agesOf(MonitorViewModel& view, int section)
 {
     const Graph graph = graphOf(view, section);
     if (graph.times.size() != graph.values.size())

@@ -4,9 +4,13 @@
 // pass only the interfaces that the totals count. The sections of the
 // second row have tst_sectionmodels.
 
+#include "DiskActivitySection.h"
 #include "FakeMachine.h"
 #include "MonitorViewModel.h"
+#include "PressureSection.h"
 #include "ReadingRecord.h"
+#include "SectionOf.h"
+#include "SwapSection.h"
 #include "TestSettings.h"
 
 #include <QCoreApplication>
@@ -54,14 +58,18 @@ void tst_MonitorViewModel::beforeTheFirstPassTheNewRowReadsZero()
     FakeMachine m;
     MonitorViewModel view;
     view.setMonitor(m.monitor.get());
-    QCOMPARE(view.swap()->text(), "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0));
-    QCOMPARE(view.diskActivity()->text(), "Read: " + rate(0) + "  Write: " + rate(0));
-    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 0%  Memory: 0%  I/O: 0%"));
+    QCOMPARE(sectionOf<SwapSection>(view)->text(),
+             "Used: " + H(0) + "  Free: " + H(0) + "  Total: " + H(0));
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->text(),
+             "Read: " + rate(0) + "  Write: " + rate(0));
+    QCOMPARE(sectionOf<PressureSection>(view)->text(),
+             QStringLiteral("CPU: 0%  Memory: 0%  I/O: 0%"));
     QCOMPARE(view.diskTitle(), QStringLiteral("Disk"));
-    QVERIFY(view.swap()->values().isEmpty());
-    QVERIFY(view.diskActivity()->readValues().isEmpty());
-    QVERIFY(view.pressure()->cpuValues().isEmpty());
-    QCOMPARE(view.diskActivity()->choice()->summary(), QStringLiteral("All disks"));
+    QVERIFY(sectionOf<SwapSection>(view)->values().isEmpty());
+    QVERIFY(sectionOf<DiskActivitySection>(view)->readValues().isEmpty());
+    QVERIFY(sectionOf<PressureSection>(view)->cpuValues().isEmpty());
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->choice()->summary(),
+             QStringLiteral("All disks"));
 }
 
 void tst_MonitorViewModel::theChosenFileSystemIsShown()
@@ -162,9 +170,9 @@ void tst_MonitorViewModel::textsAreAnnouncedOnlyWhenTheyChange()
     m.addPressure(5, 0, 0);
     QVERIFY(m.tick());
 
-    QSignalSpy swap(view.swap(), &SectionModel::textChanged);
-    QSignalSpy disk(view.diskActivity(), &SectionModel::textChanged);
-    QSignalSpy pressure(view.pressure(), &SectionModel::textChanged);
+    QSignalSpy swap(sectionOf<SwapSection>(view), &SectionModel::textChanged);
+    QSignalSpy disk(sectionOf<DiskActivitySection>(view), &SectionModel::textChanged);
+    QSignalSpy pressure(sectionOf<PressureSection>(view), &SectionModel::textChanged);
     QSignalSpy title(&view, &MonitorViewModel::diskTitleChanged);
     // The same figures again.
     m.addDiskTraffic(QStringLiteral("sda"), 1000, 0);
@@ -182,7 +190,7 @@ void tst_MonitorViewModel::textsAreAnnouncedOnlyWhenTheyChange()
     QVERIFY(swap.count() > 0);
     QVERIFY(disk.count() > 0);
     QVERIFY(pressure.count() > 0);
-    QCOMPARE(view.swap()->text(),
+    QCOMPARE(sectionOf<SwapSection>(view)->text(),
              "Used: " + H(3 * GiB) + "  Free: " + H(5 * GiB) + "  Total: " + H(8 * GiB));
 }
 
@@ -250,8 +258,8 @@ void tst_MonitorViewModel::aNewReadingIsAnnouncedOnceAndWhole()
 
     QSignalSpy memory(&view, &MonitorViewModel::memoryTextChanged);
     QSignalSpy disk(&view, &MonitorViewModel::diskTextChanged);
-    QSignalSpy swap(view.swap(), &SectionModel::textChanged);
-    QSignalSpy pressure(view.pressure(), &SectionModel::textChanged);
+    QSignalSpy swap(sectionOf<SwapSection>(view), &SectionModel::textChanged);
+    QSignalSpy pressure(sectionOf<PressureSection>(view), &SectionModel::textChanged);
     m.setMemory(32 * GiB, 20 * GiB);
     m.setDisk(200 * GiB, 150 * GiB);
     m.setSwap(4 * GiB, 1 * GiB);
@@ -265,9 +273,10 @@ void tst_MonitorViewModel::aNewReadingIsAnnouncedOnceAndWhole()
     QCOMPARE(disk.count(), 1);
     QCOMPARE(view.diskText(), space(50 * GiB, 150 * GiB, 200 * GiB));
     QCOMPARE(swap.count(), 1);
-    QCOMPARE(view.swap()->text(), space(3 * GiB, 1 * GiB, 4 * GiB));
+    QCOMPARE(sectionOf<SwapSection>(view)->text(), space(3 * GiB, 1 * GiB, 4 * GiB));
     QCOMPARE(pressure.count(), 1);
-    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 7%  Memory: 3%  I/O: 9%"));
+    QCOMPARE(sectionOf<PressureSection>(view)->text(),
+             QStringLiteral("CPU: 7%  Memory: 3%  I/O: 9%"));
 }
 
 void tst_MonitorViewModel::aCoreSectionNotAvailableSaysWhy_data()

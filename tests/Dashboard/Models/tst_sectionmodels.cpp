@@ -4,9 +4,14 @@
 // bits per second, pressure or its absence, and the reason each gives while
 // its figures do not stand.
 
+#include "DiskActivitySampler.h"
+#include "DiskActivitySection.h"
 #include "FakeMachine.h"
 #include "MonitorViewModel.h"
+#include "PressureSection.h"
 #include "ReadingRecord.h"
+#include "SectionOf.h"
+#include "SwapSection.h"
 #include "TestSettings.h"
 
 #include <QSignalSpy>
@@ -75,8 +80,8 @@ void tst_SectionModels::swap()
     m.setSwap(total, free);
     QVERIFY(m.start());
     QVERIFY(m.tick());
-    QCOMPARE(view.swap()->text(), text);
-    QCOMPARE(view.swap()->values(), values);
+    QCOMPARE(sectionOf<SwapSection>(view)->text(), text);
+    QCOMPARE(sectionOf<SwapSection>(view)->values(), values);
 }
 
 void tst_SectionModels::diskActivity_data()
@@ -125,18 +130,19 @@ void tst_SectionModels::diskActivity()
     m.addDiskTraffic(QStringLiteral("sda"), 512, 0);
     QVERIFY(m.tick());
 
-    QCOMPARE(view.diskActivity()->choice()->entryNames(), (QStringList{"nvme0n1", "sda"}));
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->choice()->entryNames(),
+             (QStringList{"nvme0n1", "sda"}));
     // Chosen after the passes: what is shown follows at once.
     if (!chosen.isEmpty())
-        view.diskActivity()->choice()->choose(chosen);
+        sectionOf<DiskActivitySection>(view)->choice()->choose(chosen);
     view.setBitsPerSecond(bits);
-    QCOMPARE(view.diskActivity()->text(), text);
-    QCOMPARE(view.diskActivity()->readValues(), readValues);
-    QCOMPARE(view.diskActivity()->writeValues(), writeValues);
-    QCOMPARE(view.diskActivity()->readScaleText(), readScale);
-    QCOMPARE(view.diskActivity()->writeScaleText(), writeScale);
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->text(), text);
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->readValues(), readValues);
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->writeValues(), writeValues);
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->readScaleText(), readScale);
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->writeScaleText(), writeScale);
     // The monitor itself still publishes every disk.
-    QCOMPARE(m.monitor->diskActivity().snapshot().rates.size(), 2);
+    QCOMPARE(m.monitor->section<DiskActivitySampler>()->snapshot().rates.size(), 2);
 }
 
 void tst_SectionModels::aChosenDiskThatGoesKeepsItsPast()
@@ -147,19 +153,22 @@ void tst_SectionModels::aChosenDiskThatGoesKeepsItsPast()
     m.addDiskTraffic(QStringLiteral("sda"), 0, 0);
     m.addDiskTraffic(QStringLiteral("sdb"), 0, 0);
     QVERIFY(m.start());
-    view.diskActivity()->choice()->choose(QStringLiteral("sdb"));
+    sectionOf<DiskActivitySection>(view)->choice()->choose(QStringLiteral("sdb"));
     m.addDiskTraffic(QStringLiteral("sdb"), 2048, 4096);
     QVERIFY(m.tick());
-    QCOMPARE(view.diskActivity()->text(), "Read: " + rate(2048) + "  Write: " + rate(4096));
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->text(),
+             "Read: " + rate(2048) + "  Write: " + rate(4096));
 
     // Unplugged: no traffic now, its bars stay while the monitor has them.
     m.removeDisk(QStringLiteral("sdb"));
     m.addDiskTraffic(QStringLiteral("sda"), 999, 999);
     QVERIFY(m.tick());
-    QCOMPARE(view.diskActivity()->text(), "Read: " + rate(0) + "  Write: " + rate(0));
-    QCOMPARE(view.diskActivity()->choice()->summary(), QStringLiteral("sdb (gone)"));
-    QVERIFY(view.diskActivity()->readValues().contains(2048));
-    QCOMPARE(view.diskActivity()->readScaleText(), rate(2048));
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->text(),
+             "Read: " + rate(0) + "  Write: " + rate(0));
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->choice()->summary(),
+             QStringLiteral("sdb (gone)"));
+    QVERIFY(sectionOf<DiskActivitySection>(view)->readValues().contains(2048));
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->readScaleText(), rate(2048));
 }
 
 void tst_SectionModels::pressure()
@@ -171,16 +180,18 @@ void tst_SectionModels::pressure()
     QVERIFY(m.start());
     m.addPressure(3.2, 0.0, 12.0);
     QVERIFY(m.tick());
-    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 3%  Memory: 0%  I/O: 12%"));
+    QCOMPARE(sectionOf<PressureSection>(view)->text(),
+             QStringLiteral("CPU: 3%  Memory: 0%  I/O: 12%"));
     m.addPressure(100.0, 0.6, 0.4);
     QVERIFY(m.tick());
-    QCOMPARE(view.pressure()->text(), QStringLiteral("CPU: 100%  Memory: 1%  I/O: 0%"));
+    QCOMPARE(sectionOf<PressureSection>(view)->text(),
+             QStringLiteral("CPU: 100%  Memory: 1%  I/O: 0%"));
     const auto last = [](const QList<double>& values) {
         return values.isEmpty() ? -1.0 : std::round(values.constLast() * 10) / 10;
     };
-    QCOMPARE(last(view.pressure()->cpuValues()), 100.0);
-    QCOMPARE(last(view.pressure()->memoryValues()), 0.6);
-    QCOMPARE(last(view.pressure()->ioValues()), 0.4);
+    QCOMPARE(last(sectionOf<PressureSection>(view)->cpuValues()), 100.0);
+    QCOMPARE(last(sectionOf<PressureSection>(view)->memoryValues()), 0.6);
+    QCOMPARE(last(sectionOf<PressureSection>(view)->ioValues()), 0.4);
 }
 
 void tst_SectionModels::pressureNotAvailable()
@@ -193,9 +204,10 @@ void tst_SectionModels::pressureNotAvailable()
     m.setMemory(16 * GiB, 4 * GiB);
     QVERIFY(m.start());
     QVERIFY(m.tick());
-    QCOMPARE(view.pressure()->text(), QStringLiteral("Not available on this system"));
-    QVERIFY(view.pressure()->cpuValues().isEmpty());
-    QVERIFY(view.pressure()->ioValues().isEmpty());
+    QCOMPARE(sectionOf<PressureSection>(view)->text(),
+             QStringLiteral("Not available on this system"));
+    QVERIFY(sectionOf<PressureSection>(view)->cpuValues().isEmpty());
+    QVERIFY(sectionOf<PressureSection>(view)->ioValues().isEmpty());
 }
 
 void tst_SectionModels::aSectionNotAvailableSaysWhy_data()
@@ -228,9 +240,10 @@ void tst_SectionModels::aSectionNotAvailableSaysWhy()
     FakeMachine m;
     MonitorViewModel view;
     view.setMonitor(m.monitor.get());
-    const QMap<QString, SectionModel*> sections{{"swap", view.swap()},
-                                                {"diskActivity", view.diskActivity()},
-                                                {"pressure", view.pressure()}};
+    const QMap<QString, SectionModel*> sections{
+        {"swap", sectionOf<SwapSection>(view)},
+        {"diskActivity", sectionOf<DiskActivitySection>(view)},
+        {"pressure", sectionOf<PressureSection>(view)}};
     SectionModel* model = sections.value(section);
     QVERIFY(model);
     const auto read = [&] {

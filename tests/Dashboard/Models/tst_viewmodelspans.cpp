@@ -2,10 +2,14 @@
 // are the intervals' means and peaks on a fake machine, and keeping writes
 // only while it is on.
 
+#include "DiskActivitySection.h"
 #include "FakeMachine.h"
 #include "FigureText.h"
 #include "MonitorViewModel.h"
+#include "PressureSection.h"
+#include "SectionOf.h"
 #include "SpanBars.h"
+#include "SwapSection.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,19 +197,19 @@ void tst_ViewModelSpans::swapDisksAndPressureTakeTheSpanToo()
     QVERIFY(machine.tick());
 
     view.setSpan(1);
-    QCOMPARE(view.swap()->values(), QList<double>{50});
-    QCOMPARE(view.swap()->peaks(), QList<double>{75});
+    QCOMPARE(sectionOf<SwapSection>(view)->values(), QList<double>{50});
+    QCOMPARE(sectionOf<SwapSection>(view)->peaks(), QList<double>{75});
     // All disks: the total's own mean and peak.
-    QCOMPARE(view.diskActivity()->readValues(), QList<double>{2250});
-    QCOMPARE(view.diskActivity()->readPeaks(), QList<double>{3000});
-    QCOMPARE(view.diskActivity()->writeValues(), QList<double>{20});
-    QCOMPARE(view.pressure()->cpuValues(), QList<double>{20});
-    QCOMPARE(view.pressure()->cpuPeaks(), QList<double>{30});
-    QCOMPARE(view.pressure()->ioValues(), QList<double>{5});
-    QCOMPARE(view.pressure()->memoryPeaks(), QList<double>{0});
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->readValues(), QList<double>{2250});
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->readPeaks(), QList<double>{3000});
+    QCOMPARE(sectionOf<DiskActivitySection>(view)->writeValues(), QList<double>{20});
+    QCOMPARE(sectionOf<PressureSection>(view)->cpuValues(), QList<double>{20});
+    QCOMPARE(sectionOf<PressureSection>(view)->cpuPeaks(), QList<double>{30});
+    QCOMPARE(sectionOf<PressureSection>(view)->ioValues(), QList<double>{5});
+    QCOMPARE(sectionOf<PressureSection>(view)->memoryPeaks(), QList<double>{0});
     view.setSpan(0);
-    QCOMPARE(view.swap()->values(), (QList<double>{25, 50, 75}));
-    QVERIFY(view.diskActivity()->readPeaks().isEmpty());
+    QCOMPARE(sectionOf<SwapSection>(view)->values(), (QList<double>{25, 50, 75}));
+    QVERIFY(sectionOf<DiskActivitySection>(view)->readPeaks().isEmpty());
 }
 
 void tst_ViewModelSpans::keepHistoryWritesOnlyWhileOn()

@@ -4,6 +4,7 @@
 // disk box.
 
 #include "ContentViewChecks.h"
+#include "DiskActivitySampler.h"
 
 using namespace ContentViewChecks;
 using namespace std::chrono_literals;
@@ -164,7 +165,7 @@ void tst_SecondRow::theDiskActivityMenuPicksTheDisk()
         QCOMPARE(menuTexts(menu).filter(QStringLiteral("*")).size(), 1);
     }
     // The monitor's reads go on for every disk, whatever is shown.
-    QCOMPARE(m.monitor->diskActivity().snapshot().rates.size(), 2);
+    QCOMPARE(m.monitor->section<DiskActivitySampler>()->snapshot().rates.size(), 2);
 }
 
 void tst_SecondRow::theFileSystemMenuPicksWhatTheDiskBoxShows()

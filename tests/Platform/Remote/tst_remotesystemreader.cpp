@@ -3,11 +3,14 @@
 // ways a network does, and replies whose counters misbehave, read through a
 // monitor whose passes the test runs one by one.
 
+#include "DiskActivitySampler.h"
 #include "FakeClock.h"
 #include "LocalServer.h"
 #include "OutputCapture.h"
+#include "PressureSampler.h"
 #include "PrometheusBackfill.h"
 #include "RemoteSystemReader.h"
+#include "SwapSampler.h"
 #include "Vantora.h"
 
 #include <QSignalSpy>
@@ -628,10 +631,10 @@ void tst_RemoteSystemReader::failedReadingsGiveTheirReason()
     const auto now = [&] {
         return QStringList{monitor.cpuReason(),
                            monitor.memoryReason(),
-                           monitor.swap().snapshot().reason,
+                           monitor.section<SwapSampler>()->snapshot().reason,
                            monitor.diskReason(),
-                           monitor.diskActivity().snapshot().reason,
-                           monitor.pressure().snapshot().reason};
+                           monitor.section<DiskActivitySampler>()->snapshot().reason,
+                           monitor.section<PressureSampler>()->snapshot().reason};
     };
     // The memory reading gives the swap figures: the same reason.
     reasons.insert(2, reasons[1]);

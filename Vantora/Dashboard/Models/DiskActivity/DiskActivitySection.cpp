@@ -1,12 +1,13 @@
 #include "DiskActivitySection.h"
 
+#include "DiskActivitySampler.h"
 #include "FigureText.h"
 #include "MonitorViewModel.h"
 #include "SeriesMath.h"
 
-DiskActivitySection::DiskActivitySection(MonitorViewModel& view, QObject* parent)
-    : SectionModel(view, parent), m_choice(QStringLiteral("diskActivity/disk"), QString(),
-                                           QStringLiteral("All disks"), QStringLiteral(" (gone)"))
+DiskActivitySection::DiskActivitySection(QObject* parent)
+    : SectionModel(parent), m_choice(QStringLiteral("diskActivity/disk"), QString(),
+                                     QStringLiteral("All disks"), QStringLiteral(" (gone)"))
 {
     connect(&m_choice, &NamedChoice::nameChanged, this, [this] {
         readFigures();
@@ -17,7 +18,8 @@ DiskActivitySection::DiskActivitySection(MonitorViewModel& view, QObject* parent
 void DiskActivitySection::follow(Vantora& monitor,
                                  std::vector<QMetaObject::Connection>& connections)
 {
-    connections.push_back(connect(&monitor.diskActivity(), &SectionSampler::snapshotChanged, this,
+    connections.push_back(connect(monitor.section<DiskActivitySampler>(),
+                                  &SectionSampler::snapshotChanged, this,
                                   &DiskActivitySection::read));
 }
 
@@ -36,13 +38,15 @@ void DiskActivitySection::readRates()
 
 void DiskActivitySection::readDisks()
 {
-    m_choice.setNames(monitor() ? monitor()->diskActivity().snapshot().disks : QStringList());
+    m_choice.setNames(monitor() ? monitor()->section<DiskActivitySampler>()->snapshot().disks
+                                : QStringList());
 }
 
 void DiskActivitySection::readFigures()
 {
     const DiskActivitySnapshot none;
-    const DiskActivitySnapshot& activity = monitor() ? monitor()->diskActivity().snapshot() : none;
+    const DiskActivitySnapshot& activity =
+        monitor() ? monitor()->section<DiskActivitySampler>()->snapshot() : none;
     const QString& disk = m_choice.name();
     const bool bits = view().bitsPerSecond();
     const quint64 read = SeriesMath::totalDiskRate(&DiskIOStat::readBps, activity.rates, disk);
@@ -55,7 +59,8 @@ void DiskActivitySection::readFigures()
 void DiskActivitySection::readHistory()
 {
     const DiskActivitySnapshot none;
-    const DiskActivitySnapshot& activity = monitor() ? monitor()->diskActivity().snapshot() : none;
+    const DiskActivitySnapshot& activity =
+        monitor() ? monitor()->section<DiskActivitySampler>()->snapshot() : none;
     const QString& disk = m_choice.name();
     const int span = view().span();
     if (span == 0 || !monitor()) {

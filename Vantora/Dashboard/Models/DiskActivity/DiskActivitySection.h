@@ -10,7 +10,6 @@ class DiskActivitySection : public SectionModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by MonitorViewModel")
     Q_PROPERTY(QList<double> readValues READ readValues NOTIFY readValuesChanged)
     Q_PROPERTY(QList<double> writeValues READ writeValues NOTIFY writeValuesChanged)
     Q_PROPERTY(QList<double> readPeaks READ readPeaks NOTIFY readPeaksChanged)
@@ -24,7 +23,7 @@ class DiskActivitySection : public SectionModel
     Q_PROPERTY(NamedChoice* choice READ choice CONSTANT)
 
 public:
-    explicit DiskActivitySection(MonitorViewModel& view, QObject* parent = nullptr);
+    explicit DiskActivitySection(QObject* parent = nullptr);
 
     const QList<double>& readValues() const { return m_readValues; }
     const QList<double>& writeValues() const { return m_writeValues; }

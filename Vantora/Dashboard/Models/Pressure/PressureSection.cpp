@@ -1,6 +1,7 @@
 #include "PressureSection.h"
 
 #include "MonitorViewModel.h"
+#include "PressureSampler.h"
 
 #include <cmath>
 
@@ -16,8 +17,8 @@ QString percentText(double percent)
 
 void PressureSection::follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections)
 {
-    connections.push_back(connect(&monitor.pressure(), &SectionSampler::snapshotChanged, this,
-                                  &PressureSection::read));
+    connections.push_back(connect(monitor.section<PressureSampler>(),
+                                  &SectionSampler::snapshotChanged, this, &PressureSection::read));
 }
 
 void PressureSection::read()
@@ -29,7 +30,8 @@ void PressureSection::read()
 void PressureSection::readFigures()
 {
     const PressureSnapshot none;
-    const PressureSnapshot& pressure = monitor() ? monitor()->pressure().snapshot() : none;
+    const PressureSnapshot& pressure =
+        monitor() ? monitor()->section<PressureSampler>()->snapshot() : none;
     if (view().sampled() && !pressure.available)
         setText(QStringLiteral("Not available on this system"));
     else
@@ -42,7 +44,8 @@ void PressureSection::readFigures()
 void PressureSection::readHistory()
 {
     const PressureSnapshot none;
-    const PressureSnapshot& pressure = monitor() ? monitor()->pressure().snapshot() : none;
+    const PressureSnapshot& pressure =
+        monitor() ? monitor()->section<PressureSampler>()->snapshot() : none;
     SpanBars cpu = series(pressure.cpuHistory, {SeriesGroup::CpuPressure, {}});
     SpanBars memory = series(pressure.memoryHistory, {SeriesGroup::MemoryPressure, {}});
     SpanBars io = series(pressure.ioHistory, {SeriesGroup::IoPressure, {}});

@@ -8,7 +8,6 @@ class PressureSection : public SectionModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by MonitorViewModel")
     Q_PROPERTY(QList<double> cpuValues READ cpuValues NOTIFY cpuValuesChanged)
     Q_PROPERTY(QList<double> memoryValues READ memoryValues NOTIFY memoryValuesChanged)
     Q_PROPERTY(QList<double> ioValues READ ioValues NOTIFY ioValuesChanged)

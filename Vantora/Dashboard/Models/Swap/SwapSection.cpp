@@ -1,11 +1,12 @@
 #include "SwapSection.h"
 
 #include "MonitorViewModel.h"
+#include "SwapSampler.h"
 
 void SwapSection::follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections)
 {
-    connections.push_back(
-        connect(&monitor.swap(), &SectionSampler::snapshotChanged, this, &SwapSection::read));
+    connections.push_back(connect(monitor.section<SwapSampler>(), &SectionSampler::snapshotChanged,
+                                  this, &SwapSection::read));
 }
 
 void SwapSection::read()
@@ -21,7 +22,7 @@ void SwapSection::readFigures()
         setReason(true, {});
         return;
     }
-    const SwapSnapshot& swap = monitor()->swap().snapshot();
+    const SwapSnapshot& swap = monitor()->section<SwapSampler>()->snapshot();
     setText(swap.total == 0 ? QStringLiteral("No swap space")
                             : m_capacity.text(swap.used, swap.free, swap.total));
     setReason(swap.available, swap.reason);
@@ -30,7 +31,7 @@ void SwapSection::readFigures()
 void SwapSection::readHistory()
 {
     const QList<Sample> history =
-        monitor() ? monitor()->swap().snapshot().history : QList<Sample>();
+        monitor() ? monitor()->section<SwapSampler>()->snapshot().history : QList<Sample>();
     SpanBars bars = series(history, {SeriesGroup::Swap, {}});
     update(m_values, std::move(bars.means), &SwapSection::valuesChanged);
     update(m_peaks, std::move(bars.peaks), &SwapSection::peaksChanged);

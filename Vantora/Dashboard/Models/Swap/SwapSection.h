@@ -9,7 +9,6 @@ class SwapSection : public SectionModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by MonitorViewModel")
     Q_PROPERTY(QList<double> values READ values NOTIFY valuesChanged)
     Q_PROPERTY(QList<double> peaks READ peaks NOTIFY peaksChanged)
     Q_PROPERTY(QList<double> times READ times NOTIFY timesChanged)

@@ -8,7 +8,11 @@ import Vantora
 SectionBox {
     id: box
 
-    required property DiskActivitySection section
+    // The page's view model; the box makes its section's model on it.
+    required property MonitorViewModel view
+    readonly property DiskActivitySection section: DiskActivitySection {
+        view: box.view
+    }
     // The monitor's clock, as BarGraph's.
     property real now: 0
     // Whether the graphs' tooltips and descriptions give bits per second.

@@ -8,7 +8,11 @@ import Vantora
 SectionBox {
     id: box
 
-    required property PressureSection section
+    // The page's view model; the box makes its section's model on it.
+    required property MonitorViewModel view
+    readonly property PressureSection section: PressureSection {
+        view: box.view
+    }
     // The monitor's clock, as BarGraph's.
     property real now: 0
 

@@ -3,7 +3,13 @@ import Vantora
 
 // The swap in use: a summary box over the section's model.
 SummaryBox {
-    required property SwapSection section
+    id: box
+
+    // The page's view model; the box makes its section's model on it.
+    required property MonitorViewModel view
+    readonly property SwapSection section: SwapSection {
+        view: box.view
+    }
 
     title: "Swap"
     text: section.text

@@ -1,0 +1,10 @@
+#include "SectionList.h"
+
+#include "DiskActivitySampler.h"
+#include "PressureSampler.h"
+#include "SwapSampler.h"
+
+std::vector<SectionSampler*> makeSectionSamplers(QObject* parent)
+{
+    return {new SwapSampler(parent), new DiskActivitySampler(parent), new PressureSampler(parent)};
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "SectionSampler.h"
+
+#include <vector>
+
+class QObject;
+
+// The sections beyond CPU, memory, disk and the network, in the order a
+// pass runs them, made as children of parent.
+std::vector<SectionSampler*> makeSectionSamplers(QObject* parent);

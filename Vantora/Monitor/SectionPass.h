@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Clock.h"
+#include "MemoryReading.h"
+#include "Reading.h"
+
+class SystemReader;
+
+// What a pass hands each section: the reader, the memory reading it took
+// for the memory figures (swap's come in the same reading), and the time
+// it read at.
+struct SectionPass
+{
+    SystemReader& reader;
+    const ::Reading<MemoryReading>& memory;
+    Clock::SteadyTimePoint now;
+};
