@@ -7,8 +7,9 @@
 class SystemReader;
 
 // What a pass hands each section: the reader, the memory reading it took
-// for the memory figures (swap's come in the same reading), and the time
-// it read at.
+// for the memory figures (a section whose figures come in the same
+// reading takes them from it rather than read the file again), and the
+// time it read at.
 struct SectionPass
 {
     SystemReader& reader;

@@ -11,7 +11,7 @@
 // `shown` turns true and stops it when it turns false, so that every
 // start has its stop and no monitor is started twice. Given another monitor
 // while on screen, it stops the one it ran and starts the new one (the
-// machine list swaps monitors this way); a monitor destroyed while held is
+// machine list changes monitors this way); a monitor destroyed while held is
 // let go of.
 //
 // In QML, a runner left without a monitor when its declaration completes

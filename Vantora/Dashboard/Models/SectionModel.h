@@ -19,8 +19,8 @@ class Vantora;
 // why the section is not available while it is not, and whatever graphs
 // it has. It reads its own part of the monitor and takes the span, the
 // unit of rates and the clock from the view model it is given, which
-// holds it among its sections while it is given (a box makes its own:
-// `SwapSection { view: page.view }`).
+// holds it among its sections while it is given: a box makes its own
+// section's model and gives it the page's view model.
 class SectionModel : public QObject
 {
     Q_OBJECT
