@@ -66,14 +66,17 @@ void tst_ChoiceMenus::theMenuStaysInTheWindowClearOfItsButton()
     auto* list = menu->property("contentItem").value<QQuickItem*>();
     QQuickItem* popup = list->parentItem();
     QTRY_VERIFY(popup->height() > 0);
+    QVERIFY(w.settle());
     const QRectF menuRect = w.rect(popup);
     const QRectF buttonRect = w.rect(button);
     const QRectF window(QPointF(0, 0), QSizeF(size));
-    QVERIFY2(window.contains(menuRect), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                       .arg(menuRect.x())
-                                                       .arg(menuRect.y())
-                                                       .arg(menuRect.width())
-                                                       .arg(menuRect.height())));
+    QVERIFY2(window.contains(menuRect),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(menuRect.x())
+                            .arg(menuRect.y())
+                            .arg(menuRect.width())
+                            .arg(menuRect.height())
+                            .arg(list->property("cacheBuffer").toInt())));
     QVERIFY(!menuRect.intersects(buttonRect.adjusted(0, 0.5, 0, -0.5)));
     // Past the room it has, the entries scroll, and a bar says so.
     QQuickItem* bar = nullptr;
@@ -82,10 +85,13 @@ void tst_ChoiceMenus::theMenuStaysInTheWindowClearOfItsButton()
             bar = child;
     QVERIFY(bar);
     QCOMPARE(bar->isVisible(), scrolls);
-    // Only the rows in sight are made.
-    const auto made = menuEntries(menu).size();
+    // Only the rows in sight are made, and those of the list's cache
+    // beyond either edge, which it fills a while after it is shown.
+    const int cache = list->property("cacheBuffer").toInt();
+    const qsizetype made = menuEntries(menu).size();
+    QVERIFY2(made <= int((menuRect.height() + 2 * cache) / 16) + 4,
+             qPrintable(QStringLiteral("%1 made for %2 px").arg(made).arg(menuRect.height())));
     QVERIFY(made >= std::min(interfaces + 2, 5));
-    QVERIFY2(made <= int(menuRect.height() / 16) + 4, qPrintable(QString::number(made)));
 
     // The keyboard reaches the last entry, which scrolls into sight.
     QTest::keyClick(&w.view, Qt::Key_End);
@@ -131,7 +137,7 @@ void tst_ChoiceMenus::theMenuTakesTheWindowsColours()
     // more against the menu, its text readable on the highlight.
     QTRY_VERIFY(menuEntry(menu, QStringLiteral("Physical interfaces only")));
     QQuickItem* current = menuEntry(menu, QStringLiteral("Physical interfaces only"));
-    QVERIFY(current->property("highlighted").toBool());
+    QTRY_VERIFY(current->property("highlighted").toBool());
     const QColor highlight =
         current->property("background").value<QQuickItem*>()->property("color").value<QColor>();
     QVERIFY2(Contrast::ratio(highlight, ground) >= 3.0,
@@ -208,6 +214,7 @@ void tst_ChoiceMenus::aLongNameIsElidedInTheButton()
     DashboardWindow w(m.monitor.get());
     QVERIFY(w.show());
     QVERIFY(m.published(1));
+    QVERIFY(w.settle());
 
     QQuickItem* button = w.one(QStringLiteral("interfaceButton"));
     QQuickItem* network = w.one(QStringLiteral("networkBox"));
@@ -254,6 +261,7 @@ void tst_ChoiceMenus::menuButtonsSitAtTheirTitlesEnd()
     FakeMachine m;
     DashboardWindow w(m.monitor.get());
     runMachineWithDisks(m, w);
+    QVERIFY(w.settle());
 
     QQuickItem* item = w.one(button);
     QVERIFY(item && item->isVisible());
