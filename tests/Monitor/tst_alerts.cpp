@@ -5,9 +5,12 @@
 // settings and a restart.
 
 #include "AlertEngine.h"
+#include "AlertNotices.h"
+#include "DesktopNotifier.h"
 #include "FakeClock.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +93,20 @@ QList<double> repeated(double figure, int times)
     return QList<double>(times, figure);
 }
 
+// The desktop, as calls written down.
+class FakeNotifier : public DesktopNotifier
+{
+public:
+    void show(const QString& key, const QString& summary, const QString& body) override
+    {
+        calls.append(QStringLiteral("show %1: %2 | %3").arg(key, summary, body));
+    }
+    void close(const QString& key) override { calls.append(QStringLiteral("close ") + key); }
+    void click(const QString& key) { emit activated(key); }
+
+    QStringList calls;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(AlertCondition)
@@ -105,6 +122,8 @@ private slots:
     void flappingFigureIsNotifiedOnce();
     void notifiesAtMostOnceInTenMinutes();
     void notNotifiedWhileTheWindowHasTheFocus();
+    void noticesSayWhatHoldsAndForHowLong_data();
+    void noticesSayWhatHoldsAndForHowLong();
     void changedConditionStartsAfresh();
     void conditionsSurviveARestartTheirStateDoesNot();
     void settingsReadOnlyWhatWasWritten_data();
@@ -253,6 +272,51 @@ void tst_Alerts::notNotifiedWhileTheWindowHasTheFocus()
     engine.setWindowFocused(true);
     run.feed(swap.id(), repeated(10, 3));
     QCOMPARE(run.record.notices, (QStringList{"notify start@10 held 2", "withdraw@13"}));
+}
+
+void tst_Alerts::noticesSayWhatHoldsAndForHowLong_data()
+{
+    QTest::addColumn<AlertCondition>("condition");
+    QTest::addColumn<QList<double>>("figures");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("CPU, ten minutes and back")
+        << on(AlertCondition::Kind::Cpu, 50, 10, 10) << repeated(62, 620) + repeated(35, 11)
+        << QStringList{"show cpu: CPU above 50 % | 62 % for 10 s",
+                       "show cpu: CPU back below 40 % | 35 %, after 10 min"};
+    QTest::newRow("memory, back within the limit: closed")
+        << on(AlertCondition::Kind::Memory, 90, 0, 2.5) << QList<double>{95.5, 87}
+        << QStringList{"show memory: Memory above 90 % | 95.5 % for 0 s", "close memory"};
+    QTest::newRow("a file system")
+        << on(AlertCondition::Kind::FileSystem, 90, 0, 2, "/home") << QList<double>{91}
+        << QStringList{"show filesystem:/home: File system /home above 90 % full | 91 % for 0 s"};
+    QTest::newRow("the hottest sensor")
+        << on(AlertCondition::Kind::Temperature, 10, 2, 3) << repeated(8, 3)
+        << QStringList{"show temperature: Hottest sensor within 10 °C of critical | 8 °C from "
+                       "critical for 2 s"};
+    QTest::newRow("a silent machine")
+        << on(AlertCondition::Kind::MachineSilent, 30, 0, 0, "pf9:9100")
+        << repeated(150, 601) + QList<double>{0}
+        << QStringList{"show machine:pf9:9100: pf9:9100 not answering for 30 s | no answer for "
+                       "2 min",
+                       "show machine:pf9:9100: pf9:9100 answering again | after 10 min"};
+}
+
+void tst_Alerts::noticesSayWhatHoldsAndForHowLong()
+{
+    QFETCH(AlertCondition, condition);
+    QFETCH(QList<double>, figures);
+    QFETCH(QStringList, calls);
+    AlertEngine engine;
+    engine.setConditions({condition});
+    FakeNotifier notifier;
+    AlertNotices notices(engine, notifier);
+    QSignalSpy wanted(&notices, &AlertNotices::windowWanted);
+    Run run(engine);
+    run.feed(condition.id(), figures);
+    QCOMPARE(notifier.calls, calls);
+    notifier.click(condition.id());
+    QCOMPARE(wanted.size(), 1);
 }
 
 void tst_Alerts::changedConditionStartsAfresh()

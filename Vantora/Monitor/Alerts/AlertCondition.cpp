@@ -130,6 +130,22 @@ QString AlertCondition::summary() const
     }
 }
 
+QString AlertCondition::endSummary() const
+{
+    switch (kind) {
+    case Kind::Temperature:
+        return QStringLiteral("%1 back over %2 °C from critical")
+            .arg(title(), number(threshold + clearMargin));
+    case Kind::MachineSilent:
+        return QStringLiteral("%1 answering again").arg(title());
+    case Kind::FileSystem:
+        return QStringLiteral("%1 back below %2 % full")
+            .arg(title(), number(threshold - clearMargin));
+    default:
+        return QStringLiteral("%1 back below %2 %").arg(title(), number(threshold - clearMargin));
+    }
+}
+
 QString AlertCondition::figureText(double figure) const
 {
     if (kind == Kind::Temperature)

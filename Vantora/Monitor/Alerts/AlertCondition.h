@@ -52,6 +52,8 @@ struct AlertCondition
     QString title() const;
     // "CPU above 50 %", "Hottest sensor within 10 °C of critical".
     QString summary() const;
+    // "CPU back below 40 %": what it is once it ends.
+    QString endSummary() const;
     // "62 % for 10 s": the figure as the condition reads it, and how long
     // it has held.
     QString figureText(double figure) const;
