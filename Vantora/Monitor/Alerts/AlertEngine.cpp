@@ -1,20 +1,20 @@
 #include "AlertEngine.h"
 
-#include <algorithm>
-
 AlertEngine::AlertEngine(QObject* parent) : QObject(parent) {}
 
 const AlertCondition* AlertEngine::condition(const QString& id) const
 {
-    const auto it = std::find_if(m_conditions.cbegin(), m_conditions.cend(),
-                                 [&](const AlertCondition& c) { return c.id() == id; });
-    return it == m_conditions.cend() ? nullptr : &*it;
+    const auto it = m_index.constFind(id);
+    return it == m_index.cend() ? nullptr : &m_conditions[*it];
 }
 
 void AlertEngine::setConditions(std::vector<AlertCondition> conditions)
 {
     std::vector<AlertCondition> old = std::move(m_conditions);
     m_conditions = std::move(conditions);
+    m_index.clear();
+    for (std::size_t i = 0; i < m_conditions.size(); ++i)
+        m_index.insert(m_conditions[i].id(), i);
     for (const AlertCondition& was : old) {
         const AlertCondition* now = condition(was.id());
         if (now && *now == was)

@@ -66,6 +66,8 @@ private:
     void endQuietly(const QString& id, Entry& entry, Clock::SteadyTimePoint at);
 
     std::vector<AlertCondition> m_conditions;
+    // Each condition's place in m_conditions, by id.
+    QHash<QString, std::size_t> m_index;
     QHash<QString, Entry> m_entries;
     bool m_focused = false;
 };
