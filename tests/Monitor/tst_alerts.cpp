@@ -126,6 +126,8 @@ private slots:
     void noticesSayWhatHoldsAndForHowLong();
     void changedConditionStartsAfresh();
     void conditionsSurviveARestartTheirStateDoesNot();
+    void pressureIsWatchedInWholeWindowsOfTwoSeconds_data();
+    void pressureIsWatchedInWholeWindowsOfTwoSeconds();
     void settingsReadOnlyWhatWasWritten_data();
     void settingsReadOnlyWhatWasWritten();
 };
@@ -384,6 +386,42 @@ void tst_Alerts::conditionsSurviveARestartTheirStateDoesNot()
     run.feed(cpu.id(), repeated(60, 11));
     QCOMPARE(run.record.events, QStringList{"start@10 held 10"});
     QCOMPARE(run.record.notices, QStringList{"notify start@10 held 10"});
+}
+
+void tst_Alerts::pressureIsWatchedInWholeWindowsOfTwoSeconds_data()
+{
+    QTest::addColumn<AlertCondition>("condition");
+    QTest::addColumn<qint64>("stall"); // microseconds; 0: no window
+    QTest::addColumn<qint64>("window");
+
+    const auto cpu = [](double threshold, int hold) {
+        return on(AlertCondition::Kind::CpuPressure, threshold, hold, 0);
+    };
+    QTest::newRow("10 s, 20 %") << cpu(20, 10) << qint64(2'000'000) << qint64(10'000'000);
+    QTest::newRow("no hold: the shortest") << cpu(50, 0) << qint64(1'000'000) << qint64(2'000'000);
+    QTest::newRow("1 s: 2 s") << cpu(50, 1) << qint64(1'000'000) << qint64(2'000'000);
+    QTest::newRow("3 s: 4 s") << on(AlertCondition::Kind::IoPressure, 25, 3, 0) << qint64(1'000'000)
+                              << qint64(4'000'000);
+    QTest::newRow("a minute: the longest") << on(AlertCondition::Kind::MemoryPressure, 5, 60, 0)
+                                           << qint64(500'000) << qint64(10'000'000);
+    QTest::newRow("0 %: a microsecond") << cpu(0, 2) << qint64(1) << qint64(2'000'000);
+    QTest::newRow("not a pressure")
+        << on(AlertCondition::Kind::Cpu, 50, 10, 0) << qint64(0) << qint64(0);
+}
+
+void tst_Alerts::pressureIsWatchedInWholeWindowsOfTwoSeconds()
+{
+    QFETCH(AlertCondition, condition);
+    QFETCH(qint64, stall);
+    QFETCH(qint64, window);
+    const auto watched = condition.pressureWindow();
+    QCOMPARE(watched.has_value(), window > 0);
+    QCOMPARE(AlertCondition::holdLimits(condition.kind).contains(QLatin1String("multiples of 2")),
+             window > 0);
+    if (!watched)
+        return;
+    QCOMPARE(qint64(watched->stall.count()), stall);
+    QCOMPARE(qint64(watched->window.count()), window);
 }
 
 void tst_Alerts::settingsReadOnlyWhatWasWritten_data()

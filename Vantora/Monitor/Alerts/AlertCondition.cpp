@@ -164,6 +164,28 @@ QString AlertCondition::heldText(int seconds)
     return QStringLiteral("%1 h").arg(seconds / 3600);
 }
 
+std::optional<AlertCondition::PressureWindow> AlertCondition::pressureWindow() const
+{
+    if (kind != Kind::CpuPressure && kind != Kind::MemoryPressure && kind != Kind::IoPressure)
+        return std::nullopt;
+    constexpr int step = 2;
+    const int seconds = std::clamp((holdSeconds + step - 1) / step * step, step, 10);
+    const std::chrono::microseconds window = std::chrono::seconds(seconds);
+    const double share = std::clamp(threshold, 0.0, 100.0) / 100.0;
+    // The kernel takes no stall of nothing: the least is a microsecond.
+    const auto stall = std::chrono::microseconds(
+        std::max<qint64>(1, qint64(std::llround(double(window.count()) * share))));
+    return PressureWindow{stall, window};
+}
+
+QString AlertCondition::holdLimits(Kind kind)
+{
+    if (kind != Kind::CpuPressure && kind != Kind::MemoryPressure && kind != Kind::IoPressure)
+        return QString();
+    return QStringLiteral("The kernel watches pressure over 2 to 10 seconds, in whole multiples of "
+                          "2 seconds; a hold between them counts as the next one up.");
+}
+
 bool AlertCondition::isPast(double figure) const
 {
     return kind == Kind::Temperature ? figure <= threshold : figure > threshold;

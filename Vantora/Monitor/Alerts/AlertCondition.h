@@ -4,6 +4,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,21 @@ struct AlertCondition
     // it has held.
     QString figureText(double figure) const;
     static QString heldText(int seconds);
+
+    // A pressure condition as the kernel's trigger watches it: the window,
+    // the hold rounded up to a whole multiple of 2 s within 2 to 10 s
+    // (what the kernel takes from a process without privileges), and the
+    // stall, the threshold's share of it. Nothing for the other kinds.
+    struct PressureWindow
+    {
+        std::chrono::microseconds stall{0};
+        std::chrono::microseconds window{0};
+    };
+    std::optional<PressureWindow> pressureWindow() const;
+    // What the user is to know of a kind's hold: for the pressures, that
+    // the kernel counts it in windows of whole multiples of 2 s, at most
+    // 10 s. Empty for the others.
+    static QString holdLimits(Kind kind);
 
     // Whether the figure is past the threshold, and back past the margin.
     bool isPast(double figure) const;
