@@ -3,9 +3,14 @@
 // portal, and recording every call: what a notification carries (app name,
 // icon, the default action, no sound), one replaced under its key, a
 // click that reaches the window, closing, and a desktop that does not
-// answer. The stand-in's record is printed at the end of each test.
+// answer; and a session of the alert engine's notices, a figure flapping
+// at its threshold each second for ten minutes reaching the desktop once.
+// The stand-in's record is printed at the end of each test.
 
+#include "AlertEngine.h"
+#include "AlertNotices.h"
 #include "DBusDesktopNotifier.h"
+#include "FakeClock.h"
 #include "OutputCapture.h"
 
 #include <QDBusConnection>
@@ -119,6 +124,7 @@ private slots:
     void notificationServer();
     void portal();
     void closedBeforeTheServerAnswered();
+    void aFlappingFigureReachesTheDesktopOnce();
     void noServerIsSaidOnce();
     void portalWhereSandboxed();
 };
@@ -227,6 +233,46 @@ void tst_DesktopNotifier::closedBeforeTheServerAnswered()
     }
     QCOMPARE(calls, (QStringList{"Notify", "Notify", "CloseNotification", "CloseNotification"}));
     QCOMPARE(closed, shown);
+}
+
+void tst_DesktopNotifier::aFlappingFigureReachesTheDesktopOnce()
+{
+    PrivateBus bus;
+    QVERIFY(bus.start(true));
+    DBusDesktopNotifier notifier(bus.connection(), DBusDesktopNotifier::Interface::Plain);
+    AlertEngine engine;
+    AlertCondition cpu = AlertCondition::defaultFor(AlertCondition::Kind::Cpu);
+    cpu.threshold = 50;
+    cpu.holdSeconds = 0;
+    cpu.clearMargin = 0;
+    cpu.enabled = true;
+    AlertCondition memory = AlertCondition::defaultFor(AlertCondition::Kind::Memory);
+    memory.enabled = true;
+    engine.setConditions({cpu, memory});
+    AlertNotices notices(engine, notifier);
+    QSignalSpy wanted(&notices, &AlertNotices::windowWanted);
+    FakeClock clock;
+    // CPU over and under 50 % each second for ten minutes; memory past
+    // 90 % for the second half, held its 10 s, and still.
+    for (int s = 0; s < 600; ++s) {
+        engine.feed(cpu.id(), s % 2 == 0 ? 51.0 : 49.0, clock.steadyNow());
+        engine.feed(memory.id(), s < 300 ? 60.0 : 95.0, clock.steadyNow());
+        notifier.awaitAnswers();
+        clock.pass(std::chrono::seconds(1));
+    }
+    QTRY_COMPARE(bus.record().size(), 3);
+    const QList<QJsonObject> calls = bus.record();
+    QCOMPARE(calls[0]["call"].toString(), QStringLiteral("Notify"));
+    QCOMPARE(calls[0]["summary"].toString(), QStringLiteral("CPU above 50 %"));
+    QCOMPARE(calls[0]["body"].toString(), QStringLiteral("51 % for 0 s"));
+    // Back under a second later, within the ten minutes: taken back.
+    QCOMPARE(calls[1]["call"].toString(), QStringLiteral("CloseNotification"));
+    QCOMPARE(calls[1]["id"], calls[0]["id"]);
+    QCOMPARE(calls[2]["summary"].toString(), QStringLiteral("Memory above 90 %"));
+    QCOMPARE(calls[2]["body"].toString(), QStringLiteral("95 % for 10 s"));
+
+    QVERIFY(bus.click(QStringLiteral("Click"), QVariant::fromValue(uint(calls[2]["id"].toInt()))));
+    QTRY_COMPARE(wanted.size(), 1);
 }
 
 void tst_DesktopNotifier::noServerIsSaidOnce()
