@@ -4,6 +4,7 @@
 //
 //   monitor_probe [seconds] [--source URL [--instance NAME]]
 //                 [--count WHICH] [--count-later SECONDS WHICH]
+//                 [--alerts] [--alert KIND>N:S[:M]]...
 //
 // reads this machine, or with --source another one through its
 // node_exporter (any address the "Add a machine" dialog takes), or with
@@ -31,7 +32,19 @@
 // scraped), B and N the busy and all ticks of every processor since boot.
 // The network part is the same for the counters behind the rates, in bytes
 // since boot, for the interfaces the line lists.
+//
+// With --alerts, it prints instead a line when an alert condition starts
+// or ends, fed each pass's figures as the app's would be:
+//
+//   alert start|end NAME value N held S
+//
+// NAME the condition (cpu, memory, swap, disk: the root file system,
+// cpu-pressure, memory-pressure, io-pressure), N its figure in percent and
+// S the seconds it had held. --alert KIND>N:S[:M] gives a condition: above
+// N % for S seconds, ending below N - M % (M 0 unless given) for as long;
+// --alerts alone watches the default conditions, turned on.
 
+#include "AlertEngine.h"
 #include "DiskActivitySampler.h"
 #include "MachineAddress.h"
 #include "MachineService.h"
@@ -221,6 +234,93 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
         ticks.total, network.at, qPrintable(counters));
 }
 
+// The conditions the probe can feed, by the name its command line gives.
+std::optional<AlertCondition::Kind> alertKindNamed(const QString& name)
+{
+    if (name == QLatin1String("disk"))
+        return AlertCondition::Kind::FileSystem;
+    const auto kind = AlertCondition::kindNamed(name);
+    if (!kind || *kind == AlertCondition::Kind::Temperature ||
+        *kind == AlertCondition::Kind::MachineSilent || *kind == AlertCondition::Kind::FileSystem)
+        return std::nullopt;
+    return kind;
+}
+
+// "cpu>50:10" or "memory>80:0:5".
+std::optional<AlertCondition> alertFrom(const QString& text)
+{
+    const qsizetype above = text.indexOf(u'>');
+    const auto kind = alertKindNamed(text.left(above));
+    const QStringList numbers = text.mid(above + 1).split(u':');
+    if (above <= 0 || !kind || numbers.size() < 2 || numbers.size() > 3)
+        return std::nullopt;
+    AlertCondition c = AlertCondition::defaultFor(*kind, QStringLiteral("/"));
+    bool ok[3] = {false, false, true};
+    c.threshold = numbers[0].toDouble(&ok[0]);
+    c.holdSeconds = numbers[1].toInt(&ok[1]);
+    c.clearMargin = numbers.size() > 2 ? numbers[2].toDouble(&ok[2]) : 0.0;
+    c.enabled = true;
+    if (!ok[0] || !ok[1] || !ok[2] || c.holdSeconds < 0 || c.clearMargin < 0)
+        return std::nullopt;
+    return c;
+}
+
+double percentOf(quint64 part, quint64 whole)
+{
+    return whole > 0 ? 100.0 * double(part) / double(whole) : 0.0;
+}
+
+// The pass's figures to the engine, each that the monitor has.
+void feedAlerts(AlertEngine& engine, const Vantora& m, double began)
+{
+    const Clock::SteadyTimePoint at(std::chrono::duration_cast<Clock::SteadyTimePoint::duration>(
+        std::chrono::duration<double>(began)));
+    for (const AlertCondition& c : engine.conditions()) {
+        std::optional<double> figure;
+        switch (c.kind) {
+        case AlertCondition::Kind::Cpu:
+            if (m.cpuAvailable())
+                figure = m.cpuUsage();
+            break;
+        case AlertCondition::Kind::Memory:
+            if (m.memoryAvailable())
+                figure = percentOf(m.memoryUsed(), m.memoryTotal());
+            break;
+        case AlertCondition::Kind::Swap:
+            if (m.section<SwapSampler>()->snapshot().available)
+                figure = percentOf(m.section<SwapSampler>()->snapshot().used, m.section<SwapSampler>()->snapshot().total);
+            break;
+        case AlertCondition::Kind::FileSystem:
+            if (m.diskAvailable())
+                figure = percentOf(m.diskUsed(), m.diskTotal());
+            break;
+        case AlertCondition::Kind::CpuPressure:
+        case AlertCondition::Kind::MemoryPressure:
+        case AlertCondition::Kind::IoPressure: {
+            const auto& p = m.section<PressureSampler>()->snapshot();
+            if (p.available)
+                figure = c.kind == AlertCondition::Kind::CpuPressure      ? p.cpu
+                         : c.kind == AlertCondition::Kind::MemoryPressure ? p.memory
+                                                                          : p.io;
+            break;
+        }
+        default:
+            break;
+        }
+        if (figure)
+            engine.feed(c.id(), *figure, at);
+    }
+}
+
+void printAlert(const AlertEngine& engine, const AlertEvent& e)
+{
+    const AlertCondition* c = engine.condition(e.id);
+    const QString name =
+        c && c->kind == AlertCondition::Kind::FileSystem ? QStringLiteral("disk") : e.id;
+    std::fprintf(stderr, "alert %s %s value %.2f held %lld\n", e.started ? "start" : "end",
+                 qPrintable(name), e.figure, static_cast<long long>(e.held.count()));
+}
+
 // Tells the monitor which interfaces count, as the app's choice does.
 void count(Vantora& monitor, const QString& which)
 {
@@ -248,6 +348,8 @@ int main(int argc, char** argv)
     QString counted = QStringLiteral("physical");
     int laterSeconds = -1;
     QString countedLater;
+    bool alerts = false;
+    std::vector<AlertCondition> conditions;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--source") && i + 1 < args.size())
@@ -259,6 +361,17 @@ int main(int argc, char** argv)
         else if (args[i] == QLatin1String("--count-later") && i + 2 < args.size()) {
             laterSeconds = args[++i].toInt();
             countedLater = args[++i];
+        } else if (args[i] == QLatin1String("--alerts")) {
+            alerts = true;
+        } else if (args[i] == QLatin1String("--alert") && i + 1 < args.size()) {
+            const std::optional<AlertCondition> c = alertFrom(args[++i]);
+            if (!c) {
+                std::fprintf(stderr, "monitor_probe: not a condition: %s (KIND>N:S[:M])\n",
+                             qPrintable(args[i]));
+                return 2;
+            }
+            alerts = true;
+            conditions.push_back(*c);
         } else
             seconds = args[i].toInt();
     }
@@ -281,8 +394,29 @@ int main(int argc, char** argv)
     }
     const auto reader = std::make_shared<RecordingReader>(source, remote);
     Vantora monitor(reader, std::make_shared<SystemClock>());
+    AlertEngine engine;
+    if (alerts && conditions.empty()) {
+        conditions = AlertCondition::defaults();
+        conditions.push_back(
+            AlertCondition::defaultFor(AlertCondition::Kind::FileSystem, QStringLiteral("/")));
+        for (AlertCondition& c : conditions)
+            c.enabled = alertKindNamed(c.kind == AlertCondition::Kind::FileSystem
+                                           ? QStringLiteral("disk")
+                                           : AlertCondition::kindName(c.kind))
+                            .has_value();
+    }
+    engine.setConditions(conditions);
+    QObject::connect(&engine, &AlertEngine::started, &engine,
+                     [&engine](const AlertEvent& e) { printAlert(engine, e); });
+    QObject::connect(&engine, &AlertEngine::ended, &engine,
+                     [&engine](const AlertEvent& e) { printAlert(engine, e); });
     // Every pass, whether or not its figures changed.
-    reader->setPrint([&monitor, &reader](double began) { print(monitor, *reader, began); });
+    reader->setPrint([&monitor, &reader, &engine, alerts](double began) {
+        if (alerts)
+            feedAlerts(engine, monitor, began);
+        else
+            print(monitor, *reader, began);
+    });
     QObject::connect(&monitor, &Vantora::physicalInterfacesChanged, &monitor, [&] {
         if (counted == QLatin1String("physical"))
             count(monitor, counted);

@@ -7,6 +7,8 @@
 // silences a source ("vantora.platform.linux.warning=false").
 Q_DECLARE_LOGGING_CATEGORY(vantoraPlatformLinux)
 Q_DECLARE_LOGGING_CATEGORY(vantoraPlatformRemote)
+// Desktop notifications over D-Bus.
+Q_DECLARE_LOGGING_CATEGORY(vantoraPlatformNotifications)
 Q_DECLARE_LOGGING_CATEGORY(vantoraMonitor)
 Q_DECLARE_LOGGING_CATEGORY(vantoraHistory)
 Q_DECLARE_LOGGING_CATEGORY(vantoraDashboard)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class AlertEngine;
+class DesktopNotifier;
+struct AlertEvent;
+
+// The engine's notifications on the desktop, one a condition under its id:
+// a start says what holds, its figure and for how long ("CPU above 50 %",
+// "62 % for 10 s"), an end what it is back to and how long it held; one
+// the engine takes back is closed. A click on one asks for the window.
+class AlertNotices : public QObject
+{
+    Q_OBJECT
+
+public:
+    AlertNotices(AlertEngine& engine, DesktopNotifier& notifier, QObject* parent = nullptr);
+
+signals:
+    void windowWanted();
+
+private:
+    void show(const AlertEvent& event);
+
+    AlertEngine& m_engine;
+    DesktopNotifier& m_notifier;
+};
