@@ -32,11 +32,20 @@ void CpuFrequencyReader::scan()
             continue;
         FrequencyPolicy p;
         p.policy = *SysfsRead::numberAfter(policy, prefix);
+        m_last.policies.push_back(std::move(p));
+        m_files.push_back(std::make_unique<SysfsFile>(QFile::encodeName(value)));
+    }
+    readProcessors();
+}
+
+void CpuFrequencyReader::readProcessors()
+{
+    const QString dir = m_sysRoot + QLatin1String("/devices/system/cpu/cpufreq/policy");
+    for (FrequencyPolicy& p : m_last.policies) {
         // An offline processor leaves affected_cpus empty.
         p.processors =
-            SysfsRead::integers(base + QLatin1String("affected_cpus")).value_or(QList<int>());
-        m_last.policies.push_back(std::move(p));
-        m_files.push_back(std::make_unique<ProcFile>(QFile::encodeName(value)));
+            SysfsRead::integers(dir + QString::number(p.policy) + QLatin1String("/affected_cpus"))
+                .value_or(QList<int>());
     }
 }
 
@@ -46,7 +55,14 @@ Reading<FrequencyReading> CpuFrequencyReader::read()
         return ReadingFailure::missing(absentReason);
     if (m_scanDue || ++m_passesSinceScan >= m_passesBetweenScans) {
         const bool first = !m_scanned;
-        scan();
+        // A look lists the folders; only a new listing is looked into.
+        QStringList listing =
+            SysfsRead::listing({m_sysRoot + QLatin1String("/devices/system/cpu/cpufreq")});
+        if (first || m_scanDue || listing != m_listing)
+            scan();
+        else
+            readProcessors();
+        m_listing = std::move(listing);
         m_scanned = true;
         m_scanDue = false;
         m_passesSinceScan = 0;
@@ -58,7 +74,7 @@ Reading<FrequencyReading> CpuFrequencyReader::read()
     ProcFile::Text text;
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         int error = 0;
-        const ProcFile& file = *m_files[i];
+        const SysfsFile& file = *m_files[i];
         if (const auto khz = SysfsRead::integer(file, text, &error); khz && *khz > 0)
             m_last.policies[i].kilohertz = *khz;
         else if (error)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "FrequencyReading.h"
-#include "ProcFile.h"
 #include "Reading.h"
+#include "SysfsFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -28,13 +29,16 @@ public:
 
 private:
     void scan();
+    // affected_cpus, read at each look: processors go on and offline.
+    void readProcessors();
 
     const QString m_sysRoot;
     const int m_passesBetweenScans;
     int m_passesSinceScan = 0;
     bool m_scanDue = true;
     bool m_scanned = false;
+    QStringList m_listing; // of the folders looked into, at the last look
     bool m_absent = false;
     FrequencyReading m_last;
-    std::vector<std::unique_ptr<ProcFile>> m_files; // one a policy, in m_last's order
+    std::vector<std::unique_ptr<SysfsFile>> m_files; // one a policy, in m_last's order
 };

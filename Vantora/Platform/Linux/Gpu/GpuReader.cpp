@@ -29,7 +29,7 @@ bool isNumber(const char* name)
 }
 
 template <typename T>
-Reading<T> readValue(const std::unique_ptr<ProcFile>& file, const QString& card, const char* what,
+Reading<T> readValue(const std::unique_ptr<SysfsFile>& file, const QString& card, const char* what,
                      ProcFile::Text& text)
 {
     if (!file)
@@ -45,11 +45,11 @@ Reading<T> readValue(const std::unique_ptr<ProcFile>& file, const QString& card,
                                   QLatin1String(": not a number"));
 }
 
-std::unique_ptr<ProcFile> openIfThere(const QString& path)
+std::unique_ptr<SysfsFile> openIfThere(const QString& path)
 {
     if (!QFile::exists(path))
         return nullptr;
-    return std::make_unique<ProcFile>(QFile::encodeName(path));
+    return std::make_unique<SysfsFile>(QFile::encodeName(path));
 }
 
 bool sameClient(const DrmFdinfo& a, const DrmFdinfo& b)
@@ -120,7 +120,7 @@ void GpuReader::scanClients()
             if (n < qsizetype(dri.size()) || std::memcmp(target, dri.data(), dri.size()) != 0)
                 continue;
             infoPath = m_procRoot + '/' + p->d_name + "/fdinfo/" + f->d_name;
-            auto file = std::make_unique<ProcFile>(infoPath);
+            auto file = std::make_unique<SysfsFile>(infoPath);
             if (!file->read(text))
                 continue;
             auto info = DrmFdinfoParser::parse(QByteArrayView(text.data(), text.size()));

@@ -2,8 +2,8 @@
 
 #include "DrmFdinfo.h"
 #include "GpuReading.h"
-#include "ProcFile.h"
 #include "Reading.h"
+#include "SysfsFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,14 +43,14 @@ private:
     struct Card
     {
         GpuCard card;
-        std::unique_ptr<ProcFile> busy, vramUsed, vramTotal, power;
+        std::unique_ptr<SysfsFile> busy, vramUsed, vramTotal, power;
     };
     struct Client
     {
         qint64 pid = 0;
         DrmFdinfo last; // the counters of the last reading
         std::optional<Nanoseconds> lastAt;
-        std::unique_ptr<ProcFile> fdinfo;
+        std::unique_ptr<SysfsFile> fdinfo;
     };
     void scanCards();
     void scanClients();

@@ -91,7 +91,7 @@ void HwmonReader::scanHwmon(QStringList& chipNames)
             s.key = keyOf(s.chip, device, s.label);
             s.criticalMillidegrees = SysfsRead::integer(dir + stem + QLatin1String("_crit"));
             s.maximumMillidegrees = SysfsRead::integer(dir + stem + QLatin1String("_max"));
-            m_inputs.push_back({std::make_unique<ProcFile>(
+            m_inputs.push_back({std::make_unique<SysfsFile>(
                                     QFile::encodeName(dir + stem + QLatin1String("_input"))),
                                 false, m_last.sensors.size()});
             m_last.sensors.push_back(std::move(s));
@@ -103,7 +103,7 @@ void HwmonReader::scanHwmon(QStringList& chipNames)
             f.label = labelOf(stem);
             f.devicePath = device;
             f.key = keyOf(f.chip, device, f.label);
-            m_inputs.push_back({std::make_unique<ProcFile>(
+            m_inputs.push_back({std::make_unique<SysfsFile>(
                                     QFile::encodeName(dir + stem + QLatin1String("_input"))),
                                 true, m_last.fans.size()});
             m_last.fans.push_back(std::move(f));
@@ -144,7 +144,7 @@ void HwmonReader::scanThermalZones(const QStringList& chipNames)
             }
         }
         m_inputs.push_back(
-            {std::make_unique<ProcFile>(QFile::encodeName(dir + QLatin1String("temp"))), false,
+            {std::make_unique<SysfsFile>(QFile::encodeName(dir + QLatin1String("temp"))), false,
              m_last.sensors.size()});
         m_last.sensors.push_back(std::move(s));
     }
@@ -156,7 +156,12 @@ Reading<HeatReading> HwmonReader::read()
         return ReadingFailure::missing(QStringLiteral("no hwmon sensors or thermal zones"));
     if (m_scanDue || ++m_passesSinceScan >= m_passesBetweenScans) {
         const bool first = !m_scanned;
-        scan();
+        // A look lists the folders; only a new listing is looked into.
+        QStringList listing = SysfsRead::listing({m_sysRoot + QLatin1String("/class/hwmon"),
+                                                  m_sysRoot + QLatin1String("/class/thermal")});
+        if (first || m_scanDue || listing != m_listing)
+            scan();
+        m_listing = std::move(listing);
         m_scanned = true;
         m_scanDue = false;
         m_passesSinceScan = 0;

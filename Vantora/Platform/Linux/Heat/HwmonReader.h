@@ -1,10 +1,11 @@
 #pragma once
 
 #include "HeatReading.h"
-#include "ProcFile.h"
 #include "Reading.h"
+#include "SysfsFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -32,7 +33,7 @@ public:
 private:
     struct Input
     {
-        std::unique_ptr<ProcFile> file;
+        std::unique_ptr<SysfsFile> file;
         bool fan = false;
         std::size_t index = 0; // into m_last.sensors or m_last.fans
     };
@@ -45,6 +46,7 @@ private:
     int m_passesSinceScan = 0;
     bool m_scanDue = true;
     bool m_scanned = false;
+    QStringList m_listing; // of the folders looked into, at the last look
     bool m_absent = false;
     HeatReading m_last; // the names, keys and limits; values rewritten each read
     std::vector<Input> m_inputs;

@@ -2,6 +2,7 @@
 
 #include "ErrorText.h"
 #include "PowerSupplyParser.h"
+#include "SysfsRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ void PowerSupplyReader::scan()
     for (const QString& name : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString uevent = dir + QLatin1Char('/') + name + QLatin1String("/uevent");
         if (QFile::exists(uevent))
-            m_uevents.push_back(std::make_unique<ProcFile>(QFile::encodeName(uevent)));
+            m_uevents.push_back(std::make_unique<SysfsFile>(QFile::encodeName(uevent)));
     }
 }
 
@@ -37,7 +38,12 @@ Reading<PowerReading> PowerSupplyReader::read()
         return ReadingFailure::missing(absentReason);
     if (m_scanDue || ++m_passesSinceScan >= m_passesBetweenScans) {
         const bool first = !m_scanned;
-        scan();
+        // A look lists the folders; only a new listing is looked into.
+        QStringList listing =
+            SysfsRead::listing({m_sysRoot + QLatin1String("/class/power_supply")});
+        if (first || m_scanDue || listing != m_listing)
+            scan();
+        m_listing = std::move(listing);
         m_scanned = true;
         m_scanDue = false;
         m_passesSinceScan = 0;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "PowerReading.h"
-#include "ProcFile.h"
 #include "Reading.h"
+#include "SysfsFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ private:
     int m_passesSinceScan = 0;
     bool m_scanDue = true;
     bool m_scanned = false;
+    QStringList m_listing; // of the folders looked into, at the last look
     bool m_absent = false;
-    std::vector<std::unique_ptr<ProcFile>> m_uevents; // in the order of the names
+    std::vector<std::unique_ptr<SysfsFile>> m_uevents; // in the order of the names
 };

@@ -65,6 +65,17 @@ QStringList SysfsRead::numbered(const QString& folder, const QString& prefix)
     return names;
 }
 
+QStringList SysfsRead::listing(const QStringList& folders)
+{
+    QStringList names;
+    for (const QString& folder : folders) {
+        names.append(folder);
+        names.append(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                                            QDir::Name));
+    }
+    return names;
+}
+
 QString SysfsRead::target(const QString& root, const QString& link)
 {
     const QFileInfo info(link);
@@ -83,7 +94,7 @@ QString SysfsRead::targetName(const QString& link)
     return target.isEmpty() ? QString() : QFileInfo(target).fileName();
 }
 
-std::optional<qint64> SysfsRead::integer(const ProcFile& file, ProcFile::Text& text, int* error)
+std::optional<qint64> SysfsRead::integer(const SysfsFile& file, ProcFile::Text& text, int* error)
 {
     if (!file.read(text, error))
         return std::nullopt;

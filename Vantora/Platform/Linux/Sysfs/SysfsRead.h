@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProcFile.h"
+#include "SysfsFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,9 @@ public:
     // numbers that follow it ("hwmon2" before "hwmon10"), links to folders
     // too; none when the folder is not there.
     static QStringList numbered(const QString& folder, const QString& prefix);
+    // The names in the folders, each folder's after its path, for a look to
+    // tell whether anything came or went.
+    static QStringList listing(const QStringList& folders);
     // The number after prefix in name ("temp12_input", "temp" gives 12).
     static std::optional<int> numberAfter(const QString& name, const QString& prefix);
     // Where a link leads, as a path below root ("/devices/pci0000:00/..."),
@@ -31,5 +35,5 @@ public:
     // The last part of the link's target ("amdgpu" for device/driver).
     static QString targetName(const QString& link);
     // A value file read every pass: opened once, read with pread().
-    static std::optional<qint64> integer(const ProcFile& file, ProcFile::Text& text, int* error);
+    static std::optional<qint64> integer(const SysfsFile& file, ProcFile::Text& text, int* error);
 };
