@@ -77,6 +77,18 @@ void tst_PowerSupplyParser::readsASupply_data()
     QTest::newRow("mains")
         << QByteArray("POWER_SUPPLY_NAME=AC\nPOWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1\n")
         << "AC" << Watts() << Seconds() << Seconds() << false;
+    // Found by the fuzz target: a draw below zero.
+    QTest::newRow("a negative voltage gives no draw")
+        << QByteArray("POWER_SUPPLY_NAME=BAT1\nPOWER_SUPPLY_TYPE=Battery\n"
+                      "POWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_VOLTAGE_NOW=-2437000\n"
+                      "POWER_SUPPLY_CURRENT_NOW=1652000\nPOWER_SUPPLY_CHARGE_FULL=4012000\n"
+                      "POWER_SUPPLY_CHARGE_NOW=1805000\n")
+        << "BAT1" << Watts() << Seconds() << Seconds(4809) << true;
+    QTest::newRow("a negative time of the kernel's is worked out instead")
+        << QByteArray("POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\n"
+                      "POWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_POWER_NOW=10000000\n"
+                      "POWER_SUPPLY_ENERGY_NOW=20000000\nPOWER_SUPPLY_TIME_TO_EMPTY_NOW=-1\n")
+        << "BAT0" << Watts(10.0) << Seconds(7200) << Seconds() << true;
     QTest::newRow("a figure that is no number is left out")
         << QByteArray("POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\n"
                       "POWER_SUPPLY_POWER_NOW=lots\n")

@@ -80,8 +80,16 @@ std::optional<PowerSupply> PowerSupplyParser::parse(QByteArrayView uevent)
     if (s.name.isEmpty() || s.type.isEmpty())
         return std::nullopt;
 
+    // Some drivers sign the power as they sign the current; a negative
+    // voltage or time is no figure at all.
     if (s.powerMicrowatts)
         s.powerMicrowatts = std::llabs(*s.powerMicrowatts);
+    if (s.voltageMicrovolts && *s.voltageMicrovolts < 0)
+        s.voltageMicrovolts.reset();
+    if (kernelToEmpty && *kernelToEmpty < 0)
+        kernelToEmpty.reset();
+    if (kernelToFull && *kernelToFull < 0)
+        kernelToFull.reset();
     if (s.powerMicrowatts)
         s.watts = double(*s.powerMicrowatts) / 1e6;
     else if (s.currentMicroamps && s.voltageMicrovolts)
