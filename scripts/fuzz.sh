@@ -27,7 +27,8 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats
     fuzz_rtnlstatsreplies fuzz_netdev fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_httpreply fuzz_prometheustext fuzz_prometheusvector
-    fuzz_prometheusrange fuzz_prometheustargets fuzz_prometheusalerts fuzz_historyfile)
+    fuzz_prometheusrange fuzz_prometheustargets fuzz_prometheusalerts fuzz_historyfile
+    fuzz_sysfsvalue fuzz_powersupply fuzz_drmfdinfo)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
 JOBS=${JOBS:-$(nproc)}
@@ -93,6 +94,19 @@ seed() {
     fuzz_historyfile)
         for f in tests/Monitor/fixtures/history-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
+        done ;;
+    fuzz_sysfsvalue)
+        # Every attribute of the hand-written tree but the uevents.
+        find "$fixtures"/heat-tree/sys -type f ! -name uevent | while read -r f; do
+            cp "$f" "$corpus/seed-$(echo "${f#"$fixtures"/heat-tree/}" | tr / _)"
+        done ;;
+    fuzz_powersupply)
+        find "$fixtures"/heat-tree/sys/devices -path '*power_supply*' -name uevent | while read -r f; do
+            cp "$f" "$corpus/seed-$(basename "$(dirname "$f")")"
+        done ;;
+    fuzz_drmfdinfo)
+        find "$fixtures"/heat-tree/proc -path '*fdinfo*' -type f | while read -r f; do
+            cp "$f" "$corpus/seed-$(echo "${f#"$fixtures"/heat-tree/}" | tr / _)"
         done ;;
     esac
 }

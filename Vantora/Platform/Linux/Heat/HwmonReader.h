@@ -1,0 +1,53 @@
+#pragma once
+
+#include "HeatReading.h"
+#include "Reading.h"
+#include "SysfsFile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// The temperatures and fans of /sys/class/hwmon, and the thermal zones of
+// /sys/class/thermal whose type no hwmon chip is named after (the kernel
+// gives most zones a hwmon twin), under sysRoot (a test's tree).
+//
+// The files are found at the first read and again every passesBetweenScans
+// reads, or at the next after a value file went away; between those a read
+// reads only the known value files, kept open and read with pread(). Labels
+// and limits are read when the files are found. When the first look finds
+// nothing to read, the reading is absent for good and nothing is opened
+// again. Calls run one at a time.
+class HwmonReader
+{
+public:
+    explicit HwmonReader(QString sysRoot = QStringLiteral("/sys"), int passesBetweenScans = 60);
+    ~HwmonReader();
+
+    Reading<HeatReading> read();
+    // The next read looks for the files again (unless absent for good).
+    void rescan() { m_scanDue = true; }
+
+private:
+    struct Input
+    {
+        std::unique_ptr<SysfsFile> file;
+        bool fan = false;
+        std::size_t index = 0; // into m_last.sensors or m_last.fans
+    };
+    void scan();
+    void scanHwmon(QStringList& chipNames);
+    void scanThermalZones(const QStringList& chipNames);
+
+    const QString m_sysRoot;
+    const int m_passesBetweenScans;
+    int m_passesSinceScan = 0;
+    bool m_scanDue = true;
+    bool m_scanned = false;
+    QStringList m_listing; // of the folders looked into, at the last look
+    bool m_absent = false;
+    HeatReading m_last; // the names, keys and limits; values rewritten each read
+    std::vector<Input> m_inputs;
+};
