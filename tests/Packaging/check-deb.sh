@@ -199,8 +199,10 @@ for path in ./usr/bin/vantora \
     ./usr/share/doc/vantora/copyright; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
-if ! dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/vantora/copyright 2>/dev/null |
-    grep -qxF "License: $license"; then
+# The whole file is read before it is searched: a grep that stops at the
+# first match would cut tar off mid-write and fail the pipe.
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/vantora/copyright 2>/dev/null)
+if ! grep -qxF "License: $license" <<<"$copyright"; then
     fail "the package's copyright file does not name $license"
 fi
 
