@@ -201,7 +201,8 @@ for path in ./usr/bin/vantora \
 done
 # The whole file is read before it is searched: a grep that stops at the
 # first match would cut tar off mid-write and fail the pipe.
-copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/vantora/copyright 2>/dev/null)
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/vantora/copyright 2>/dev/null) ||
+    copyright=
 if ! grep -qxF "License: $license" <<<"$copyright"; then
     fail "the package's copyright file does not name $license"
 fi
