@@ -69,8 +69,8 @@ void Vantora::updateMetrics()
     r.memory = m_memory.take(memory);
     r.disk = m_disk.take(*m_reader);
     r.swap = m_swap.take(memory);
-    r.diskActivity = m_diskActivity.take(m_reader->diskCounters(), m_clock->steadyNow());
-    r.pressure = m_pressure.take(m_reader->pressure(), m_clock->steadyNow());
+    r.diskActivity = m_diskActivity.take(*m_reader, m_clock->steadyNow());
+    r.pressure = m_pressure.take(*m_reader, m_clock->steadyNow());
     r.at = m_clock->steadyNow();
     m_mainQueue.post([this, r = std::move(r)] { publish(r); });
     updateNetwork();
@@ -276,8 +276,8 @@ void Vantora::fill(const QList<PastReading>& readings)
         r.memory = MemorySampler::takePast(past.memory);
         r.disk = m_disk.takePast(past.rootFileSystem);
         r.swap = SwapSampler::takePast(past.memory);
-        r.diskActivity = m_diskActivity.takePast(past.disks, r.at);
-        r.pressure = m_pressure.takePast(past.pressure, r.at);
+        r.diskActivity = m_diskActivity.takePast(past.part<DiskCounters>(), r.at);
+        r.pressure = m_pressure.takePast(past.part<PressureReading>(), r.at);
         network.push_back({past.network, r.at, starts});
         // A reading that starts the differences has taken its place in
         // them and shows nothing.

@@ -74,7 +74,9 @@ public:
 
     explicit RecordingReader(std::shared_ptr<SystemReader> source, bool remote = false)
         : m_source(std::move(source)), m_remote(remote)
-    {}
+    {
+        addSourcesOf(*m_source);
+    }
 
     Ticks ticks() const
     {
@@ -151,8 +153,6 @@ public:
         m_network = {monotonicSeconds(at), reading.counters.value_or(InterfaceCounters{})};
         return reading;
     }
-    Reading<DiskCounters> diskCounters() override { return m_source->diskCounters(); }
-    Reading<PressureReading> pressure() override { return m_source->pressure(); }
     Reading<QStringList> dataFileSystems() override { return m_source->dataFileSystems(); }
     Reading<DiskReading> fileSystem(const QString& mountPoint) override
     {

@@ -1,9 +1,18 @@
 #include "DiskActivitySampler.h"
 
+#include "DiskActivitySource.h"
+
 #include "BoundedHistory.h"
 #include "Rates.h"
 
 #include <algorithm>
+
+DiskActivitySampler::Reading DiskActivitySampler::take(const SystemReader& reader,
+                                                       Clock::SteadyTimePoint now)
+{
+    DiskActivitySource* source = reader.source<DiskActivitySource>();
+    return take(source ? source->diskCounters() : ReadingFailure::notKept(), now);
+}
 
 DiskActivitySampler::Reading DiskActivitySampler::take(const ::Reading<DiskCounters>& counters,
                                                        Clock::SteadyTimePoint now)

@@ -1,5 +1,7 @@
 #include "PressureSampler.h"
 
+#include "PressureSource.h"
+
 #include "BoundedHistory.h"
 #include "LogCategories.h"
 #include "Rates.h"
@@ -9,6 +11,13 @@
 
 PressureSampler::PressureSampler(QObject* parent) : SectionSampler(parent), m_said(vantoraMonitor())
 {}
+
+PressureSampler::Reading PressureSampler::take(const SystemReader& reader,
+                                               Clock::SteadyTimePoint now)
+{
+    PressureSource* source = reader.source<PressureSource>();
+    return take(source ? source->pressure() : ReadingFailure::notKept(), now);
+}
 
 PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>& reading,
                                                Clock::SteadyTimePoint now)

@@ -3,12 +3,14 @@
 // them for a couple of passes. These are the only tests that wait real
 // seconds: the first load reading needs two passes, one second apart.
 
+#include "DiskActivitySource.h"
 #include "DiskStatsParser.h"
 #include "FileSystemQuery.h"
 #include "Fixture.h"
 #include "LinuxSystemReader.h"
 #include "NetDevParser.h"
 #include "PressureParser.h"
+#include "PressureSource.h"
 #include "ProcFile.h"
 #include "Vantora.h"
 
@@ -405,7 +407,7 @@ void tst_LinuxSystemReader::diskCountersKeepTheWholeDisks()
     LinuxSystemReader reader;
     for (int pass = 0; pass < 2; ++pass) { // the second answers from what it learned
         const auto before = DiskStatsParser::parse(procText("/proc/diskstats"));
-        const Reading<DiskCounters> disks = reader.diskCounters();
+        const Reading<DiskCounters> disks = reader.source<DiskActivitySource>()->diskCounters();
         const auto after = DiskStatsParser::parse(procText("/proc/diskstats"));
         QVERIFY(before && disks && after);
         QStringList expected;
@@ -436,12 +438,12 @@ void tst_LinuxSystemReader::pressureMatchesProcPressure()
     const std::optional<quint64> cpuBefore = total("/proc/pressure/cpu");
     const std::optional<quint64> ioBefore = total("/proc/pressure/io");
     const std::optional<quint64> memoryBefore = total("/proc/pressure/memory");
-    const Reading<PressureReading> reading = reader.pressure();
+    const Reading<PressureReading> reading = reader.source<PressureSource>()->pressure();
     if (!cpuBefore || !ioBefore || !memoryBefore) {
         // A kernel without pressure stall information, or booted with
         // psi=0: nothing, and nothing after.
         QCOMPARE(reading, std::nullopt);
-        QCOMPARE(reader.pressure(), std::nullopt);
+        QCOMPARE(reader.source<PressureSource>()->pressure(), std::nullopt);
         return;
     }
     QVERIFY(reading);
@@ -475,14 +477,14 @@ void tst_LinuxSystemReader::pressureIsReadAgainAfterAFailedRead()
     QVERIFY(tree.writePressure());
     QVERIFY(tree.write(file, text));
     LinuxSystemReader reader(tree.root());
-    const Reading<PressureReading> failed = reader.pressure();
+    const Reading<PressureReading> failed = reader.source<PressureSource>()->pressure();
     QCOMPARE(failed, std::nullopt);
     QCOMPARE(failed.reason(), QFile::decodeName(tree.root()) + u'/' + file + ": not understood");
     QVERIFY(!failed.absent());
-    QCOMPARE(reader.pressure(), std::nullopt);
+    QCOMPARE(reader.source<PressureSource>()->pressure(), std::nullopt);
     QVERIFY(tree.writePressure());
     QVERIFY(capturedPressure());
-    QCOMPARE(reader.pressure(), capturedPressure());
+    QCOMPARE(reader.source<PressureSource>()->pressure(), capturedPressure());
 }
 
 void tst_LinuxSystemReader::absentPressureIsLeftAlone_data()
@@ -504,17 +506,17 @@ void tst_LinuxSystemReader::absentPressureIsLeftAlone()
     for (const QString& name : present)
         QVERIFY(tree.write(name, Fixture::read("pressure-cpu-captured")));
     LinuxSystemReader reader(tree.root());
-    const Reading<PressureReading> first = reader.pressure();
+    const Reading<PressureReading> first = reader.source<PressureSource>()->pressure();
     QCOMPARE(first, std::nullopt);
     QVERIFY(first.absent());
     QVERIFY2(first.reason().endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))),
              qPrintable(first.reason()));
     QVERIFY(tree.writePressure());
-    const Reading<PressureReading> again = reader.pressure();
+    const Reading<PressureReading> again = reader.source<PressureSource>()->pressure();
     QCOMPARE(again, std::nullopt);
     QVERIFY(again.absent());
     QCOMPARE(again.reason(), first.reason());
-    QVERIFY(LinuxSystemReader(tree.root()).pressure());
+    QVERIFY(LinuxSystemReader(tree.root()).source<PressureSource>()->pressure());
 }
 
 void tst_LinuxSystemReader::failedReadingsNameTheirFile_data()
@@ -547,11 +549,11 @@ void tst_LinuxSystemReader::failedReadingsNameTheirFile()
             return std::nullopt;
         return reading.reason();
     };
-    const std::optional<QString> reason = file == "stat"      ? reasonOf(reader.processorTicks())
-                                          : file == "meminfo" ? reasonOf(reader.memory())
-                                          : file == "diskstats"
-                                              ? reasonOf(reader.diskCounters())
-                                              : reasonOf(reader.dataFileSystems());
+    const std::optional<QString> reason =
+        file == "stat"        ? reasonOf(reader.processorTicks())
+        : file == "meminfo"   ? reasonOf(reader.memory())
+        : file == "diskstats" ? reasonOf(reader.source<DiskActivitySource>()->diskCounters())
+                              : reasonOf(reader.dataFileSystems());
     const QString path = QFile::decodeName(tree.root()) + u'/' + file;
     QCOMPARE(reason, path + ": " +
                          (missing ? QString::fromLocal8Bit(std::strerror(ENOENT))
