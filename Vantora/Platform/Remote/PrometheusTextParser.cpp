@@ -49,27 +49,38 @@ const char* skipBlanks(const char* p, const char* end)
     return p;
 }
 
-// A quoted label value from just past its opening quote, with \\, \" and
-// \n undone; p is left past the closing quote.
-std::optional<QByteArray> parseLabelValue(const char*& p, const char* end)
+// A quoted label value from just past its opening quote; p is left past the
+// closing quote. Its bytes as they are when they hold no escapes, or with
+// \\, \" and \n undone into `unescaped`; nothing without a closing quote.
+std::optional<QByteArrayView> parseLabelValue(const char*& p, const char* end,
+                                              QByteArray& unescaped)
 {
-    QByteArray value;
+    const char* const start = p;
+    while (p < end && *p != '"' && *p != '\\')
+        ++p;
+    if (p == end)
+        return std::nullopt; // no closing quote
+    if (*p == '"')
+        return QByteArrayView(start, p++ - start);
+    unescaped = QByteArray(start, p - start);
     while (p < end) {
         const char c = *p++;
         if (c == '"')
-            return value;
+            return QByteArrayView(unescaped);
         if (c == '\\' && p < end) {
             const char escaped = *p++;
-            value.append(escaped == 'n' ? '\n' : escaped);
+            unescaped.append(escaped == 'n' ? '\n' : escaped);
         } else
-            value.append(c);
+            unescaped.append(c);
     }
-    return std::nullopt; // no closing quote
+    return std::nullopt;
 }
 
-// From just past the opening brace to just past the closing one.
+// From just past the opening brace to just past the closing one, keeping
+// the labels read in `labels`.
 bool parseLabels(const char*& p, const char* end, ScrapeSample::Labels& labels)
 {
+    std::size_t escaped = 0;
     for (;;) {
         p = skipBlanks(p, end);
         if (p < end && *p == '}') {
@@ -89,13 +100,18 @@ bool parseLabels(const char*& p, const char* end, ScrapeSample::Labels& labels)
         if (p == end || *p != '"')
             return false;
         ++p;
-        std::optional<QByteArray> value = parseLabelValue(p, end);
+        std::optional<QByteArrayView>* slot = labels.slotFor(name);
+        if (slot && *slot)
+            return false; // a label given twice
+        // Escapes in a label not read are undone into a scrap, over and over.
+        QByteArray& unescaped = labels.unescaped[slot ? escaped : std::size(labels.unescaped) - 1];
+        const std::optional<QByteArrayView> value = parseLabelValue(p, end, unescaped);
         if (!value)
             return false;
-        if (std::optional<QByteArray>* slot = labels.slotFor(name)) {
-            if (*slot)
-                return false; // a label given twice
-            *slot = std::move(value);
+        if (slot) {
+            *slot = value;
+            if (value->data() == unescaped.constData() && !unescaped.isEmpty())
+                ++escaped;
         }
         p = skipBlanks(p, end);
         if (p < end && *p == ',')
@@ -179,7 +195,7 @@ constexpr std::array<QByteArrayView, 8> processorModes = {"user",   "nice", "sys
                                                           "iowait", "irq",  "softirq", "steal"};
 using ProcessorSlots = std::array<Slot, processorModes.size()>;
 
-std::optional<int> processorNumber(const QByteArray& label)
+std::optional<int> processorNumber(QByteArrayView label)
 {
     if (label.isEmpty() || label.size() > 6)
         return std::nullopt;
@@ -261,29 +277,60 @@ struct Gathered
             parts.emplace_back(part, part->gathering());
     }
 
-    void take(const Sample& s)
+    // Who reads a sample of the family: none, a core reading or a part.
+    enum Route : std::size_t
     {
-        const QByteArrayView name = s.name;
+        None,
+        Processor,
+        Memory,
+        FileSystem,
+        Received,
+        Sent,
+        FirstPart
+    };
+    std::size_t route(QByteArrayView name) const
+    {
         if (!name.startsWith("node_"))
-            return;
-        anyNodeMetric = true;
+            return None;
         if (name == "node_cpu_seconds_total")
+            return Processor;
+        if (name.startsWith("node_memory_"))
+            return Memory;
+        if (name.startsWith("node_filesystem_"))
+            return FileSystem;
+        if (name == "node_network_receive_bytes_total")
+            return Received;
+        if (name == "node_network_transmit_bytes_total")
+            return Sent;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i].first->reads(name))
+                return FirstPart + i;
+        }
+        return None;
+    }
+
+    void take(const Sample& s, std::size_t to)
+    {
+        switch (to) {
+        case None:
+            return;
+        case Processor:
             takeProcessor(s);
-        else if (name.startsWith("node_memory_"))
+            return;
+        case Memory:
             takeMemory(s);
-        else if (name.startsWith("node_filesystem_"))
+            return;
+        case FileSystem:
             takeFileSystem(s);
-        else if (name == "node_network_receive_bytes_total")
+            return;
+        case Received:
             takeInterface(s, &PairSlots::first);
-        else if (name == "node_network_transmit_bytes_total")
+            return;
+        case Sent:
             takeInterface(s, &PairSlots::second);
-        else {
-            for (const auto& [part, gathering] : parts) {
-                if (part->reads(name)) {
-                    tooMany = gathering->take(s);
-                    return;
-                }
-            }
+            return;
+        default:
+            tooMany = parts[to - FirstPart].second->take(s);
         }
     }
 
@@ -421,7 +468,9 @@ NodeReading PrometheusTextParser::parse(QByteArrayView text)
                     gathered.tooMany = QStringLiteral("series");
                     break;
                 }
-                gathered.take(*sample);
+                if (sample->name.startsWith("node_"))
+                    gathered.anyNodeMetric = true;
+                gathered.take(*sample, gathered.route(sample->name));
             }
         }
         line = eol + 1;

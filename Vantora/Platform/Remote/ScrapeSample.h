@@ -7,17 +7,22 @@
 
 // One sample line of a node_exporter reply, as its parser reads it: the
 // family's name, the labels that the families read are told apart by (the
-// others are passed over) and the value.
+// others are passed over) and the value. The name and the labels' values
+// are views of the reply's text, or of the sample's own bytes for a value
+// with escapes undone: valid while the sample is.
 struct ScrapeSample
 {
     struct Labels
     {
-        std::optional<QByteArray> cpu;
-        std::optional<QByteArray> mode;
-        std::optional<QByteArray> device;
-        std::optional<QByteArray> mountpoint;
+        std::optional<QByteArrayView> cpu;
+        std::optional<QByteArrayView> mode;
+        std::optional<QByteArrayView> device;
+        std::optional<QByteArrayView> mountpoint;
+        // The values that had escapes, undone, in the order met; the last
+        // for those of the labels passed over.
+        QByteArray unescaped[5];
 
-        std::optional<QByteArray>* slotFor(QByteArrayView name)
+        std::optional<QByteArrayView>* slotFor(QByteArrayView name)
         {
             if (name == "cpu")
                 return &cpu;

@@ -281,6 +281,11 @@ void tst_PrometheusTextParser::readsTheFormatsVariants_data()
     QTest::newRow("escaped label value")
         << QByteArray("node_network_receive_bytes_total{device=\"a\\\"b\\\\c\\nd\"} 7\n")
         << QStringLiteral("a\"b\\c\nd") << 7ull;
+    // Every label read with an escape, then one passed over with its own.
+    QTest::newRow("escapes in every label")
+        << QByteArray("node_network_receive_bytes_total{cpu=\"\\\"0\",mode=\"m\\\\\","
+                      "mountpoint=\"\\\\/\",device=\"a\\\\b\",z=\"q\\\"\\\\\"} 7\n")
+        << QStringLiteral("a\\b") << 7ull;
     QTest::newRow("UTF-8 label value")
         << QByteArray("node_network_receive_bytes_total{device=\"w\xc3\xa9\"} 7\n")
         << QStringLiteral("w\u00e9") << 7ull;
