@@ -243,6 +243,17 @@ void AddedReaderCalls(benchmark::State& state)
     }
 }
 
+// Finding a reader's sources, as each pass does for its sections beyond the
+// core readings.
+void SourceLookup(benchmark::State& state)
+{
+    FakeSystemReader reader;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reader.source<DiskActivitySource>());
+        benchmark::DoNotOptimize(reader.source<PressureSource>());
+    }
+}
+
 // The hand-off alone: an empty item to the background queue that posts an
 // empty update back, with the main thread waiting in its event loop. Every
 // pass pays this once for its network part.
@@ -459,6 +470,7 @@ BENCHMARK(ThreadHop)->MeasureProcessCPUTime();
 BENCHMARK(ReaderCalls)->MeasureProcessCPUTime();
 BENCHMARK(AddedRawReads)->MeasureProcessCPUTime();
 BENCHMARK(AddedReaderCalls)->MeasureProcessCPUTime();
+BENCHMARK(SourceLookup);
 BENCHMARK(RealPass)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(Dump, statistics, LinkDump::Statistics)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(Dump, links, LinkDump::Links)->MeasureProcessCPUTime();

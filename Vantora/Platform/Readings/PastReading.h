@@ -14,8 +14,8 @@
 // machine's figures (a Prometheus server's) kept it: the same readings as
 // SystemReader's, with the wall-clock time they were taken at. A missing
 // figure is absent, as in a live reading. The records of the resources that
-// come as sources are parts (part<PressureReading>()), put in by the
-// resource's own reading of the store.
+// come as sources are parts (part<T>() of the source's record), put in by
+// the resource's own reading of the store.
 struct PastReading : ReadingParts
 {
     Clock::TimePoint takenAt;

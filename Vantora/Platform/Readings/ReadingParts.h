@@ -7,9 +7,9 @@
 #include <vector>
 
 // The figures of a reading beyond the ones every reader takes, one record
-// of each type (a PressureReading, the DiskCounters), each put in by the
-// resource's own code and read back by its type: no record is absent.
-// A handful at most, so a look-up is a walk over a short list.
+// of each type (a resource's record, from its folder), each put in by the
+// resource's own code and read back by its type; one never put in is
+// absent. A handful at most, so a look-up is a walk over a short list.
 class ReadingParts
 {
 public:

@@ -30,9 +30,9 @@
 //
 // The resources that some readers take and others do not come as sources
 // (ReadingSource), each with its interface in a folder of Readings/ of its
-// own: source<PressureSource>() is the reader's, or null when it takes no
-// such readings. A source is used on the thread that takes the pass's
-// readings (the main thread) unless its own header says otherwise.
+// own: source<Source>() is the reader's, or null when it takes no such
+// readings. A source is used on the thread that takes the pass's readings
+// (the main thread) unless its own header says otherwise.
 class SystemReader
 {
 public:

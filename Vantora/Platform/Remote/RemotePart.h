@@ -13,9 +13,9 @@ struct NodeReading;
 struct PastReading;
 class RemoteSystemReader;
 
-// One resource of another machine beyond the core readings (pressure, the
-// disks' activity), read from node_exporter's families by its own code: the
-// families it reads from a reply, what it makes of them (its record among
+// One resource of another machine beyond the core readings, in a folder of
+// Remote/ of its own, read from node_exporter's families by its own code:
+// the families it reads from a reply, what it makes of them (its record among
 // the reply's parts), its source of readings for a remote reader, and its
 // record of a Prometheus server's past. RemoteParts lists them.
 class RemotePart
@@ -36,7 +36,7 @@ public:
     virtual ~RemotePart() = default;
 
     // The families, as alternatives of a PromQL regular expression
-    // ("node_disk_(read|written)_bytes_total"), for the server's queries.
+    // ("node_hwmon_temp_celsius|node_thermal_zone_temp"), for the server's queries.
     virtual QLatin1String families() const = 0;
     // Whether a sample's name is of one of them.
     virtual bool reads(QByteArrayView name) const = 0;
