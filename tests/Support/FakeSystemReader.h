@@ -17,12 +17,21 @@
 // network one may be called from the monitor's background thread, so all
 // state sits behind a mutex. onNetworkRead, when set, runs inside that call
 // on the background thread (to hold a pass in flight, say). The disk
-// counters and pressure come from sources of its own, set the same way.
+// counters and pressure come from sources of its own, set the same way;
+// made with Sources::None, it has neither, as a reader that does not take
+// them.
 class FakeSystemReader : public SystemReader
 {
 public:
-    FakeSystemReader()
+    enum class Sources
     {
+        All,
+        None
+    };
+    explicit FakeSystemReader(Sources sources = Sources::All)
+    {
+        if (sources == Sources::None)
+            return;
         addSource(std::make_shared<DiskActivity>(*this));
         addSource(std::make_shared<Pressure>(*this));
     }
