@@ -168,7 +168,8 @@ private:
     // The problem of the requests since the last reply, for the readings.
     QString m_failure;
 
-    // Which reply each reading last served; under m_mutex.
+    // Which reply each reading last served (a source keeps its own); under
+    // m_mutex.
     std::uint64_t m_processorsServed = 0;
     std::uint64_t m_memoryServed = 0;
     std::uint64_t m_diskServed = 0;

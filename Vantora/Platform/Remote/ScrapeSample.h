@@ -9,7 +9,7 @@
 // family's name, the labels that the families read are told apart by (the
 // others are passed over) and the value. The name and the labels' values
 // are views of the reply's text, or of the sample's own bytes for a value
-// with escapes undone: valid while the sample is.
+// with escapes undone: valid while both the text and the sample are.
 struct ScrapeSample
 {
     struct Labels
