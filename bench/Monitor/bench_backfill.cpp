@@ -57,8 +57,8 @@ void FillMonitor(benchmark::State& state)
             r.memory = MemoryReading{1u << 30, 1000, 1000, 4096, 0, 0};
             r.rootFileSystem = DiskReading::sizes(1000, 500);
             r.network = {{QStringLiteral("eth0"), {bytes, bytes, true}}};
-            r.disks = DiskCounters{{QStringLiteral("sda"), {bytes, bytes}}};
-            r.pressure = PressureReading{bytes, bytes, bytes};
+            r.setPart(std::optional(DiskCounters{{QStringLiteral("sda"), {bytes, bytes}}}));
+            r.setPart(std::optional(PressureReading{bytes, bytes, bytes}));
             readings.append(std::move(r));
         }
     }

@@ -3,11 +3,13 @@
 
 #include "BackgroundQueue.h"
 #include "BenchmarkMain.h"
+#include "DiskActivitySource.h"
 #include "FakeSystemReader.h"
 #include "HistoryFile.h"
 #include "LinuxSystemReader.h"
 #include "MainQueue.h"
 #include "PassRunner.h"
+#include "PressureSource.h"
 #include "RtnlLinkSocket.h"
 
 #include <QCoreApplication>
@@ -203,8 +205,8 @@ void ReaderCalls(benchmark::State& state)
         benchmark::DoNotOptimize(reader.memory());
         benchmark::DoNotOptimize(reader.dataFileSystems());
         benchmark::DoNotOptimize(reader.fileSystem(root));
-        benchmark::DoNotOptimize(reader.diskCounters());
-        benchmark::DoNotOptimize(reader.pressure());
+        benchmark::DoNotOptimize(reader.source<DiskActivitySource>()->diskCounters());
+        benchmark::DoNotOptimize(reader.source<PressureSource>()->pressure());
         benchmark::DoNotOptimize(reader.networkCounters());
     }
 }
@@ -235,9 +237,20 @@ void AddedReaderCalls(benchmark::State& state)
 {
     LinuxSystemReader reader;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(reader.diskCounters());
-        benchmark::DoNotOptimize(reader.pressure());
+        benchmark::DoNotOptimize(reader.source<DiskActivitySource>()->diskCounters());
+        benchmark::DoNotOptimize(reader.source<PressureSource>()->pressure());
         benchmark::DoNotOptimize(reader.dataFileSystems());
+    }
+}
+
+// Finding a reader's sources, as each pass does for its sections beyond the
+// core readings.
+void SourceLookup(benchmark::State& state)
+{
+    FakeSystemReader reader;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reader.source<DiskActivitySource>());
+        benchmark::DoNotOptimize(reader.source<PressureSource>());
     }
 }
 
@@ -457,6 +470,7 @@ BENCHMARK(ThreadHop)->MeasureProcessCPUTime();
 BENCHMARK(ReaderCalls)->MeasureProcessCPUTime();
 BENCHMARK(AddedRawReads)->MeasureProcessCPUTime();
 BENCHMARK(AddedReaderCalls)->MeasureProcessCPUTime();
+BENCHMARK(SourceLookup);
 BENCHMARK(RealPass)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(Dump, statistics, LinkDump::Statistics)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(Dump, links, LinkDump::Links)->MeasureProcessCPUTime();

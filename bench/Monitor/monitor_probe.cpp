@@ -90,7 +90,9 @@ public:
 
     explicit RecordingReader(std::shared_ptr<SystemReader> source, bool remote = false)
         : m_source(std::move(source)), m_remote(remote)
-    {}
+    {
+        addSourcesOf(*m_source);
+    }
 
     Ticks ticks() const
     {
@@ -167,8 +169,6 @@ public:
         m_network = {monotonicSeconds(at), reading.counters.value_or(InterfaceCounters{})};
         return reading;
     }
-    Reading<DiskCounters> diskCounters() override { return m_source->diskCounters(); }
-    Reading<PressureReading> pressure() override { return m_source->pressure(); }
     Reading<QStringList> dataFileSystems() override { return m_source->dataFileSystems(); }
     Reading<DiskReading> fileSystem(const QString& mountPoint) override
     {
@@ -288,7 +288,8 @@ void feedAlerts(AlertEngine& engine, const Vantora& m, double began)
             break;
         case AlertCondition::Kind::Swap:
             if (m.section<SwapSampler>()->snapshot().available)
-                figure = percentOf(m.section<SwapSampler>()->snapshot().used, m.section<SwapSampler>()->snapshot().total);
+                figure = percentOf(m.section<SwapSampler>()->snapshot().used,
+                                   m.section<SwapSampler>()->snapshot().total);
             break;
         case AlertCondition::Kind::FileSystem:
             if (m.diskAvailable())

@@ -4,6 +4,8 @@
 // loopback or nameless, a pressure figure is finite and not negative, and
 // the same text always parses to the same result.
 
+#include "DeviceBytes.h"
+#include "PressureSeconds.h"
 #include "PrometheusTextParser.h"
 
 #include <cmath>
@@ -24,7 +26,9 @@ bool same(const NodeReading& a, const NodeReading& b)
     return a.fromNodeExporter == b.fromNodeExporter && a.processors == b.processors &&
            a.memory == b.memory && a.swapTotalBytes == b.swapTotalBytes &&
            a.swapFreeBytes == b.swapFreeBytes && same(a.rootFileSystem, b.rootFileSystem) &&
-           a.network == b.network && a.disks == b.disks && a.pressure == b.pressure;
+           a.network == b.network &&
+           a.parts.part<DeviceBytesByName>() == b.parts.part<DeviceBytesByName>() &&
+           a.parts.part<PressureSeconds>() == b.parts.part<PressureSeconds>();
 }
 
 bool usable(const std::optional<double>& seconds)
@@ -47,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto it = first.network.cbegin(); it != first.network.cend(); ++it)
         if (it.key().isEmpty() || it.key() == u"lo")
             std::abort();
-    const PressureSeconds& p = first.pressure;
+    const PressureSeconds p = first.parts.part<PressureSeconds>().value_or(PressureSeconds{});
     if (!usable(p.cpuWaiting) || !usable(p.ioWaiting) || !usable(p.ioStalled) ||
         !usable(p.memoryWaiting) || !usable(p.memoryStalled))
         std::abort();

@@ -67,8 +67,8 @@ public:
             1000 * 4096, static_cast<quint64>(std::lround(10.0 * (100 - used))), 0, 4096, 200, 50};
         r.rootFileSystem = DiskReading::sizes(100, 40);
         r.network = {{QStringLiteral("eth0"), {m_rx, 0, true}}};
-        r.disks = DiskCounters{{QStringLiteral("sda"), {m_read, 0}}};
-        r.pressure = PressureReading{m_stall, m_stall, m_stall};
+        r.setPart(std::optional(DiskCounters{{QStringLiteral("sda"), {m_read, 0}}}));
+        r.setPart(std::optional(PressureReading{m_stall, m_stall, m_stall}));
         return r;
     }
     Clock::TimePoint at() const { return m_at; }
@@ -264,8 +264,8 @@ void tst_Fill::missingFiguresStayAbsent()
     QList<PastReading> readings;
     for (int i = 0; i < 5; ++i) {
         PastReading r = past.next(1s, i == 3 ? 0 : 10.0 * i, 0);
-        r.pressure.reset();
-        r.disks.reset();
+        r.setPart<PressureReading>(std::nullopt);
+        r.setPart<DiskCounters>(std::nullopt);
         r.network.clear();
         r.memory->swapTotalBytes = 0;
         r.memory->swapFreeBytes = 0;

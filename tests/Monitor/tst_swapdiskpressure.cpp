@@ -70,6 +70,7 @@ private slots:
     void pressureFailuresAreSaidOnceASpell();
     void snapshotsStandUntilTheirReadingsFail_data();
     void snapshotsStandUntilTheirReadingsFail();
+    void aReaderWithoutTheirSourcesHasNoActivityOrPressure();
     void fileSystemsAndTheChosenOne();
     void aChosenFileSystemOfAnyTypeIsShown();
     void choosingAFileSystemDropsAReadingOnItsWay();
@@ -320,6 +321,32 @@ void tst_SwapDiskPressure::missingPressureIsSaidOnce()
     QCOMPARE(available.count(), 0);
     QVERIFY(rig.monitor->section<PressureSampler>()->snapshot().cpuHistory.isEmpty());
     QCOMPARE(err.text(), QByteArray("Pressure stall information is not available\n"));
+}
+
+void tst_SwapDiskPressure::aReaderWithoutTheirSourcesHasNoActivityOrPressure()
+{
+    OutputCapture err(stderr);
+    QVERIFY(err.capturing());
+    MonitorRig rig(std::make_shared<FakeSystemReader>(FakeSystemReader::Sources::None));
+    // Set, but nothing reaches them.
+    rig.reader->setDiskCounters(disks({{"sda", 100, 200}}));
+    rig.reader->setPressure(PressureReading{1000, 2000, 3000});
+    QVERIFY(rig.start());
+    for (int pass = 0; pass < 4; ++pass) {
+        rig.reader->setDiskCounters(disks({{"sda", 100u * (pass + 2), 200}}));
+        QVERIFY(rig.tick());
+    }
+    QVERIFY(!rig.monitor->section<DiskActivitySampler>()->snapshot().available);
+    QVERIFY(rig.monitor->section<DiskActivitySampler>()->snapshot().rates.isEmpty());
+    QCOMPARE(rig.monitor->section<DiskActivitySampler>()->snapshot().reason,
+             QStringLiteral("not kept by this source"));
+    QVERIFY(!rig.monitor->section<PressureSampler>()->snapshot().available);
+    QCOMPARE(rig.monitor->section<PressureSampler>()->snapshot().reason,
+             QStringLiteral("not kept by this source"));
+    QVERIFY(rig.monitor->section<PressureSampler>()->snapshot().cpuHistory.isEmpty());
+    // Absent for good: said once.
+    QCOMPARE(err.text(),
+             QByteArray("Pressure stall information is not available: not kept by this source\n"));
 }
 
 void tst_SwapDiskPressure::pressureFailuresAreSaidOnceASpell_data()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DiskActivitySource.h"
+#include "PressureSource.h"
 #include "SystemReader.h"
 
 #include <QMutex>
@@ -7,16 +9,33 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 // Readings set by the test, each a value or a failure with its reason
 // (std::nullopt: one with no reason). Every reading returns what was set
 // last; the
 // network one may be called from the monitor's background thread, so all
 // state sits behind a mutex. onNetworkRead, when set, runs inside that call
-// on the background thread (to hold a pass in flight, say).
+// on the background thread (to hold a pass in flight, say). The disk
+// counters and pressure come from sources of its own, set the same way;
+// made with Sources::None, it has neither, as a reader that does not take
+// them.
 class FakeSystemReader : public SystemReader
 {
 public:
+    enum class Sources
+    {
+        All,
+        None
+    };
+    explicit FakeSystemReader(Sources sources = Sources::All)
+    {
+        if (sources == Sources::None)
+            return;
+        addSource(std::make_shared<DiskActivity>(*this));
+        addSource(std::make_shared<Pressure>(*this));
+    }
+
     void setProcessorTicks(Reading<std::vector<ProcessorTicks>> ticks)
     {
         QMutexLocker lock(&m_mutex);
@@ -126,18 +145,6 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_disk;
     }
-    Reading<DiskCounters> diskCounters() override
-    {
-        ++m_reads;
-        QMutexLocker lock(&m_mutex);
-        return m_diskCounters;
-    }
-    Reading<PressureReading> pressure() override
-    {
-        ++m_reads;
-        QMutexLocker lock(&m_mutex);
-        return m_pressure;
-    }
     Reading<QStringList> dataFileSystems() override
     {
         ++m_reads;
@@ -186,6 +193,35 @@ public:
     }
 
 private:
+    class DiskActivity : public DiskActivitySource
+    {
+    public:
+        explicit DiskActivity(FakeSystemReader& reader) : m_reader(reader) {}
+        Reading<DiskCounters> diskCounters() override
+        {
+            ++m_reader.m_reads;
+            QMutexLocker lock(&m_reader.m_mutex);
+            return m_reader.m_diskCounters;
+        }
+
+    private:
+        FakeSystemReader& m_reader;
+    };
+    class Pressure : public PressureSource
+    {
+    public:
+        explicit Pressure(FakeSystemReader& reader) : m_reader(reader) {}
+        Reading<PressureReading> pressure() override
+        {
+            ++m_reader.m_reads;
+            QMutexLocker lock(&m_reader.m_mutex);
+            return m_reader.m_pressure;
+        }
+
+    private:
+        FakeSystemReader& m_reader;
+    };
+
     // The counters and their time, taken together: once networkReadCount()
     // has grown, what the test sets next is the next reading's.
     Reading<InterfaceCounters>

@@ -15,6 +15,10 @@
 // passes one by one.
 struct MonitorRig
 {
+    MonitorRig() = default;
+    // On a reader of the test's own making.
+    explicit MonitorRig(std::shared_ptr<FakeSystemReader> fake) : reader(std::move(fake)) {}
+
     std::shared_ptr<FakeSystemReader> reader = std::make_shared<FakeSystemReader>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::unique_ptr<Vantora> monitor = std::make_unique<Vantora>(reader, clock);

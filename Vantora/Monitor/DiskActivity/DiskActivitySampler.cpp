@@ -1,10 +1,19 @@
 #include "DiskActivitySampler.h"
 
+#include "DiskActivitySource.h"
+
 #include "BoundedHistory.h"
 #include "Rates.h"
 #include "SystemReader.h"
 
 #include <algorithm>
+
+DiskActivitySampler::Reading DiskActivitySampler::take(const SystemReader& reader,
+                                                       Clock::SteadyTimePoint now)
+{
+    DiskActivitySource* source = reader.source<DiskActivitySource>();
+    return take(source ? source->diskCounters() : ReadingFailure::notKept(), now);
+}
 
 DiskActivitySampler::Reading DiskActivitySampler::take(const ::Reading<DiskCounters>& counters,
                                                        Clock::SteadyTimePoint now)
@@ -130,12 +139,12 @@ void DiskActivitySampler::publishRates(const Reading& reading, const PassTime& t
 
 void DiskActivitySampler::take(const SectionPass& pass)
 {
-    m_pending.push(take(pass.reader.diskCounters(), pass.now));
+    m_pending.push(take(pass.reader, pass.now));
 }
 
 bool DiskActivitySampler::takePast(const PastReading& past, Clock::SteadyTimePoint at, bool keep)
 {
-    Reading r = takePast(past.disks, at);
+    Reading r = takePast(past.part<DiskCounters>(), at);
     const bool shows = r.rates.has_value();
     if (keep)
         m_pending.push(std::move(r));

@@ -9,6 +9,7 @@
 #include "SamplingPace.h"
 #include "SectionSampler.h"
 #include "SpanHistory.h"
+#include "SystemReader.h"
 
 #include <optional>
 
@@ -36,6 +37,9 @@ public:
 
     // Counters read at `now`, live or past: the same arithmetic.
     Reading take(const ::Reading<DiskCounters>& counters, Clock::SteadyTimePoint now);
+    // The reader's, or the absent reading "not kept by this source" where
+    // it has no disk activity source.
+    Reading take(const SystemReader& reader, Clock::SteadyTimePoint now);
     Reading takePast(const std::optional<DiskCounters>& counters, Clock::SteadyTimePoint at);
     // Returns whether the snapshot changed.
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);

@@ -1,5 +1,7 @@
 #include "PressureSampler.h"
 
+#include "PressureSource.h"
+
 #include "BoundedHistory.h"
 #include "LogCategories.h"
 #include "Rates.h"
@@ -10,6 +12,13 @@
 
 PressureSampler::PressureSampler(QObject* parent) : SectionSampler(parent), m_said(vantoraMonitor())
 {}
+
+PressureSampler::Reading PressureSampler::take(const SystemReader& reader,
+                                               Clock::SteadyTimePoint now)
+{
+    PressureSource* source = reader.source<PressureSource>();
+    return take(source ? source->pressure() : ReadingFailure::notKept(), now);
+}
 
 PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>& reading,
                                                Clock::SteadyTimePoint now)
@@ -85,12 +94,12 @@ bool PressureSampler::publish(const Reading& reading, const PassTime& time, Span
 
 void PressureSampler::take(const SectionPass& pass)
 {
-    m_pending.push(take(pass.reader.pressure(), pass.now));
+    m_pending.push(take(pass.reader, pass.now));
 }
 
 bool PressureSampler::takePast(const PastReading& past, Clock::SteadyTimePoint at, bool keep)
 {
-    Reading r = takePast(past.pressure, at);
+    Reading r = takePast(past.part<PressureReading>(), at);
     const bool shows = r.shares.has_value();
     if (keep)
         m_pending.push(std::move(r));

@@ -9,6 +9,7 @@
 #include "SamplingPace.h"
 #include "SectionSampler.h"
 #include "SpanHistory.h"
+#include "SystemReader.h"
 
 #include <optional>
 
@@ -40,6 +41,9 @@ public:
     // again when it fails after it has read once more; an absent reading
     // (the system keeps none) is said once for good.
     Reading take(const ::Reading<PressureReading>& reading, Clock::SteadyTimePoint now);
+    // The reader's, or the absent reading "not kept by this source" where
+    // it has no pressure source.
+    Reading take(const SystemReader& reader, Clock::SteadyTimePoint now);
     Reading takePast(const std::optional<PressureReading>& reading, Clock::SteadyTimePoint at);
     // Returns whether the snapshot changed.
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);

@@ -30,3 +30,8 @@ QString ErrorText::of(const QByteArray& path, int error)
 {
     return QFile::decodeName(path) + QStringLiteral(": ") + of(error);
 }
+
+QString ErrorText::notUnderstood(const QByteArray& path)
+{
+    return QFile::decodeName(path) + QStringLiteral(": not understood");
+}

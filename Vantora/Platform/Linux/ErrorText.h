@@ -12,4 +12,6 @@ public:
     static QString of(int error);
     // "/proc/stat: No such file or directory".
     static QString of(const QByteArray& path, int error);
+    // "/proc/stat: not understood": the file's text made no sense.
+    static QString notUnderstood(const QByteArray& path);
 };

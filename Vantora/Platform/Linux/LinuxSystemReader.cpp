@@ -1,20 +1,18 @@
 #include "LinuxSystemReader.h"
 
-#include "DiskStatsParser.h"
 #include "ErrorText.h"
 #include "FileSystemQuery.h"
+#include "LinuxDiskActivitySource.h"
+#include "LinuxPressureSource.h"
 #include "MemInfoParser.h"
 #include "NetDevParser.h"
-#include "PressureParser.h"
 #include "ProcFile.h"
 #include "ProcStatParser.h"
-#include "SysBlock.h"
 #include "SysClassNet.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
@@ -27,7 +25,7 @@ ReadingFailure unreadable(const ProcFile& file, int error)
 
 ReadingFailure senseless(const QByteArray& path)
 {
-    return ReadingFailure::failed(QFile::decodeName(path) + QStringLiteral(": not understood"));
+    return ReadingFailure::failed(ErrorText::notUnderstood(path));
 }
 
 } // namespace
@@ -39,10 +37,11 @@ std::unique_ptr<SystemReader> SystemReader::forThisSystem()
 
 LinuxSystemReader::LinuxSystemReader(const QByteArray& procRoot)
     : m_procRoot(procRoot), m_stat(procRoot + "/stat"), m_meminfo(procRoot + "/meminfo"),
-      m_diskstats(procRoot + "/diskstats"), m_cpuPressure(procRoot + "/pressure/cpu"),
-      m_memoryPressure(procRoot + "/pressure/memory"), m_ioPressure(procRoot + "/pressure/io"),
       m_mounts(procRoot + "/self/mountinfo")
-{}
+{
+    addSource(std::make_shared<LinuxDiskActivitySource>(procRoot));
+    addSource(std::make_shared<LinuxPressureSource>(procRoot));
+}
 
 Reading<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()
 {
@@ -124,63 +123,6 @@ void LinuxSystemReader::checkDevices(InterfaceCounters& counters)
         if (it->physical && SysClassNet::hasDevice(it.key()) == false)
             it->physical = false;
     }
-}
-
-Reading<DiskCounters> LinuxSystemReader::diskCounters()
-{
-    ProcFile::Text text;
-    int error = 0;
-    if (!m_diskstats.read(text, &error))
-        return unreadable(m_diskstats, error);
-    std::optional<DiskCounters> devices =
-        DiskStatsParser::parse(QByteArrayView(text.constData(), text.size()));
-    if (!devices)
-        return senseless(m_diskstats.path());
-
-    const std::lock_guard lock(m_diskMutex);
-    QHash<QString, bool> wholeDisks;
-    wholeDisks.reserve(devices->size());
-    for (auto it = devices->begin(); it != devices->end();) {
-        const auto known = m_wholeDisks.constFind(it.key());
-        const bool whole =
-            known != m_wholeDisks.cend() ? known.value() : SysBlock::hasDevice(it.key());
-        wholeDisks.insert(it.key(), whole);
-        it = whole ? std::next(it) : devices->erase(it);
-    }
-    m_wholeDisks = std::move(wholeDisks);
-    return *std::move(devices);
-}
-
-Reading<PressureReading> LinuxSystemReader::pressure()
-{
-    if (m_pressureMissing.load(std::memory_order_acquire))
-        return ReadingFailure::missing(m_pressureMissingReason);
-    std::optional<ReadingFailure> failure;
-    const auto someTotal = [&failure](const ProcFile& file) -> std::optional<quint64> {
-        ProcFile::Text text;
-        int error = 0;
-        if (!file.read(text, &error)) {
-            failure = unreadable(file, error);
-            failure->absent = error == ENOENT || error == EOPNOTSUPP;
-            return std::nullopt;
-        }
-        std::optional<quint64> total =
-            PressureParser::someTotal(QByteArrayView(text.constData(), text.size()));
-        if (!total)
-            failure = senseless(file.path());
-        return total;
-    };
-    const std::optional<quint64> cpu = someTotal(m_cpuPressure);
-    const std::optional<quint64> memory = cpu ? someTotal(m_memoryPressure) : std::nullopt;
-    const std::optional<quint64> io = memory ? someTotal(m_ioPressure) : std::nullopt;
-    if (!io) {
-        if (failure->absent) {
-            m_pressureMissingReason = failure->reason;
-            m_pressureMissing.store(true, std::memory_order_release);
-        }
-        return *std::move(failure);
-    }
-    return PressureReading{*cpu, *memory, *io};
 }
 
 Reading<QStringList> LinuxSystemReader::dataFileSystems()

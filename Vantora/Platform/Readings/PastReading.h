@@ -2,11 +2,10 @@
 
 #include "ByteCounters.h"
 #include "Clock.h"
-#include "DiskCounters.h"
 #include "DiskReading.h"
 #include "MemoryReading.h"
-#include "PressureReading.h"
 #include "ProcessorTicks.h"
+#include "ReadingParts.h"
 
 #include <optional>
 #include <vector>
@@ -14,8 +13,10 @@
 // What a pass would have read at an earlier moment, as a store of a
 // machine's figures (a Prometheus server's) kept it: the same readings as
 // SystemReader's, with the wall-clock time they were taken at. A missing
-// figure is absent, as in a live reading.
-struct PastReading
+// figure is absent, as in a live reading. The records of the resources that
+// come as sources are parts (part<T>() of the source's record), put in by
+// the resource's own reading of the store.
+struct PastReading : ReadingParts
 {
     Clock::TimePoint takenAt;
     // Whether the differences from the reading before this one mean
@@ -27,6 +28,4 @@ struct PastReading
     std::optional<MemoryReading> memory;
     DiskReading rootFileSystem;
     InterfaceCounters network;
-    std::optional<DiskCounters> disks;
-    std::optional<PressureReading> pressure;
 };

@@ -3,11 +3,10 @@
 #include <QString>
 
 // Why a reading gave nothing. absent: the system has no such reading (a
-// kernel without pressure stall information), which asking again will not
-// change; otherwise it failed this time ("/proc/stat: Permission denied").
-// An empty reason: none was given. remote: the reading is another
-// machine's, and failed with its reply ("connection refused", "not in the
-// reply"), not with a query of this system.
+// kernel that keeps no such figures, a reader that does not take them),
+// which asking again will not change; otherwise it failed this time ("/proc/stat: Permission
+// denied"). An empty reason: none was given. remote: the reading is another machine's, and failed
+// with its reply ("connection refused", "not in the reply"), not with a query of this system.
 struct ReadingFailure
 {
     QString reason;
@@ -17,6 +16,8 @@ struct ReadingFailure
     static ReadingFailure failed(const QString& reason) { return {reason, false}; }
     static ReadingFailure missing(const QString& reason) { return {reason, true}; }
     static ReadingFailure ofRemote(const QString& reason) { return {reason, false, true}; }
+    // The failure of a reading that a reader does not take.
+    static ReadingFailure notKept() { return missing(QStringLiteral("not kept by this source")); }
 
     friend bool operator==(const ReadingFailure&, const ReadingFailure&) = default;
 };

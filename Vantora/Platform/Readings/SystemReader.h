@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ByteCounters.h"
-#include "DiskCounters.h"
 #include "DiskReading.h"
 #include "MemoryReading.h"
-#include "PressureReading.h"
 #include "ProcessorTicks.h"
 #include "Reading.h"
+#include "ReadingSource.h"
 #include "TimedInterfaceCounters.h"
 
 #include <QSet>
@@ -15,6 +14,8 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The operating-system readings that the monitor samples. Each gives its
@@ -26,6 +27,12 @@
 //
 // The readings after the first four have bodies that answer "not
 // available", for implementations that cannot take them.
+//
+// The resources that some readers take and others do not come as sources
+// (ReadingSource), each with its interface in a folder of Readings/ of its
+// own: source<Source>() is the reader's, or null when it takes no such
+// readings. A source is used on the thread that takes the pass's readings
+// (the main thread) unless its own header says otherwise.
 class SystemReader
 {
 public:
@@ -73,12 +80,18 @@ public:
         return std::nullopt;
     }
 
-    // Cumulative bytes read and written per whole disk (those with a device
-    // behind them).
-    virtual Reading<DiskCounters> diskCounters() { return notKept(); }
-    // The cumulative stall times of the processors, memory and I/O; absent
-    // where the system does not keep them.
-    virtual Reading<PressureReading> pressure() { return notKept(); }
+    // The reader's source of the readings that Source gives, or null when
+    // it takes none. Found among a few, at the cost of a cast or two: fit
+    // for every pass.
+    template <typename Source> Source* source() const
+    {
+        static_assert(std::is_base_of_v<ReadingSource, Source>);
+        for (const std::shared_ptr<ReadingSource>& source : m_sources) {
+            if (auto* found = dynamic_cast<Source*>(source.get()))
+                return found;
+        }
+        return nullptr;
+    }
     // The mount points of the mounted file systems that hold data, each
     // device once.
     virtual Reading<QStringList> dataFileSystems() { return notKept(); }
@@ -101,8 +114,18 @@ public:
 
 protected:
     // The failure of a reading that this reader does not take.
-    static ReadingFailure notKept()
+    static ReadingFailure notKept() { return ReadingFailure::notKept(); }
+    // Adds a source of readings, one of each kind, at construction.
+    void addSource(std::shared_ptr<ReadingSource> source)
     {
-        return ReadingFailure::missing(QStringLiteral("not kept by this source"));
+        m_sources.push_back(std::move(source));
     }
+    // For a reader that passes another's readings on: that one's sources.
+    void addSourcesOf(const SystemReader& reader)
+    {
+        m_sources.insert(m_sources.end(), reader.m_sources.cbegin(), reader.m_sources.cend());
+    }
+
+private:
+    std::vector<std::shared_ptr<ReadingSource>> m_sources;
 };

@@ -2,6 +2,7 @@
 
 #include "Diagnostic.h"
 #include "LogCategories.h"
+#include "RemoteParts.h"
 
 #include <chrono>
 
@@ -95,8 +96,8 @@ void PrometheusBackfill::finish()
         r.memory = step.reading.memory;
         r.rootFileSystem = step.reading.rootFileSystem;
         r.network = step.reading.network;
-        r.disks = step.reading.diskCounters();
-        r.pressure = step.reading.pressureReading();
+        for (const RemotePart* part : RemoteParts::all())
+            part->fillPast(step.reading, r);
         m_readings.append(std::move(r));
     }
     if (!m_steps.isEmpty())

@@ -1,5 +1,7 @@
 #include "PrometheusQuery.h"
 
+#include "RemoteParts.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,14 +31,14 @@ QString PrometheusQuery::quoted(const QString& text)
 
 QString PrometheusQuery::selectorFor(const QString& instance)
 {
-    return QStringLiteral(
-               "{__name__=~\"node_cpu_seconds_total"
-               "|node_memory_(MemTotal|MemFree|MemAvailable|Inactive|SwapTotal|SwapFree)_bytes"
-               "|node_filesystem_(size|free|avail)_bytes"
-               "|node_network_(receive|transmit)_bytes_total"
-               "|node_disk_(read|written)_bytes_total"
-               "|node_pressure_.+_seconds_total\",instance=%1}")
-        .arg(quoted(instance));
+    QString families = QStringLiteral(
+        "node_cpu_seconds_total"
+        "|node_memory_(MemTotal|MemFree|MemAvailable|Inactive|SwapTotal|SwapFree)_bytes"
+        "|node_filesystem_(size|free|avail)_bytes"
+        "|node_network_(receive|transmit)_bytes_total");
+    for (const RemotePart* part : RemoteParts::all())
+        families += u'|' + part->families();
+    return QStringLiteral("{__name__=~\"%1\",instance=%2}").arg(families, quoted(instance));
 }
 
 namespace {

@@ -1,10 +1,16 @@
 #include "PrometheusTextParser.h"
 
+#include "RemoteParts.h"
+#include "ScrapeSample.h"
+#include "SeriesSlot.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -12,83 +18,14 @@ constexpr double twoTo63 = 9223372036854775808.0;
 // The highest processor number taken, as on this machine: the kernel's
 // limit.
 constexpr int maxProcessors = 8192;
-constexpr double twoTo64 = 18446744073709551616.0;
 
-// One series' value over the whole reply. A value that no counter or size
-// can take (NaN, infinite, negative) spoils the series, and so does a second
-// line of the same series with another value: which of the two is right
-// cannot be told, and flipping between them from one reply to the next
-// would read as a burst.
-class Slot
-{
-public:
-    void offer(double value)
-    {
-        if (m_state == State::Spoilt)
-            return;
-        if (!std::isfinite(value) || value < 0.0)
-            m_state = State::Spoilt;
-        else if (m_state == State::Empty) {
-            m_value = value;
-            m_state = State::Set;
-        } else if (m_value != value)
-            m_state = State::Spoilt;
-    }
-
-    std::optional<double> value() const
-    {
-        return m_state == State::Set ? std::optional<double>(m_value) : std::nullopt;
-    }
-    bool spoilt() const { return m_state == State::Spoilt; }
-
-private:
-    enum class State
-    {
-        Empty,
-        Set,
-        Spoilt
-    };
-    State m_state = State::Empty;
-    double m_value = 0.0;
-};
+using Slot = SeriesSlot;
+using Sample = ScrapeSample;
 
 std::optional<quint64> bytes(const Slot& slot)
 {
-    const std::optional<double> value = slot.value();
-    if (!value || !(*value < twoTo64))
-        return std::nullopt;
-    return static_cast<quint64>(*value);
+    return slot.bytes();
 }
-
-// The labels that the metrics read here are told apart by; the others are
-// passed over.
-struct Labels
-{
-    std::optional<QByteArray> cpu;
-    std::optional<QByteArray> mode;
-    std::optional<QByteArray> device;
-    std::optional<QByteArray> mountpoint;
-
-    std::optional<QByteArray>* slotFor(QByteArrayView name)
-    {
-        if (name == "cpu")
-            return &cpu;
-        if (name == "mode")
-            return &mode;
-        if (name == "device")
-            return &device;
-        if (name == "mountpoint")
-            return &mountpoint;
-        return nullptr;
-    }
-};
-
-struct Sample
-{
-    QByteArrayView name;
-    Labels labels;
-    double value = 0.0;
-};
 
 bool isBlank(char c)
 {
@@ -112,27 +49,38 @@ const char* skipBlanks(const char* p, const char* end)
     return p;
 }
 
-// A quoted label value from just past its opening quote, with \\, \" and
-// \n undone; p is left past the closing quote.
-std::optional<QByteArray> parseLabelValue(const char*& p, const char* end)
+// A quoted label value from just past its opening quote; p is left past the
+// closing quote. Its bytes as they are when they hold no escapes, or with
+// \\, \" and \n undone into `unescaped`; nothing without a closing quote.
+std::optional<QByteArrayView> parseLabelValue(const char*& p, const char* end,
+                                              QByteArray& unescaped)
 {
-    QByteArray value;
+    const char* const start = p;
+    while (p < end && *p != '"' && *p != '\\')
+        ++p;
+    if (p == end)
+        return std::nullopt; // no closing quote
+    if (*p == '"')
+        return QByteArrayView(start, p++ - start);
+    unescaped = QByteArray(start, p - start);
     while (p < end) {
         const char c = *p++;
         if (c == '"')
-            return value;
+            return QByteArrayView(unescaped);
         if (c == '\\' && p < end) {
             const char escaped = *p++;
-            value.append(escaped == 'n' ? '\n' : escaped);
+            unescaped.append(escaped == 'n' ? '\n' : escaped);
         } else
-            value.append(c);
+            unescaped.append(c);
     }
-    return std::nullopt; // no closing quote
+    return std::nullopt;
 }
 
-// From just past the opening brace to just past the closing one.
-bool parseLabels(const char*& p, const char* end, Labels& labels)
+// From just past the opening brace to just past the closing one, keeping
+// the labels read in `labels`.
+bool parseLabels(const char*& p, const char* end, ScrapeSample::Labels& labels)
 {
+    std::size_t escaped = 0;
     for (;;) {
         p = skipBlanks(p, end);
         if (p < end && *p == '}') {
@@ -152,13 +100,18 @@ bool parseLabels(const char*& p, const char* end, Labels& labels)
         if (p == end || *p != '"')
             return false;
         ++p;
-        std::optional<QByteArray> value = parseLabelValue(p, end);
+        std::optional<QByteArrayView>* slot = labels.slotFor(name);
+        if (slot && *slot)
+            return false; // a label given twice
+        // Escapes in a label not read are undone into a scrap, over and over.
+        QByteArray& unescaped = labels.unescaped[slot ? escaped : std::size(labels.unescaped) - 1];
+        const std::optional<QByteArrayView> value = parseLabelValue(p, end, unescaped);
         if (!value)
             return false;
-        if (std::optional<QByteArray>* slot = labels.slotFor(name)) {
-            if (*slot)
-                return false; // a label given twice
-            *slot = std::move(value);
+        if (slot) {
+            *slot = value;
+            if (value->data() == unescaped.constData() && !unescaped.isEmpty())
+                ++escaped;
         }
         p = skipBlanks(p, end);
         if (p < end && *p == ',')
@@ -242,7 +195,7 @@ constexpr std::array<QByteArrayView, 8> processorModes = {"user",   "nice", "sys
                                                           "iowait", "irq",  "softirq", "steal"};
 using ProcessorSlots = std::array<Slot, processorModes.size()>;
 
-std::optional<int> processorNumber(const QByteArray& label)
+std::optional<int> processorNumber(QByteArrayView label)
 {
     if (label.isEmpty() || label.size() > 6)
         return std::nullopt;
@@ -310,33 +263,75 @@ struct Gathered
     Slot memTotal, memFree, memAvailable, inactive, swapTotal, swapFree;
     Slot fsSize, fsFree, fsAvail;
     std::map<QString, PairSlots> network;
-    std::map<QString, PairSlots> disks;
-    Slot cpuWaiting, ioWaiting, ioStalled, memoryWaiting, memoryStalled;
-    // What the reply has more of than any host: "interfaces", "disks".
+    // The other resources' own gatherings, each with its part.
+    std::vector<std::pair<const RemotePart*, std::unique_ptr<RemotePart::Gathering>>> parts;
+    // What the reply has more of than any host: "series", "interfaces" or a
+    // part's.
     QString tooMany;
 
-    void take(const Sample& s)
+    Gathered()
     {
-        const QByteArrayView name = s.name;
+        const std::vector<const RemotePart*>& all = RemoteParts::all();
+        parts.reserve(all.size());
+        for (const RemotePart* part : all)
+            parts.emplace_back(part, part->gathering());
+    }
+
+    // Who reads a sample of the family: none, a core reading or a part.
+    enum Route : std::size_t
+    {
+        None,
+        Processor,
+        Memory,
+        FileSystem,
+        Received,
+        Sent,
+        FirstPart
+    };
+    std::size_t route(QByteArrayView name) const
+    {
         if (!name.startsWith("node_"))
-            return;
-        anyNodeMetric = true;
+            return None;
         if (name == "node_cpu_seconds_total")
+            return Processor;
+        if (name.startsWith("node_memory_"))
+            return Memory;
+        if (name.startsWith("node_filesystem_"))
+            return FileSystem;
+        if (name == "node_network_receive_bytes_total")
+            return Received;
+        if (name == "node_network_transmit_bytes_total")
+            return Sent;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i].first->reads(name))
+                return FirstPart + i;
+        }
+        return None;
+    }
+
+    void take(const Sample& s, std::size_t to)
+    {
+        switch (to) {
+        case None:
+            return;
+        case Processor:
             takeProcessor(s);
-        else if (name.startsWith("node_memory_"))
+            return;
+        case Memory:
             takeMemory(s);
-        else if (name.startsWith("node_filesystem_"))
+            return;
+        case FileSystem:
             takeFileSystem(s);
-        else if (name == "node_network_receive_bytes_total")
-            takeDevice(network, s, &PairSlots::first, true);
-        else if (name == "node_network_transmit_bytes_total")
-            takeDevice(network, s, &PairSlots::second, true);
-        else if (name == "node_disk_read_bytes_total")
-            takeDevice(disks, s, &PairSlots::first, false);
-        else if (name == "node_disk_written_bytes_total")
-            takeDevice(disks, s, &PairSlots::second, false);
-        else if (name.startsWith("node_pressure_"))
-            takePressure(s);
+            return;
+        case Received:
+            takeInterface(s, &PairSlots::first);
+            return;
+        case Sent:
+            takeInterface(s, &PairSlots::second);
+            return;
+        default:
+            tooMany = parts[to - FirstPart].second->take(s);
+        }
     }
 
     void takeProcessor(const Sample& s)
@@ -383,37 +378,20 @@ struct Gathered
             slot->offer(s.value);
     }
 
-    void takeDevice(std::map<QString, PairSlots>& devices, const Sample& s, Slot PairSlots::*which,
-                    bool leaveOutLoopback)
+    void takeInterface(const Sample& s, Slot PairSlots::*which)
     {
-        if (!s.labels.device || s.labels.device->isEmpty())
-            return;
-        if (leaveOutLoopback && *s.labels.device == "lo")
+        if (!s.labels.device || s.labels.device->isEmpty() || *s.labels.device == "lo")
             return;
         const QString name = QString::fromUtf8(*s.labels.device);
-        auto it = devices.find(name);
-        if (it == devices.end()) {
-            if (devices.size() == PrometheusTextParser::maxDevices) {
-                tooMany =
-                    &devices == &network ? QStringLiteral("interfaces") : QStringLiteral("disks");
+        auto it = network.find(name);
+        if (it == network.end()) {
+            if (network.size() == PrometheusTextParser::maxDevices) {
+                tooMany = QStringLiteral("interfaces");
                 return;
             }
-            it = devices.emplace(name, PairSlots{}).first;
+            it = network.emplace(name, PairSlots{}).first;
         }
         (it->second.*which).offer(s.value);
-    }
-
-    void takePressure(const Sample& s)
-    {
-        const QByteArrayView field = s.name.sliced(14);
-        Slot* slot = field == "cpu_waiting_seconds_total"      ? &cpuWaiting
-                     : field == "io_waiting_seconds_total"     ? &ioWaiting
-                     : field == "io_stalled_seconds_total"     ? &ioStalled
-                     : field == "memory_waiting_seconds_total" ? &memoryWaiting
-                     : field == "memory_stalled_seconds_total" ? &memoryStalled
-                                                               : nullptr;
-        if (slot)
-            slot->offer(s.value);
     }
 
     std::optional<std::vector<ProcessorTicks>> processorReading() const
@@ -490,7 +468,9 @@ NodeReading PrometheusTextParser::parse(QByteArrayView text)
                     gathered.tooMany = QStringLiteral("series");
                     break;
                 }
-                gathered.take(*sample);
+                if (sample->name.startsWith("node_"))
+                    gathered.anyNodeMetric = true;
+                gathered.take(*sample, gathered.route(sample->name));
             }
         }
         line = eol + 1;
@@ -519,16 +499,7 @@ NodeReading PrometheusTextParser::parse(QByteArrayView text)
         if (rx && tx)
             reading.network.insert(device, ByteCounters{*rx, *tx, true});
     }
-    for (const auto& [device, cells] : gathered.disks) {
-        const std::optional<quint64> read = bytes(cells.first);
-        const std::optional<quint64> written = bytes(cells.second);
-        if (read && written)
-            reading.disks.insert(device, DeviceBytes{*read, *written});
-    }
-    reading.pressure.cpuWaiting = gathered.cpuWaiting.value();
-    reading.pressure.ioWaiting = gathered.ioWaiting.value();
-    reading.pressure.ioStalled = gathered.ioStalled.value();
-    reading.pressure.memoryWaiting = gathered.memoryWaiting.value();
-    reading.pressure.memoryStalled = gathered.memoryStalled.value();
+    for (const auto& [part, gathering] : gathered.parts)
+        gathering->finish(reading);
     return reading;
 }

@@ -14,8 +14,9 @@
 //   node_memory_{MemTotal,MemFree,MemAvailable,Inactive,SwapTotal,SwapFree}_bytes
 //   node_filesystem_{size,free,avail}_bytes{mountpoint="/"}
 //   node_network_{receive,transmit}_bytes_total{device}
-//   node_disk_{read,written}_bytes_total{device}
-//   node_pressure_*_seconds_total
+//
+// and those that the other resources read (RemoteParts), handed to their
+// own code, which puts its record among the reading's parts.
 //
 // Every other line, comments and malformed lines included, is passed over,
 // so one bad line costs only its own figure. Any input gives a result.

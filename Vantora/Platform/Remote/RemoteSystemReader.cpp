@@ -4,6 +4,7 @@
 #include "MetricsAddress.h"
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
+#include "RemoteParts.h"
 
 #include <QThread>
 
@@ -18,13 +19,12 @@ QString requests()
     return QStringLiteral("requests");
 }
 
-// The reason of a reading whose figures the host's last reply did not have.
-QString notInTheReply()
+} // namespace
+
+QString RemoteSystemReader::notInTheReply()
 {
     return QStringLiteral("not in the reply");
 }
-
-} // namespace
 
 RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance, QObject* parent)
     : QObject(parent), m_url(url), m_instance(instance),
@@ -38,6 +38,8 @@ RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance,
     });
     connect(&m_fetcher, &MetricsFetcher::redirected, this,
             [this](const QUrl& to) { m_redirectTarget = to; });
+    for (const RemotePart* part : RemoteParts::all())
+        addSource(part->sourceFor(*this));
 }
 
 void RemoteSystemReader::fetch()
@@ -205,19 +207,6 @@ SystemReader::PassReadings RemoteSystemReader::beginPass()
     return PassReadings::New;
 }
 
-template <typename T>
-Reading<T> RemoteSystemReader::serve(const std::optional<T>& figures, std::uint64_t& served) const
-{
-    // The same reply again: nothing new, which is no failure while the
-    // requests work; once one has failed, its problem is the reason.
-    if (serial() == served)
-        return m_failure.isEmpty() ? Reading<T>() : ReadingFailure::ofRemote(m_failure);
-    served = serial();
-    if (!figures)
-        return ReadingFailure::ofRemote(notInTheReply());
-    return *figures;
-}
-
 Reading<std::vector<ProcessorTicks>> RemoteSystemReader::processorTicks()
 {
     fetch();
@@ -240,18 +229,6 @@ Reading<DiskReading> RemoteSystemReader::rootFileSystem()
     const DiskReading& root = m_reading.rootFileSystem;
     const bool whole = root.sizeBytes && root.freeBytes && root.availableBytes;
     return serve(whole ? std::optional(root) : std::nullopt, m_diskServed);
-}
-
-Reading<DiskCounters> RemoteSystemReader::diskCounters()
-{
-    const std::lock_guard lock(m_mutex);
-    return serve(m_reading.diskCounters(), m_diskCountersServed);
-}
-
-Reading<PressureReading> RemoteSystemReader::pressure()
-{
-    const std::lock_guard lock(m_mutex);
-    return serve(m_reading.pressureReading(), m_pressureServed);
 }
 
 Reading<InterfaceCounters> RemoteSystemReader::networkCounters()

@@ -94,8 +94,17 @@ public:
     Reading<DiskReading> rootFileSystem() override;
     Reading<InterfaceCounters> networkCounters() override;
     TimedInterfaceCounters timedNetworkCounters() override;
-    Reading<DiskCounters> diskCounters() override;
-    Reading<PressureReading> pressure() override;
+
+    // For the sources of the other resources (RemoteParts): their record of
+    // the last reply, made by `make` from it and served as the readings
+    // above are, `served` being the source's own. Any thread.
+    template <typename T>
+    Reading<T> serveLatest(std::optional<T> (*make)(const NodeReading&),
+                           std::uint64_t& served) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return serve(make(m_reading), served);
+    }
 
 signals:
     // A reply came and was read (whether or not its figures changed).
@@ -114,7 +123,20 @@ private:
     // the reading last served) has served them: then nothing new, with the
     // failed request's problem as its reason. Under m_mutex.
     template <typename T>
-    Reading<T> serve(const std::optional<T>& figures, std::uint64_t& served) const;
+    Reading<T> serve(const std::optional<T>& figures, std::uint64_t& served) const
+    {
+        // The same reply again: nothing new, which is no failure while the
+        // requests work; once one has failed, its problem is the reason.
+        if (serial() == served)
+            return m_failure.isEmpty() ? Reading<T>() : ReadingFailure::ofRemote(m_failure);
+        served = serial();
+        if (!figures)
+            return ReadingFailure::ofRemote(notInTheReply());
+        return *figures;
+    }
+    // The reason of a reading whose figures the host's last reply did not
+    // have.
+    static QString notInTheReply();
 
     QUrl m_url;
     QString m_instance;
@@ -146,11 +168,10 @@ private:
     // The problem of the requests since the last reply, for the readings.
     QString m_failure;
 
-    // Which reply each reading last served; under m_mutex.
+    // Which reply each reading last served (a source keeps its own); under
+    // m_mutex.
     std::uint64_t m_processorsServed = 0;
     std::uint64_t m_memoryServed = 0;
     std::uint64_t m_diskServed = 0;
-    std::uint64_t m_diskCountersServed = 0;
-    std::uint64_t m_pressureServed = 0;
     std::uint64_t m_passServed = 0;
 };

@@ -3,13 +3,16 @@
 // them for a couple of passes. These are the only tests that wait real
 // seconds: the first load reading needs two passes, one second apart.
 
+#include "DiskActivitySource.h"
 #include "DiskStatsParser.h"
 #include "FileSystemQuery.h"
 #include "Fixture.h"
 #include "LinuxSystemReader.h"
 #include "NetDevParser.h"
 #include "PressureParser.h"
+#include "PressureSource.h"
 #include "ProcFile.h"
+#include "ProcTree.h"
 #include "Vantora.h"
 
 #include <QDir>
@@ -96,51 +99,6 @@ void spin(int milliseconds)
         sink = sink + 1;
 }
 
-// Files shaped like those under /proc, in a folder of their own, for a
-// reader pointed at it. A file is written over in place, as the kernel's
-// are: a reader that keeps it open reads the new text.
-class ProcTree
-{
-public:
-    bool isValid() const { return m_dir.isValid(); }
-    QByteArray root() const { return QFile::encodeName(m_dir.path()); }
-
-    bool write(const QString& name, const QByteArray& text) const
-    {
-        const QString path = m_dir.filePath(name);
-        if (!QDir().mkpath(QFileInfo(path).path()))
-            return false;
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               file.write(text) == text.size();
-    }
-    // The three pressure files as captured on a machine.
-    bool writePressure() const
-    {
-        return write(QStringLiteral("pressure/cpu"), Fixture::read("pressure-cpu-captured")) &&
-               write(QStringLiteral("pressure/memory"),
-                     Fixture::read("pressure-memory-captured")) &&
-               write(QStringLiteral("pressure/io"), Fixture::read("pressure-io-captured"));
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// The totals of the captured pressure files.
-std::optional<PressureReading> capturedPressure()
-{
-    const auto total = [](const char* name) {
-        return PressureParser::someTotal(Fixture::read(name));
-    };
-    const auto cpu = total("pressure-cpu-captured");
-    const auto memory = total("pressure-memory-captured");
-    const auto io = total("pressure-io-captured");
-    if (!cpu || !memory || !io)
-        return std::nullopt;
-    return PressureReading{*cpu, *memory, *io};
-}
-
 } // namespace
 
 class tst_LinuxSystemReader : public QObject
@@ -162,10 +120,6 @@ private slots:
     void swapMatchesProcMeminfo();
     void diskCountersKeepTheWholeDisks();
     void pressureMatchesProcPressure();
-    void pressureIsReadAgainAfterAFailedRead_data();
-    void pressureIsReadAgainAfterAFailedRead();
-    void absentPressureIsLeftAlone_data();
-    void absentPressureIsLeftAlone();
     void failedReadingsNameTheirFile_data();
     void failedReadingsNameTheirFile();
     void mountPointsOfAnyType();
@@ -405,7 +359,7 @@ void tst_LinuxSystemReader::diskCountersKeepTheWholeDisks()
     LinuxSystemReader reader;
     for (int pass = 0; pass < 2; ++pass) { // the second answers from what it learned
         const auto before = DiskStatsParser::parse(procText("/proc/diskstats"));
-        const Reading<DiskCounters> disks = reader.diskCounters();
+        const Reading<DiskCounters> disks = reader.source<DiskActivitySource>()->diskCounters();
         const auto after = DiskStatsParser::parse(procText("/proc/diskstats"));
         QVERIFY(before && disks && after);
         QStringList expected;
@@ -436,12 +390,12 @@ void tst_LinuxSystemReader::pressureMatchesProcPressure()
     const std::optional<quint64> cpuBefore = total("/proc/pressure/cpu");
     const std::optional<quint64> ioBefore = total("/proc/pressure/io");
     const std::optional<quint64> memoryBefore = total("/proc/pressure/memory");
-    const Reading<PressureReading> reading = reader.pressure();
+    const Reading<PressureReading> reading = reader.source<PressureSource>()->pressure();
     if (!cpuBefore || !ioBefore || !memoryBefore) {
         // A kernel without pressure stall information, or booted with
         // psi=0: nothing, and nothing after.
         QCOMPARE(reading, std::nullopt);
-        QCOMPARE(reader.pressure(), std::nullopt);
+        QCOMPARE(reader.source<PressureSource>()->pressure(), std::nullopt);
         return;
     }
     QVERIFY(reading);
@@ -451,70 +405,6 @@ void tst_LinuxSystemReader::pressureMatchesProcPressure()
             reading->memoryMicroseconds <= *total("/proc/pressure/memory"));
     QVERIFY(*ioBefore <= reading->ioMicroseconds &&
             reading->ioMicroseconds <= *total("/proc/pressure/io"));
-}
-
-void tst_LinuxSystemReader::pressureIsReadAgainAfterAFailedRead_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("text");
-
-    QTest::newRow("processors' garbled") << "pressure/cpu" << QByteArray("some avg10=x total=\n");
-    QTest::newRow("memory's empty") << "pressure/memory" << QByteArray();
-    QTest::newRow("I/O's cut short") << "pressure/io" << QByteArray("some avg10=0.04 avg60=0.8");
-}
-
-void tst_LinuxSystemReader::pressureIsReadAgainAfterAFailedRead()
-{
-    QFETCH(QString, file);
-    QFETCH(QByteArray, text);
-
-    // A file that is there but makes no sense for a pass: that pass has no
-    // reading, the next one reads it again.
-    const ProcTree tree;
-    QVERIFY(tree.isValid());
-    QVERIFY(tree.writePressure());
-    QVERIFY(tree.write(file, text));
-    LinuxSystemReader reader(tree.root());
-    const Reading<PressureReading> failed = reader.pressure();
-    QCOMPARE(failed, std::nullopt);
-    QCOMPARE(failed.reason(), QFile::decodeName(tree.root()) + u'/' + file + ": not understood");
-    QVERIFY(!failed.absent());
-    QCOMPARE(reader.pressure(), std::nullopt);
-    QVERIFY(tree.writePressure());
-    QVERIFY(capturedPressure());
-    QCOMPARE(reader.pressure(), capturedPressure());
-}
-
-void tst_LinuxSystemReader::absentPressureIsLeftAlone_data()
-{
-    QTest::addColumn<QStringList>("present");
-
-    QTest::newRow("no pressure folder") << QStringList{};
-    QTest::newRow("no I/O file") << QStringList{"pressure/cpu", "pressure/memory"};
-}
-
-void tst_LinuxSystemReader::absentPressureIsLeftAlone()
-{
-    QFETCH(QStringList, present);
-
-    // A kernel without pressure stall information: nothing, and the files
-    // are not looked for again, even once they are there.
-    const ProcTree tree;
-    QVERIFY(tree.isValid());
-    for (const QString& name : present)
-        QVERIFY(tree.write(name, Fixture::read("pressure-cpu-captured")));
-    LinuxSystemReader reader(tree.root());
-    const Reading<PressureReading> first = reader.pressure();
-    QCOMPARE(first, std::nullopt);
-    QVERIFY(first.absent());
-    QVERIFY2(first.reason().endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))),
-             qPrintable(first.reason()));
-    QVERIFY(tree.writePressure());
-    const Reading<PressureReading> again = reader.pressure();
-    QCOMPARE(again, std::nullopt);
-    QVERIFY(again.absent());
-    QCOMPARE(again.reason(), first.reason());
-    QVERIFY(LinuxSystemReader(tree.root()).pressure());
 }
 
 void tst_LinuxSystemReader::failedReadingsNameTheirFile_data()
@@ -547,11 +437,11 @@ void tst_LinuxSystemReader::failedReadingsNameTheirFile()
             return std::nullopt;
         return reading.reason();
     };
-    const std::optional<QString> reason = file == "stat"      ? reasonOf(reader.processorTicks())
-                                          : file == "meminfo" ? reasonOf(reader.memory())
-                                          : file == "diskstats"
-                                              ? reasonOf(reader.diskCounters())
-                                              : reasonOf(reader.dataFileSystems());
+    const std::optional<QString> reason =
+        file == "stat"        ? reasonOf(reader.processorTicks())
+        : file == "meminfo"   ? reasonOf(reader.memory())
+        : file == "diskstats" ? reasonOf(reader.source<DiskActivitySource>()->diskCounters())
+                              : reasonOf(reader.dataFileSystems());
     const QString path = QFile::decodeName(tree.root()) + u'/' + file;
     QCOMPARE(reason, path + ": " +
                          (missing ? QString::fromLocal8Bit(std::strerror(ENOENT))

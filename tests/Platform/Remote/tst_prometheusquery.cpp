@@ -3,6 +3,7 @@
 // 2.42 server's captured answer read back into node_exporter's figures.
 
 #include "Fixture.h"
+#include "PressureSeconds.h"
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
 
@@ -87,7 +88,7 @@ void tst_PrometheusQuery::readsCapturedAnswer()
     QVERIFY(r.rootFileSystem.sizeBytes && r.rootFileSystem.freeBytes &&
             r.rootFileSystem.availableBytes);
     QVERIFY(r.network.contains(QStringLiteral("eth0")));
-    QVERIFY(r.pressure.cpuWaiting);
+    QVERIFY(r.parts.part<PressureSeconds>()->cpuWaiting);
 }
 
 void tst_PrometheusQuery::readsOnlyVectorAnswers_data()

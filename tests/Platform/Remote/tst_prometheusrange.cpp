@@ -2,9 +2,11 @@
 // go out as (the instance quoted, nothing else of it), and a Prometheus
 // 2.42 server's captured answers read back into one reading a scrape.
 
+#include "DeviceBytes.h"
 #include "Fixture.h"
 #include "PrometheusQuery.h"
 #include "PrometheusRange.h"
+#include "RemotePressurePart.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -160,8 +162,8 @@ void tst_PrometheusRange::readsCapturedRange()
         QVERIFY(r.rootFileSystem.sizeBytes && r.rootFileSystem.freeBytes &&
                 r.rootFileSystem.availableBytes);
         QCOMPARE(r.network.keys(), QStringList{QStringLiteral("eth0")});
-        QVERIFY(!r.disks.isEmpty());
-        QVERIFY(r.pressureReading());
+        QVERIFY(!r.parts.part<DeviceBytesByName>()->isEmpty());
+        QVERIFY(RemotePressurePart::reading(r));
         if (i > 0) {
             QCOMPARE(steps->at(i).scrapedAt - steps->at(i - 1).scrapedAt, 1.0);
             QVERIFY(r.processors->at(0).idle >= steps->at(i - 1).reading.processors->at(0).idle);

@@ -2,7 +2,9 @@
 // hand-made text: the figures it takes, how it turns processor seconds back
 // into ticks, and the values and lines it refuses without losing the rest.
 
+#include "DeviceBytes.h"
 #include "Fixture.h"
+#include "PressureSeconds.h"
 #include "PrometheusTextParser.h"
 
 #include <QTest>
@@ -115,15 +117,16 @@ void tst_PrometheusTextParser::readsCapturedReply()
     network.insert("ifb1", ByteCounters{0, 0, true});
     QCOMPARE(r.network, network);
 
-    QCOMPARE(r.disks.size(), 2);
-    QCOMPARE(r.disks.value("vda"), (DeviceBytes{1582490624ull, 3804815360ull}));
-    QCOMPARE(r.disks.value("zram0"), (DeviceBytes{0, 0}));
+    QCOMPARE(r.parts.part<DeviceBytesByName>()->size(), 2);
+    QCOMPARE(r.parts.part<DeviceBytesByName>()->value("vda"),
+             (DeviceBytes{1582490624ull, 3804815360ull}));
+    QCOMPARE(r.parts.part<DeviceBytesByName>()->value("zram0"), (DeviceBytes{0, 0}));
 
-    QCOMPARE(r.pressure.cpuWaiting, std::optional<double>(10.223059));
-    QCOMPARE(r.pressure.ioWaiting, std::optional<double>(2.801829));
-    QCOMPARE(r.pressure.ioStalled, std::optional<double>(2.634016));
-    QCOMPARE(r.pressure.memoryWaiting, std::optional<double>(0));
-    QCOMPARE(r.pressure.memoryStalled, std::optional<double>(0));
+    QCOMPARE(r.parts.part<PressureSeconds>()->cpuWaiting, std::optional<double>(10.223059));
+    QCOMPARE(r.parts.part<PressureSeconds>()->ioWaiting, std::optional<double>(2.801829));
+    QCOMPARE(r.parts.part<PressureSeconds>()->ioStalled, std::optional<double>(2.634016));
+    QCOMPARE(r.parts.part<PressureSeconds>()->memoryWaiting, std::optional<double>(0));
+    QCOMPARE(r.parts.part<PressureSeconds>()->memoryStalled, std::optional<double>(0));
 }
 
 void tst_PrometheusTextParser::turnsSecondsIntoTicks_data()
@@ -278,6 +281,11 @@ void tst_PrometheusTextParser::readsTheFormatsVariants_data()
     QTest::newRow("escaped label value")
         << QByteArray("node_network_receive_bytes_total{device=\"a\\\"b\\\\c\\nd\"} 7\n")
         << QStringLiteral("a\"b\\c\nd") << 7ull;
+    // Every label read with an escape, then one passed over with its own.
+    QTest::newRow("escapes in every label")
+        << QByteArray("node_network_receive_bytes_total{cpu=\"\\\"0\",mode=\"m\\\\\","
+                      "mountpoint=\"\\\\/\",device=\"a\\\\b\",z=\"q\\\"\\\\\"} 7\n")
+        << QStringLiteral("a\\b") << 7ull;
     QTest::newRow("UTF-8 label value")
         << QByteArray("node_network_receive_bytes_total{device=\"w\xc3\xa9\"} 7\n")
         << QStringLiteral("w\u00e9") << 7ull;

@@ -3,7 +3,9 @@
 // the reader's own thread. Replies are handed to it as its fetcher would,
 // so no request is made and only the reader's own locking is checked.
 
+#include "DiskActivitySource.h"
 #include "Fixture.h"
+#include "PressureSource.h"
 #include "RemoteSystemReader.h"
 
 #include <QTest>
@@ -29,9 +31,9 @@ void tst_RemoteReaderCache::readingsBesideReplies()
     std::thread background([&] {
         while (!done.load()) {
             const TimedInterfaceCounters counters = reader.timedNetworkCounters();
-            if (reader.diskCounters())
+            if (reader.source<DiskActivitySource>()->diskCounters())
                 ++served;
-            (void)reader.pressure();
+            (void)reader.source<PressureSource>()->pressure();
             (void)counters;
         }
     });

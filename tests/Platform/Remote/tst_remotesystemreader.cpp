@@ -4,10 +4,12 @@
 // monitor whose passes the test runs one by one.
 
 #include "DiskActivitySampler.h"
+#include "DiskActivitySource.h"
 #include "FakeClock.h"
 #include "LocalServer.h"
 #include "OutputCapture.h"
 #include "PressureSampler.h"
+#include "PressureSource.h"
 #include "PrometheusBackfill.h"
 #include "RemoteSystemReader.h"
 #include "SwapSampler.h"
@@ -165,9 +167,9 @@ void tst_RemoteSystemReader::answersAndFailures()
     QCOMPARE(reader.memory().has_value(), answered);
     QCOMPARE(reader.rootFileSystem().value_or(DiskReading{}).sizeBytes.has_value(), answered);
     QCOMPARE(reader.networkCounters().value_or(InterfaceCounters{}).size(), answered ? 3 : 0);
-    const auto disks = reader.diskCounters();
+    const auto disks = reader.source<DiskActivitySource>()->diskCounters();
     QCOMPARE(disks ? disks->size() : 0, answered ? 2 : 0);
-    const auto pressure = reader.pressure();
+    const auto pressure = reader.source<PressureSource>()->pressure();
     QCOMPARE(pressure.has_value(), answered);
     if (answered) {
         QCOMPARE(disks->value(QStringLiteral("vda")),
@@ -186,13 +188,13 @@ void tst_RemoteSystemReader::servesEachReplyOnceAndKeepsItThroughFailures()
     QVERIFY(reader.processorTicks());
     QVERIFY(reader.memory());
     QVERIFY(reader.rootFileSystem().value_or(DiskReading{}).sizeBytes);
-    QVERIFY(reader.diskCounters());
-    QVERIFY(reader.pressure());
+    QVERIFY(reader.source<DiskActivitySource>()->diskCounters());
+    QVERIFY(reader.source<PressureSource>()->pressure());
     // The same reply again is no new reading, and no failure either.
     QVERIFY(!reader.processorTicks());
     QVERIFY(!reader.memory());
-    QVERIFY(!reader.diskCounters());
-    QVERIFY(!reader.pressure());
+    QVERIFY(!reader.source<DiskActivitySource>()->diskCounters());
+    QVERIFY(!reader.source<PressureSource>()->pressure());
     const Reading<DiskReading> disk = reader.rootFileSystem();
     QVERIFY(!disk.value_or(DiskReading{}).sizeBytes && disk.reason().isEmpty());
     QCOMPARE(reader.timedNetworkCounters().takenAt, first.takenAt);
@@ -353,7 +355,7 @@ void tst_RemoteSystemReader::backfillReadsTheServersPast()
     for (const PastReading& r : readings) {
         QVERIFY(r.continues);
         QVERIFY(r.processors && r.processors->size() == 15u);
-        QVERIFY(r.memory && r.disks && r.pressure);
+        QVERIFY(r.memory && r.part<DiskCounters>() && r.part<PressureReading>());
         QVERIFY(r.network.contains(QStringLiteral("eth0")));
     }
 
