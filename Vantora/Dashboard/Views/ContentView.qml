@@ -24,6 +24,12 @@ Item {
     readonly property int processorCount: view.processors.count
     // True while the window that holds the view is shown.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
+    // Where the window menu's button lies. Unset, on the page at its top
+    // right, scrolled with it; a window with a bar of its own above the
+    // page gives that bar, where the button stays at the window's top right
+    // edge whichever part of the page is shown, and the page needs no row
+    // of its own for it.
+    property Item menuButtonHolder: null
 
     // The network graphs follow the width left beside the window's
     // vertical scroll bar and their scales; a view too narrow for those
@@ -153,13 +159,15 @@ Item {
             }
 
             // The window menu's button, at the page's top right in the
-            // space above the first row: the first stop for Tab.
+            // space above the first row, or at the right end of the bar
+            // that holds it: the first stop for Tab on the page.
             WindowMenuButton {
                 id: menuButton
 
                 objectName: "windowMenuButton"
-                x: stack.width - width
-                y: (Theme.menuRowHeight - height) / 2
+                parent: root.menuButtonHolder ? root.menuButtonHolder : page
+                x: root.menuButtonHolder ? parent.width - width - Theme.pageMargin : stack.width - width
+                y: ((root.menuButtonHolder ? parent.height : Theme.menuRowHeight) - height) / 2
                 menu: windowMenu
             }
 
@@ -169,12 +177,14 @@ Item {
                 width: Math.max(scroller.viewWidth, scroller.pageWidth) - Theme.pageMargin
                 spacing: Theme.stackSpacing
 
-                // Room for the window menu's button; the summary boxes
-                // reach above their frames into it, and at a larger font,
+                // Room for the window menu's button, when it lies on the
+                // page, else the page's margin; the summary boxes reach
+                // above their frames into it, and at a larger font,
                 // further than it, so then it grows by as much.
                 Item {
                     width: 1
-                    height: Math.max(Theme.menuRowHeight, summaries.overflow + 1.5)
+                    height: Math.max(root.menuButtonHolder ? Theme.pageMargin : Theme.menuRowHeight,
+                                     summaries.overflow + 1.5)
                 }
 
                 // The summary lines' size: at the desktop's default font,
