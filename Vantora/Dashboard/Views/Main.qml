@@ -83,7 +83,7 @@ Window {
         objectName: "machineStatus"
         x: 8
         y: 7
-        width: machinesButton.x - x - 8
+        width: spanCaption.x - x - 8
         visible: text !== ""
         text: machines.statusText
         elide: Text.ElideRight
@@ -93,6 +93,21 @@ Window {
         Accessible.name: text
         // Nothing to read while every machine answers.
         Accessible.ignored: text === ""
+    }
+
+    // The span the graphs show, said at a glance beside the machine shown
+    // ("Last 5 minutes"), whichever part of the page is in view.
+    Label {
+        id: spanCaption
+
+        objectName: "spanCaption"
+        x: machinesButton.x - width - 10
+        anchors.verticalCenter: machinesButton.verticalCenter
+        text: FigureText.spanName(dashboard.viewModel.span)
+        font.pixelSize: Theme.size(11)
+        color: Theme.secondaryText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Graphs show the " + text.toLowerCase()
     }
 
     MenuButton {

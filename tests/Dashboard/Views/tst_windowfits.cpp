@@ -3,6 +3,7 @@
 // first reading has told the processor count, and placed again from where
 // a window manager put it.
 
+#include "DisplayChoices.h"
 #include "VantoraApp.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ private slots:
     void windowFitsASmallScreen();
     void placingAgainKeepsItOnTheScreen();
     void menuButtonsStayAtTheTopRight();
+    void theSpanShownIsSaidBesideTheMachine();
 };
 
 void tst_WindowFits::windowFitsASmallScreen()
@@ -126,6 +128,37 @@ void tst_WindowFits::menuButtonsStayAtTheTopRight()
 
     QCOMPARE(machinesButton->nextItemInFocusChain(true), menuButton);
     QCOMPARE(menuButton->nextItemInFocusChain(false), machinesButton);
+}
+
+// The span the graphs cover is on the window at a glance, in the machines'
+// bar beside the machine shown, and follows the window menu's choice.
+void tst_WindowFits::theSpanShownIsSaidBesideTheMachine()
+{
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Vantora/Main.qml")));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* caption = window->findChild<QQuickItem*>(QStringLiteral("spanCaption"));
+    auto* bar = window->findChild<QQuickItem*>(QStringLiteral("machineBar"));
+    auto* machinesButton = window->findChild<QQuickItem*>(QStringLiteral("machinesButton"));
+    auto* choices = window->findChild<DisplayChoices*>();
+    QVERIFY(caption && bar && machinesButton && choices);
+
+    const struct
+    {
+        int span;
+        const char* text;
+    } spans[]{{1, "Last 5 minutes"}, {3, "Last 3 hours"}, {0, "Last 30 seconds"}};
+    for (const auto& [span, text] : spans) {
+        choices->setSpan(span);
+        QCOMPARE(caption->property("text").toString(), QLatin1String(text));
+        QVERIFY(caption->isVisible());
+        const QRectF r = caption->mapRectToScene(QRectF(0, 0, caption->width(), caption->height()));
+        QVERIFY(r.left() >= 0 && r.bottom() <= bar->height());
+        QVERIFY(r.right() <= machinesButton->x());
+    }
 }
 
 QTEST_MAIN(tst_WindowFits)
