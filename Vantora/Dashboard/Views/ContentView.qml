@@ -243,7 +243,6 @@ Item {
                             objectName: "fileSystemButton"
                             box: diskBox
                             choice: view.fileSystemChoice
-                            caption: "File systems"
                             label: "File system shown"
                         }
                     }

@@ -230,13 +230,14 @@ void tst_ChoiceMenus::menuButtonsSitAtTheirTitlesEnd_data()
     QTest::addColumn<QString>("text");
     // A file system saved from an earlier run, by name.
     QTest::addColumn<QString>("saved");
+    // The file system button shows the one chosen, as the others do.
     QTest::newRow("file systems") << "fileSystemButton"
                                   << "diskBox"
-                                  << "File systems" << QString();
+                                  << "/" << QString();
     QTest::newRow("file systems, a long mount point not mounted")
         << "fileSystemButton"
         << "diskBox"
-        << "File systems"
+        << "/media/someone/A rather long name for a disk, 2 TB (not mounted)"
         << "/media/someone/A rather long name for a disk, 2 TB";
     QTest::newRow("disks") << "diskActivityButton"
                            << "diskActivityBox"
