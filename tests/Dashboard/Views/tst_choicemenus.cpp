@@ -304,7 +304,7 @@ void tst_ChoiceMenus::everyMenuReadsAsAMenu_data()
         << QStringList{
                "Interfaces counted menu / Physical interfaces only radio button checked, 2 of 4",
                "Interfaces counted menu / docker0 radio button not checked, 3 of 4",
-               "Interfaces counted menu / enp3s0 radio button not checked, 4 of 4",
+               "Interfaces counted menu / enp3s0 (physical) radio button not checked, 4 of 4",
                "Interfaces counted menu / All interfaces radio button not checked, 1 of 4",
            };
     QTest::newRow("the file system menu")
