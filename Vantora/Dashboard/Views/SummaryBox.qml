@@ -11,6 +11,8 @@ SectionBox {
     property alias timesOf: graph.timesOf
     property alias now: graph.now
     property alias color: graph.color
+    // What the graph says while there is nothing to read, as BarGraph's.
+    property alias absentText: graph.absentText
 
     BarGraph {
         id: graph

@@ -20,6 +20,7 @@ private slots:
     void cleanup() { TestSettings::forget(); }
     void theNewRowFollowsTheReadings();
     void aLineNotAvailableSaysWhy();
+    void swapWithoutSwapSpaceSaysSo();
     void theDiskActivityMenuPicksTheDisk();
     void theFileSystemMenuPicksWhatTheDiskBoxShows();
     void theNewMenusWorkFromTheKeyboard();
@@ -128,6 +129,36 @@ void tst_SecondRow::aLineNotAvailableSaysWhy()
     m.addPressure(10, 0, 0);
     QVERIFY(m.tick());
     QCOMPARE(description(pressure), QString());
+    QAccessible::setActive(false);
+}
+
+// A machine without swap, from the start or once it is turned off: the
+// graph says so to a screen reader, not that no readings came yet.
+void tst_SecondRow::swapWithoutSwapSpaceSaysSo()
+{
+    FakeMachine m;
+    m.setMemory(16 * GiB, 6 * GiB);
+    m.setSwap(8 * GiB, 6 * GiB);
+    DashboardWindow w(m.monitor.get());
+    runMachineWithDisks(m, w);
+    QAccessible::setActive(true);
+    QQuickItem* graph = graphIn(w, "swapBox");
+    QVERIFY(graph);
+    const auto description = [&] {
+        return QAccessible::queryAccessibleInterface(graph)->text(QAccessible::Description);
+    };
+    QVERIFY2(description().startsWith(QLatin1String("Swap, last ")), qPrintable(description()));
+
+    m.setSwap(0, 0);
+    QVERIFY(m.tick());
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("swapBox"))),
+             QStringLiteral("No swap space"));
+    QCOMPARE(description(), QStringLiteral("Swap, no swap space"));
+
+    // Swap turned on again.
+    m.setSwap(8 * GiB, 6 * GiB);
+    QVERIFY(m.tick());
+    QVERIFY2(description().startsWith(QLatin1String("Swap, last ")), qPrintable(description()));
     QAccessible::setActive(false);
 }
 
