@@ -54,6 +54,10 @@ Item {
     // scroll bar, the window's, moves both; else the page fits the view and
     // the strip scrolls alone.
     readonly property bool pageScrolls: rowsWidth + Theme.pageMargin > scroller.width
+    // The width of each column of boxes, the same in both rows: the
+    // second row's side notes widen its boxes at a larger font, and the
+    // first row's widen with them.
+    readonly property real columnWidth: Math.max(summaries.widestBox, secondRow.widestBox)
 
     implicitWidth: page.width
     // The desktop's colours for the controls and their popups (the menus,
@@ -197,6 +201,7 @@ Item {
 
                     pixelSize: Theme.size(view.summaryFitSize)
                     span: view.span
+                    columnWidth: root.columnWidth
 
                     SummaryBox {
                         objectName: "cpuBox"
@@ -320,6 +325,7 @@ Item {
                     objectName: "secondRow"
                     pixelSize: Theme.size(view.secondRowFitSize)
                     span: view.span
+                    columnWidth: root.columnWidth
 
                     SwapBox {
                         objectName: "swapBox"

@@ -18,7 +18,7 @@ SectionBox {
         id: graph
 
         objectName: "graph"
-        width: Theme.boxWidth
+        width: box.width
         height: Theme.summaryGraphHeight
         fixedMax: 100
         span: box.span

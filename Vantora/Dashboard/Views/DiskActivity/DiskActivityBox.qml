@@ -23,7 +23,7 @@ SectionBox {
     title: "Disk Activity"
     text: section.text
     reason: section.reasonText
-    width: Theme.sideGraphWidth + sideRoom
+    naturalWidth: Theme.sideGraphWidth + sideRoom
 
     // A rate's graph, with its scale and its name beside it.
     component RateGraph: SideGraph {

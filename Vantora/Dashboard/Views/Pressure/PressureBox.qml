@@ -30,7 +30,7 @@ SectionBox {
     title: "Pressure"
     text: section.text
     reason: section.reasonText
-    width: Theme.sideGraphWidth + sideRoom
+    naturalWidth: Theme.sideGraphWidth + sideRoom
 
     FontMetrics {
         id: noteMetrics
