@@ -32,6 +32,9 @@ FocusScope {
     // How long the monitor has been reading, in seconds, for a graph of
     // rates with nothing to draw to say so.
     property int readSeconds: 0
+    // The room just above the graph that its tooltip leaves clear: the line
+    // of figures or the label over it.
+    property real tipRoom: 0
     // What the graph says to a screen reader in place of its figures while
     // there is nothing to read ("no swap space"); empty while there is.
     property string absentText

@@ -15,6 +15,9 @@ HeaderGroup {
     property alias spokenPrefix: line.spokenPrefix
     // How many lines the line takes when wrapped.
     readonly property alias lineCount: line.lineCount
+    // The room the line takes above the box's graphs, which their tooltips
+    // leave clear.
+    readonly property real lineRoom: line.height + figures.spacing
     // The row that holds the box; null outside one.
     readonly property BoxRow row: parent as BoxRow
     // The span the graphs cover, as BarGraph's.

@@ -24,6 +24,7 @@ SectionBox {
         span: box.span
         name: box.title
         // The box's outline runs behind its sides and its bottom.
+        tipRoom: box.lineRoom
         lineColor: Theme.gray
         lineEdges: Qt.LeftEdge | Qt.RightEdge | Qt.BottomEdge
     }

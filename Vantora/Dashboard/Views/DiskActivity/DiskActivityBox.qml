@@ -51,6 +51,7 @@ SectionBox {
         id: readGraph
 
         objectName: "readGraph"
+        tipRoom: box.lineRoom
         width: box.width
         samples: box.section.readValues
         peaks: box.section.readPeaks

@@ -87,6 +87,7 @@ SectionBox {
         id: cpuGraph
 
         objectName: "cpuPressureGraph"
+        tipRoom: box.lineRoom
         width: box.width
         samples: box.section.cpuValues
         peaks: box.section.cpuPeaks
