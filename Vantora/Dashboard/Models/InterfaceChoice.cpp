@@ -26,6 +26,13 @@ QString goneMark()
     return QStringLiteral(" (gone)");
 }
 
+// After the name of an interface with a device behind it, in the menu:
+// seen and read with the name.
+QString physicalMark()
+{
+    return QStringLiteral(" (physical)");
+}
+
 } // namespace
 
 QStringList InterfaceChoice::inNameOrder(QStringList names)
@@ -135,7 +142,10 @@ void InterfaceChoice::save()
 void InterfaceChoice::refresh()
 {
     QStringList names = m_listed;
-    QStringList texts = m_listed;
+    QStringList texts;
+    texts.reserve(m_listed.size() + 1);
+    for (const QString& name : m_listed)
+        texts.append(m_physical.contains(name) ? name + physicalMark() : name);
     if (m_kind == OneInterface && !m_listed.contains(m_interfaceName)) {
         const auto at =
             std::lower_bound(names.cbegin(), names.cend(), m_interfaceName, NameOrder()) -

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 QList<double> SeriesMath::values(const QList<Sample>& samples)
@@ -130,6 +131,16 @@ double SeriesMath::computedMax(const QList<double>& samples, std::optional<doubl
     if (samples.isEmpty())
         return 1.0;
     return *std::max_element(samples.cbegin(), samples.cend());
+}
+
+double SeriesMath::shareTop(const QList<double>& values, const QList<double>& peaks)
+{
+    double top = 10.0;
+    for (const QList<double>* list : {&values, &peaks})
+        for (double value : *list)
+            if (std::isfinite(value))
+                top = std::max(top, std::ceil(value));
+    return std::min(top, 100.0);
 }
 
 quint64 SeriesMath::saturatingAdd(quint64 a, quint64 b)

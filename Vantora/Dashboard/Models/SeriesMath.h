@@ -61,6 +61,11 @@ public:
     // The value that a full-height bar stands for: the fixed maximum when
     // there is one (whatever its sign), else the largest value, else 1.
     static double computedMax(const QList<double>& samples, std::optional<double> fixedMax);
+    // The top of a share's graph (a percentage), from its bars' values and
+    // peaks (a short span's bars have no peaks): 100 once a bar reaches
+    // it, else the largest rounded up to a whole percent, and at least 10,
+    // so that the usual few percent still draw.
+    static double shareTop(const QList<double>& values, const QList<double>& peaks);
 
 private:
     static quint64 saturatingAdd(quint64 a, quint64 b);

@@ -132,7 +132,7 @@ Dialog {
         Label {
             width: parent.width
             text: dialog.credentialsFor === ""
-                  ? "The address of a host running node_exporter: host, host:port or a full http(s) URL (port 9100 and /metrics unless given)."
+                  ? "The address of a host running node_exporter or a Prometheus server: host, host:port or a full http(s) URL (port 9100 and /metrics unless given)."
                   : dialog.machineName + " asks for credentials."
             wrapMode: Text.Wrap
             font.pixelSize: Theme.size(12)
@@ -142,14 +142,40 @@ Dialog {
 
             objectName: "machineAddress"
             width: parent.width
-            placeholderText: "db-1:9100"
-            enabled: !dialog.machines.checking
-            readOnly: dialog.credentialsFor !== ""
+            // Kept while a check runs, not disabled, so that the focus
+            // stays in it and hears the check's answer.
+            readOnly: dialog.credentialsFor !== "" || dialog.machines.checking
             selectByMouse: true
             // Another address: the machines offered were another server's.
             onTextEdited: dialog.machines.cancelCheck()
-            Accessible.name: "Address"
+            // A failed check's answer is said as part of the field's name
+            // while the field has the focus, since a screen reader reads
+            // the focused field's name again as it changes, and would say
+            // nothing of the line that appears under it.
+            Accessible.name: activeFocus && problem.text !== "" ? "Address, " + problem.text : "Address"
+            // What the field holds is told as its description, which a
+            // screen reader reads as the focus comes to it; the example
+            // is a hint, drawn in the field while it is empty and told
+            // then, never read as what the field holds (as the style's
+            // placeholder text would be).
+            Accessible.description: text === "" ? "For example " + example.text : text
             onAccepted: dialog.submit()
+
+            Label {
+                id: example
+
+                x: address.leftPadding
+                y: address.topPadding
+                width: address.width - address.leftPadding - address.rightPadding
+                height: address.height - address.topPadding - address.bottomPadding
+                visible: address.length === 0 && !address.preeditText
+                text: "db-1:9100"
+                font: address.font
+                color: Theme.secondaryText
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
         }
         // The credentials, in label and field pairs; the fields of the
         // kind not chosen are left out.
@@ -180,9 +206,20 @@ Dialog {
                 id: authentication
 
                 objectName: "machineAuthentication"
-                width: credentials.fieldWidth
+                // As wide as its longest choice and the mark of a menu
+                // beside it, as the window's other menu buttons are.
+                width: Math.min(credentials.fieldWidth, implicitWidth)
+                implicitContentWidthPolicy: ComboBox.WidestText
                 model: ["None", "User name and password", "Bearer token"]
                 font.pixelSize: Theme.size(12)
+                indicator: Label {
+                    x: authentication.width - width - authentication.rightPadding + 4
+                    y: (authentication.height - height) / 2
+                    text: "\u25BE"
+                    font.pixelSize: Theme.size(12)
+                    color: authentication.palette.buttonText
+                }
+                rightPadding: indicator.width + 12
                 // The machines offered were found without these.
                 onActivated: dialog.machines.cancelCheck()
                 Accessible.name: "Authentication"
@@ -287,15 +324,26 @@ Dialog {
             font.pixelSize: Theme.size(12)
         }
         Label {
+            objectName: "machineChecking"
+            width: parent.width
+            visible: dialog.machines.checking
+            text: "Checking " + address.text.trim() + "\u2026"
+            color: Theme.secondaryText
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.size(12)
+        }
+        // Why the machine was not added: an alert, which a screen reader
+        // speaks as it appears, wherever the focus is. It is hidden while
+        // a check runs, so that each check's answer appears anew.
+        Label {
             id: problem
 
             objectName: "machineProblem"
             width: parent.width
             visible: text !== ""
-            text: dialog.machines.checking ? "Checking " + address.text.trim() + "\u2026"
-                                           : (dialog.machines.checkProblem !== ""
-                                              ? "Not added: " + dialog.machines.checkProblem : "")
-            color: dialog.machines.checking ? Theme.secondaryText : Theme.pink
+            text: !dialog.machines.checking && dialog.machines.checkProblem !== ""
+                  ? "Not added: " + dialog.machines.checkProblem : ""
+            color: Theme.errorText
             wrapMode: Text.Wrap
             font.pixelSize: Theme.size(12)
             Accessible.role: Accessible.AlertMessage
@@ -419,28 +467,37 @@ Dialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        spacing: 8
-        rightPadding: 12
-        bottomPadding: 12
+    // Add, the default button (what Return does), drawn as such, then
+    // Cancel, at the right end: Tab goes through them as they are drawn.
+    footer: Item {
+        implicitHeight: buttons.height + 12
 
-        Button {
-            text: "Cancel"
-            onClicked: dialog.close()
-        }
-        Button {
-            id: addButton
+        Row {
+            id: buttons
 
-            objectName: "addMachineButton"
-            text: dialog.credentialsFor === "" ? "Add" : "Save"
-            enabled: address.text.trim() !== "" && !dialog.machines.checking
-                     && (dialog.offered.total === 0 || dialog.offered.tickedCount > 0)
-                     && (authentication.currentIndex !== MachineList.PasswordAuthentication
-                         || user.text !== "")
-                     && (authentication.currentIndex !== MachineList.TokenAuthentication
-                         || token.length > 0)
-            onClicked: dialog.submit()
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            spacing: 8
+
+            Button {
+                id: addButton
+
+                objectName: "addMachineButton"
+                text: dialog.credentialsFor === "" ? "Add" : "Save"
+                highlighted: true
+                enabled: address.text.trim() !== "" && !dialog.machines.checking
+                         && (dialog.offered.total === 0 || dialog.offered.tickedCount > 0)
+                         && (authentication.currentIndex !== MachineList.PasswordAuthentication
+                             || user.text !== "")
+                         && (authentication.currentIndex !== MachineList.TokenAuthentication
+                             || token.length > 0)
+                onClicked: dialog.submit()
+            }
+            Button {
+                objectName: "cancelMachineButton"
+                text: "Cancel"
+                onClicked: dialog.close()
+            }
         }
     }
 }

@@ -32,6 +32,12 @@ FocusScope {
     // How long the monitor has been reading, in seconds, for a graph of
     // rates with nothing to draw to say so.
     property int readSeconds: 0
+    // The room just above the graph that its tooltip leaves clear: the line
+    // of figures or the label over it.
+    property real tipRoom: 0
+    // What the graph says to a screen reader in place of its figures while
+    // there is nothing to read ("no swap space"); empty while there is.
+    property string absentText
     // Whether the byte rates read in bits per second.
     property bool bitsPerSecond: false
     // On a span longer than the last 30 readings (1 to 3, as
@@ -72,6 +78,8 @@ FocusScope {
     Accessible.description: {
         if (!AccessibilityState.active)
             return "";
+        if (absentText !== "")
+            return name + ", " + absentText;
         const picked = pickedAge >= 0 && activeFocus ? samples.length - 1 - pickedAge : -1;
         if (span > 0)
             return picked >= 0

@@ -51,7 +51,7 @@ Item {
             return Math.max(lowest, Math.min(wanted, highest));
         }
         y: {
-            const wanted = -height - 3;
+            const wanted = -probe.graph.tipRoom - height - 3;
             if (!probe.Window.window)
                 return wanted;
             return Math.max(wanted, Math.max(0, margins) - probe.mapToItem(null, 0, 0).y);

@@ -11,6 +11,11 @@ Row {
     // The lines' size, in pixels.
     property int pixelSize: 11
     property int span: 0
+    // The width every box of the row takes (see SectionBox); 0: each its
+    // own.
+    property real columnWidth: 0
+    // The widest of the boxes' own widths.
+    readonly property real widestBox: most(box => box.naturalWidth)
     readonly property int lines: most(box => box.lineCount)
     // How far the boxes reach past their frames: the most any of them does
     // (those with a menu button can have taller title rows).

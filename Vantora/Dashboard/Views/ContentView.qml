@@ -24,6 +24,12 @@ Item {
     readonly property int processorCount: view.processors.count
     // True while the window that holds the view is shown.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
+    // Where the window menu's button lies. Unset, on the page at its top
+    // right, scrolled with it; a window with a bar of its own above the
+    // page gives that bar, where the button stays at the window's top right
+    // edge whichever part of the page is shown, and the page needs no row
+    // of its own for it.
+    property Item menuButtonHolder: null
 
     // The network graphs follow the width left beside the window's
     // vertical scroll bar and their scales; a view too narrow for those
@@ -48,6 +54,10 @@ Item {
     // scroll bar, the window's, moves both; else the page fits the view and
     // the strip scrolls alone.
     readonly property bool pageScrolls: rowsWidth + Theme.pageMargin > scroller.width
+    // The width of each column of boxes, the same in both rows: the
+    // second row's side notes widen its boxes at a larger font, and the
+    // first row's widen with them.
+    readonly property real columnWidth: Math.max(summaries.widestBox, secondRow.widestBox)
 
     implicitWidth: page.width
     // The desktop's colours for the controls and their popups (the menus,
@@ -153,13 +163,15 @@ Item {
             }
 
             // The window menu's button, at the page's top right in the
-            // space above the first row: the first stop for Tab.
+            // space above the first row, or at the right end of the bar
+            // that holds it: the first stop for Tab on the page.
             WindowMenuButton {
                 id: menuButton
 
                 objectName: "windowMenuButton"
-                x: stack.width - width
-                y: (Theme.menuRowHeight - height) / 2
+                parent: root.menuButtonHolder ? root.menuButtonHolder : page
+                x: root.menuButtonHolder ? parent.width - width - Theme.pageMargin : stack.width - width
+                y: ((root.menuButtonHolder ? parent.height : Theme.menuRowHeight) - height) / 2
                 menu: windowMenu
             }
 
@@ -169,12 +181,14 @@ Item {
                 width: Math.max(scroller.viewWidth, scroller.pageWidth) - Theme.pageMargin
                 spacing: Theme.stackSpacing
 
-                // Room for the window menu's button; the summary boxes
-                // reach above their frames into it, and at a larger font,
+                // Room for the window menu's button, when it lies on the
+                // page, else the page's margin; the summary boxes reach
+                // above their frames into it, and at a larger font,
                 // further than it, so then it grows by as much.
                 Item {
                     width: 1
-                    height: Math.max(Theme.menuRowHeight, summaries.overflow + 1.5)
+                    height: Math.max(root.menuButtonHolder ? Theme.pageMargin : Theme.menuRowHeight,
+                                     summaries.overflow + 1.5)
                 }
 
                 // The summary lines' size: at the desktop's default font,
@@ -187,6 +201,7 @@ Item {
 
                     pixelSize: Theme.size(view.summaryFitSize)
                     span: view.span
+                    columnWidth: root.columnWidth
 
                     SummaryBox {
                         objectName: "cpuBox"
@@ -233,7 +248,6 @@ Item {
                             objectName: "fileSystemButton"
                             box: diskBox
                             choice: view.fileSystemChoice
-                            caption: "File systems"
                             label: "File system shown"
                         }
                     }
@@ -311,6 +325,7 @@ Item {
                     objectName: "secondRow"
                     pixelSize: Theme.size(view.secondRowFitSize)
                     span: view.span
+                    columnWidth: root.columnWidth
 
                     SwapBox {
                         objectName: "swapBox"

@@ -69,6 +69,8 @@ Item {
         y: Theme.corePadding + column.labelHeight + Theme.coreLabelGap
         width: column.graphWidth
         height: column.graphWidth
+        // The tooltip stands above the processor's label.
+        tipRoom: column.labelHeight + Theme.coreLabelGap
         peaks: feed.peaks
         timesOf: () => feed.times
         now: column.now

@@ -64,37 +64,11 @@ Window {
         id: machines
     }
 
-    ContentView {
-        id: dashboard
-
-        objectName: "dashboard"
-        anchors.top: machineBar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        monitor: machines.monitor
-        historyMonitor: machines.localMonitor
-        // A machine that stopped answering keeps its last figures, dimmed.
-        opacity: machines.stale ? 0.45 : 1
-
-        // The processor count comes with the first reading, just after the
-        // window opens; the window then takes their columns' width, unless
-        // it has been resized in between, and once more the height that the
-        // page has when laid out for them. Later changes of the page's
-        // height (a summary line's font size) leave the window as it is.
-        // Placed once the page's widths have all followed the change (the
-        // full and the compact one change one after the other).
-        onFullWidthChanged: placing.restart()
-        onCompactWidthChanged: placing.restart()
-        onFullHeightChanged: {
-            if (window.settling && window.untouched)
-                window.place();
-            window.settling = false;
-        }
-    }
-
     // Above the dashboard, undimmed: the line that says a machine stopped
-    // answering, and the menu of machines.
+    // answering, the menu of machines and, at the window's top right edge,
+    // the window menu's button. Declared before the dashboard, so that Tab
+    // goes from the machines' button to the window menu's and then on to
+    // the page.
     Item {
         id: machineBar
 
@@ -109,7 +83,7 @@ Window {
         objectName: "machineStatus"
         x: 8
         y: 7
-        width: machinesButton.x - x - 8
+        width: spanCaption.x - x - 8
         visible: text !== ""
         text: machines.statusText
         elide: Text.ElideRight
@@ -121,11 +95,26 @@ Window {
         Accessible.ignored: text === ""
     }
 
+    // The span the graphs show, said at a glance beside the machine shown
+    // ("Last 5 minutes"), whichever part of the page is in view.
+    Label {
+        id: spanCaption
+
+        objectName: "spanCaption"
+        x: machinesButton.x - width - 10
+        anchors.verticalCenter: machinesButton.verticalCenter
+        text: FigureText.spanName(dashboard.viewModel.span)
+        font.pixelSize: Theme.size(11)
+        color: Theme.secondaryText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Graphs show the " + text.toLowerCase()
+    }
+
     MenuButton {
         id: machinesButton
 
         objectName: "machinesButton"
-        x: window.width - width - 8
+        x: window.width - width - 8 - Theme.menuButtonWidth - 4
         y: 4
         text: (machines.current === "" ? "This computer" : machines.currentName) + "  \u25BE"
         Accessible.name: "Machine shown: " + (machines.current === "" ? "this computer" : machines.currentName)
@@ -157,6 +146,48 @@ Window {
                     openAdd.restart();
                 }
             }
+        }
+    }
+
+    // The window menu's button's place, at the right end of the machines'
+    // bar; after the machines' button in the Tab order.
+    Item {
+        id: windowMenuPlace
+
+        objectName: "windowMenuPlace"
+        width: window.width
+        height: machineBar.height
+    }
+
+    ContentView {
+        id: dashboard
+
+        objectName: "dashboard"
+        anchors.top: machineBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        monitor: machines.monitor
+        historyMonitor: machines.localMonitor
+        // The window menu's button in the machines' bar, beside the
+        // machines' button, out of the page's scrolling.
+        menuButtonHolder: windowMenuPlace
+        // A machine that stopped answering keeps its last figures, dimmed.
+        opacity: machines.stale ? 0.45 : 1
+
+        // The processor count comes with the first reading, just after the
+        // window opens; the window then takes their columns' width, unless
+        // it has been resized in between, and once more the height that the
+        // page has when laid out for them. Later changes of the page's
+        // height (a summary line's font size) leave the window as it is.
+        // Placed once the page's widths have all followed the change (the
+        // full and the compact one change one after the other).
+        onFullWidthChanged: placing.restart()
+        onCompactWidthChanged: placing.restart()
+        onFullHeightChanged: {
+            if (window.settling && window.untouched)
+                window.place();
+            window.settling = false;
         }
     }
 

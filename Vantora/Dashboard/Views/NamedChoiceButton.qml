@@ -14,11 +14,10 @@ TitleButton {
     property string defaultText
     // What is chosen, as a screen reader names it: "Disk shown".
     property string label
-    // The button's words; the choice's summary unless told.
-    property string caption: choice ? choice.summary : ""
 
     visible: choice !== null
-    text: caption + "  \u25BE"
+    // The choice itself, as the interface button shows its own.
+    text: (choice ? choice.summary : "") + "  \u25BE"
     Accessible.name: label + ": " + (choice ? choice.summary : "")
     menu: ChoiceMenu {
         objectName: button.objectName + "Menu"

@@ -70,6 +70,7 @@ HeaderGroup {
             id: downloadGraph
 
             objectName: "downloadGraph"
+            tipRoom: Theme.networkGraphTop + downloadLine.height + Theme.networkSpacing
             span: box.span
             timesOf: box.timesOf
             now: box.now
@@ -89,6 +90,7 @@ HeaderGroup {
             id: uploadGraph
 
             objectName: "uploadGraph"
+            tipRoom: Theme.networkGraphTop + uploadLine.height + Theme.networkSpacing
             span: box.span
             timesOf: box.timesOf
             now: box.now

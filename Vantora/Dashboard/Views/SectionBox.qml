@@ -15,13 +15,21 @@ HeaderGroup {
     property alias spokenPrefix: line.spokenPrefix
     // How many lines the line takes when wrapped.
     readonly property alias lineCount: line.lineCount
+    // The room the line takes above the box's graphs, which their tooltips
+    // leave clear.
+    readonly property real lineRoom: line.height + figures.spacing
     // The row that holds the box; null outside one.
     readonly property BoxRow row: parent as BoxRow
     // The span the graphs cover, as BarGraph's.
     readonly property int span: row ? row.span : 0
+    // The width the box needs: the summary boxes', or that of graphs with
+    // notes beside them, which grow with the desktop's font.
+    property real naturalWidth: Theme.boxWidth
     default property alias graphs: figures.data
 
-    width: Theme.boxWidth
+    // The width of the column the box stands in, shared with the boxes
+    // above and below it, so that the rows line up at every font size.
+    width: row && row.columnWidth > 0 ? row.columnWidth : naturalWidth
     frameHeight: Theme.boxFrameHeight
 
     Column {
@@ -33,7 +41,7 @@ HeaderGroup {
             id: line
 
             objectName: "text"
-            width: Theme.boxWidth
+            width: box.width
             color: Theme.palette.windowText
             font: FixedFont.sized(box.row ? box.row.pixelSize : 11)
             // Should the line run past the box at that size, it wraps

@@ -11,17 +11,20 @@ SectionBox {
     property alias timesOf: graph.timesOf
     property alias now: graph.now
     property alias color: graph.color
+    // What the graph says while there is nothing to read, as BarGraph's.
+    property alias absentText: graph.absentText
 
     BarGraph {
         id: graph
 
         objectName: "graph"
-        width: Theme.boxWidth
+        width: box.width
         height: Theme.summaryGraphHeight
         fixedMax: 100
         span: box.span
         name: box.title
         // The box's outline runs behind its sides and its bottom.
+        tipRoom: box.lineRoom
         lineColor: Theme.gray
         lineEdges: Qt.LeftEdge | Qt.RightEdge | Qt.BottomEdge
     }

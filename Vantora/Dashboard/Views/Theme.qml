@@ -91,6 +91,11 @@ QtObject {
                                                         : Qt.rgba(palette.windowText.r,
                                                                   palette.windowText.g,
                                                                   palette.windowText.b, 0.6)
+    // Text that says something went wrong: the red of the graphs, made as
+    // dark (or, on a dark ground, as light) as text needs to be read, 7:1
+    // in high contrast.
+    readonly property color errorText: Contrast.strongVariant(pink, palette.window, palette.window,
+                                                              highContrast ? 7 : 4.5)
     // The outline round each box of figures.
     readonly property color boxOutline: highContrast
                                         ? Contrast.atLeast(gray, palette.windowText, palette.window, 3)

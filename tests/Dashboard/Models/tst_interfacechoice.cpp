@@ -82,6 +82,8 @@ private slots:
     void cleanup();
     void namesSortAsPeopleCount_data();
     void namesSortAsPeopleCount();
+    void physicalInterfacesAreMarked_data();
+    void physicalInterfacesAreMarked();
     void whatEachChoiceCounts_data();
     void whatEachChoiceCounts();
     void aPhysicalInterfaceThatGoesCountsUntilItsHistoryGoes();
@@ -140,6 +142,35 @@ void tst_InterfaceChoice::namesSortAsPeopleCount()
     QCOMPARE(entriesOf(choice), entries);
 }
 
+void tst_InterfaceChoice::physicalInterfacesAreMarked_data()
+{
+    QTest::addColumn<Names>("listed");
+    QTest::addColumn<Names>("physical");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("the physical ones among others")
+        << Names{"veth1", "wlan0", "eth0", "ifb0"} << Names{"wlan0", "eth0"}
+        << QStringList{"eth0 (physical)", "ifb0", "veth1", "wlan0 (physical)"};
+    QTest::newRow("none physical, as in a container")
+        << Names{"eth0", "lo"} << Names{} << QStringList{"eth0", "lo"};
+}
+
+void tst_InterfaceChoice::physicalInterfacesAreMarked()
+{
+    QFETCH(Names, listed);
+    QFETCH(Names, physical);
+    QFETCH(QStringList, entries);
+
+    InterfaceChoice choice;
+    choice.setInterfaces(listed, physical);
+    QCOMPARE(choice.entryTexts(), entries);
+    // A physical interface listed again as virtual loses its mark.
+    if (!physical.isEmpty()) {
+        choice.setInterfaces(listed, {});
+        QVERIFY(!choice.entryTexts().join(QLatin1Char(' ')).contains(QLatin1String("physical")));
+    }
+}
+
 void tst_InterfaceChoice::whatEachChoiceCounts_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -153,7 +184,8 @@ void tst_InterfaceChoice::whatEachChoiceCounts_data()
 
     const Names host{"docker0", "enp3s0", "veth1a2b", "wg0", "wlp2s0"};
     const Names devices{"enp3s0", "wlp2s0"};
-    const QStringList hostEntries{"docker0", "enp3s0", "veth1a2b", "wg0", "wlp2s0"};
+    const QStringList hostEntries{"docker0", "enp3s0 (physical)", "veth1a2b", "wg0",
+                                  "wlp2s0 (physical)"};
     QTest::newRow("all") << InterfaceChoice::AllInterfaces << QString() << host << devices
                          << std::optional<QStringList>() << hostEntries << "All interfaces" << true;
     QTest::newRow("physical only")
@@ -170,11 +202,13 @@ void tst_InterfaceChoice::whatEachChoiceCounts_data()
     QTest::newRow("one listed interface")
         << InterfaceChoice::OneInterface << "wg0" << host << devices
         << std::optional<QStringList>(QStringList{"wg0"})
-        << QStringList{"docker0", "enp3s0", "veth1a2b", "wg0*", "wlp2s0"} << "wg0" << true;
+        << QStringList{"docker0", "enp3s0 (physical)", "veth1a2b", "wg0*", "wlp2s0 (physical)"}
+        << "wg0" << true;
     QTest::newRow("a gone interface stays listed, in name order")
         << InterfaceChoice::OneInterface << "usb0" << host << devices
         << std::optional<QStringList>(QStringList{"usb0"})
-        << QStringList{"docker0", "enp3s0", "usb0 (gone)*", "veth1a2b", "wg0", "wlp2s0"}
+        << QStringList{"docker0", "enp3s0 (physical)", "usb0 (gone)*", "veth1a2b",
+                       "wg0",     "wlp2s0 (physical)"}
         << "usb0 (gone)" << true;
     QTest::newRow("one interface with nothing listed")
         << InterfaceChoice::OneInterface << "eth0" << Names() << Names()

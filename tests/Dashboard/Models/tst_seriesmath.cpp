@@ -62,6 +62,8 @@ private slots:
     void aggregateDiskHistory();
     void computedMax_data();
     void computedMax();
+    void shareTop_data();
+    void shareTop();
 };
 
 void tst_SeriesMath::aggregateNetworkHistory_data()
@@ -242,6 +244,36 @@ void tst_SeriesMath::computedMax()
     QFETCH(std::optional<double>, fixedMax);
     QFETCH(double, expected);
     QCOMPARE(SeriesMath::computedMax(values, fixedMax), expected);
+}
+
+void tst_SeriesMath::shareTop_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QList<double>>("peaks");
+    QTest::addColumn<double>("expected");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("no bars: the least top") << QList<double>() << QList<double>() << 10.0;
+    QTest::newRow("usual shares: the least top")
+        << QList<double>{0, 0.4, 2} << QList<double>{0, 1, 2} << 10.0;
+    QTest::newRow("just past the least top, rounded up")
+        << QList<double>{3, 5} << QList<double>{3, 10.2} << 11.0;
+    QTest::newRow("a short span's bars, without peaks")
+        << QList<double>{47.5, 3, 0} << QList<double>() << 48.0;
+    QTest::newRow("the peak above the mean") << QList<double>{20} << QList<double>{61} << 61.0;
+    QTest::newRow("close to full: full") << QList<double>{90} << QList<double>{99.2} << 100.0;
+    QTest::newRow("full") << QList<double>{2, 100} << QList<double>() << 100.0;
+    QTest::newRow("past full is clipped") << QList<double>{130} << QList<double>() << 100.0;
+    QTest::newRow("an interval without readings is no bar")
+        << QList<double>{0, 25} << QList<double>{-1, nan} << 25.0;
+}
+
+void tst_SeriesMath::shareTop()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QList<double>, peaks);
+    QFETCH(double, expected);
+    QCOMPARE(SeriesMath::shareTop(values, peaks), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_SeriesMath)

@@ -3,6 +3,7 @@
 // the line that says a password would go unencrypted, and the secrets
 // cleared when the dialog closes.
 
+#include "Contrast.h"
 #include "DashboardWindow.h"
 #include "FakeMachineService.h"
 #include "MachineAddress.h"
@@ -35,6 +36,7 @@ private slots:
     void ticksAFewAtOnce_data();
     void ticksAFewAtOnce();
     void listsManyToPickFrom();
+    void aFailedCheckIsToldAndAddIsTheDefault();
     void cleanupTestCase();
 
 private:
@@ -391,6 +393,70 @@ void tst_AddMachineDialog::listsManyToPickFrom()
     QTest::keyClick(window, Qt::Key_Return);
     QCOMPARE(rig.list.addresses().size(), 10);
     QCOMPARE(rig.list.current(), rig.addressOf(QStringLiteral("fake-14:9100")));
+}
+
+namespace {
+
+QString nameOf(QObject* object)
+{
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(object);
+    return said ? said->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+} // namespace
+
+// A check that failed says why, in red that text can be read in, and to a
+// screen reader in the name of the field where Return was pressed, which
+// it reads again as it changes (and would not read the line that appears
+// under it); the example address is a hint there, not the field's text.
+// Add, drawn as the default button left of Cancel, comes before it for Tab.
+void tst_AddMachineDialog::aFailedCheckIsToldAndAddIsTheDefault()
+{
+    Rig rig(m_engine);
+    QVERIFY(rig.window);
+    QMetaObject::invokeMethod(rig.dialog(), "open");
+    QTRY_VERIFY(rig.dialog()->property("opened").toBool());
+    QQuickItem* problem = rig.item("machineProblem");
+    QQuickItem* address = rig.item("machineAddress");
+    QVERIFY(problem && address);
+    QTRY_VERIFY(address->hasActiveFocus());
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(address);
+    QVERIFY(field && field->textInterface());
+    QCOMPARE(field->textInterface()->text(0, field->textInterface()->characterCount()), QString());
+    QCOMPARE(field->text(QAccessible::Description), QStringLiteral("For example db-1:9100"));
+
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0)
+            for (const char c : QByteArrayLiteral("db-1"))
+                QTest::keyClick(rig.window.get(), c);
+        QCOMPARE(field->textInterface()->text(0, field->textInterface()->characterCount()),
+                 QStringLiteral("db-1"));
+        QCOMPARE(field->text(QAccessible::Description), QStringLiteral("db-1"));
+        QTest::keyClick(rig.window.get(), Qt::Key_Return);
+        QVERIFY(rig.list.checking());
+        QVERIFY(!problem->isVisible());
+        QCOMPARE(nameOf(address), QStringLiteral("Address"));
+        // The focus stays in the field while the check runs, to hear it.
+        QVERIFY(address->hasActiveFocus());
+        rig.service->finishCheck({QStringLiteral("connection refused"), {}, {}});
+        QTRY_VERIFY(problem->isVisible());
+        QCOMPARE(problem->property("text").toString(),
+                 QStringLiteral("Not added: connection refused"));
+        QCOMPARE(nameOf(address), QStringLiteral("Address, Not added: connection refused"));
+    }
+    // On the dialog's own ground.
+    auto* background = rig.dialog()->property("background").value<QQuickItem*>();
+    QVERIFY(background);
+    const QColor ground = background->property("color").value<QColor>();
+    const QColor red = problem->property("color").value<QColor>();
+    QVERIFY2(Contrast::ratio(red, ground) >= 4.5, qPrintable(red.name() + " on " + ground.name()));
+
+    QQuickItem* add = rig.item("addMachineButton");
+    QQuickItem* cancel = rig.item("cancelMachineButton");
+    QVERIFY(add && cancel);
+    QVERIFY(add->property("highlighted").toBool());
+    QVERIFY(add->mapToScene({}).x() < cancel->mapToScene({}).x());
+    QCOMPARE(add->nextItemInFocusChain(true), cancel);
 }
 
 void tst_AddMachineDialog::cleanupTestCase()

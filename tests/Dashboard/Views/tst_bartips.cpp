@@ -279,6 +279,24 @@ void tst_BarTips::tipStaysBesideItsBarInsideTheWindow()
         qPrintable(
             QStringLiteral("bar at %1, tooltip %2-%3").arg(barX).arg(tip.left()).arg(tip.right())));
     QVERIFY(tip.bottom() <= g->mapToScene(QPointF(0, 0)).y() || tip.top() >= 0);
+
+    // Clear of the line of figures or the label just above the graph.
+    QQuickItem* above = nullptr;
+    if (graph == "lastCore")
+        above = w->all(QStringLiteral("coreColumn"))
+                    .constLast()
+                    ->findChild<QQuickItem*>(QStringLiteral("label"));
+    else if (graph == "downloadGraph")
+        above = w->one(QStringLiteral("downloadText"));
+    else
+        above = w->one(QStringLiteral("text"), w->one(QString::fromLatin1(graph)));
+    QVERIFY(above);
+    const QRectF line = w->rect(above);
+    QVERIFY2(!tip.intersects(line), qPrintable(QStringLiteral("tooltip %1-%2 over a line %3-%4")
+                                                   .arg(tip.top())
+                                                   .arg(tip.bottom())
+                                                   .arg(line.top())
+                                                   .arg(line.bottom())));
 }
 
 void tst_BarTips::theKeyboardsPickIsMarkedAndFollowsItsReading()

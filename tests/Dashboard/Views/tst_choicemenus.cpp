@@ -237,13 +237,14 @@ void tst_ChoiceMenus::menuButtonsSitAtTheirTitlesEnd_data()
     QTest::addColumn<QString>("text");
     // A file system saved from an earlier run, by name.
     QTest::addColumn<QString>("saved");
+    // The file system button shows the one chosen, as the others do.
     QTest::newRow("file systems") << "fileSystemButton"
                                   << "diskBox"
-                                  << "File systems" << QString();
+                                  << "/" << QString();
     QTest::newRow("file systems, a long mount point not mounted")
         << "fileSystemButton"
         << "diskBox"
-        << "File systems"
+        << "/media/someone/A rather long name for a disk, 2 TB (not mounted)"
         << "/media/someone/A rather long name for a disk, 2 TB";
     QTest::newRow("disks") << "diskActivityButton"
                            << "diskActivityBox"
@@ -311,7 +312,7 @@ void tst_ChoiceMenus::everyMenuReadsAsAMenu_data()
         << QStringList{
                "Interfaces counted menu / Physical interfaces only radio button checked, 2 of 4",
                "Interfaces counted menu / docker0 radio button not checked, 3 of 4",
-               "Interfaces counted menu / enp3s0 radio button not checked, 4 of 4",
+               "Interfaces counted menu / enp3s0 (physical) radio button not checked, 4 of 4",
                "Interfaces counted menu / All interfaces radio button not checked, 1 of 4",
            };
     QTest::newRow("the file system menu")

@@ -121,8 +121,8 @@ void tst_NetworkSection::theInterfaceMenuPicksWhatIsCounted()
     QVERIFY(menu);
     click(w, button);
     QTRY_VERIFY(isOpen(menu));
-    QCOMPARE(menuTexts(menu),
-             (QStringList{"All interfaces", "Physical interfaces only*", "docker0", "enp3s0"}));
+    QCOMPARE(menuTexts(menu), (QStringList{"All interfaces", "Physical interfaces only*", "docker0",
+                                           "enp3s0 (physical)"}));
 
     struct Pick
     {

@@ -360,11 +360,14 @@ void tst_PageLayout::figureLinesGrowWithTheDesktopFont()
         const QRectF graphRect = w.rect(graph);
         QVERIFY2(drawnWhole(line, lineRect & outline), qPrintable(name));
         QVERIFY2(lineRect.bottom() <= graphRect.top(), qPrintable(name));
-        QCOMPARE(graph->width() + (name == "cpuBox" || name == "memoryBox" || name == "diskBox" ||
-                                           name == "swapBox"
-                                       ? 0.0
-                                       : 80.0),
-                 340.0);
+        // A summary graph is as wide as its box; a graph with notes beside
+        // it keeps its width, the notes taking the rest.
+        if (name == "cpuBox" || name == "memoryBox" || name == "diskBox" || name == "swapBox")
+            QCOMPARE(graph->width(), box->width());
+        else
+            QCOMPARE(graph->width(), 260.0);
+        if (scale == 1.0)
+            QCOMPARE(box->width(), 340.0);
         const QString neighbour = boxes[boxes.indexOf(name) < 3 ? 0 : 3];
         QQuickItem* first = w.one(QStringLiteral("text"), w.one(neighbour));
         QCOMPARE(line->height(), first->height());
@@ -375,6 +378,19 @@ void tst_PageLayout::figureLinesGrowWithTheDesktopFont()
         for (const QRectF& other : outlines)
             QVERIFY2(!outline.intersects(other), qPrintable(name));
         outlines.append(outline);
+    }
+    // The rows line up: each box of the second row has the edges of the one
+    // above it.
+    for (qsizetype i = 0; i < 3; ++i) {
+        QVERIFY2(outlines[i].left() == outlines[i + 3].left() &&
+                     outlines[i].right() == outlines[i + 3].right(),
+                 qPrintable(QStringLiteral("%1 %2-%3, %4 %5-%6")
+                                .arg(boxes[i])
+                                .arg(outlines[i].left())
+                                .arg(outlines[i].right())
+                                .arg(boxes[i + 3])
+                                .arg(outlines[i + 3].left())
+                                .arg(outlines[i + 3].right())));
     }
     // The second row's scales and names, at the desktop's size, beside
     // their graphs inside the box.

@@ -21,6 +21,7 @@ private slots:
     void cleanup() { TestSettings::forget(); }
     void theNewRowFollowsTheReadings();
     void aLineNotAvailableSaysWhy();
+    void swapWithoutSwapSpaceSaysSo();
     void theDiskActivityMenuPicksTheDisk();
     void theFileSystemMenuPicksWhatTheDiskBoxShows();
     void theNewMenusWorkFromTheKeyboard();
@@ -35,7 +36,7 @@ void tst_SecondRow::theNewRowFollowsTheReadings()
     DashboardWindow w(m.monitor.get());
     runMachineWithDisks(m, w);
     m.addDiskTraffic(QStringLiteral("nvme0n1"), 1500, 600);
-    m.addPressure(50, 25, 100);
+    m.addPressure(5, 25, 100);
     QVERIFY(m.tick());
 
     QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("swapBox"))),
@@ -43,7 +44,7 @@ void tst_SecondRow::theNewRowFollowsTheReadings()
     QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("diskActivityBox"))),
              "Read: " + H(1500) + "/s  Write: " + H(600) + "/s");
     QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("pressureBox"))),
-             QStringLiteral("CPU: 50%  Memory: 25%  I/O: 100%"));
+             QStringLiteral("CPU: 5%  Memory: 25%  I/O: 100%"));
 
     // A quarter of swap in a 140-high graph.
     const QList<QRectF> swapBars = barsOf(w, graphIn(w, "swapBox"));
@@ -61,13 +62,23 @@ void tst_SecondRow::theNewRowFollowsTheReadings()
     QCOMPARE(writeBars.constLast().height(), 68.0);
     QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("readGraph"))), H(4000) + "/s");
     QCOMPARE(w.text(QStringLiteral("scale"), w.one(QStringLiteral("writeGraph"))), H(600) + "/s");
-    // Pressure's three graphs stand for 0 to 100 each.
-    const std::pair<const char*, double> shares[]{
-        {"cpuPressureGraph", 22.0}, {"memoryPressureGraph", 11.0}, {"ioPressureGraph", 44.0}};
-    for (const auto& [name, height] : shares) {
+    // Each pressure graph reaches up to the span's largest share, at least
+    // 10% (the usual few percent would draw as nothing on a full scale),
+    // and says its top beside its top edge as the rate graphs do; a share
+    // at 100% keeps the full scale.
+    const struct
+    {
+        const char* name;
+        double height;
+        const char* scale;
+    } shares[]{{"cpuPressureGraph", 22.0, "10%"},
+               {"memoryPressureGraph", 44.0, "25%"},
+               {"ioPressureGraph", 44.0, "100%"}};
+    for (const auto& [name, height, scale] : shares) {
         const QList<QRectF> bars = barsOf(w, graphIn(w, name));
         QVERIFY2(!bars.isEmpty(), name);
         QCOMPARE(bars.constLast().height(), height);
+        QCOMPARE(w.text(QStringLiteral("scale"), w.one(QLatin1String(name))), QLatin1String(scale));
     }
 }
 
@@ -119,6 +130,36 @@ void tst_SecondRow::aLineNotAvailableSaysWhy()
     m.addPressure(10, 0, 0);
     QVERIFY(m.tick());
     QCOMPARE(description(pressure), QString());
+    QAccessible::setActive(false);
+}
+
+// A machine without swap, from the start or once it is turned off: the
+// graph says so to a screen reader, not that no readings came yet.
+void tst_SecondRow::swapWithoutSwapSpaceSaysSo()
+{
+    FakeMachine m;
+    m.setMemory(16 * GiB, 6 * GiB);
+    m.setSwap(8 * GiB, 6 * GiB);
+    DashboardWindow w(m.monitor.get());
+    runMachineWithDisks(m, w);
+    QAccessible::setActive(true);
+    QQuickItem* graph = graphIn(w, "swapBox");
+    QVERIFY(graph);
+    const auto description = [&] {
+        return QAccessible::queryAccessibleInterface(graph)->text(QAccessible::Description);
+    };
+    QVERIFY2(description().startsWith(QLatin1String("Swap, last ")), qPrintable(description()));
+
+    m.setSwap(0, 0);
+    QVERIFY(m.tick());
+    QCOMPARE(w.text(QStringLiteral("text"), w.one(QStringLiteral("swapBox"))),
+             QStringLiteral("No swap space"));
+    QCOMPARE(description(), QStringLiteral("Swap, no swap space"));
+
+    // Swap turned on again.
+    m.setSwap(8 * GiB, 6 * GiB);
+    QVERIFY(m.tick());
+    QVERIFY2(description().startsWith(QLatin1String("Swap, last ")), qPrintable(description()));
     QAccessible::setActive(false);
 }
 

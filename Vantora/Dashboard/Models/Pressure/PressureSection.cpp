@@ -2,6 +2,7 @@
 
 #include "MonitorViewModel.h"
 #include "PressureSampler.h"
+#include "SeriesMath.h"
 
 #include <cmath>
 
@@ -49,6 +50,10 @@ void PressureSection::readHistory()
     SpanBars cpu = series(pressure.cpuHistory, {SeriesGroup::CpuPressure, {}});
     SpanBars memory = series(pressure.memoryHistory, {SeriesGroup::MemoryPressure, {}});
     SpanBars io = series(pressure.ioHistory, {SeriesGroup::IoPressure, {}});
+    update(m_cpuTop, SeriesMath::shareTop(cpu.means, cpu.peaks), &PressureSection::cpuTopChanged);
+    update(m_memoryTop, SeriesMath::shareTop(memory.means, memory.peaks),
+           &PressureSection::memoryTopChanged);
+    update(m_ioTop, SeriesMath::shareTop(io.means, io.peaks), &PressureSection::ioTopChanged);
     update(m_cpuValues, std::move(cpu.means), &PressureSection::cpuValuesChanged);
     update(m_cpuPeaks, std::move(cpu.peaks), &PressureSection::cpuPeaksChanged);
     update(m_memoryValues, std::move(memory.means), &PressureSection::memoryValuesChanged);

@@ -15,6 +15,10 @@ class PressureSection : public SectionModel
     Q_PROPERTY(QList<double> memoryPeaks READ memoryPeaks NOTIFY memoryPeaksChanged)
     Q_PROPERTY(QList<double> ioPeaks READ ioPeaks NOTIFY ioPeaksChanged)
     Q_PROPERTY(QList<double> times READ times NOTIFY timesChanged)
+    // Each share's graph's top, a percentage (see SeriesMath::shareTop).
+    Q_PROPERTY(double cpuTop READ cpuTop NOTIFY cpuTopChanged)
+    Q_PROPERTY(double memoryTop READ memoryTop NOTIFY memoryTopChanged)
+    Q_PROPERTY(double ioTop READ ioTop NOTIFY ioTopChanged)
 
 public:
     using SectionModel::SectionModel;
@@ -26,6 +30,9 @@ public:
     const QList<double>& memoryPeaks() const { return m_memoryPeaks; }
     const QList<double>& ioPeaks() const { return m_ioPeaks; }
     const QList<double>& times() const { return m_times; }
+    double cpuTop() const { return m_cpuTop; }
+    double memoryTop() const { return m_memoryTop; }
+    double ioTop() const { return m_ioTop; }
 
     void follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections) override;
     void read() override;
@@ -40,6 +47,9 @@ signals:
     void memoryPeaksChanged();
     void ioPeaksChanged();
     void timesChanged();
+    void cpuTopChanged();
+    void memoryTopChanged();
+    void ioTopChanged();
 
 private:
     QList<double> m_cpuValues;
@@ -49,4 +59,7 @@ private:
     QList<double> m_memoryPeaks;
     QList<double> m_ioPeaks;
     QList<double> m_times;
+    double m_cpuTop = 10;
+    double m_memoryTop = 10;
+    double m_ioTop = 10;
 };

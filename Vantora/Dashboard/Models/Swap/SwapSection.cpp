@@ -20,9 +20,11 @@ void SwapSection::readFigures()
     if (!view().sampled()) {
         setText(m_capacity.text(0, 0, 0));
         setReason(true, {});
+        update(m_noSwap, false, &SwapSection::noSwapChanged);
         return;
     }
     const SwapSnapshot& swap = monitor()->section<SwapSampler>()->snapshot();
+    update(m_noSwap, swap.available && swap.total == 0, &SwapSection::noSwapChanged);
     setText(swap.total == 0 ? QStringLiteral("No swap space")
                             : m_capacity.text(swap.used, swap.free, swap.total));
     setReason(swap.available, swap.reason);

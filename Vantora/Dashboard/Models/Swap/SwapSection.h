@@ -12,6 +12,8 @@ class SwapSection : public SectionModel
     Q_PROPERTY(QList<double> values READ values NOTIFY valuesChanged)
     Q_PROPERTY(QList<double> peaks READ peaks NOTIFY peaksChanged)
     Q_PROPERTY(QList<double> times READ times NOTIFY timesChanged)
+    // Whether the machine read has no swap space at all.
+    Q_PROPERTY(bool noSwap READ noSwap NOTIFY noSwapChanged)
 
 public:
     using SectionModel::SectionModel;
@@ -19,6 +21,7 @@ public:
     const QList<double>& values() const { return m_values; }
     const QList<double>& peaks() const { return m_peaks; }
     const QList<double>& times() const { return m_times; }
+    bool noSwap() const { return m_noSwap; }
 
     void follow(Vantora& monitor, std::vector<QMetaObject::Connection>& connections) override;
     void read() override;
@@ -29,10 +32,12 @@ signals:
     void valuesChanged();
     void peaksChanged();
     void timesChanged();
+    void noSwapChanged();
 
 private:
     CapacityText m_capacity;
     QList<double> m_values;
     QList<double> m_peaks;
     QList<double> m_times;
+    bool m_noSwap = false;
 };

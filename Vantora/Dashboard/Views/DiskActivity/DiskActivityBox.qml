@@ -27,7 +27,7 @@ SectionBox {
     title: "Disk Activity"
     text: section.text
     reason: section.reasonText
-    width: Theme.sideGraphWidth + sideRoom
+    naturalWidth: Theme.sideGraphWidth + sideRoom
 
     // A rate's graph, with its scale and its name beside it.
     component RateGraph: SideGraph {
@@ -55,6 +55,7 @@ SectionBox {
         id: readGraph
 
         objectName: "readGraph"
+        tipRoom: box.lineRoom
         width: box.width
         samples: box.section.readValues
         peaks: box.section.readPeaks

@@ -2,9 +2,12 @@ import QtQuick
 import Vantora
 
 // How long tasks had to wait for the processors, for memory and for the
-// disks: the line of figures over three 0-100 graphs of a third of the
-// summary boxes' height each, named beside their top edges. A summary box
-// in size and make.
+// disks: the line of figures over three graphs of a third of the summary
+// boxes' height each, with each one's top value and name beside its top
+// edge, as the rate graphs have theirs. A graph's top is 100% once a share
+// reaches it, else the span's largest share, at least 10%: the usual few
+// percent would draw as nothing on a full scale. A summary box in size and
+// make.
 SectionBox {
     id: box
 
@@ -16,38 +19,71 @@ SectionBox {
     // The monitor's clock, as BarGraph's.
     property real now: 0
 
-    // The room beside the graphs for their names: 80, or what the widest
-    // takes at a larger font. The graphs keep their width.
-    readonly property real sideRoom: Math.max(Theme.sideRoom,
-                                              Math.ceil(widestName.advanceWidth) + Theme.noteGap)
+    // Whether a graph's scale and name stand side by side beside its top
+    // edge: at a font so large that one above the other they would reach
+    // past the graph's bottom.
+    readonly property bool notesSideBySide: 2 * noteMetrics.height > Theme.shareGraphHeight
+    // The room beside the graphs for their scales and names: 80, or what
+    // the widest takes at a larger font. The graphs keep their width.
+    readonly property real sideRoom: Math.max(Theme.sideRoom, Theme.noteGap + Math.ceil(
+                                                  notesSideBySide ? widestScale.advanceWidth + Theme.noteGap
+                                                                    + widestName.advanceWidth
+                                                                  : Math.max(widestScale.advanceWidth,
+                                                                             widestName.advanceWidth)))
 
     title: "Pressure"
     text: section.text
     reason: section.reasonText
-    width: Theme.sideGraphWidth + sideRoom
+    naturalWidth: Theme.sideGraphWidth + sideRoom
 
+    FontMetrics {
+        id: noteMetrics
+
+        font: Theme.noteFont
+    }
     TextMetrics {
         id: widestName
 
         font: Theme.noteFont
         text: "Memory"
     }
+    TextMetrics {
+        id: widestScale
 
-    // A pressure's graph, with its name beside it.
+        font: Theme.noteFont
+        text: "100%"
+    }
+
+    // A pressure's graph, with its scale and its name beside it.
     component ShareGraph: SideGraph {
+        id: share
+
         property alias label: label.text
+        // The share that the graph's top stands for, a percentage.
+        property real scaleTop: 100
+        // The box's notesSideBySide.
+        property bool notesSideBySide: false
 
         // As wide as the other side graphs in the row.
         graphWidth: Theme.sideGraphWidth
         height: Theme.shareGraphHeight
-        fixedMax: 100
+        fixedMax: scaleTop
         color: Theme.brown
 
-        GraphNote {
-            id: label
+        Grid {
+            columns: share.notesSideBySide ? 2 : 1
+            columnSpacing: Theme.noteGap
 
-            objectName: "name"
-            Accessible.ignored: true
+            GraphNote {
+                objectName: "scale"
+                text: Math.round(share.scaleTop) + "%"
+            }
+            GraphNote {
+                id: label
+
+                objectName: "name"
+                Accessible.ignored: true
+            }
         }
     }
 
@@ -55,9 +91,12 @@ SectionBox {
         id: cpuGraph
 
         objectName: "cpuPressureGraph"
+        tipRoom: box.lineRoom
         width: box.width
         samples: box.section.cpuValues
         peaks: box.section.cpuPeaks
+        scaleTop: box.section.cpuTop
+        notesSideBySide: box.notesSideBySide
         span: box.span
         timesOf: () => box.section.times
         now: box.now
@@ -72,6 +111,8 @@ SectionBox {
         width: box.width
         samples: box.section.memoryValues
         peaks: box.section.memoryPeaks
+        scaleTop: box.section.memoryTop
+        notesSideBySide: box.notesSideBySide
         span: box.span
         timesOf: () => box.section.times
         now: box.now
@@ -86,6 +127,8 @@ SectionBox {
         width: box.width
         samples: box.section.ioValues
         peaks: box.section.ioPeaks
+        scaleTop: box.section.ioTop
+        notesSideBySide: box.notesSideBySide
         span: box.span
         timesOf: () => box.section.times
         now: box.now

@@ -18,4 +18,5 @@ SummaryBox {
     timesOf: () => section.times
     peaks: section.peaks
     color: Theme.teal
+    absentText: section.noSwap ? "no swap space" : ""
 }
