@@ -1,0 +1,93 @@
+#pragma once
+
+#include "GroupNamer.h"
+#include "GroupsReading.h"
+#include "ProcFile.h"
+#include "ProcessGroupReader.h"
+
+#include <QByteArray>
+#include <QSet>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+// Reads the groups of processes from the cgroup2 hierarchy, found in
+// procRoot's self/mountinfo wherever it is mounted (fsRoot is put before
+// the mount point, for a tree laid out elsewhere).
+//
+// The cost follows what is looked at: every cgroup is listed and read once
+// every fullEvery; at the passes between, only the top-level slices and
+// the groups on top (the first watchedPerFigure by CPU, by memory and by
+// I/O rate, their files kept open and read with pread) are read. A
+// top-level slice whose CPU the groups read in it no longer explain (a
+// group below it became busy) is listed and read again at once.
+//
+// Where a controller is not enabled at the root, its figure is left out
+// with the reason, never taken from another hierarchy: a cgroup v1
+// hierarchy's memory and blkio figures count other things and follow other
+// paths.
+//
+// With scanProcesses, the processes in no group are added (see
+// ProcessGroupReader), scanned at most every processEvery.
+class CgroupReader
+{
+public:
+    struct Options
+    {
+        std::chrono::steady_clock::duration fullEvery = std::chrono::seconds(10);
+        std::chrono::steady_clock::duration processEvery = std::chrono::seconds(10);
+        int watchedPerFigure = 10;
+        // The share of one processor a slice may spend beyond its watched
+        // groups before it is listed again.
+        double busyShare = 0.25;
+    };
+
+    CgroupReader(QByteArray procRoot, QStringList dataDirs, QByteArray fsRoot = {});
+    CgroupReader(QByteArray procRoot, QStringList dataDirs, QByteArray fsRoot, Options options);
+    ~CgroupReader();
+    CgroupReader(const CgroupReader&) = delete;
+    CgroupReader& operator=(const CgroupReader&) = delete;
+
+    // A failure only when there are no cgroups to read and no process scan
+    // asked for or possible.
+    Reading<GroupsReading> read(std::chrono::steady_clock::time_point now,
+                                bool scanProcesses = false);
+
+    // The cgroup2 mount point (with fsRoot before it); empty before the
+    // first read or when there is none.
+    const QByteArray& mountPoint() const { return m_mount; }
+
+private:
+    struct Files;
+    struct Node;
+    struct Slice;
+
+    void findMount();
+    void walk(const QByteArray& under, std::chrono::steady_clock::time_point now);
+    void walkDir(int dirFd, const QByteArray& path, const QByteArray& topLevel,
+                 std::map<QByteArray, Node>& into, QSet<QByteArray>& slices);
+    bool readGroup(Node& node, std::chrono::steady_clock::time_point now);
+    void readSlices(std::chrono::steady_clock::time_point now, bool findBusy);
+    void chooseWatched();
+    bool covered(QByteArrayView path) const;
+
+    const QByteArray m_procRoot;
+    const QByteArray m_fsRoot;
+    const Options m_options;
+    GroupNamer m_namer;
+    ProcessGroupReader m_processes;
+
+    bool m_mountLooked = false;
+    QByteArray m_mount;
+    ReadingFailure m_noMount;
+    std::optional<ReadingFailure> m_noMemory;
+    std::optional<ReadingFailure> m_noIo;
+
+    std::map<QByteArray, Node> m_nodes;
+    std::map<QByteArray, Slice> m_slices;
+    std::optional<std::chrono::steady_clock::time_point> m_lastWalk;
+    std::optional<std::chrono::steady_clock::time_point> m_lastScan;
+    Reading<QList<GroupReading>> m_processGroups;
+    ProcFile::Text m_text;
+};
