@@ -1,14 +1,15 @@
 // CgroupReader on hand-made trees under fixtures/groups: a systemd desktop
 // with every controller (desktop/), and a hybrid set-up without systemd
 // whose memory and blkio are bound to cgroup v1, with processes for the
-// fallback (hybrid/). The cost tests read copies that they change between
-// passes, on a fake clock.
+// fallback (hybrid/). The tests of what is read when change copies of them
+// between passes, on a fake clock.
 
 #include "CgroupReader.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,7 +29,9 @@ private slots:
     void readsTheFigures();
     void leavesOutWhatV1Counts();
     void groupsProcessesInNoGroup();
-    void readsOnlyTheWatchedBetweenFullPasses();
+    void readsTheWatchedEveryPassTheOthersInTurn();
+    void listsABusySliceAtOnce();
+    void findsGroupsMadeAndEndedAtTheListing();
     void scansProcessesAtMostEveryTenSeconds();
     void saysWhyWithoutCgroup2();
 };
@@ -233,89 +236,131 @@ void tst_CgroupReader::groupsProcessesInNoGroup()
     QCOMPARE(bash->readAt, t0);
 }
 
-void tst_CgroupReader::readsOnlyTheWatchedBetweenFullPasses()
+namespace {
+
+// A copy of the desktop tree, with the reader of it.
+struct DesktopCopy
 {
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(copyTree(treeOf("desktop"), dir.path()));
-    const QString cgroups = dir.path() + u"/sys/fs/cgroup"_qs;
-    const QString firefox =
-        cgroups + QString::fromUtf8(apps) + u"app-gnome-firefox-2211.scope/cpu.stat"_qs;
-    const QString cups = cgroups + u"/system.slice/cups.service/cpu.stat"_qs;
-    const QString session = cgroups + u"/user.slice/user-1000.slice/session-3.scope/cpu.stat"_qs;
-    const auto cpuOf = [](const Reading<GroupsReading>& reading, const QString& file) {
-        const QByteArray key =
-            file.sliced(file.indexOf(u"/sys/fs/cgroup/"_qs) + 14).chopped(9).toUtf8();
-        const GroupReading* group = find(*reading, key);
-        return group ? std::make_pair(group->cpuMicroseconds.value_or(0), group->readAt)
-                     : std::make_pair(quint64(0), steady_clock::time_point());
-    };
-    using Figure = std::pair<quint64, steady_clock::time_point>;
+    QString cgroups;
+    std::optional<CgroupReader> reader;
 
+    explicit DesktopCopy(CgroupReader::Options options)
+    {
+        cgroups = dir.path() + u"/sys/fs/cgroup"_qs;
+        if (dir.isValid() && copyTree(treeOf("desktop"), dir.path()))
+            reader.emplace(dir.path().toUtf8() + "/proc", QStringList(), dir.path().toUtf8(),
+                           options);
+    }
+    bool setCpu(const QByteArray& key, quint64 usage) const
+    {
+        return write(cgroups + QString::fromUtf8(key) + u"/cpu.stat"_qs,
+                     "usage_usec " + QByteArray::number(usage) + '\n');
+    }
+};
+
+const QByteArray firefox = apps + "app-gnome-firefox-2211.scope";
+const QByteArray cups = "/system.slice/cups.service";
+const QByteArray session = "/user.slice/user-1000.slice/session-3.scope";
+const QByteArray docker =
+    "/system.slice/docker-3f2a9c81d0e4b5a6c7d8e9f00112233445566778899aabbccddeeff00112233.scope";
+
+} // namespace
+
+void tst_CgroupReader::readsTheWatchedEveryPassTheOthersInTurn()
+{
     CgroupReader::Options options;
     options.watchedPerFigure = 1;
-    CgroupReader reader(dir.path().toUtf8() + "/proc", {}, dir.path().toUtf8(), options);
-    QVERIFY(reader.read(t0));
+    DesktopCopy tree(options);
+    QVERIFY(tree.reader);
+    QVERIFY(tree.reader->read(t0));
 
-    // Nothing is busy yet: between full passes nothing but the slices is read.
-    QVERIFY(write(firefox, "usage_usec 6300000\n"));
-    QVERIFY(write(cups, "usage_usec 251000\n"));
-    auto reading = reader.read(t0 + 1s);
+    // Firefox spends half a processor, in a slice that stays quiet. Of the
+    // groups not watched, about one in ten is read a pass, the longest
+    // unread first, so each is read within ten seconds; once Firefox's turn
+    // has shown it busy, it is read at every pass.
+    quint64 usage = 6000000;
+    QMap<QByteArray, QList<int>> readAtPass;
+    for (int pass = 1; pass <= 20; ++pass) {
+        QVERIFY(tree.setCpu(firefox, usage += 500000));
+        const auto reading = tree.reader->read(t0 + pass * 1s);
+        QVERIFY(reading);
+        int others = 0;
+        for (const GroupReading& group : reading->groups) {
+            QVERIFY2(t0 + pass * 1s - group.readAt <= 10s, group.key.constData());
+            if (group.readAt == t0 + pass * 1s) {
+                readAtPass[group.key].append(pass);
+                others += group.key != firefox;
+            }
+        }
+        QVERIFY2(others <= (pass % 10 == 0 ? 3 : 2), qPrintable(QString::number(pass)));
+        const QList<int>& firefoxReads = readAtPass[firefox];
+        const bool firefoxRead = !firefoxReads.isEmpty() && firefoxReads.back() == pass;
+        if (firefoxReads.size() >= 2)
+            QVERIFY(firefoxRead);
+        QCOMPARE(find(*reading, firefox)->cpuMicroseconds.value_or(0) == usage, firefoxRead);
+    }
+    QVERIFY(!readAtPass[firefox].isEmpty());
+    QVERIFY(readAtPass[firefox].front() <= 10);
+    QCOMPARE(readAtPass[firefox].size(), 20 - readAtPass[firefox].front() + 1);
+    QCOMPARE(readAtPass.size(), 12);
+}
+
+void tst_CgroupReader::listsABusySliceAtOnce()
+{
+    // Listings and turns too far apart to matter here; the one group
+    // watched is the virtual machine, for its memory.
+    CgroupReader::Options options;
+    options.fullEvery = std::chrono::hours(1);
+    options.watchedPerFigure = 1;
+    DesktopCopy tree(options);
+    QVERIFY(tree.reader);
+    QVERIFY(tree.reader->read(t0));
+    QVERIFY(tree.reader->read(t0 + 1s));
+
+    // The session starts spinning: user.slice spends two processors that no
+    // watched group explains, so it is listed and read again at once; the
+    // other slices are not.
+    QVERIFY(tree.setCpu(session, 2090000));
+    QVERIFY(tree.setCpu(cups, 260000));
+    QVERIFY(tree.setCpu("/user.slice", 10000000));
+    const auto reading = tree.reader->read(t0 + 2s);
     QVERIFY(reading);
     QVERIFY(!reading->complete);
-    QCOMPARE(cpuOf(reading, firefox), Figure(6000000, t0));
+    QCOMPARE(find(*reading, session)->cpuMicroseconds, quint64(2090000));
+    QCOMPARE(find(*reading, session)->readAt, t0 + 2s);
+    QCOMPARE(find(*reading, cups)->cpuMicroseconds, quint64(250000));
+    QCOMPARE(find(*reading, cups)->readAt, t0);
+}
 
-    // The full pass reads everything; Firefox is now the busiest, so it is
-    // read at each pass until the next, and cups is not.
-    reading = reader.read(t0 + 10s);
-    QVERIFY(reading->complete);
-    QCOMPARE(cpuOf(reading, firefox), Figure(6300000, t0 + 10s));
-    QCOMPARE(cpuOf(reading, cups), Figure(251000, t0 + 10s));
-    QVERIFY(write(firefox, "usage_usec 6400000\n"));
-    QVERIFY(write(cups, "usage_usec 252000\n"));
-    reading = reader.read(t0 + 11s);
-    QCOMPARE(cpuOf(reading, firefox), Figure(6400000, t0 + 11s));
-    QCOMPARE(cpuOf(reading, cups), Figure(251000, t0 + 10s));
+void tst_CgroupReader::findsGroupsMadeAndEndedAtTheListing()
+{
+    DesktopCopy tree(CgroupReader::Options{});
+    QVERIFY(tree.reader);
+    QVERIFY(tree.reader->read(t0));
 
-    // The session starts spinning: user.slice spends two processors that
-    // Firefox does not explain, so that slice is listed again at once; the
-    // other slices are not.
-    QVERIFY(write(session, "usage_usec 2090000\n"));
-    QVERIFY(write(cgroups + u"/user.slice/cpu.stat"_qs, "usage_usec 10000000\n"));
-    reading = reader.read(t0 + 12s);
+    QVERIFY(QDir(tree.cgroups + QString::fromUtf8(docker)).removeRecursively());
+    QVERIFY(tree.setCpu("/system.slice/colord.service", 5));
+    // A file the kernel would not write gives a reason, not a figure.
+    QVERIFY(
+        write(tree.cgroups + u"/system.slice/broken.service/cpu.stat"_qs, "usage_usec twelve\n"));
+    auto reading = tree.reader->read(t0 + 5s);
     QVERIFY(!reading->complete);
-    QCOMPARE(cpuOf(reading, session), Figure(2090000, t0 + 12s));
-    QCOMPARE(cpuOf(reading, cups), Figure(251000, t0 + 10s));
-
-    // Groups made and ended are found at the next full pass.
-    const QString docker =
-        cgroups +
-        u"/system.slice/docker-3f2a9c81d0e4b5a6c7d8e9f00112233445566778899aabbccddeeff00112233.scope"_qs;
-    QVERIFY(QDir(docker).removeRecursively());
-    QVERIFY(write(cgroups + u"/system.slice/colord.service/cpu.stat"_qs, "usage_usec 5\n"));
-    reading = reader.read(t0 + 13s);
-    QVERIFY(find(*reading,
-                 "/system.slice/"
-                 "docker-3f2a9c81d0e4b5a6c7d8e9f00112233445566778899aabbccddeeff00112233.scope"));
     QVERIFY(!find(*reading, "/system.slice/colord.service"));
-    reading = reader.read(t0 + 20s);
-    QVERIFY(!find(*reading,
-                  "/system.slice/"
-                  "docker-3f2a9c81d0e4b5a6c7d8e9f00112233445566778899aabbccddeeff00112233.scope"));
+
+    reading = tree.reader->read(t0 + 10s);
+    QVERIFY(reading->complete);
+    QVERIFY(!find(*reading, docker));
     const GroupReading* colord = find(*reading, "/system.slice/colord.service");
     QVERIFY(colord);
+    QCOMPARE(colord->kind, GroupKind::Service);
     QCOMPARE(colord->cpuMicroseconds, quint64(5));
-    QVERIFY(!colord->memoryBytes.has_value());
     QVERIFY(colord->memoryBytes.absent()); // no memory.current: not enabled for it
-
-    // A file the kernel would not write gives a reason, not a figure.
-    QVERIFY(write(cups, "usage_usec twelve\n"));
-    reading = reader.read(t0 + 30s);
-    const GroupReading* broken = find(*reading, "/system.slice/cups.service");
+    const GroupReading* broken = find(*reading, "/system.slice/broken.service");
     QVERIFY(broken);
     QVERIFY(!broken->cpuMicroseconds.has_value());
     QVERIFY(!broken->cpuMicroseconds.absent());
-    QVERIFY2(broken->cpuMicroseconds.reason().contains(u"cups.service/cpu.stat"),
+    QVERIFY2(broken->cpuMicroseconds.reason().contains(u"broken.service/cpu.stat"),
              qPrintable(broken->cpuMicroseconds.reason()));
 }
 

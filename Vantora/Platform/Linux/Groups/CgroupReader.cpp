@@ -4,6 +4,7 @@
 #include "CgroupMountParser.h"
 #include "ErrorText.h"
 #include "PressureParser.h"
+#include "ShortRead.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +48,16 @@ double perSecond(quint64 from, quint64 to, steady_clock::duration elapsed)
 // A watched group's files, open for as long as it is watched.
 struct CgroupReader::Files
 {
-    std::array<std::unique_ptr<ProcFile>, FileCount> file;
+    std::array<int, FileCount> fd;
+    Files() { fd.fill(-1); }
+    ~Files()
+    {
+        for (const int open : fd)
+            if (open >= 0)
+                ::close(open);
+    }
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
 };
 
 struct CgroupReader::Node
@@ -131,19 +141,17 @@ Reading<GroupsReading> CgroupReader::read(steady_clock::time_point now, bool sca
         findMount();
     GroupsReading reading;
     if (!m_mount.isEmpty()) {
-        if (!m_lastWalk || now - *m_lastWalk >= m_options.fullEvery) {
-            walk({}, now);
-            m_lastWalk = now;
+        const bool listing = !m_lastWalk || now - *m_lastWalk >= m_options.fullEvery;
+        if (listing) {
+            walk({}, now, false);
             reading.complete = true;
-        } else {
-            for (auto it = m_nodes.begin(); it != m_nodes.end();) {
-                if (it->second.files && !readGroup(it->second, now))
-                    it = m_nodes.erase(it);
-                else
-                    ++it;
-            }
-            readSlices(now, true);
         }
+        readDue(now);
+        if (!listing)
+            readSlices(now, true);
+        if (listing)
+            m_lastWalk = now;
+        m_lastPass = now;
         chooseWatched();
         reading.groups.reserve(qsizetype(m_nodes.size()));
         for (const auto& [key, node] : m_nodes)
@@ -151,8 +159,10 @@ Reading<GroupsReading> CgroupReader::read(steady_clock::time_point now, bool sca
     }
     if (scanProcesses) {
         if (!m_lastScan || now - *m_lastScan >= m_options.processEvery) {
-            m_processGroups =
-                m_processes.scan(now, [this](QByteArrayView path) { return covered(path); });
+            ProcessGroupReader::Covered inGroup;
+            if (!m_nodes.empty())
+                inGroup = [this](QByteArrayView path) { return covered(path); };
+            m_processGroups = m_processes.scan(now, inGroup);
             m_lastScan = now;
         }
         if (m_processGroups)
@@ -165,7 +175,44 @@ Reading<GroupsReading> CgroupReader::read(steady_clock::time_point now, bool sca
     return reading;
 }
 
-void CgroupReader::walk(const QByteArray& under, steady_clock::time_point now)
+void CgroupReader::readDue(steady_clock::time_point now)
+{
+    // The watched groups, then enough of the others, those read longest
+    // ago first, that each is read once every fullEvery.
+    std::vector<std::map<QByteArray, Node>::iterator> ended;
+    std::vector<std::map<QByteArray, Node>::iterator> others;
+    for (auto it = m_nodes.begin(); it != m_nodes.end(); ++it) {
+        if (it->second.reading.readAt == now)
+            continue;
+        if (!it->second.files)
+            others.push_back(it);
+        else if (!readGroup(it->second, now))
+            ended.push_back(it);
+    }
+    if (m_lastPass && m_options.fullEvery > steady_clock::duration::zero()) {
+        m_rotation += double(others.size()) * std::chrono::duration<double>(now - *m_lastPass) /
+                      std::chrono::duration<double>(m_options.fullEvery);
+    } else if (m_lastPass) {
+        m_rotation = double(others.size());
+    }
+    m_rotation = std::min(m_rotation, double(others.size()));
+    const auto due = std::size_t(m_rotation);
+    m_rotation -= double(due);
+    const auto older = [](const auto& a, const auto& b) {
+        return a->second.reading.readAt != b->second.reading.readAt
+                   ? a->second.reading.readAt < b->second.reading.readAt
+                   : a->first < b->first;
+    };
+    if (due < others.size())
+        std::nth_element(others.begin(), others.begin() + std::ptrdiff_t(due), others.end(), older);
+    for (std::size_t i = 0; i < due; ++i)
+        if (!readGroup(others[i]->second, now))
+            ended.push_back(others[i]);
+    for (const auto& it : ended)
+        m_nodes.erase(it);
+}
+
+void CgroupReader::walk(const QByteArray& under, steady_clock::time_point now, bool readAll)
 {
     const QByteArray dirPath = m_mount + under;
     const int fd = ::open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -183,7 +230,8 @@ void CgroupReader::walk(const QByteArray& under, steady_clock::time_point now)
         it = m_nodes.erase(it);
     }
     for (auto& [key, node] : found) {
-        if (readGroup(node, now))
+        const bool unread = node.reading.readAt == steady_clock::time_point();
+        if (!(readAll || unread) || readGroup(node, now))
             m_nodes.emplace(key, std::move(node));
     }
     if (under.isEmpty()) {
@@ -263,13 +311,17 @@ bool CgroupReader::readGroup(Node& node, steady_clock::time_point now)
     int error = 0;
     const auto readFile = [&](int file) -> bool {
         error = 0;
-        if (node.files) {
-            auto& open = node.files->file[file];
-            if (!open)
-                open = std::make_unique<ProcFile>(dir + fileNames[file]);
-            return open->read(m_text, &error);
+        if (!node.files)
+            return ShortRead::at(AT_FDCWD, (dir + fileNames[file]).constData(), m_text, &error);
+        int& fd = node.files->fd[file];
+        if (fd < 0)
+            fd = ::open((dir + fileNames[file]).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+            m_text.clear();
+            return false;
         }
-        return ProcFile::read((dir + fileNames[file]).constData(), m_text, &error);
+        return ShortRead::from(fd, m_text, &error);
     };
     const auto failure = [&](int file) {
         const QByteArray path = dir + fileNames[file];
@@ -360,7 +412,7 @@ void CgroupReader::readSlices(steady_clock::time_point now, bool findBusy)
         slice.at = now;
     }
     for (const QByteArray& key : busy)
-        walk(key, now);
+        walk(key, now, true);
 }
 
 void CgroupReader::chooseWatched()

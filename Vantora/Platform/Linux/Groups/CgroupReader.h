@@ -16,12 +16,14 @@
 // procRoot's self/mountinfo wherever it is mounted (fsRoot is put before
 // the mount point, for a tree laid out elsewhere).
 //
-// The cost follows what is looked at: every cgroup is listed and read once
-// every fullEvery; at the passes between, only the top-level slices and
-// the groups on top (the first watchedPerFigure by CPU, by memory and by
-// I/O rate, their files kept open and read with pread) are read. A
-// top-level slice whose CPU the groups read in it no longer explain (a
-// group below it became busy) is listed and read again at once.
+// The cost follows what is looked at: the cgroups are listed once every
+// fullEvery (new ones read at once, ended ones dropped); at every pass the
+// top-level slices and the groups on top (the first watchedPerFigure by
+// CPU, by memory and by I/O rate, their files kept open and read with
+// pread) are read, and a share of the others, those read longest ago, so
+// that each is read once every fullEvery without one pass reading them all.
+// A top-level slice whose CPU the groups read in it no longer explain (a
+// group below it became busy) is listed and read whole at once.
 //
 // Where a controller is not enabled at the root, its figure is left out
 // with the reason, never taken from another hierarchy: a cgroup v1
@@ -64,7 +66,8 @@ private:
     struct Slice;
 
     void findMount();
-    void walk(const QByteArray& under, std::chrono::steady_clock::time_point now);
+    void walk(const QByteArray& under, std::chrono::steady_clock::time_point now, bool readAll);
+    void readDue(std::chrono::steady_clock::time_point now);
     void walkDir(int dirFd, const QByteArray& path, const QByteArray& topLevel,
                  std::map<QByteArray, Node>& into, QSet<QByteArray>& slices);
     bool readGroup(Node& node, std::chrono::steady_clock::time_point now);
@@ -87,6 +90,9 @@ private:
     std::map<QByteArray, Node> m_nodes;
     std::map<QByteArray, Slice> m_slices;
     std::optional<std::chrono::steady_clock::time_point> m_lastWalk;
+    std::optional<std::chrono::steady_clock::time_point> m_lastPass;
+    // The groups due to be read, in part.
+    double m_rotation = 0;
     std::optional<std::chrono::steady_clock::time_point> m_lastScan;
     Reading<QList<GroupReading>> m_processGroups;
     ProcFile::Text m_text;

@@ -3,6 +3,7 @@
 #include "ErrorText.h"
 #include "ProcFile.h"
 #include "ProcessStatParser.h"
+#include "ShortRead.h"
 
 #include <QMap>
 
@@ -14,19 +15,9 @@
 
 namespace {
 
-// Scans a covered process is trusted for before its cgroup is read again,
-// so that a reused PID is seen within a minute.
-constexpr int coveredScans = 6;
-
-bool readAt(int dirFd, const char* name, ProcFile::Text& text)
-{
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ProcFile::readFrom(fd, text);
-    ::close(fd);
-    return ok;
-}
+// Scans a process in a group, or a kernel thread, is passed over before it
+// is looked at again, so that a reused PID is seen within a minute.
+constexpr int passOverScans = 6;
 
 } // namespace
 
@@ -53,7 +44,7 @@ Reading<QList<GroupReading>> ProcessGroupReader::scan(std::chrono::steady_clock:
         quint64 pages = 0;
     };
     QMap<QByteArray, Sum> sums;
-    QHash<int, int> stillCovered;
+    QHash<int, int> passedOver;
     ProcFile::Text text;
     char name[64];
     while (const dirent* entry = ::readdir(dir)) {
@@ -62,22 +53,27 @@ Reading<QList<GroupReading>> ProcessGroupReader::scan(std::chrono::steady_clock:
         if (pid <= 0 || *end != '\0' || entry->d_name[0] < '0' || entry->d_name[0] > '9')
             continue;
         const int p = static_cast<int>(pid);
-        if (const auto left = m_covered.constFind(p); left != m_covered.cend() && *left > 0) {
-            stillCovered.insert(p, *left - 1);
+        if (const auto left = m_passedOver.constFind(p); left != m_passedOver.cend() && *left > 0) {
+            passedOver.insert(p, *left - 1);
             continue;
         }
-        std::snprintf(name, sizeof name, "%ld/cgroup", pid);
-        if (!readAt(procFd, name, text))
-            continue;
-        const auto path = ProcessStatParser::unifiedPath(QByteArrayView(text.data(), text.size()));
-        if (path && covered(*path)) {
-            stillCovered.insert(p, coveredScans);
-            continue;
+        if (covered) {
+            std::snprintf(name, sizeof name, "%ld/cgroup", pid);
+            if (!ShortRead::at(procFd, name, text))
+                continue;
+            const auto path =
+                ProcessStatParser::unifiedPath(QByteArrayView(text.data(), text.size()));
+            if (path && covered(*path)) {
+                passedOver.insert(p, passOverScans);
+                continue;
+            }
         }
         std::snprintf(name, sizeof name, "%ld/stat", pid);
-        if (!readAt(procFd, name, text))
+        if (!ShortRead::at(procFd, name, text))
             continue;
         const auto stat = ProcessStatParser::stat(QByteArrayView(text.data(), text.size()));
+        if (stat && stat->kernelThread)
+            passedOver.insert(p, passOverScans);
         if (!stat || stat->kernelThread)
             continue;
         Sum& sum = sums[stat->name];
@@ -85,7 +81,7 @@ Reading<QList<GroupReading>> ProcessGroupReader::scan(std::chrono::steady_clock:
         sum.pages += stat->residentPages;
     }
     ::closedir(dir);
-    m_covered = std::move(stillCovered);
+    m_passedOver = std::move(passedOver);
 
     QList<GroupReading> groups;
     groups.reserve(sums.size());

@@ -16,8 +16,9 @@
 //
 // covered(path) says whether a process in the cgroup v2 path belongs to a
 // group read from cgroups already; a process with no v2 path is in none.
-// A process found in a group keeps that answer for a few scans, and its
-// stat file is not read. A process that ends between the two reads is
+// Without covered (no groups), /proc/PID/cgroup is not read.
+// A process found in a group, or a kernel thread, is passed over for the
+// next few scans. A process that ends between the two reads is
 // skipped.
 class ProcessGroupReader
 {
@@ -35,7 +36,7 @@ private:
     const QByteArray m_procRoot;
     const quint64 m_microsecondsPerTick;
     const quint64 m_pageSize;
-    // Processes found in a group at the last scans, by PID, with the scans
-    // left before they are looked at again.
-    QHash<int, int> m_covered;
+    // Processes found in a group, and kernel threads, by PID, with the
+    // scans left before they are looked at again.
+    QHash<int, int> m_passedOver;
 };

@@ -15,7 +15,7 @@
 struct GroupsReading
 {
     QList<GroupReading> groups;
-    // Whether every cgroup was listed and read this pass (new and ended
-    // groups are found only then, or in a busy top-level slice).
+    // Whether every cgroup was listed this pass: new and ended groups are
+    // found only then (or in a top-level slice that became busy).
     bool complete = false;
 };
