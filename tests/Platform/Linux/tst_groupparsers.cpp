@@ -167,6 +167,9 @@ void tst_GroupParsers::mounts_data()
         << QByteArray() << QStringList();
     QTest::newRow("no dash") << QByteArray("29 24 0:26 / /sys/fs/cgroup rw cgroup2 cgroup2 rw\n")
                              << false << QByteArray() << QStringList();
+    QTest::newRow("no super options after the source")
+        << QByteArray("29 24 0:26 / /sys/fs/cgroup rw - cgroup cgroup\n") << false << QByteArray()
+        << QStringList();
     QTest::newRow("nothing after the dash")
         << QByteArray("29 24 0:26 / /sys/fs/cgroup rw - cgroup2\n") << false << QByteArray()
         << QStringList();

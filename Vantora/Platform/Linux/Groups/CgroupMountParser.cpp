@@ -51,7 +51,7 @@ std::optional<CgroupMountParser::Mounts> CgroupMountParser::mounts(QByteArrayVie
         qsizetype dash = 6;
         while (dash < fields.size() && fields[dash] != "-")
             ++dash;
-        if (fields.size() < 6 || dash + 3 > fields.size())
+        if (fields.size() < 6 || dash + 4 > fields.size())
             return std::nullopt;
         const QByteArrayView type = fields[dash + 1];
         if (type == "cgroup2" && found.unified.isEmpty())
