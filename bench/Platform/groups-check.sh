@@ -85,12 +85,12 @@ spinners=()
 wall=$(( ($(date +%s%N) - start) / 1000 ))
 
 echo "after $((wall / 1000)) ms on $processors processors:"
-"$probe" /vantora-check.slice | sed 's/^/  /'
+"$probe" /vantora-check.slice 2>/dev/null | sed 's/^/  /'
 status=0
 for name in one two; do
     group=$([ "$name" = one ] && echo "$one" || echo "$two")
     key=${group#"$mount"}
-    read_usec=$("$probe" "$key" | awk -F'\t' -v k="$key" '$1 == k { print $4 }')
+    read_usec=$("$probe" "$key" 2>/dev/null | awk -F'\t' -v k="$key" '$1 == k { print $4 }')
     own_usec=$(cpu_of_times "$work/$name")
     awk -v g="$read_usec" -v o="$own_usec" -v w="$wall" -v n="$processors" -v k="$key" 'BEGIN {
         diff = (g - o) / (w * n) * 100; if (diff < 0) diff = -diff
