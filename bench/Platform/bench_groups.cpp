@@ -112,7 +112,7 @@ struct Warm
 };
 
 // The passes as they come, one a second: the watched groups and the
-// slices, a tenth of the others, and at every tenth the listing.
+// slices, a sixtieth of the others, and at every thirtieth the listing.
 void Pass(benchmark::State& state)
 {
     Warm warm{CgroupReader::Options()};
@@ -124,13 +124,13 @@ void Pass(benchmark::State& state)
     state.counters["groups"] = double(groups);
 }
 
-// The tenth pass alone, the one that lists the cgroups.
+// The thirtieth pass alone, the one that lists the cgroups.
 void ListingPass(benchmark::State& state)
 {
     Warm warm{CgroupReader::Options()};
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 29; ++i)
             warm.reader.read(warm.now += 1s);
         state.ResumeTiming();
         warm.reader.read(warm.now += 1s);
@@ -142,6 +142,7 @@ void EveryGroupEveryPass(benchmark::State& state)
 {
     CgroupReader::Options options;
     options.fullEvery = 0s;
+    options.turnEvery = 0s;
     Warm warm{options};
     for (auto _ : state)
         warm.reader.read(warm.now += 1s);

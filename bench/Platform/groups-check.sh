@@ -9,6 +9,9 @@
 # makes is removed on exit: the PIDs go back to the root's cgroup.procs and
 # the folders are removed.
 #
+# Then, with bench_groups built, it adds 150 empty groups beside them and
+# times a pass of the reader on the real tree.
+#
 #   bench/Platform/groups-check.sh [SECONDS]     (BUILD_DIR, default build/debug)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -33,6 +36,9 @@ cleanup() {
         [ -d "$group" ] || continue
         while read -r pid; do echo "$pid" >"$mount/cgroup.procs" 2>/dev/null || true; done <"$group/cgroup.procs"
         rmdir "$group" 2>/dev/null || echo "could not remove $group" >&2
+    done
+    for group in "$slice"/bench-*.service; do
+        if [ -d "$group" ]; then rmdir "$group" 2>/dev/null || echo "could not remove $group" >&2; fi
     done
     if [ -d "$slice" ]; then rmdir "$slice" 2>/dev/null || echo "could not remove $slice" >&2; fi
     rm -rf "$work"
@@ -98,4 +104,11 @@ for name in one two; do
             k, g, o, g / (w * n) * 100, o / (w * n) * 100, diff
         exit diff > 1 }' || status=1
 done
+bench=$BUILD_DIR/bench/Platform/bench_groups
+if [ -x "$bench" ]; then
+    for i in $(seq 1 148); do mkdir "$slice/bench-$i.service"; done
+    echo "a pass on this machine's tree with $(find "$mount" -mindepth 1 -type d | wc -l) cgroups:"
+    "$bench" --benchmark_filter='RealPass/processes:0' --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|mean' | sed 's/^/  /'
+fi
 exit $status

@@ -271,6 +271,8 @@ void tst_CgroupReader::readsTheWatchedEveryPassTheOthersInTurn()
 {
     CgroupReader::Options options;
     options.watchedPerFigure = 1;
+    options.fullEvery = 10s;
+    options.turnEvery = 10s;
     DesktopCopy tree(options);
     QVERIFY(tree.reader);
     QVERIFY(tree.reader->read(t0));
@@ -312,6 +314,7 @@ void tst_CgroupReader::listsABusySliceAtOnce()
     // watched is the virtual machine, for its memory.
     CgroupReader::Options options;
     options.fullEvery = std::chrono::hours(1);
+    options.turnEvery = std::chrono::hours(1);
     options.watchedPerFigure = 1;
     DesktopCopy tree(options);
     QVERIFY(tree.reader);
@@ -335,7 +338,9 @@ void tst_CgroupReader::listsABusySliceAtOnce()
 
 void tst_CgroupReader::findsGroupsMadeAndEndedAtTheListing()
 {
-    DesktopCopy tree(CgroupReader::Options{});
+    CgroupReader::Options options;
+    options.fullEvery = 10s;
+    DesktopCopy tree(options);
     QVERIFY(tree.reader);
     QVERIFY(tree.reader->read(t0));
 

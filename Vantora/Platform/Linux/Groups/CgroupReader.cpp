@@ -178,7 +178,7 @@ Reading<GroupsReading> CgroupReader::read(steady_clock::time_point now, bool sca
 void CgroupReader::readDue(steady_clock::time_point now)
 {
     // The watched groups, then enough of the others, those read longest
-    // ago first, that each is read once every fullEvery.
+    // ago first, that each is read once every turnEvery.
     std::vector<std::map<QByteArray, Node>::iterator> ended;
     std::vector<std::map<QByteArray, Node>::iterator> others;
     for (auto it = m_nodes.begin(); it != m_nodes.end(); ++it) {
@@ -189,9 +189,9 @@ void CgroupReader::readDue(steady_clock::time_point now)
         else if (!readGroup(it->second, now))
             ended.push_back(it);
     }
-    if (m_lastPass && m_options.fullEvery > steady_clock::duration::zero()) {
+    if (m_lastPass && m_options.turnEvery > steady_clock::duration::zero()) {
         m_rotation += double(others.size()) * std::chrono::duration<double>(now - *m_lastPass) /
-                      std::chrono::duration<double>(m_options.fullEvery);
+                      std::chrono::duration<double>(m_options.turnEvery);
     } else if (m_lastPass) {
         m_rotation = double(others.size());
     }

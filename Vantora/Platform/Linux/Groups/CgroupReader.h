@@ -21,10 +21,10 @@
 // top-level slices and the groups on top (the first watchedPerFigure by
 // CPU, by memory and by I/O rate, their files kept open and read with
 // pread) are read, and a share of the others, those read longest ago, so
-// that each is read once every fullEvery without one pass reading them all.
-// A top-level slice whose CPU the groups read in it no longer explain (a
-// group below it became busy) is listed and read whole at once.
-//
+// that each is read once every turnEvery without one pass reading them
+// all. A group that becomes busy between its turns is found by its slice:
+// a top-level slice whose CPU the watched groups in it no longer explain
+// is listed and read whole at once.
 // Where a controller is not enabled at the root, its figure is left out
 // with the reason, never taken from another hierarchy: a cgroup v1
 // hierarchy's memory and blkio figures count other things and follow other
@@ -37,7 +37,8 @@ class CgroupReader
 public:
     struct Options
     {
-        std::chrono::steady_clock::duration fullEvery = std::chrono::seconds(10);
+        std::chrono::steady_clock::duration fullEvery = std::chrono::seconds(30);
+        std::chrono::steady_clock::duration turnEvery = std::chrono::seconds(60);
         std::chrono::steady_clock::duration processEvery = std::chrono::seconds(10);
         int watchedPerFigure = 10;
         // The share of one processor a slice may spend beyond its watched
