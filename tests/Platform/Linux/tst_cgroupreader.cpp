@@ -393,6 +393,14 @@ void tst_CgroupReader::scansProcessesAtMostEveryTenSeconds()
     // A process that ends leaves its group's figure.
     QVERIFY(QDir(dir.path() + u"/proc/101"_qs).removeRecursively());
     QCOMPARE(bashCpu(reader.read(t0 + 20s, true)), 100 * perTick);
+
+    // A process that its launcher moves into a group after the scan that
+    // first saw it is counted in the group from the next scan on.
+    CgroupReader fresh = readerOf(tree);
+    QCOMPARE(bashCpu(fresh.read(t0, true)), 100 * perTick);
+    QVERIFY(write(dir.path() + u"/proc/102/cgroup"_qs,
+                  "0::/vantora-check.slice/app-test-spinner-1.scope\n"));
+    QCOMPARE(bashCpu(fresh.read(t0 + 10s, true)), quint64(0));
 }
 
 void tst_CgroupReader::saysWhyWithoutCgroup2()

@@ -48,8 +48,9 @@ public:
     // Desktop files are read once for each app ID.
     Naming name(QByteArrayView path);
 
-    // The XDG data dirs of this session, from the environment, with the
-    // base directory specification's defaults.
+    // The XDG data dirs of this session, from the environment
+    // ($XDG_DATA_HOME or ~/.local/share, then $XDG_DATA_DIRS or
+    // /usr/local/share and /usr/share).
     static QStringList sessionDataDirs();
 
 private:

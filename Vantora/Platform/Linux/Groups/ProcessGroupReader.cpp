@@ -45,6 +45,7 @@ Reading<QList<GroupReading>> ProcessGroupReader::scan(std::chrono::steady_clock:
     };
     QMap<QByteArray, Sum> sums;
     QHash<int, int> passedOver;
+    QHash<int, int> outside;
     ProcFile::Text text;
     char name[64];
     while (const dirent* entry = ::readdir(dir)) {
@@ -57,7 +58,10 @@ Reading<QList<GroupReading>> ProcessGroupReader::scan(std::chrono::steady_clock:
             passedOver.insert(p, *left - 1);
             continue;
         }
-        if (covered) {
+        const auto known = m_outside.constFind(p);
+        if (covered && known != m_outside.cend() && *known > 0) {
+            outside.insert(p, *known - 1);
+        } else if (covered) {
             std::snprintf(name, sizeof name, "%ld/cgroup", pid);
             if (!ShortRead::at(procFd, name, text))
                 continue;
@@ -67,6 +71,9 @@ Reading<QList<GroupReading>> ProcessGroupReader::scan(std::chrono::steady_clock:
                 passedOver.insert(p, passOverScans);
                 continue;
             }
+            // A launcher moves a new process into its scope at once; one
+            // outside at two scans in a row stays there.
+            outside.insert(p, known != m_outside.cend() ? passOverScans : 0);
         }
         std::snprintf(name, sizeof name, "%ld/stat", pid);
         if (!ShortRead::at(procFd, name, text))
@@ -82,6 +89,7 @@ Reading<QList<GroupReading>> ProcessGroupReader::scan(std::chrono::steady_clock:
     }
     ::closedir(dir);
     m_passedOver = std::move(passedOver);
+    m_outside = std::move(outside);
 
     QList<GroupReading> groups;
     groups.reserve(sums.size());

@@ -18,7 +18,8 @@
 // group read from cgroups already; a process with no v2 path is in none.
 // Without covered (no groups), /proc/PID/cgroup is not read.
 // A process found in a group, or a kernel thread, is passed over for the
-// next few scans. A process that ends between the two reads is
+// next few scans; one found in no group at two scans in a row has its
+// stat read but not its cgroup for the next few. A process that ends between the two reads is
 // skipped.
 class ProcessGroupReader
 {
@@ -39,4 +40,7 @@ private:
     // Processes found in a group, and kernel threads, by PID, with the
     // scans left before they are looked at again.
     QHash<int, int> m_passedOver;
+    // Processes found in no group, with the scans left before their
+    // cgroup is read again.
+    QHash<int, int> m_outside;
 };
