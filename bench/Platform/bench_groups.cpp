@@ -141,7 +141,7 @@ void ListingPass(benchmark::State& state)
 void EveryGroupEveryPass(benchmark::State& state)
 {
     CgroupReader::Options options;
-    options.fullEvery = 0s;
+    options.listEvery = 0s;
     options.turnEvery = 0s;
     Warm warm{options};
     for (auto _ : state)

@@ -271,7 +271,7 @@ void tst_CgroupReader::readsTheWatchedEveryPassTheOthersInTurn()
 {
     CgroupReader::Options options;
     options.watchedPerFigure = 1;
-    options.fullEvery = 10s;
+    options.listEvery = 10s;
     options.turnEvery = 10s;
     DesktopCopy tree(options);
     QVERIFY(tree.reader);
@@ -313,7 +313,7 @@ void tst_CgroupReader::listsABusySliceAtOnce()
     // Listings and turns too far apart to matter here; the one group
     // watched is the virtual machine, for its memory.
     CgroupReader::Options options;
-    options.fullEvery = std::chrono::hours(1);
+    options.listEvery = std::chrono::hours(1);
     options.turnEvery = std::chrono::hours(1);
     options.watchedPerFigure = 1;
     DesktopCopy tree(options);
@@ -339,7 +339,7 @@ void tst_CgroupReader::listsABusySliceAtOnce()
 void tst_CgroupReader::findsGroupsMadeAndEndedAtTheListing()
 {
     CgroupReader::Options options;
-    options.fullEvery = 10s;
+    options.listEvery = 10s;
     DesktopCopy tree(options);
     QVERIFY(tree.reader);
     QVERIFY(tree.reader->read(t0));

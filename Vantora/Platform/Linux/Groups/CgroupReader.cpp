@@ -141,7 +141,7 @@ Reading<GroupsReading> CgroupReader::read(steady_clock::time_point now, bool sca
         findMount();
     GroupsReading reading;
     if (!m_mount.isEmpty()) {
-        const bool listing = !m_lastWalk || now - *m_lastWalk >= m_options.fullEvery;
+        const bool listing = !m_lastWalk || now - *m_lastWalk >= m_options.listEvery;
         if (listing) {
             walk({}, now, false);
             reading.complete = true;

@@ -17,7 +17,7 @@
 // the mount point, for a tree laid out elsewhere).
 //
 // The cost follows what is looked at: the cgroups are listed once every
-// fullEvery (new ones read at once, ended ones dropped); at every pass the
+// listEvery (new ones read at once, ended ones dropped); at every pass the
 // top-level slices and the groups on top (the first watchedPerFigure by
 // CPU, by memory and by I/O rate, their files kept open and read with
 // pread) are read, and a share of the others, those read longest ago, so
@@ -37,7 +37,7 @@ class CgroupReader
 public:
     struct Options
     {
-        std::chrono::steady_clock::duration fullEvery = std::chrono::seconds(30);
+        std::chrono::steady_clock::duration listEvery = std::chrono::seconds(30);
         std::chrono::steady_clock::duration turnEvery = std::chrono::seconds(60);
         std::chrono::steady_clock::duration processEvery = std::chrono::seconds(10);
         int watchedPerFigure = 10;
