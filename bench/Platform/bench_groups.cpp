@@ -112,7 +112,8 @@ struct Warm
 };
 
 // The passes as they come, one a second: the watched groups and the
-// slices, a sixtieth of the others, and at every thirtieth the listing.
+// slices and a sixtieth of the others (the folders are watched, so the
+// whole tree is listed only every five minutes).
 void Pass(benchmark::State& state)
 {
     Warm warm{CgroupReader::Options()};
@@ -124,10 +125,12 @@ void Pass(benchmark::State& state)
     state.counters["groups"] = double(groups);
 }
 
-// The thirtieth pass alone, the one that lists the cgroups.
+// The pass that lists the whole tree, alone (every thirtieth here).
 void ListingPass(benchmark::State& state)
 {
-    Warm warm{CgroupReader::Options()};
+    CgroupReader::Options options;
+    options.listEveryWatched = options.listEvery;
+    Warm warm{options};
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 29; ++i)

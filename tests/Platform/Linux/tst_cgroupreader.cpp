@@ -31,7 +31,7 @@ private slots:
     void groupsProcessesInNoGroup();
     void readsTheWatchedEveryPassTheOthersInTurn();
     void listsABusySliceAtOnce();
-    void findsGroupsMadeAndEndedAtTheListing();
+    void findsGroupsMadeAndEndedAtTheNextPass();
     void scansProcessesAtMostEveryTenSeconds();
     void saysWhyWithoutCgroup2();
 };
@@ -51,6 +51,13 @@ CgroupReader readerOf(const QByteArray& tree, CgroupReader::Options options = {}
     return CgroupReader(tree + "/proc", {QString::fromUtf8(tree + "/share")}, tree, options);
 }
 
+bool write(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
 // A copy of a fixture tree that a test may change.
 bool copyTree(const QByteArray& from, const QString& to)
 {
@@ -58,18 +65,12 @@ bool copyTree(const QByteArray& from, const QString& to)
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        const QString target = to + file.mid(root.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+        QFile source(file);
+        if (!source.open(QIODevice::ReadOnly) ||
+            !write(to + file.mid(root.size()), source.readAll()))
             return false;
     }
     return true;
-}
-
-bool write(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 const GroupReading* find(const GroupsReading& reading, QByteArrayView key)
@@ -336,37 +337,48 @@ void tst_CgroupReader::listsABusySliceAtOnce()
     QCOMPARE(find(*reading, cups)->readAt, t0);
 }
 
-void tst_CgroupReader::findsGroupsMadeAndEndedAtTheListing()
+void tst_CgroupReader::findsGroupsMadeAndEndedAtTheNextPass()
 {
+    // The folders that hold groups are watched: a group made or removed in
+    // one is seen at the next pass, long before the next listing; a cgroup
+    // made inside a group stays folded into it.
     CgroupReader::Options options;
-    options.listEvery = 10s;
+    options.listEvery = std::chrono::hours(1);
+    options.listEveryWatched = std::chrono::hours(1);
+    options.turnEvery = std::chrono::hours(1);
+    options.watchedPerFigure = 1;
     DesktopCopy tree(options);
     QVERIFY(tree.reader);
     QVERIFY(tree.reader->read(t0));
 
     QVERIFY(QDir(tree.cgroups + QString::fromUtf8(docker)).removeRecursively());
     QVERIFY(tree.setCpu("/system.slice/colord.service", 5));
+    QVERIFY(tree.setCpu(apps + "app-gnome-org.gnome.Nautilus-7001.scope", 9));
+    QVERIFY(tree.setCpu(firefox + "/tab-2", 1));
     // A file the kernel would not write gives a reason, not a figure.
     QVERIFY(
         write(tree.cgroups + u"/system.slice/broken.service/cpu.stat"_qs, "usage_usec twelve\n"));
-    auto reading = tree.reader->read(t0 + 5s);
+    const auto reading = tree.reader->read(t0 + 1s);
+    QVERIFY(reading);
     QVERIFY(!reading->complete);
-    QVERIFY(!find(*reading, "/system.slice/colord.service"));
-
-    reading = tree.reader->read(t0 + 10s);
-    QVERIFY(reading->complete);
     QVERIFY(!find(*reading, docker));
     const GroupReading* colord = find(*reading, "/system.slice/colord.service");
     QVERIFY(colord);
     QCOMPARE(colord->kind, GroupKind::Service);
     QCOMPARE(colord->cpuMicroseconds, quint64(5));
     QVERIFY(colord->memoryBytes.absent()); // no memory.current: not enabled for it
+    const GroupReading* files = find(*reading, apps + "app-gnome-org.gnome.Nautilus-7001.scope");
+    QVERIFY(files);
+    QCOMPARE(files->readAt, t0 + 1s);
+    QVERIFY(!find(*reading, firefox + "/tab-2"));
     const GroupReading* broken = find(*reading, "/system.slice/broken.service");
     QVERIFY(broken);
     QVERIFY(!broken->cpuMicroseconds.has_value());
     QVERIFY(!broken->cpuMicroseconds.absent());
     QVERIFY2(broken->cpuMicroseconds.reason().contains(u"broken.service/cpu.stat"),
              qPrintable(broken->cpuMicroseconds.reason()));
+    // The groups of folders that did not change were not read again.
+    QCOMPARE(find(*reading, cups)->readAt, t0);
 }
 
 void tst_CgroupReader::scansProcessesAtMostEveryTenSeconds()

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -92,7 +93,11 @@ CgroupReader::CgroupReader(QByteArray procRoot, QStringList dataDirs, QByteArray
       m_namer(std::move(dataDirs)), m_processes(std::move(procRoot))
 {}
 
-CgroupReader::~CgroupReader() = default;
+CgroupReader::~CgroupReader()
+{
+    if (m_inotify >= 0)
+        ::close(m_inotify);
+}
 
 void CgroupReader::findMount()
 {
@@ -133,6 +138,52 @@ void CgroupReader::findMount()
     };
     m_noMemory = reasonFor("memory", "memory", QStringLiteral("Memory"));
     m_noIo = reasonFor("io", "blkio", QStringLiteral("Disk I/O"));
+    m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
+
+QList<QByteArray> CgroupReader::changedFolders()
+{
+    QList<QByteArray> changed;
+    if (m_inotify < 0)
+        return changed;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_inotify, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW)
+                return {QByteArray()};
+            if (event->mask & IN_IGNORED) {
+                m_watches.remove(event->wd);
+                continue;
+            }
+            const auto path = m_watches.constFind(event->wd);
+            if ((event->mask & IN_ISDIR) && path != m_watches.cend() && !changed.contains(*path))
+                changed.append(*path);
+        }
+    }
+    // A folder inside another that changed is listed with it.
+    std::sort(changed.begin(), changed.end());
+    QList<QByteArray> outermost;
+    for (const QByteArray& path : std::as_const(changed))
+        if (outermost.isEmpty() ||
+            !(path.startsWith(outermost.back() + '/') || outermost.back().isEmpty()))
+            outermost.append(path);
+    return outermost;
+}
+
+void CgroupReader::watch(const QByteArray& path)
+{
+    if (m_inotify < 0)
+        return;
+    const int wd =
+        ::inotify_add_watch(m_inotify, (m_mount + path).constData(),
+                            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
+    if (wd >= 0)
+        m_watches.insert(wd, path);
 }
 
 Reading<GroupsReading> CgroupReader::read(steady_clock::time_point now, bool scanProcesses)
@@ -141,10 +192,18 @@ Reading<GroupsReading> CgroupReader::read(steady_clock::time_point now, bool sca
         findMount();
     GroupsReading reading;
     if (!m_mount.isEmpty()) {
-        const bool listing = !m_lastWalk || now - *m_lastWalk >= m_options.listEvery;
+        // With the folders watched, the listing is only a safety net.
+        const auto every = m_inotify >= 0 ? m_options.listEveryWatched : m_options.listEvery;
+        bool listing = !m_lastWalk || now - *m_lastWalk >= every;
+        const QList<QByteArray> changed = listing ? QList<QByteArray>() : changedFolders();
+        listing = listing || changed.contains(QByteArray());
         if (listing) {
+            changedFolders();
             walk({}, now, false);
             reading.complete = true;
+        } else {
+            for (const QByteArray& folder : changed)
+                walk(folder, now, false);
         }
         readDue(now);
         if (!listing)
@@ -218,8 +277,10 @@ void CgroupReader::walk(const QByteArray& under, steady_clock::time_point now, b
     const int fd = ::open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::map<QByteArray, Node> found;
     QSet<QByteArray> slices;
-    if (fd >= 0)
-        walkDir(fd, under, under, found, slices);
+    if (fd >= 0) {
+        watch(under);
+        walkDir(fd, under, under.left(under.indexOf('/', 1)), found, slices);
+    }
     // What was found keeps its open files and last figures.
     const QByteArray prefix = under + '/';
     for (auto it = m_nodes.lower_bound(prefix);
@@ -299,6 +360,7 @@ void CgroupReader::walkDir(int dirFd, const QByteArray& path, const QByteArray& 
         }
         if (path.isEmpty())
             slices.insert(childPath);
+        watch(childPath);
         walkDir(childFd, childPath, childTop, into, slices);
     }
     ::closedir(dir);

@@ -6,6 +6,8 @@
 #include "ProcessGroupReader.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QSet>
 
 #include <chrono>
@@ -17,7 +19,10 @@
 // the mount point, for a tree laid out elsewhere).
 //
 // The cost follows what is looked at: the cgroups are listed once every
-// listEvery (new ones read at once, ended ones dropped); at every pass the
+// listEvery (new ones read at once, ended ones dropped), and the folders
+// that hold groups are watched, so that one in which a cgroup was made or
+// removed is listed again at the next pass (then the whole tree is listed
+// only every listEveryWatched); at every pass the
 // top-level slices and the groups on top (the first watchedPerFigure by
 // CPU, by memory and by I/O rate, their files kept open and read with
 // pread) are read, and a share of the others, those read longest ago, so
@@ -38,6 +43,9 @@ public:
     struct Options
     {
         std::chrono::steady_clock::duration listEvery = std::chrono::seconds(30);
+        // When the folders that hold groups are watched (inotify), which
+        // finds groups made and ended at the next pass.
+        std::chrono::steady_clock::duration listEveryWatched = std::chrono::minutes(5);
         std::chrono::steady_clock::duration turnEvery = std::chrono::seconds(60);
         std::chrono::steady_clock::duration processEvery = std::chrono::seconds(10);
         int watchedPerFigure = 10;
@@ -69,6 +77,10 @@ private:
     void findMount();
     void walk(const QByteArray& under, std::chrono::steady_clock::time_point now, bool readAll);
     void readDue(std::chrono::steady_clock::time_point now);
+    // The watched folders in which cgroups were made or removed since the
+    // last call, none inside another; one empty path when events were lost.
+    QList<QByteArray> changedFolders();
+    void watch(const QByteArray& path);
     void walkDir(int dirFd, const QByteArray& path, const QByteArray& topLevel,
                  std::map<QByteArray, Node>& into, QSet<QByteArray>& slices);
     bool readGroup(Node& node, std::chrono::steady_clock::time_point now);
@@ -97,4 +109,6 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_lastScan;
     Reading<QList<GroupReading>> m_processGroups;
     ProcFile::Text m_text;
+    int m_inotify = -1;
+    QHash<int, QByteArray> m_watches;
 };
