@@ -28,7 +28,8 @@ done
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats
     fuzz_rtnlstatsreplies fuzz_netdev fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_httpreply fuzz_prometheustext fuzz_prometheusvector
     fuzz_prometheusrange fuzz_prometheustargets fuzz_prometheusalerts fuzz_historyfile
-    fuzz_sysfsvalue fuzz_powersupply fuzz_drmfdinfo)
+    fuzz_sysfsvalue fuzz_powersupply fuzz_drmfdinfo fuzz_cgroupfiles fuzz_cgroupmounts
+    fuzz_desktopentry fuzz_unitname fuzz_processstat)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
 JOBS=${JOBS:-$(nproc)}
@@ -108,6 +109,22 @@ seed() {
         find "$fixtures"/heat-tree/proc -path '*fdinfo*' -type f | while read -r f; do
             cp "$f" "$corpus/seed-$(echo "${f#"$fixtures"/heat-tree/}" | tr / _)"
         done ;;
+    fuzz_cgroupfiles)
+        find "$fixtures/groups" -name cpu.stat -o -name memory.current -o -name io.stat |
+            while read -r f; do cp "$f" "$corpus/seed-$(echo "$f" | md5sum | cut -c1-12)"; done ;;
+    fuzz_cgroupmounts)
+        for f in "$fixtures"/groups/*/proc/self/mountinfo; do
+            cp "$f" "$corpus/seed-$(echo "$f" | md5sum | cut -c1-12)"
+        done ;;
+    fuzz_desktopentry)
+        find "$fixtures/groups" -name '*.desktop' |
+            while read -r f; do cp "$f" "$corpus/seed-$(basename "$f")"; done ;;
+    fuzz_unitname)
+        find "$fixtures/groups" -type d -name '*.s*' |
+            while read -r f; do printf '%s' "$(basename "$f")" >"$corpus/seed-$(basename "$f" | md5sum | cut -c1-12)"; done ;;
+    fuzz_processstat)
+        find "$fixtures/groups" -path '*/proc/[0-9]*' -type f |
+            while read -r f; do cp "$f" "$corpus/seed-$(echo "$f" | md5sum | cut -c1-12)"; done ;;
     esac
 }
 
