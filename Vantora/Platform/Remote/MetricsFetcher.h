@@ -51,6 +51,8 @@ public:
     ~MetricsFetcher() override;
 
     const QUrl& url() const { return m_url; }
+    // Another URL for the fetches after the one in flight.
+    void setUrl(QUrl url) { m_url = std::move(url); }
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     qint64 maximumBytes() const { return m_maximumBytes; }

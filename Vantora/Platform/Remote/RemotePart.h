@@ -38,6 +38,11 @@ public:
     // The families, as alternatives of a PromQL regular expression
     // ("node_hwmon_temp_celsius|node_thermal_zone_temp"), for the server's queries.
     virtual QLatin1String families() const = 0;
+    // The node_exporter collectors those families come from, as the names
+    // its collect[] parameters take, separated by spaces ("pressure"), so
+    // that a node_exporter is asked for those alone. Empty when not known:
+    // node_exporter is then asked for everything it collects.
+    virtual QLatin1String collectors() const { return {}; }
     // Whether a sample's name is of one of them.
     virtual bool reads(QByteArrayView name) const = 0;
     virtual std::unique_ptr<Gathering> gathering() const = 0;

@@ -2,6 +2,7 @@
 
 #include "LogCategories.h"
 #include "MetricsAddress.h"
+#include "NodeExporterCollectors.h"
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
 #include "RemoteParts.h"
@@ -28,11 +29,22 @@ QString RemoteSystemReader::notInTheReply()
 
 RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance, QObject* parent)
     : QObject(parent), m_url(url), m_instance(instance),
-      m_fetcher(instance.isEmpty() ? url : PrometheusQuery::instantQueryUrl(url, instance), this),
+      m_fetcher(instance.isEmpty() ? NodeExporterCollectors::ask(url)
+                                   : PrometheusQuery::instantQueryUrl(url, instance),
+                this),
       m_said(vantoraPlatformRemote())
 {
     connect(&m_fetcher, &MetricsFetcher::fetched, this, &RemoteSystemReader::take);
     connect(&m_fetcher, &MetricsFetcher::failed, this, [this](const QString& problem) {
+        // A server that refuses the collectors asked for (a node_exporter
+        // without one of them, something else behind the address) is asked
+        // for everything, at once, and its refusal is no failure.
+        if (m_instance.isEmpty() && m_fetcher.url() != m_url &&
+            problem == QLatin1String("the server answered HTTP 400")) {
+            m_fetcher.setUrl(m_url);
+            QMetaObject::invokeMethod(this, &RemoteSystemReader::fetch, Qt::QueuedConnection);
+            return;
+        }
         m_replied = false;
         fail(problem);
     });

@@ -154,6 +154,25 @@ asked_as_server = threading.Event()
 authorizations = {}
 
 
+# What the last request for /collectors asked of node_exporter's collectors.
+asked_collectors = []
+
+
+def strip_collect(path):
+    """The path without its collect[] parameters, and their values."""
+    base, _, query = path.partition("?")
+    if not query:
+        return path, []
+    kept, collect = [], []
+    for item in query.split("&"):
+        name, _, value = item.partition("=")
+        if name in ("collect[]", "collect%5B%5D"):
+            collect.append(value)
+        else:
+            kept.append(item)
+    return (base + "?" + "&".join(kept)) if kept else base, collect
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     other_port = 0
@@ -196,8 +215,28 @@ class Handler(BaseHTTPRequestHandler):
         port = self.server.server_address[1]
         with lock:
             authorizations.setdefault(port, []).append(self.headers.get("Authorization"))
-        path = self.path
-        if path.startswith("/auth/"):
+        # node_exporter's collect[] parameters are taken off the path, which
+        # is matched as the reader would ask without them; /picky and
+        # /collectors answer by them.
+        path, collect = strip_collect(self.path)
+        if path == "/picky" and collect:
+            # A node_exporter without one of the collectors asked for.
+            body = b"Couldn't create filtered metrics handler: couldn't create collector: " \
+                   b"missing collector: " + collect[-1].encode() + b"\n"
+            self.send_response(400)
+            self.send_header("Content-Type", "text/plain; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+        elif path in ("/picky", "/collectors"):
+            with lock:
+                asked_collectors[:] = collect
+            self.reply(FIXTURE)
+        elif path == "/asked":
+            # The collectors the last request for /collectors named.
+            with lock:
+                self.reply((" ".join(asked_collectors) + "\n").encode())
+        elif path.startswith("/auth/"):
             self.authenticated(path[5:])
         elif path == "/authorizations":
             # What the other server was sent, one line a request ("-" for

@@ -7,6 +7,7 @@
 #include "DiskActivitySource.h"
 #include "FakeClock.h"
 #include "LocalServer.h"
+#include "NodeExporterCollectors.h"
 #include "OutputCapture.h"
 #include "PressureSampler.h"
 #include "PressureSource.h"
@@ -47,6 +48,7 @@ private slots:
     void saysEachProblemOnceASpell();
     void failedReadingsGiveTheirReason_data();
     void failedReadingsGiveTheirReason();
+    void asksNodeExporterForTheCollectorsItReads();
 
 private:
     QUrl url(const QString& path, int port = 0) const
@@ -651,6 +653,42 @@ void tst_RemoteSystemReader::failedReadingsGiveTheirReason()
     QCOMPARE(now(), reasons);
     // Another machine's disk failing is no failed query of this one's.
     QCOMPARE(out.text(), QByteArray());
+}
+
+void tst_RemoteSystemReader::asksNodeExporterForTheCollectorsItReads()
+{
+    // Asked for what its figures come from, and nothing else.
+    {
+        RemoteSystemReader reader(url(QStringLiteral("/collectors")));
+        QVERIFY(fetchOnce(reader));
+        MetricsFetcher asked(url(QStringLiteral("/asked")));
+        QSignalSpy fetched(&asked, &MetricsFetcher::fetched);
+        QVERIFY(asked.fetch());
+        QVERIFY(fetched.wait(5000));
+        const QStringList collectors =
+            QString::fromUtf8(fetched.first().first().toByteArray()).trimmed().split(u' ');
+        QCOMPARE(collectors, NodeExporterCollectors::wanted());
+        for (const char* c : {"cpu", "meminfo", "filesystem", "netdev", "diskstats", "pressure"})
+            QVERIFY2(collectors.contains(QLatin1String(c)), c);
+    }
+    // A node_exporter without one of them refuses the request: asked for
+    // everything at once, it answers, and the refusal is no problem.
+    {
+        OutputCapture err(stderr);
+        QVERIFY(err.capturing());
+        RemoteSystemReader reader(url(QStringLiteral("/picky")));
+        QSignalSpy answered(&reader, &RemoteSystemReader::answeredChanged);
+        reader.fetch();
+        QVERIFY(QTest::qWaitFor([&] { return answered.count() > 0; }, 20000));
+        QCOMPARE(reader.problem(), QString());
+        QVERIFY(reader.memory().has_value());
+        QCOMPARE(reader.fetcher().url(), url(QStringLiteral("/picky")));
+        QCOMPARE(err.text(), QByteArray());
+    }
+    // An address that names its own collectors keeps them.
+    QUrl own = url(QStringLiteral("/collectors"));
+    own.setQuery(QStringLiteral("collect[]=cpu"));
+    QCOMPARE(NodeExporterCollectors::ask(own), own);
 }
 
 QTEST_GUILESS_MAIN(tst_RemoteSystemReader)

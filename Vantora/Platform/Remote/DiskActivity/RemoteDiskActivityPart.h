@@ -13,6 +13,7 @@ class RemoteDiskActivityPart : public RemotePart
 {
 public:
     QLatin1String families() const override;
+    QLatin1String collectors() const override { return QLatin1String("diskstats"); }
     bool reads(QByteArrayView name) const override;
     std::unique_ptr<Gathering> gathering() const override;
     std::shared_ptr<ReadingSource> sourceFor(const RemoteSystemReader& reader) const override;

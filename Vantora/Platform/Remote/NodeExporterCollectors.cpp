@@ -1,0 +1,39 @@
+#include "NodeExporterCollectors.h"
+
+#include "RemotePart.h"
+#include "RemoteParts.h"
+
+#include <QStringList>
+#include <QUrlQuery>
+
+namespace NodeExporterCollectors {
+
+QStringList wanted()
+{
+    QStringList collectors{QStringLiteral("cpu"), QStringLiteral("meminfo"),
+                           QStringLiteral("filesystem"), QStringLiteral("netdev"),
+                           QStringLiteral("uname")};
+    for (const RemotePart* part : RemoteParts::all()) {
+        const QString own = part->collectors();
+        if (own.isEmpty())
+            return {};
+        collectors.append(own.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    }
+    collectors.removeDuplicates();
+    return collectors;
+}
+
+QUrl ask(const QUrl& url)
+{
+    QUrlQuery query(url);
+    const QStringList collectors = wanted();
+    if (collectors.isEmpty() || query.hasQueryItem(QStringLiteral("collect[]")))
+        return url;
+    for (const QString& collector : collectors)
+        query.addQueryItem(QStringLiteral("collect[]"), collector);
+    QUrl asked = url;
+    asked.setQuery(query);
+    return asked;
+}
+
+} // namespace NodeExporterCollectors

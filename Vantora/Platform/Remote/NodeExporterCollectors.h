@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QUrl>
+
+// What node_exporter is asked for: only the collectors whose families the
+// reader reads, through its collect[] parameters, so that a scrape costs
+// the watched machine what the figures need rather than every collector it
+// runs (about a third of the processor time, measured with node_exporter
+// 1.5). A node_exporter that does not run one of them answers HTTP 400;
+// the reader then asks for everything.
+namespace NodeExporterCollectors {
+
+// The collectors of the core readings (processors, memory, file systems,
+// network, the host's name) and of every remote part; none when a part
+// does not say which it reads.
+QStringList wanted();
+// url asking for those collectors alone; url itself when it chooses its
+// own collect[] already, or when none are known.
+QUrl ask(const QUrl& url);
+
+} // namespace NodeExporterCollectors
