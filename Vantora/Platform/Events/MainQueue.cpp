@@ -14,7 +14,7 @@ MainQueue::MainQueue(QObject* owner) : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_N
 
 MainQueue::~MainQueue()
 {
-    std::deque<std::function<void()>> dropped;
+    std::vector<std::function<void()>> dropped;
     {
         const std::lock_guard lock(m_waiting->mutex);
         m_waiting->closed = true;
@@ -49,10 +49,12 @@ void MainQueue::run(int wakeFd, std::shared_ptr<Waiting> waiting)
     eventfd_t count = 0;
     (void)::eventfd_read(wakeFd, &count);
 
-    std::deque<std::function<void()>> batch;
+    // The items posted from now on go into the room of the batch run last.
+    std::vector<std::function<void()>> batch;
     {
         const std::lock_guard lock(waiting->mutex);
         batch.swap(waiting->items);
+        waiting->items.swap(waiting->spare);
     }
     // Work posted while the batch runs waits for the next turn of the loop.
     for (std::function<void()>& work : batch) {
@@ -63,4 +65,9 @@ void MainQueue::run(int wakeFd, std::shared_ptr<Waiting> waiting)
         }
         work();
     }
+    // The items go here, outside the lock; their room is kept.
+    batch.clear();
+    const std::lock_guard lock(waiting->mutex);
+    if (waiting->spare.capacity() < batch.capacity())
+        waiting->spare.swap(batch);
 }

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // Runs work on the thread of an owner object, usually the main thread.
 // post() may be called from any thread. The work runs later from the
@@ -41,7 +41,9 @@ private:
     struct Waiting
     {
         std::mutex mutex;
-        std::deque<std::function<void()>> items;
+        std::vector<std::function<void()>> items;
+        // The room of a batch already run, for the next items to fill.
+        std::vector<std::function<void()>> spare;
         bool closed = false;
     };
 
