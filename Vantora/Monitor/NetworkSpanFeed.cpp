@@ -1,5 +1,7 @@
 #include "NetworkSpanFeed.h"
 
+#include "InPlace.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -18,12 +20,12 @@ void NetworkSpanFeed::addInPart(SpanHistory& spans, const NetworkPass& pass)
     // What the passes before held back goes in first; from here on every
     // interface read is written.
     settle(spans);
-    m_busy.clear();
+    InPlace::empty(m_busy);
     m_open = SeriesSpans::indexAt(0, pass.at);
     m_hasOpen = true;
 
-    QHash<QString, const NetworkStat*> rates;
-    rates.reserve(pass.moved.size());
+    QHash<QString, const NetworkStat*>& rates = m_rates;
+    InPlace::empty(rates);
     for (const NetworkStat& s : pass.moved) {
         if (!rates.contains(s.interfaceName()))
             rates.insert(s.interfaceName(), &s);
@@ -72,7 +74,7 @@ void NetworkSpanFeed::add(SpanHistory& spans, const QList<NetworkStat>& moved,
     const qint64 index = SeriesSpans::indexAt(0, at);
     if (m_hasOpen && index != m_open) {
         settle(spans);
-        m_busy.clear();
+        InPlace::empty(m_busy);
     }
     m_open = index;
     m_hasOpen = true;
@@ -96,8 +98,8 @@ void NetworkSpanFeed::add(SpanHistory& spans, const QList<NetworkStat>& moved,
 
     // The first record of each name that moved; one that moves for the
     // first time in the interval takes its held zeros first.
-    QHash<QString, const NetworkStat*> rates;
-    rates.reserve(moved.size());
+    QHash<QString, const NetworkStat*>& rates = m_rates;
+    InPlace::empty(rates);
     for (const NetworkStat& s : moved) {
         if (rates.contains(s.interfaceName()) || !present.contains(s.interfaceName()))
             continue;

@@ -73,6 +73,9 @@ private:
     // every pass in the open interval.
     InterfaceCounters m_present;
     QSet<QString> m_busy;
+    // This pass's first record of each name that moved, kept empty between
+    // passes for its room.
+    QHash<QString, const NetworkStat*> m_rates;
     // The open 10 s interval, and the passes held back in it for the other
     // interfaces: their summed weight, their count, the last one's time.
     qint64 m_open = 0;

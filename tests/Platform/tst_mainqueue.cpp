@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <array>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -31,6 +32,8 @@ private slots:
     void dropsWorkLeftWhenTheOwnerGoes_data();
     void dropsWorkLeftWhenTheOwnerGoes();
     void workThatDestroysTheOwnerDropsTheRest();
+    void holdsWorkOfAnySize_data();
+    void holdsWorkOfAnySize();
 };
 
 void tst_MainQueue::runsLaterOnTheOwnersThread()
@@ -151,6 +154,59 @@ void tst_MainQueue::workThatDestroysTheOwnerDropsTheRest()
     // as a use after free.
     QCoreApplication::processEvents();
     QVERIFY(!laterRan);
+}
+
+void tst_MainQueue::holdsWorkOfAnySize_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("dropped");
+
+    QTest::newRow("small, run") << false << false;
+    QTest::newRow("small, dropped") << false << true;
+    QTest::newRow("larger than an item's room, run") << true << false;
+    QTest::newRow("larger than an item's room, dropped") << true << true;
+}
+
+// Work is held in the queue's item when it fits and on the heap when not;
+// either way, however the list grows, each piece runs once with what it
+// captured, in order, and is destroyed once.
+void tst_MainQueue::holdsWorkOfAnySize()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, dropped);
+
+    auto owner = std::make_unique<Owner>();
+    auto token = std::make_shared<int>(0);
+    std::vector<int> ran;
+    constexpr int pieces = 40;
+    const auto post = [&](auto payload, int i) {
+        payload.fill(static_cast<unsigned char>(i));
+        owner->queue.post([&ran, token, payload, i] {
+            for (unsigned char byte : payload) {
+                if (byte != static_cast<unsigned char>(i))
+                    return;
+            }
+            ran.push_back(i);
+        });
+    };
+    for (int i = 0; i < pieces; ++i) {
+        if (large)
+            post(std::array<unsigned char, 2 * QueuedWork::room>{}, i);
+        else
+            post(std::array<unsigned char, 16>{}, i);
+    }
+    QCOMPARE(token.use_count(), pieces + 1);
+
+    if (dropped) {
+        owner.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(ran.empty());
+    } else {
+        QTRY_COMPARE(ran.size(), std::size_t(pieces));
+        for (int i = 0; i < pieces; ++i)
+            QCOMPARE(ran[std::size_t(i)], i);
+    }
+    QCOMPARE(token.use_count(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_MainQueue)

@@ -284,7 +284,8 @@ void MonitorViewModel::readCoreHistory()
 {
     m_processors.setSpans(m_monitor && m_span > 0 ? &m_monitor->spans() : nullptr, m_span - 1);
     if (m_monitor)
-        m_processors.setHistory(m_monitor->cpuCoreHistory(), m_monitor->cpuCoreOnline());
+        m_processors.setHistory(m_monitor->cpuCoreHistory(), m_monitor->cpuCoreOnline(),
+                                ProcessorListModel::Source::Lasting);
     else
         m_processors.setHistory({});
 }

@@ -8,8 +8,11 @@
 
 ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const QList<bool>& online)
+void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const QList<bool>& online,
+                                    Source source)
 {
+    m_source = source == Source::Lasting ? &history : nullptr;
+    m_sourceOnline = online;
     const auto isOnline = [&online](qsizetype i) { return i >= online.size() || online[i]; };
     const qsizetype oldCount = m_rows.size();
     const qsizetype newCount = history.size();
@@ -27,13 +30,14 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
     bool onlineChanged = false;
     for (qsizetype i = 0; i < std::min(oldCount, newCount); ++i) {
         Row& row = m_rows[i];
+        if (!takesNow(i)) {
+            row.stale = true;
+            continue;
+        }
         onlineChanged = onlineChanged || row.online != isOnline(i);
+        const bool changed = take(i, history[i], isOnline(i));
         // On a longer span the newest bar moves with every reading.
-        const bool timesChanged = takeTimes(row.times, history[i]);
-        const bool valuesChanged = takeValues(row.values, history[i]) || timesChanged;
-        const bool same = m_ring < 0 && !valuesChanged && row.online == isOnline(i);
-        row.online = isOnline(i);
-        if (same)
+        if (!changed && m_ring < 0)
             continue;
         if (firstChanged < 0)
             firstChanged = i;
@@ -64,6 +68,42 @@ void ProcessorListModel::setHistory(const QList<QList<Sample>>& history, const Q
 
     if (newCount != oldCount)
         emit countChanged();
+}
+
+bool ProcessorListModel::take(qsizetype i, const QList<Sample>& history, bool online)
+{
+    Row& row = m_rows[i];
+    const bool timesChanged = takeTimes(row.times, history);
+    const bool valuesChanged = takeValues(row.values, history) || timesChanged;
+    const bool changed = valuesChanged || row.online != online || row.stale;
+    row.online = online;
+    row.stale = false;
+    return changed;
+}
+
+const ProcessorListModel::Row& ProcessorListModel::current(int row) const
+{
+    Row& r = m_rows[row];
+    if (r.stale) {
+        const bool online = row >= m_sourceOnline.size() || m_sourceOnline[row];
+        const_cast<ProcessorListModel*>(this)->take(row, (*m_source)[row], online);
+    }
+    return r;
+}
+
+void ProcessorListModel::watch(int row, bool on)
+{
+    if (row < 0)
+        return;
+    const auto at = static_cast<std::size_t>(row);
+    if (on) {
+        if (m_watchers.size() <= at)
+            m_watchers.resize(at + 1, 0);
+        if (m_watchers[at]++ == 0)
+            ++m_watched;
+    } else if (at < m_watchers.size() && m_watchers[at] > 0 && --m_watchers[at] == 0) {
+        --m_watched;
+    }
 }
 
 void ProcessorListModel::setSpans(const SpanHistory* spans, int ring)
@@ -110,7 +150,7 @@ int ProcessorListModel::rowCount(const QModelIndex& parent) const
 
 QString ProcessorListModel::label(int row) const
 {
-    const Row& r = m_rows[row];
+    const Row& r = current(row);
     return r.online ? FigureText::processorLabel(r.number,
                                                  r.values.isEmpty() ? 0.0 : r.values.constLast())
                     : FigureText::offlineLabel(r.number);
@@ -118,7 +158,7 @@ QString ProcessorListModel::label(int row) const
 
 ProcessorListModel::Bars ProcessorListModel::bars(int row) const
 {
-    const Row& r = m_rows[row];
+    const Row& r = current(row);
     if (m_ring < 0) {
         QList<double> times;
         times.reserve(r.times.size());
@@ -145,7 +185,7 @@ QVariant ProcessorListModel::data(const QModelIndex& index, int role) const
     case PeaksRole:
         return QVariant::fromValue(bars(row).peaks);
     case NumberRole:
-        return m_rows[row].number;
+        return current(row).number;
     case OnlineRole:
         return online(row);
     default:

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 // One row per processor, in the monitor's processor order: its number, its
 // label ("3 - 47.50%", "13 - offline"), whether it is online and the values
 // of its history, or on a longer span its bars' means and peaks from the
@@ -43,9 +45,27 @@ public:
     explicit ProcessorListModel(QObject* parent = nullptr);
 
     int count() const { return static_cast<int>(m_rows.size()); }
+    // How long the history given to setHistory() lives: only during the
+    // call, or until the next call (the monitor's own series, which it
+    // unsets before it goes), written over by the monitor's passes
+    // meanwhile.
+    enum class Source
+    {
+        Passing,
+        Lasting
+    };
     // Takes the monitor's per-processor histories and which processors are
     // online; a processor missing from `online` counts as online.
-    void setHistory(const QList<QList<Sample>>& history, const QList<bool>& online = {});
+    //
+    // Of a lasting history, while views watch some rows (watch()), only
+    // those take the new values and are told of them; the others are
+    // brought up to date from it when next read. Otherwise every row takes
+    // its values at once.
+    void setHistory(const QList<QList<Sample>>& history, const QList<bool>& online = {},
+                    Source source = Source::Passing);
+    // A view shows row `row` (on), or no longer does (off); a row may be
+    // watched by several.
+    void watch(int row, bool on);
     // The coarse history that the bars come from, and its ring (0 to 2; -1
     // for the histories' own values, and no peaks). Rows read it when a
     // view asks; the history must outlive the model or be unset first.
@@ -64,7 +84,7 @@ public:
     // What data() gives for row `row` (0 <= row < count()).
     QString label(int row) const;
     Bars bars(int row) const;
-    bool online(int row) const { return m_rows[row].online; }
+    bool online(int row) const { return current(row).online; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -82,7 +102,19 @@ private:
         // when a view asks.
         QList<Sample::TimePoint> times;
         bool online = true;
+        // Behind the last history taken: not watched when it came.
+        bool stale = false;
     };
+    // Whether row i takes each history as it comes.
+    bool takesNow(qsizetype i) const
+    {
+        return !m_source || m_watched == 0 ||
+               (i < static_cast<qsizetype>(m_watchers.size()) && m_watchers[std::size_t(i)] > 0);
+    }
+    // Row `row`, brought up to date first if it is behind.
+    const Row& current(int row) const;
+    // Writes history `i` into row i; whether anything changed.
+    bool take(qsizetype i, const QList<Sample>& history, bool online);
     // Writes the history's values over `values`; false when they were
     // the same already.
     static bool takeValues(QList<double>& values, const QList<Sample>& history);
@@ -91,7 +123,15 @@ private:
     // the same times.
     static bool takeTimes(QList<Sample::TimePoint>& times, const QList<Sample>& history);
 
-    QList<Row> m_rows;
+    // Brought up to date as they are read.
+    mutable QList<Row> m_rows;
+    // The last history taken and its processors' states, for the rows
+    // behind it.
+    const QList<QList<Sample>>* m_source = nullptr;
+    QList<bool> m_sourceOnline;
+    // How many views watch each row, and how many rows are watched.
+    std::vector<int> m_watchers;
+    int m_watched = 0;
     const SpanHistory* m_spans = nullptr;
     int m_ring = -1;
 };

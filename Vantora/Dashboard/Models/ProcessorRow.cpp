@@ -2,6 +2,24 @@
 
 ProcessorRow::ProcessorRow(QObject* parent) : QObject(parent) {}
 
+ProcessorRow::~ProcessorRow()
+{
+    if (m_watched)
+        m_watched->watch(m_watchedRow, false);
+}
+
+void ProcessorRow::watch()
+{
+    if (m_watched == m_model && m_watchedRow == m_row)
+        return;
+    if (m_watched)
+        m_watched->watch(m_watchedRow, false);
+    m_watched = m_model;
+    m_watchedRow = m_row;
+    if (m_watched)
+        m_watched->watch(m_watchedRow, true);
+}
+
 void ProcessorRow::setModel(ProcessorListModel* model)
 {
     if (model == m_model)
@@ -15,6 +33,7 @@ void ProcessorRow::setModel(ProcessorListModel* model)
                 if (first.row() <= m_row && m_row <= last.row())
                     refresh(roles);
             });
+    watch();
     emit modelChanged();
     refresh();
 }
@@ -24,6 +43,7 @@ void ProcessorRow::setRow(int row)
     if (row == m_row)
         return;
     m_row = row;
+    watch();
     emit rowChanged();
     refresh();
 }

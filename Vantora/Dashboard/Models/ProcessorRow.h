@@ -15,7 +15,8 @@
 // FigureLabel, its values into a BarPainter, each when the model says the
 // row changed. A new reading thus costs a column one label and one series
 // worked out in C++, with no role read through a QVariant and no binding
-// in between.
+// in between. The model is told which row it shows (watch()), so that the
+// rows no column shows take no new values until one does.
 class ProcessorRow : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ class ProcessorRow : public QObject
 
 public:
     explicit ProcessorRow(QObject* parent = nullptr);
+    ~ProcessorRow() override;
 
     ProcessorListModel* model() const { return m_model; }
     void setModel(ProcessorListModel* model);
@@ -62,10 +64,16 @@ signals:
 private:
     // Reads the row again and writes what changed; `roles` empty for all.
     void refresh(const QList<int>& roles = {});
+    // Tells the model which row this one shows, and the last model that
+    // it no longer does.
+    void watch();
 
     QPointer<ProcessorListModel> m_model;
     QMetaObject::Connection m_changes;
     int m_row = -1;
+    // The model and row told of last.
+    QPointer<ProcessorListModel> m_watched;
+    int m_watchedRow = -1;
     QPointer<FigureLabel> m_label;
     QPointer<BarPainter> m_bars;
     bool m_online = true;

@@ -41,28 +41,33 @@ CPUUsageHelper::updateUsage(const std::optional<std::vector<ProcessorTicks>>& cu
         return i < ticks.size() ? ticks[i] : offline;
     };
 
-    CpuLoad load;
-    load.perCore.reserve(static_cast<qsizetype>(count));
-    load.online.reserve(static_cast<qsizetype>(count));
+    // Written over in place: the lists keep their room from pass to pass
+    // once the last pass's copies have been let go.
+    CpuLoad& load = m_load;
+    load.overall = 0.0;
+    load.perCore.resize(static_cast<qsizetype>(count));
+    load.online.resize(static_cast<qsizetype>(count));
+    double* const perCore = load.perCore.data();
+    bool* const online = load.online.data();
     std::size_t counted = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const ProcessorTicks now = at(*current, i);
-        load.online.append(now.online);
+        online[i] = now.online;
         if (!now.online) {
-            load.perCore.append(qQNaN());
+            perCore[i] = qQNaN();
             continue;
         }
         if (!previous) {
-            load.perCore.append(0.0); // the first reading has no interval
+            perCore[i] = 0.0; // the first reading has no interval
             continue;
         }
         const ProcessorTicks before = at(*previous, i);
         if (!before.online) {
-            load.perCore.append(qQNaN()); // back since the last reading
+            perCore[i] = qQNaN(); // back since the last reading
             continue;
         }
         const double core = processorLoad(now, before);
-        load.perCore.append(core);
+        perCore[i] = core;
         load.overall += core;
         ++counted;
     }
@@ -70,8 +75,9 @@ CPUUsageHelper::updateUsage(const std::optional<std::vector<ProcessorTicks>>& cu
         load.overall /= static_cast<double>(counted);
 
     // The places stay: a reading that ends early leaves the rest offline.
-    std::vector<ProcessorTicks> kept = *current;
-    kept.resize(count, offline);
-    m_previousInfo = std::move(kept);
+    if (!m_previousInfo)
+        m_previousInfo.emplace();
+    m_previousInfo->assign(current->begin(), current->end());
+    m_previousInfo->resize(count, offline);
     return load;
 }

@@ -22,4 +22,6 @@ public:
 
 private:
     std::optional<std::vector<ProcessorTicks>> m_previousInfo;
+    // The loads handed out last, whose lists the next pass writes over.
+    CpuLoad m_load;
 };

@@ -1,6 +1,7 @@
 #include "CpuSampler.h"
 
 #include "BoundedHistory.h"
+#include "InPlace.h"
 
 #include <cmath>
 
@@ -33,10 +34,10 @@ unsigned CpuSampler::publishLoad(const CpuLoad& load, const PassTime& time, Span
     spans.addEach(SeriesGroup::Core, load.perCore, time.at);
     m_usage = load.overall;
     BoundedHistory::append(m_history, Sample(time.wall, load.overall), maxHistory);
-    m_coreUsages = load.perCore;
+    InPlace::copy(m_coreUsages, load.perCore);
     unsigned changes = Usage | History | CoreUsages | CoreHistory;
     if (m_coreOnline != load.online) {
-        m_coreOnline = load.online;
+        InPlace::copy(m_coreOnline, load.online);
         changes |= CoreOnline;
     }
     // Processors keep their series by number; one without a load this pass

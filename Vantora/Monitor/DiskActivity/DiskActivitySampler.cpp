@@ -3,6 +3,7 @@
 #include "DiskActivitySource.h"
 
 #include "BoundedHistory.h"
+#include "InPlace.h"
 #include "Rates.h"
 #include "SystemReader.h"
 
@@ -44,20 +45,29 @@ DiskActivitySampler::Reading DiskActivitySampler::rates(const std::optional<Disk
     // The first reading's rates cover no time: they weigh nothing.
     r.elapsed = m_previous.isEmpty() ? 0.0 : elapsed;
 
-    r.disks = counters->keys();
-    r.disks.sort();
-    QList<DiskIOStat> list;
-    list.reserve(r.disks.size());
-    for (const QString& name : std::as_const(r.disks)) {
+    // The names in order, sorted again only when the disks changed; the
+    // rates written over the last pass's in their room.
+    const bool sameDisks = m_disks.size() == counters->size() &&
+                           std::all_of(m_disks.cbegin(), m_disks.cend(), [&](const QString& name) {
+                               return counters->contains(name);
+                           });
+    if (!sameDisks) {
+        m_disks = counters->keys();
+        m_disks.sort();
+    }
+    r.disks = m_disks;
+    m_rates.clear();
+    m_rates.reserve(m_disks.size());
+    for (const QString& name : std::as_const(m_disks)) {
         const DiskByteCounters current = counters->value(name);
         // A disk read for the first time moved nothing yet.
         const DiskByteCounters previous = m_previous.value(name, current);
-        list.append(DiskIOStat::make(
+        m_rates.append(DiskIOStat::make(
             name, Rates::rate(Rates::counterDelta(current.readBytes, previous.readBytes), elapsed),
             Rates::rate(Rates::counterDelta(current.writtenBytes, previous.writtenBytes),
                         elapsed)));
     }
-    r.rates = std::move(list);
+    r.rates = m_rates;
     m_previous = *counters;
     return r;
 }
@@ -89,7 +99,7 @@ void DiskActivitySampler::publishRates(const Reading& reading, const PassTime& t
     constexpr qsizetype maxHistory = SamplingPace::maxHistory;
     const QList<DiskIOStat>& list = *reading.rates;
     const double elapsed = reading.elapsed;
-    m_snapshot.rates = list;
+    InPlace::copy(m_snapshot.rates, list);
     // Each disk's rates weighted by the seconds they cover, and the total
     // over every disk as the series with no name.
     double readTotal = 0.0, writeTotal = 0.0;

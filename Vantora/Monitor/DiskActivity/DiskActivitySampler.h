@@ -61,5 +61,9 @@ private:
     // Touched only by the readings of a pass, on the owner's thread.
     DiskCounters m_previous;
     Clock::SteadyTimePoint m_lastUpdate{};
+    // The last reading's names in order and its rates, for the next to
+    // write over.
+    QStringList m_disks;
+    QList<DiskIOStat> m_rates;
     PendingReadings<Reading> m_pending;
 };

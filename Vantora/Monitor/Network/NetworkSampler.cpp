@@ -1,6 +1,7 @@
 #include "NetworkSampler.h"
 
 #include "BoundedHistory.h"
+#include "InPlace.h"
 #include "Rates.h"
 #include "SeriesSpans.h"
 
@@ -129,14 +130,16 @@ std::optional<NetworkPass> NetworkSampler::partialPass(const InterfaceCounters& 
     pass.present = m_previousCounters;
     pass.at = now;
     pass.elapsed = std::chrono::duration<double>(now - m_lastUpdate).count();
+    m_moved.clear();
     for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
         const ByteCounters& current = it.value();
         const auto read = m_everyPassCounters.constFind(it.key());
         const ByteCounters previous =
             read != m_everyPassCounters.cend() ? read.value() : m_previousCounters.value(it.key());
-        addIfMoved(pass.moved, it.key(), current, previous, pass.elapsed);
+        addIfMoved(m_moved, it.key(), current, previous, pass.elapsed);
         m_everyPassCounters.insert(it.key(), current);
     }
+    pass.moved = m_moved;
     m_lastUpdate = now;
     ++m_passesSinceFull;
     return pass;
@@ -180,6 +183,7 @@ NetworkPass NetworkSampler::rates(InterfaceCounters counters, Clock::SteadyTimeP
         pass.everyPass = m_everyPassRead;
 
     ListingWalk before(m_previousCounters);
+    m_moved.clear();
     for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
         const ByteCounters& current = it.value();
         const ByteCounters* found = before.find(it.key());
@@ -191,8 +195,9 @@ NetworkPass NetworkSampler::rates(InterfaceCounters counters, Clock::SteadyTimeP
             elapsed = pass.elapsed;
         }
         const ByteCounters previous = found ? *found : current;
-        addIfMoved(pass.moved, it.key(), current, previous, elapsed);
+        addIfMoved(m_moved, it.key(), current, previous, elapsed);
     }
+    pass.moved = m_moved;
     pass.present = counters;
     m_previousCounters = std::move(counters);
     m_everyPassCounters.clear();
@@ -212,7 +217,7 @@ unsigned NetworkSampler::publish(const NetworkPass& pass, Clock::TimePoint wall,
     const InterfaceCounters& present = pass.present;
     const QList<NetworkStat>& list = pass.moved;
     if (pass.full) {
-        m_stats = list;
+        InPlace::copy(m_stats, list);
     } else {
         // The others' last rates stand until they are read again.
         QList<NetworkStat> stats;
@@ -240,8 +245,8 @@ unsigned NetworkSampler::publish(const NetworkPass& pass, Clock::TimePoint wall,
 
     // The first record of each listed name; a name listed twice keeps its
     // first record.
-    QHash<QString, qsizetype> listed;
-    listed.reserve(list.size());
+    QHash<QString, qsizetype>& listed = m_listed;
+    InPlace::empty(listed);
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (!listed.contains(list[i].interfaceName()))
             listed.insert(list[i].interfaceName(), i);

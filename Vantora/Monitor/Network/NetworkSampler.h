@@ -97,6 +97,11 @@ private:
 
     // Published, on the monitor's thread.
     QList<NetworkStat> m_stats;
+    // The last pass's interfaces that moved, on the reading thread, for the
+    // next pass to write over; and the table publish() finds their records
+    // by, kept empty between passes.
+    QList<NetworkStat> m_moved;
+    QHash<QString, qsizetype> m_listed;
     History m_history;
     QList<Clock::TimePoint> m_times;
     QStringList m_interfaces;

@@ -32,11 +32,12 @@ void BackgroundQueue::post(std::function<void()> work)
 
 void BackgroundQueue::shutdown()
 {
-    std::deque<std::function<void()>> dropped;
+    std::vector<std::function<void()>> dropped;
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
         dropped.swap(m_waiting);
+        m_head = 0;
     }
     m_wake.notify_all();
     // From the worker itself (an item shutting its own queue down) there is
@@ -56,11 +57,14 @@ void BackgroundQueue::run()
         std::function<void()> work;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            m_wake.wait(lock, [this] { return m_stopping || m_head < m_waiting.size(); });
             if (m_stopping)
                 return;
-            work = std::move(m_waiting.front());
-            m_waiting.pop_front();
+            work = std::move(m_waiting[m_head++]);
+            if (m_head == m_waiting.size()) {
+                m_waiting.clear();
+                m_head = 0;
+            }
         }
         work();
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // One serial, low-priority worker thread. Work items run one at a time, in
 // the order posted. Destroying the queue (or calling shutdown()) waits for
@@ -32,7 +32,11 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_waiting;
+    // The items in the order posted, from m_head on: emptied, not freed,
+    // once all have run, so that posting takes room from the heap only when
+    // more wait than ever did.
+    std::vector<std::function<void()>> m_waiting;
+    std::size_t m_head = 0;
     bool m_stopping = false;
     std::thread m_thread; // last: starts once the members above exist
 };

@@ -14,7 +14,7 @@ MainQueue::MainQueue(QObject* owner) : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_N
 
 MainQueue::~MainQueue()
 {
-    std::deque<std::function<void()>> dropped;
+    std::vector<QueuedWork> dropped;
     {
         const std::lock_guard lock(m_waiting->mutex);
         m_waiting->closed = true;
@@ -27,19 +27,9 @@ MainQueue::~MainQueue()
     // The dropped items go here, outside the lock.
 }
 
-void MainQueue::post(std::function<void()> work)
+void MainQueue::wakeUp() const
 {
-    if (m_wakeFd < 0)
-        return;
-    bool wake = false;
-    {
-        const std::lock_guard lock(m_waiting->mutex);
-        // A list that was not empty has its wake-up on the way already.
-        wake = m_waiting->items.empty();
-        m_waiting->items.push_back(std::move(work));
-    }
-    if (wake)
-        (void)::eventfd_write(m_wakeFd, 1);
+    (void)::eventfd_write(m_wakeFd, 1);
 }
 
 void MainQueue::run(int wakeFd, std::shared_ptr<Waiting> waiting)
@@ -49,13 +39,15 @@ void MainQueue::run(int wakeFd, std::shared_ptr<Waiting> waiting)
     eventfd_t count = 0;
     (void)::eventfd_read(wakeFd, &count);
 
-    std::deque<std::function<void()>> batch;
+    // The items posted from now on go into the room of the batch run last.
+    std::vector<QueuedWork> batch;
     {
         const std::lock_guard lock(waiting->mutex);
         batch.swap(waiting->items);
+        waiting->items.swap(waiting->spare);
     }
     // Work posted while the batch runs waits for the next turn of the loop.
-    for (std::function<void()>& work : batch) {
+    for (QueuedWork& work : batch) {
         {
             const std::lock_guard lock(waiting->mutex);
             if (waiting->closed)
@@ -63,4 +55,9 @@ void MainQueue::run(int wakeFd, std::shared_ptr<Waiting> waiting)
         }
         work();
     }
+    // The items go here, outside the lock; their room is kept.
+    batch.clear();
+    const std::lock_guard lock(waiting->mutex);
+    if (waiting->spare.capacity() < batch.capacity())
+        waiting->spare.swap(batch);
 }

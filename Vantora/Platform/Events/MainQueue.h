@@ -4,10 +4,11 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
-#include <deque>
-#include <functional>
+#include "QueuedWork.h"
+
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // Runs work on the thread of an owner object, usually the main thread.
 // post() may be called from any thread. The work runs later from the
@@ -33,7 +34,20 @@ public:
     MainQueue(const MainQueue&) = delete;
     MainQueue& operator=(const MainQueue&) = delete;
 
-    void post(std::function<void()> work);
+    template <typename F> void post(F&& work)
+    {
+        if (m_wakeFd < 0)
+            return;
+        bool wake = false;
+        {
+            const std::lock_guard lock(m_waiting->mutex);
+            // A list that was not empty has its wake-up on the way already.
+            wake = m_waiting->items.empty();
+            m_waiting->items.emplace_back(std::forward<F>(work));
+        }
+        if (wake)
+            wakeUp();
+    }
 
 private:
     // Shared with a run in progress, which outlives the queue when one of
@@ -41,11 +55,14 @@ private:
     struct Waiting
     {
         std::mutex mutex;
-        std::deque<std::function<void()>> items;
+        std::vector<QueuedWork> items;
+        // The room of a batch already run, for the next items to fill.
+        std::vector<QueuedWork> spare;
         bool closed = false;
     };
 
     static void run(int wakeFd, std::shared_ptr<Waiting> waiting);
+    void wakeUp() const;
 
     std::shared_ptr<Waiting> m_waiting = std::make_shared<Waiting>();
     int m_wakeFd = -1; // none: the process is out of descriptors; work is dropped

@@ -8,12 +8,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <utility>
+
 class tst_ProcessorListModel : public QObject
 {
     Q_OBJECT
 
 private slots:
     void processorRowsChangeInPlace();
+    void onlyWatchedRowsTakeALastingHistory();
 };
 
 void tst_ProcessorListModel::processorRowsChangeInPlace()
@@ -90,6 +93,56 @@ void tst_ProcessorListModel::processorRowsChangeInPlace()
     QCOMPARE(reset.count(), 0);
     QCOMPARE(model.rowCount(model.index(0)), 0);
     QVERIFY(!model.data(model.index(5), ProcessorListModel::LabelRole).isValid());
+}
+
+// As the monitor's series, written over by each pass: the rows that a view
+// shows take them and are told; the others read the newest when they are
+// read, their state too.
+void tst_ProcessorListModel::onlyWatchedRowsTakeALastingHistory()
+{
+    using Source = ProcessorListModel::Source;
+    ProcessorListModel model;
+    QList<QList<Sample>> history{samples({10}), samples({20}), samples({30}), samples({40})};
+    QList<bool> online{true, true, true, true};
+    model.setHistory(history, online, Source::Lasting);
+    model.watch(1, true);
+    model.watch(2, true);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const auto toldOf = [&] {
+        const QList<QVariant> last = changed.constLast();
+        return std::pair{last.at(0).toModelIndex().row(), last.at(1).toModelIndex().row()};
+    };
+
+    history = {samples({10, 11}), samples({20, 21}), samples({30, 31}), samples({40, 41})};
+    online[3] = false;
+    model.setHistory(history, online, Source::Lasting);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(toldOf(), std::pair(1, 2));
+    QCOMPARE(model.bars(2).values, (QList<double>{30, 31}));
+    QCOMPARE(model.bars(0).values, (QList<double>{10, 11}));
+    QCOMPARE(model.label(3), QStringLiteral("3 - offline"));
+    QVERIFY(!model.online(3));
+
+    // Watched twice, a row stays watched until both let go; a row let go
+    // reads the history of the pass after it was.
+    model.watch(2, true);
+    model.watch(2, false);
+    model.watch(1, false);
+    history[1] = samples({21, 22});
+    history[2] = samples({31, 32});
+    model.setHistory(history, online, Source::Lasting);
+    QCOMPARE(toldOf(), std::pair(2, 2));
+    history[1] = samples({22, 23});
+    model.setHistory(history, online, Source::Lasting);
+    QCOMPARE(model.data(model.index(1), ProcessorListModel::ValuesRole).value<QList<double>>(),
+             (QList<double>{22, 23}));
+    QCOMPARE(model.label(1), QStringLiteral("1 - 23.00%"));
+
+    // A history that lives only during the call reaches every row then.
+    model.setHistory({samples({1}), samples({2}), samples({3}), samples({4})}, {}, Source::Passing);
+    QCOMPARE(toldOf(), std::pair(0, 3));
+    QCOMPARE(model.label(0), QStringLiteral("0 - 1.00%"));
+    QCOMPARE(model.label(3), QStringLiteral("3 - 4.00%"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessorListModel)

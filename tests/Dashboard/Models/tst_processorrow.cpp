@@ -12,12 +12,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+#include <utility>
+
 class tst_ProcessorRow : public QObject
 {
     Q_OBJECT
 
 private slots:
     void followsItsRowOnly();
+    void tellsTheModelWhichRowItShows();
 };
 
 void tst_ProcessorRow::followsItsRowOnly()
@@ -61,6 +65,39 @@ void tst_ProcessorRow::followsItsRowOnly()
     QCOMPARE(bars.samples(), (QList<double>{10, 20}));
     row.setRow(5);
     QCOMPARE(label.text(), QStringLiteral("0 - 20.00%"));
+}
+
+// The model writes a lasting history only into the rows that columns show:
+// the row a column moved to or from, or whose column went, is told of no
+// more.
+void tst_ProcessorRow::tellsTheModelWhichRowItShows()
+{
+    ProcessorListModel model;
+    QList<QList<Sample>> history{samples({10}), samples({20}), samples({30})};
+    model.setHistory(history, {}, ProcessorListModel::Source::Lasting);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const auto nextPassTells = [&] {
+        for (QList<Sample>& series : history)
+            series.append(series.constLast());
+        model.setHistory(history, {}, ProcessorListModel::Source::Lasting);
+        const QList<QVariant> last = changed.constLast();
+        return std::pair{last.at(0).toModelIndex().row(), last.at(1).toModelIndex().row()};
+    };
+
+    auto first = std::make_unique<ProcessorRow>();
+    first->setModel(&model);
+    first->setRow(0);
+    ProcessorRow second;
+    second.setModel(&model);
+    second.setRow(2);
+    QCOMPARE(nextPassTells(), std::pair(0, 2));
+    first->setRow(1);
+    QCOMPARE(nextPassTells(), std::pair(1, 2));
+    first.reset();
+    QCOMPARE(nextPassTells(), std::pair(2, 2));
+    second.setModel(nullptr);
+    // No column left: every row is written.
+    QCOMPARE(nextPassTells(), std::pair(0, 2));
 }
 
 QTEST_MAIN(tst_ProcessorRow)
