@@ -252,6 +252,38 @@ void MachineList::addOffered(const QList<QString>& instances)
         add(addresses, credentials);
 }
 
+QStringList MachineList::fleetServers() const
+{
+    QStringList servers;
+    for (const QString& address : m_addresses)
+        if (!MachineAddress::partsOf(address).instance.isEmpty()) {
+            const QString server = MachineAddress::readFrom(address);
+            if (!servers.contains(server))
+                servers.append(server);
+        }
+    return servers;
+}
+
+QStringList MachineList::fleetActions() const
+{
+    QStringList actions;
+    for (const QString& server : fleetServers())
+        actions.append(QStringLiteral("All machines of ") + QUrl(server).authority());
+    return actions;
+}
+
+void MachineList::open(const QString& address)
+{
+    if (!MachineAddress::readable(address))
+        return;
+    if (!m_addresses.contains(address)) {
+        m_addresses.append(address);
+        save();
+        emit machinesChanged();
+    }
+    pick(address);
+}
+
 void MachineList::addTicked()
 {
     addOffered(m_offered->tickedInstances());
