@@ -15,30 +15,32 @@ import Vantora
 Window {
     id: fleetWindow
 
-    required property MachineList machines
+    // The window's machines, which a row opens in; none in a window of
+    // the fleet alone.
+    property MachineList machines: null
     property string server
     onServerChanged: fleetWindow.fleet.server = server
     readonly property FleetModel fleet: holder.rows
 
     title: "All machines of " + fleetWindow.fleet.serverName + " \u2014 Vantora"
-    width: 1000
+    width: 1060
     height: 640
     color: Theme.palette.window
 
     // The columns: their titles, the model's sort columns, and widths in
     // characters of the theme's font.
     readonly property var columns: [
-        { title: "Name", column: FleetModel.NameColumn, chars: 22 },
-        { title: "State", column: FleetModel.UpColumn, chars: 16 },
-        { title: "CPU", column: FleetModel.CpuColumn, chars: 6 },
-        { title: "Memory", column: FleetModel.MemoryColumn, chars: 7 },
-        { title: "Disk /", column: FleetModel.DiskColumn, chars: 7 },
-        { title: "Download", column: FleetModel.DownloadColumn, chars: 10 },
-        { title: "Upload", column: FleetModel.UploadColumn, chars: 10 },
-        { title: "Pressure", column: FleetModel.PressureColumn, chars: 8 },
-        { title: "Alerts", column: FleetModel.AlertsColumn, chars: 6 }
+        { title: "Name", column: FleetModel.NameColumn, chars: 20 },
+        { title: "State", column: FleetModel.UpColumn, chars: 20 },
+        { title: "CPU", column: FleetModel.CpuColumn, chars: 7 },
+        { title: "Memory", column: FleetModel.MemoryColumn, chars: 9 },
+        { title: "Disk /", column: FleetModel.DiskColumn, chars: 8 },
+        { title: "Download", column: FleetModel.DownloadColumn, chars: 12 },
+        { title: "Upload", column: FleetModel.UploadColumn, chars: 11 },
+        { title: "Pressure", column: FleetModel.PressureColumn, chars: 10 },
+        { title: "Alerts", column: FleetModel.AlertsColumn, chars: 8 }
     ]
-    readonly property real charWidth: metrics.averageCharacterWidth
+    readonly property real charWidth: metrics.advanceWidth("0")
     readonly property real graphWidth: 30 * 4 - 1
     readonly property real rowHeight: Math.ceil(metrics.height * 1.6)
 
@@ -50,7 +52,7 @@ Window {
     // machines, which fills its past from the server.
     function openRow(row: int) {
         const address = fleetWindow.fleet.addressOf(row);
-        if (address !== "")
+        if (address !== "" && machines)
             machines.open(address);
     }
 
@@ -185,7 +187,8 @@ Window {
         readonly property int pageRows: Math.max(1, Math.floor(height / fleetWindow.rowHeight) - 1)
 
         ScrollBar.vertical: ScrollBar {
-            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            policy: ScrollBar.AlwaysOn
+            visible: list.contentHeight > list.height
             contentItem: Rectangle {
                 implicitWidth: 8
                 radius: 4
