@@ -66,8 +66,14 @@ FleetModel::FleetModel(QObject* parent) : QAbstractListModel(parent) {}
 FleetModel::FleetModel(std::unique_ptr<FleetService> service, QObject* parent)
     : QAbstractListModel(parent)
 {
+    setService(std::move(service));
+}
+
+void FleetModel::setService(std::unique_ptr<FleetService> service)
+{
     m_service = std::move(service);
     connect(m_service.get(), &FleetService::readingChanged, this, &FleetModel::take);
+    take();
 }
 
 FleetModel::~FleetModel() = default;

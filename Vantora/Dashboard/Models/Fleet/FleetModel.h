@@ -83,6 +83,10 @@ public:
     FleetModel(std::unique_ptr<FleetService> service, QObject* parent = nullptr);
     ~FleetModel() override;
 
+    // Reads the fleet through that service from now on (a fake one in
+    // tests), before a server is set.
+    void setService(std::unique_ptr<FleetService> service);
+
     QString server() const { return m_server; }
     void setServer(const QString& server);
     QString serverName() const;
