@@ -14,6 +14,13 @@
 # loopback only, is bounded by timeout and is stopped by its process id
 # when the script ends, however it ends.
 #
+# With the 1,000 targets it then measures, on a private Xvfb (display :84
+# unless FLEET_DISPLAY says), over the same seconds each: the app showing
+# this computer's dashboard, the fleet view of the 1,000 in a window of its
+# own (fleet_window), and a bare Qt Quick window; their processor time
+# (utime + stime from /proc) and largest resident set, and the time from
+# starting fleet_window to the first frame with its rows.
+#
 #   bench/Remote/fleet-check.sh <build-dir> [seconds] [four|1000 ...]
 #
 # 75 s of reading a stack unless told (five refreshes), both stacks.
@@ -119,10 +126,64 @@ read_fleet() {
     wait "$probe" || true
     after=$(api_requests)
     echo "== $stack: the probe's first refresh"
-    awk '/^fleet at/ {n++} n == 1' "$dir/probe.txt" | head -8
+    awk '/^fleet at/ {n++} n == 1 && shown++ < 8' "$dir/probe.txt"
     echo "   ..."
     python3 bench/Remote/fleet-compare.py "$dir/probe.txt" "http://127.0.0.1:$PROM_PORT" \
         "$before" "$after"
+}
+
+# cost <label> <command...>: runs it for RUN seconds on the Xvfb and prints
+# its processor seconds and largest resident set.
+cost() {
+    local label=$1 pid ticks0 ticks1 rss=0 now hz
+    shift
+    hz=$(getconf CLK_TCK)
+    env HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime" DISPLAY="$FLEET_DISPLAY" \
+        QT_QPA_PLATFORM=xcb timeout $((RUN + 30)) "$@" >"$WORK/$label.out" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    sleep 5
+    ticks0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    for _ in $(seq "$RUN"); do
+        now=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+        [ "${now:-0}" -gt "$rss" ] && rss=$now
+        sleep 1
+    done
+    ticks1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    stop "$pid"
+    python3 -c "import sys; t = ($ticks1 - $ticks0) / $hz; print('%-22s cpu %6.2f s over %d s (%5.2f %%)  rss %6.1f MB' % (sys.argv[1], t, $RUN, 100 * t / $RUN, $rss / 1024))" "$label"
+    echo "$label $ticks0 $ticks1 $rss" >>"$WORK/cost.txt"
+}
+
+measure_cost() {
+    FLEET_DISPLAY=${FLEET_DISPLAY:-:84}
+    command -v Xvfb >/dev/null || { echo "== cost: no Xvfb, not measured"; return 0; }
+    mkdir -p "$WORK/home" "$WORK/runtime"
+    chmod 700 "$WORK/runtime"
+    Xvfb "$FLEET_DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    pids+=("$!")
+    sleep 1
+    local app fleet bare
+    app=$(realpath "$BUILD_DIR")/Vantora/vantora
+    fleet=$(realpath "$BUILD_DIR")/bench/Dashboard/fleet_window
+    bare=$(realpath "$BUILD_DIR")/bench/Dashboard/bare_window
+    echo "== cost over $RUN s each, one after the other"
+    cost dashboard "$app"
+    cost fleet-view "$fleet" "http://127.0.0.1:$PROM_PORT"
+    cost bare-window "$bare"
+    grep -h "^rows:" "$WORK/fleet-view.out" | sed 's/^/   fleet view opened: /'
+    python3 - "$WORK/cost.txt" "$RUN" <<'PY'
+import sys
+rows = {l.split()[0]: [float(x) for x in l.split()[1:]] for l in open(sys.argv[1])}
+cpu = {k: v[1] - v[0] for k, v in rows.items()}
+rss = {k: v[2] / 1024 for k, v in rows.items()}
+# The fleet view in the app's own window adds its own cost, not a second
+# Qt Quick process's: the bare window's is taken off.
+added_cpu = max(0.0, cpu["fleet-view"] - cpu["bare-window"])
+added_rss = max(0.0, rss["fleet-view"] - rss["bare-window"])
+print("   with the fleet view open: cpu %.2f x the dashboard's (goal <= 1.5), memory +%.1f MB (goal <= 20)"
+      % ((cpu["dashboard"] + added_cpu) / max(cpu["dashboard"], 1e-9), added_rss))
+PY
 }
 
 for stack in "${STACKS[@]}"; do
@@ -151,6 +212,7 @@ for stack in "${STACKS[@]}"; do
         for _ in $(seq 100); do [ "$(wc -l <"$WORK/1000/targets")" -ge 1000 ] && break; sleep 0.2; done
         prometheus_for 1000 "$WORK/1000/targets"
         read_fleet 1000
+        measure_cost
         ;;
     *) echo "fleet-check: no stack $stack" >&2; exit 2 ;;
     esac
