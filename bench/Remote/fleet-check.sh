@@ -140,9 +140,10 @@ cost() {
     hz=$(getconf CLK_TCK)
     env HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime" DISPLAY="$FLEET_DISPLAY" \
         QT_QPA_PLATFORM=xcb timeout $((RUN + 30)) "$@" >"$WORK/$label.out" 2>&1 &
-    pid=$!
-    pids+=("$pid")
+    pids+=("$!")
     sleep 5
+    # The program itself, which timeout started.
+    pid=$(pgrep -P "$!" | head -1)
     ticks0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
     for _ in $(seq "$RUN"); do
         now=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)

@@ -276,11 +276,23 @@ void MachineList::open(const QString& address)
 {
     if (!MachineAddress::readable(address))
         return;
-    if (!m_addresses.contains(address)) {
-        m_addresses.append(address);
-        save();
-        emit machinesChanged();
+    // The same instance of the same server, whatever host name it was
+    // added with.
+    const MachineAddress::Parts parts = MachineAddress::partsOf(address);
+    const auto known =
+        std::find_if(m_addresses.cbegin(), m_addresses.cend(), [&](const QString& a) {
+            const MachineAddress::Parts p = MachineAddress::partsOf(a);
+            return a == address ||
+                   (!parts.instance.isEmpty() && p.instance == parts.instance &&
+                    MachineAddress::readFrom(a) == MachineAddress::readFrom(address));
+        });
+    if (known != m_addresses.cend()) {
+        pick(*known);
+        return;
     }
+    m_addresses.append(address);
+    save();
+    emit machinesChanged();
     pick(address);
 }
 

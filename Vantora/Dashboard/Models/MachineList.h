@@ -143,8 +143,8 @@ public:
     QStringList fleetServers() const;
     QStringList fleetActions() const;
     // Shows the machine at that address (an instance of a fleet's server),
-    // adding it first when the list does not have it; its credentials are
-    // those its server's other instances have.
+    // adding it first when the list has no such instance of that server;
+    // its credentials are those its server's other instances have.
     Q_INVOKABLE void open(const QString& address);
     // Forgets a machine; this computer is shown if it was.
     Q_INVOKABLE void remove(const QString& address);

@@ -1,5 +1,6 @@
 #include "RemoteFleetService.h"
 
+#include "LogCategories.h"
 #include "MetricsFetcher.h"
 
 #include <QDateTime>
@@ -25,7 +26,8 @@ std::unique_ptr<FleetService> FleetService::create()
     return std::make_unique<RemoteFleetService>();
 }
 
-RemoteFleetService::RemoteFleetService(QObject* parent) : FleetService(parent)
+RemoteFleetService::RemoteFleetService(QObject* parent)
+    : FleetService(parent), m_said(vantoraPlatformRemote())
 {
     m_next.setSingleShot(true);
     connect(&m_next, &QTimer::timeout, this, [this] {
@@ -172,6 +174,11 @@ void RemoteFleetService::finish()
                           ? QString()
                           : QStringLiteral("The Prometheus server at %1 does not answer: %2")
                                 .arg(m_server.authority(), m_problem);
+    const QString kind = QStringLiteral("fleet ") + m_server.toString();
+    if (reading.problem.isEmpty())
+        m_said.recover(kind);
+    else
+        m_said.fail(kind, QStringLiteral("Vantora: ") + reading.problem);
     if (!m_next.isActive())
         m_next.start(std::chrono::milliseconds(static_cast<qint64>(m_refresh.interval() * 1000.0)));
     emit readingChanged();

@@ -2,6 +2,7 @@
 
 #include "FleetRefresh.h"
 #include "FleetService.h"
+#include "SaidOnce.h"
 
 #include <QList>
 #include <QPointer>
@@ -64,4 +65,6 @@ private:
     bool m_askedTargets = false;
     bool m_due = false;
     QTimer m_next;
+    // The server's trouble, said once on stderr while it lasts.
+    SaidOnce m_said;
 };

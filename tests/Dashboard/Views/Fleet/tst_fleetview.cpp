@@ -181,9 +181,18 @@ void tst_FleetView::enterOrAClickOpensTheMachine()
     const QString pf1 = MachineAddress::ofInstance(server, QStringLiteral("pf1"), {});
     QTRY_COMPARE(m_machines->current(), pf1);
     QCOMPARE(current(), 0);
-    // Opening one already in the list adds it no second time.
+    // Opening one already in the list adds it no second time, whatever
+    // host name it was added with.
     QTest::keyClick(m_window.get(), Qt::Key_Enter);
     QCOMPARE(m_machines->addresses().count(pf1), 1);
+    const QString named = MachineAddress::ofInstance(server, QStringLiteral("fake-0002"), "db-2");
+    m_machines->open(named);
+    QCOMPARE(m_machines->current(), named);
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QCOMPARE(m_machines->current(), named);
+    QCOMPARE(m_machines->addresses().size(), 3);
 }
 
 void tst_FleetView::aScreenReaderHearsARowAsOneLine()
