@@ -1,14 +1,19 @@
-// The fleet view of a Prometheus server in a window of its own, drawn as the
-// app draws (the software renderer), for fleet-check.sh's cost and opening
-// time and for pictures of it:
+// The fleet view of a Prometheus server, drawn as the app draws (the
+// software renderer), for fleet-check.sh's cost and opening time and for
+// pictures of it:
 //
 //   fleet_window URL [--dark] [--filter TEXT] [--sort name] [--shot FILE]
 //                [--seconds N]
+//   fleet_window --dashboard [--open-fleet URL] [--seconds N]
 //
-// prints "rows: <ms> after start, <n> of <total>" once the first refresh is
-// on screen, and with --shot saves the window's picture after the second
-// refresh (the graphs then hold the range query and a refresh) and quits.
-// Without --seconds it runs until killed.
+// The first shows the view in a window of its own. The second shows the
+// app's window (this computer's dashboard) and, with --open-fleet, opens
+// the fleet view from it once its first frame is drawn, as the Machines
+// menu does. Either prints "rows: <ms> after <start>, <n> of <total>" once
+// the view's first refresh is on screen, counted from the program's start
+// or from the view's opening. With --shot it saves the view's picture after
+// its second refresh (the graphs then hold the range query and a refresh)
+// and quits. Without --seconds it runs until killed.
 
 #include "FleetModel.h"
 
@@ -25,6 +30,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(VantoraPlugin)
@@ -55,12 +61,16 @@ int main(int argc, char* argv[])
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     QString server, filter, shot;
-    bool dark = false, byName = false;
+    bool dark = false, byName = false, dashboard = false;
     int seconds = -1;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dark"))
             dark = true;
+        else if (args[i] == QLatin1String("--dashboard"))
+            dashboard = true;
+        else if (args[i] == QLatin1String("--open-fleet") && i + 1 < args.size())
+            server = args[++i];
         else if (args[i] == QLatin1String("--filter") && i + 1 < args.size())
             filter = args[++i];
         else if (args[i] == QLatin1String("--sort") && i + 1 < args.size())
@@ -76,44 +86,75 @@ int main(int argc, char* argv[])
         QGuiApplication::setPalette(darkPalette());
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vantora/FleetView.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
-        std::fprintf(stderr, "fleet_window: %s\n", qPrintable(component.errorString()));
-        return 1;
-    }
-    auto* fleet = window->property("fleet").value<FleetModel*>();
-    if (byName)
-        fleet->setSortColumn(FleetModel::NameColumn);
-    // Typed into the field, as the user would.
-    if (QObject* field = window->findChild<QObject*>(QStringLiteral("fleetFilter")))
-        field->setProperty("text", filter);
-    window->setProperty("server", server);
-    window->show();
+    QElapsedTimer sinceOpened;
+    const char* from = "start";
+    std::unique_ptr<QObject> own;
+    QQuickWindow* window = nullptr;
     int refreshes = 0;
-    QObject::connect(fleet, &FleetModel::readingChanged, window, [&] {
-        if (!fleet->loaded())
-            return;
-        ++refreshes;
-        if (refreshes == 1) {
-            // The rows' first frame.
+    // The view's window once there: its rows' first frame, and its picture.
+    const auto follow = [&](QQuickWindow* view) {
+        auto* fleet = view->property("fleet").value<FleetModel*>();
+        if (byName)
+            fleet->setSortColumn(FleetModel::NameColumn);
+        // Typed into the field, as the user would.
+        if (QObject* field = view->findChild<QObject*>(QStringLiteral("fleetFilter")))
+            field->setProperty("text", filter);
+        QObject::connect(fleet, &FleetModel::readingChanged, view, [&, view, fleet] {
+            if (!fleet->loaded())
+                return;
+            ++refreshes;
+            if (refreshes == 1)
+                QObject::connect(
+                    view, &QQuickWindow::frameSwapped, view,
+                    [&, fleet] {
+                        const QElapsedTimer& since =
+                            std::strcmp(from, "start") == 0 ? sinceStart : sinceOpened;
+                        std::fprintf(stderr, "rows: %.1f ms after %s, %d of %d\n",
+                                     static_cast<double>(since.nsecsElapsed()) / 1e6, from,
+                                     fleet->count(), fleet->total());
+                        std::fflush(stderr);
+                    },
+                    Qt::SingleShotConnection);
+            if (refreshes == 2 && !shot.isEmpty())
+                QTimer::singleShot(500, view, [&, view] {
+                    view->grabWindow().save(shot);
+                    QGuiApplication::quit();
+                });
+        });
+    };
+    if (dashboard) {
+        engine.load(QUrl(QStringLiteral("qrc:/Vantora/Main.qml")));
+        if (engine.rootObjects().isEmpty())
+            return 1;
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        if (!window)
+            return 1;
+        if (!server.isEmpty())
             QObject::connect(
                 window, &QQuickWindow::frameSwapped, window,
                 [&] {
-                    std::fprintf(stderr, "rows: %.1f ms after start, %d of %d\n",
-                                 static_cast<double>(sinceStart.nsecsElapsed()) / 1e6,
-                                 fleet->count(), fleet->total());
-                    std::fflush(stderr);
+                    QTimer::singleShot(1000, window, [&] {
+                        from = "opening";
+                        sinceOpened.start();
+                        QMetaObject::invokeMethod(window, "openFleet", Q_ARG(QString, server));
+                        for (QQuickWindow* view : window->findChildren<QQuickWindow*>())
+                            if (view->property("fleet").isValid())
+                                follow(view);
+                    });
                 },
                 Qt::SingleShotConnection);
+    } else {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vantora/FleetView.qml")));
+        own.reset(component.create());
+        window = qobject_cast<QQuickWindow*>(own.get());
+        if (!window) {
+            std::fprintf(stderr, "fleet_window: %s\n", qPrintable(component.errorString()));
+            return 1;
         }
-        if (refreshes == 2 && !shot.isEmpty())
-            QTimer::singleShot(500, window, [&] {
-                window->grabWindow().save(shot);
-                QGuiApplication::quit();
-            });
-    });
+        follow(window);
+        window->setProperty("server", server);
+        window->show();
+    }
     if (seconds > 0)
         QTimer::singleShot(seconds * 1000, &app, &QGuiApplication::quit);
     return QGuiApplication::exec();

@@ -15,11 +15,11 @@
 # when the script ends, however it ends.
 #
 # With the 1,000 targets it then measures, on a private Xvfb (display :84
-# unless FLEET_DISPLAY says), over the same seconds each: the app showing
-# this computer's dashboard, the fleet view of the 1,000 in a window of its
-# own (fleet_window), and a bare Qt Quick window; their processor time
-# (utime + stime from /proc) and largest resident set, and the time from
-# starting fleet_window to the first frame with its rows.
+# unless FLEET_DISPLAY says), for the same seconds one after the other, the
+# app's window (fleet_window --dashboard: the dashboard of this computer)
+# alone and with the fleet view of the 1,000 opened from it: their
+# processor time (utime + stime from /proc) and largest resident set, and
+# the time from opening the view to its first frame with the rows.
 #
 #   bench/Remote/fleet-check.sh <build-dir> [seconds] [four|1000 ...]
 #
@@ -164,26 +164,19 @@ measure_cost() {
     Xvfb "$FLEET_DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     pids+=("$!")
     sleep 1
-    local app fleet bare
-    app=$(realpath "$BUILD_DIR")/Vantora/vantora
-    fleet=$(realpath "$BUILD_DIR")/bench/Dashboard/fleet_window
-    bare=$(realpath "$BUILD_DIR")/bench/Dashboard/bare_window
+    local harness
+    harness=$(realpath "$BUILD_DIR")/bench/Dashboard/fleet_window
     echo "== cost over $RUN s each, one after the other"
-    cost dashboard "$app"
-    cost fleet-view "$fleet" "http://127.0.0.1:$PROM_PORT"
-    cost bare-window "$bare"
-    grep -h "^rows:" "$WORK/fleet-view.out" | sed 's/^/   fleet view opened: /'
-    python3 - "$WORK/cost.txt" "$RUN" <<'PY'
+    cost dashboard "$harness" --dashboard
+    cost with-fleet-view "$harness" --dashboard --open-fleet "http://127.0.0.1:$PROM_PORT"
+    grep -h "^rows:" "$WORK/with-fleet-view.out" | sed 's/^/   fleet view opened: /'
+    python3 - "$WORK/cost.txt" <<'PY'
 import sys
 rows = {l.split()[0]: [float(x) for x in l.split()[1:]] for l in open(sys.argv[1])}
 cpu = {k: v[1] - v[0] for k, v in rows.items()}
 rss = {k: v[2] / 1024 for k, v in rows.items()}
-# The fleet view in the app's own window adds its own cost, not a second
-# Qt Quick process's: the bare window's is taken off.
-added_cpu = max(0.0, cpu["fleet-view"] - cpu["bare-window"])
-added_rss = max(0.0, rss["fleet-view"] - rss["bare-window"])
-print("   with the fleet view open: cpu %.2f x the dashboard's (goal <= 1.5), memory +%.1f MB (goal <= 20)"
-      % ((cpu["dashboard"] + added_cpu) / max(cpu["dashboard"], 1e-9), added_rss))
+print("   with the fleet view open: cpu %.2f x the dashboard's (goal <= 1.5), memory %+.1f MB (goal <= +20)"
+      % (cpu["with-fleet-view"] / max(cpu["dashboard"], 1e-9), rss["with-fleet-view"] - rss["dashboard"]))
 PY
 }
 
