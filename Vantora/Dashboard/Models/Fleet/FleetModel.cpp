@@ -3,6 +3,7 @@
 #include "FigureText.h"
 #include "MachineAddress.h"
 
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -179,13 +180,21 @@ void FleetModel::arrange()
     for (const qsizetype i : shown)
         instances.append(rows[i].instance);
     const bool countChanges = shown.size() != m_shown.size();
-    if (instances != m_shownInstances) {
+    // The same machines in another order, as every refresh's figures sort
+    // them anew: the rows take their new machines in place, so that a view
+    // keeps its rows' items and only their texts change.
+    const bool sameMachines =
+        !countChanges && (instances == m_shownInstances ||
+                          QSet<QString>(instances.cbegin(), instances.cend()) ==
+                              QSet<QString>(m_shownInstances.cbegin(), m_shownInstances.cend()));
+    if (!sameMachines) {
         beginResetModel();
         m_shown = std::move(shown);
         m_shownInstances = std::move(instances);
         endResetModel();
     } else {
         m_shown = std::move(shown);
+        m_shownInstances = std::move(instances);
         if (!m_shown.isEmpty())
             emit dataChanged(index(0), index(static_cast<int>(m_shown.size()) - 1));
     }

@@ -124,7 +124,8 @@ signals:
 private:
     void take();
     // Works out the rows shown, in their order: rows reset when they are
-    // others or in another order, changed in place otherwise.
+    // other machines, changed in place when they are the same in any
+    // order.
     void arrange();
     bool matches(const FleetRow& row) const;
     bool before(const FleetRow& a, const FleetRow& b) const;

@@ -23,7 +23,7 @@ Window {
     readonly property FleetModel fleet: holder.rows
 
     title: "All machines of " + fleetWindow.fleet.serverName + " \u2014 Vantora"
-    width: 1060
+    width: 1120
     height: 640
     color: Theme.palette.window
 
@@ -31,7 +31,7 @@ Window {
     // characters of the theme's font.
     readonly property var columns: [
         { title: "Name", column: FleetModel.NameColumn, chars: 20 },
-        { title: "State", column: FleetModel.UpColumn, chars: 20 },
+        { title: "State", column: FleetModel.UpColumn, chars: 27 },
         { title: "CPU", column: FleetModel.CpuColumn, chars: 7 },
         { title: "Memory", column: FleetModel.MemoryColumn, chars: 9 },
         { title: "Disk /", column: FleetModel.DiskColumn, chars: 8 },

@@ -147,16 +147,24 @@ void tst_FleetModel::aRefreshOfFiguresLeavesTheRowsInPlace()
     QCOMPARE(resets.size(), 0);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(model.data(model.index(0), FleetModel::CpuTextRole).toString(), "95%");
-    // A figure that changes the order: the rows follow it.
+    // A figure that changes the order: the rows follow it, in place.
     next.rows[2].cpu = 0.99;
     fake->refresh(next);
-    QCOMPARE(resets.size(), 1);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(changes.size(), 2);
     QCOMPARE(model.rowAt(0).instance, "fake-9");
+    QCOMPARE(model.data(model.index(0), FleetModel::InstanceRole).toString(), "fake-9");
+    QCOMPARE(model.data(model.index(1), FleetModel::InstanceRole).toString(), "fake-010");
+    // Another machine: the rows are made anew.
+    next.rows.append(row("fake-012", 0.5));
+    fake->refresh(next);
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(model.count(), 6);
     // A server that stops answering keeps the rows and says so.
     next.problem = QStringLiteral("The Prometheus server at prom:9090 does not answer: "
                                   "connection refused");
     fake->refresh(next);
-    QCOMPARE(model.count(), 5);
+    QCOMPARE(model.count(), 6);
     QCOMPARE(model.problem(), next.problem);
 }
 
