@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_procstat fuzz_meminfo fuzz_rtnllink fuzz_rtnlstats
     fuzz_rtnlstatsreplies fuzz_netdev fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_httpreply fuzz_prometheustext fuzz_prometheusvector
-    fuzz_prometheusrange fuzz_prometheustargets fuzz_prometheusalerts fuzz_historyfile
+    fuzz_prometheusrange fuzz_prometheustargets fuzz_prometheusalerts fuzz_fleetalerts fuzz_historyfile
     fuzz_sysfsvalue fuzz_powersupply fuzz_drmfdinfo fuzz_cgroupfiles fuzz_cgroupmounts
     fuzz_desktopentry fuzz_unitname fuzz_processstat)
 
@@ -88,7 +88,7 @@ seed() {
         for f in tests/Platform/Remote/fixtures/node-exporter-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
-    fuzz_prometheusvector | fuzz_prometheusrange | fuzz_prometheustargets | fuzz_prometheusalerts)
+    fuzz_prometheusvector | fuzz_prometheusrange | fuzz_prometheustargets | fuzz_prometheusalerts | fuzz_fleetalerts)
         for f in tests/Platform/Remote/fixtures/prometheus-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;

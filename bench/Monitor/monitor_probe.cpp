@@ -5,6 +5,7 @@
 //   monitor_probe [seconds] [--source URL [--instance NAME]]
 //                 [--count WHICH] [--count-later SECONDS WHICH]
 //                 [--alerts] [--alert KIND>N:S[:M]]...
+//   monitor_probe [seconds] --fleet URL
 //
 // reads this machine, or with --source another one through its
 // node_exporter (any address the "Add a machine" dialog takes), or with
@@ -43,9 +44,23 @@
 // S the seconds it had held. --alert KIND>N:S[:M] gives a condition: above
 // N % for S seconds, ending below N - M % (M 0 unless given) for as long;
 // --alerts alone watches the default conditions, turned on.
+//
+// With --fleet, it reads every machine the Prometheus server at URL scrapes,
+// as the fleet view does, and after each refresh prints a line of when the
+// server evaluated its queries and how many requests the refresh made,
+//
+//   fleet at T requests N instances M
+//
+// then one line an instance, in the view's order (CPU, hottest first):
+//
+//   INSTANCE up|down cpu N mem N disk N rx N tx N pressure N alerts N
+//
+// the shares in percent, the rates in bytes a second, "n/a" for a figure
+// the server had none of.
 
 #include "AlertEngine.h"
 #include "DiskActivitySampler.h"
+#include "FleetModel.h"
 #include "MachineAddress.h"
 #include "MachineService.h"
 #include "PressureSampler.h"
@@ -57,6 +72,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -338,6 +354,52 @@ void count(Vantora& monitor, const QString& which)
     }
 }
 
+QString shareText(double share)
+{
+    return std::isnan(share) ? QStringLiteral("n/a") : QString::number(share * 100.0, 'f', 2);
+}
+
+QString rateText(double rate)
+{
+    return std::isnan(rate) ? QStringLiteral("n/a") : QString::number(rate, 'f', 0);
+}
+
+void printFleet(const FleetModel& fleet, const FleetReading& reading)
+{
+    std::fprintf(stderr, "fleet at %.3f requests %d instances %d%s%s\n", reading.at,
+                 reading.requests, fleet.count(), reading.problem.isEmpty() ? "" : " problem ",
+                 qPrintable(reading.problem));
+    for (int i = 0; i < fleet.count(); ++i) {
+        const QModelIndex at = fleet.index(i);
+        const auto figure = [&](int role) { return fleet.data(at, role).toDouble(); };
+        std::fprintf(stderr, "%s %s cpu %s mem %s disk %s rx %s tx %s pressure %s alerts %d\n",
+                     qPrintable(fleet.data(at, FleetModel::InstanceRole).toString()),
+                     fleet.data(at, FleetModel::UpRole).toBool() ? "up" : "down",
+                     qPrintable(shareText(figure(FleetModel::CpuRole))),
+                     qPrintable(shareText(figure(FleetModel::MemoryRole))),
+                     qPrintable(shareText(figure(FleetModel::DiskRole))),
+                     qPrintable(rateText(figure(FleetModel::DownloadRole))),
+                     qPrintable(rateText(figure(FleetModel::UploadRole))),
+                     qPrintable(shareText(figure(FleetModel::PressureRole))),
+                     fleet.data(at, FleetModel::AlertsRole).toInt());
+    }
+    std::fflush(stderr);
+}
+
+int runFleet(QCoreApplication& app, const QString& server, int seconds)
+{
+    std::unique_ptr<FleetService> service = FleetService::create();
+    FleetService* watched = service.get();
+    FleetModel fleet(std::move(service));
+    QObject::connect(watched, &FleetService::readingChanged, &fleet, [&] {
+        if (watched->reading().at > 0.0)
+            printFleet(fleet, watched->reading());
+    });
+    fleet.setServer(server);
+    QTimer::singleShot(seconds * 1000 + 500, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -351,10 +413,13 @@ int main(int argc, char** argv)
     QString countedLater;
     bool alerts = false;
     std::vector<AlertCondition> conditions;
+    QString fleet;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--source") && i + 1 < args.size())
             address = args[++i];
+        else if (args[i] == QLatin1String("--fleet") && i + 1 < args.size())
+            fleet = args[++i];
         else if (args[i] == QLatin1String("--instance") && i + 1 < args.size())
             instance = args[++i];
         else if (args[i] == QLatin1String("--count") && i + 1 < args.size())
@@ -376,6 +441,8 @@ int main(int argc, char** argv)
         } else
             seconds = args[i].toInt();
     }
+    if (!fleet.isEmpty())
+        return runFleet(app, fleet, seconds);
     std::shared_ptr<SystemReader> source;
     const bool remote = !address.isEmpty();
     if (!remote)

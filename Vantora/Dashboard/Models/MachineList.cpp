@@ -252,6 +252,50 @@ void MachineList::addOffered(const QList<QString>& instances)
         add(addresses, credentials);
 }
 
+QStringList MachineList::fleetServers() const
+{
+    QStringList servers;
+    for (const QString& address : m_addresses)
+        if (!MachineAddress::partsOf(address).instance.isEmpty()) {
+            const QString server = MachineAddress::readFrom(address);
+            if (!servers.contains(server))
+                servers.append(server);
+        }
+    return servers;
+}
+
+QStringList MachineList::fleetActions() const
+{
+    QStringList actions;
+    for (const QString& server : fleetServers())
+        actions.append(QStringLiteral("All machines of ") + QUrl(server).authority());
+    return actions;
+}
+
+void MachineList::open(const QString& address)
+{
+    if (!MachineAddress::readable(address))
+        return;
+    // The same instance of the same server, whatever host name it was
+    // added with.
+    const MachineAddress::Parts parts = MachineAddress::partsOf(address);
+    const auto known =
+        std::find_if(m_addresses.cbegin(), m_addresses.cend(), [&](const QString& a) {
+            const MachineAddress::Parts p = MachineAddress::partsOf(a);
+            return a == address ||
+                   (!parts.instance.isEmpty() && p.instance == parts.instance &&
+                    MachineAddress::readFrom(a) == MachineAddress::readFrom(address));
+        });
+    if (known != m_addresses.cend()) {
+        pick(*known);
+        return;
+    }
+    m_addresses.append(address);
+    save();
+    emit machinesChanged();
+    pick(address);
+}
+
 void MachineList::addTicked()
 {
     addOffered(m_offered->tickedInstances());

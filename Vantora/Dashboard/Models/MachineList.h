@@ -71,6 +71,11 @@ class MachineList : public QObject
     Q_PROPERTY(QList<QString> offeredInstances READ offeredInstances NOTIFY checkChanged)
     Q_PROPERTY(QList<QString> offeredNames READ offeredNames NOTIFY checkChanged)
     Q_PROPERTY(OfferedMachines* offered READ offered CONSTANT)
+    // The Prometheus servers whose instances were added, each once, in
+    // the order added: the fleets the menu opens, named by host and port.
+    Q_PROPERTY(QList<QString> fleetServers READ fleetServers NOTIFY machinesChanged)
+    // The menu's entries for them: "All machines of prom:9090".
+    Q_PROPERTY(QList<QString> fleetActions READ fleetActions NOTIFY machinesChanged)
     // False once the secret store has failed to keep or give credentials
     // (no secret service): those given last for the run only.
     Q_PROPERTY(bool credentialsKept READ credentialsKept NOTIFY credentialsKeptChanged)
@@ -135,6 +140,12 @@ public:
     // is.
     Q_INVOKABLE void addTicked();
     Q_INVOKABLE void cancelCheck();
+    QStringList fleetServers() const;
+    QStringList fleetActions() const;
+    // Shows the machine at that address (an instance of a fleet's server),
+    // adding it first when the list has no such instance of that server;
+    // its credentials are those its server's other instances have.
+    Q_INVOKABLE void open(const QString& address);
     // Forgets a machine; this computer is shown if it was.
     Q_INVOKABLE void remove(const QString& address);
 

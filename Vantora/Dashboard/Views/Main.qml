@@ -130,13 +130,22 @@ Window {
             texts: machines.names
             currentFixed: machines.current === "" ? 0 : -1
             currentName: machines.current
-            actionTexts: machines.current === "" ? ["Add a machine\u2026"]
-                                                 : ["Add a machine\u2026", "Remove " + machines.currentName]
+            // Then "All machines of <server>" for each Prometheus server.
+            readonly property int fleetsFrom: machines.current === "" ? 1 : 2
+            actionTexts: {
+                const texts = machines.current === "" ? ["Add a machine\u2026"]
+                                                      : ["Add a machine\u2026", "Remove " + machines.currentName];
+                for (const action of machines.fleetActions)
+                    texts.push(action);
+                return texts;
+            }
             onFixedPicked: machines.pick("")
             onNamePicked: name => machines.pick(name)
             onActionPicked: index => {
                 if (index === 0)
                     addPending = true;
+                else if (index >= fleetsFrom)
+                    window.openFleet(machines.fleetServers[index - fleetsFrom]);
                 else
                     machines.remove(machines.current);
             }
@@ -223,6 +232,28 @@ Window {
             if (!dialog.opened)
                 dialog.askCredentials(address);
         }
+    }
+
+    // A server's fleet view, made when first opened: a window of its own.
+    function openFleet(server: string) {
+        if (!fleetHolder.view)
+            fleetHolder.view = fleetComponent.createObject(window, { machines: machines });
+        fleetHolder.view.server = server;
+        fleetHolder.view.show();
+        fleetHolder.view.raise();
+        fleetHolder.view.requestActivate();
+    }
+
+    QtObject {
+        id: fleetHolder
+
+        property FleetView view: null
+    }
+
+    Component {
+        id: fleetComponent
+
+        FleetView {}
     }
 
     // The add dialog, made the first time it is wanted: most runs never
