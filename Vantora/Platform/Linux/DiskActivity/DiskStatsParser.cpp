@@ -1,5 +1,7 @@
 #include "DiskStatsParser.h"
 
+#include "DecimalText.h"
+
 #include <cstring>
 
 namespace {
@@ -37,15 +39,7 @@ QByteArrayView readWord(const char*& p, const char* eol)
 // A decimal number that fits in 64 bits, and nothing else.
 std::optional<quint64> toNumber(QByteArrayView word)
 {
-    if (word.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (const char c : word) {
-        if (!isDigit(c) || __builtin_mul_overflow(value, quint64(10), &value) ||
-            __builtin_add_overflow(value, static_cast<quint64>(c - '0'), &value))
-            return std::nullopt;
-    }
-    return value;
+    return DecimalText::unsignedOf(word);
 }
 
 // One device line into counters; false when it is malformed.

@@ -1,5 +1,7 @@
 #include "CgroupFileParser.h"
 
+#include "DecimalText.h"
+
 #include <cstring>
 
 namespace {
@@ -11,16 +13,7 @@ bool isBlank(char c)
 
 std::optional<quint64> number(QByteArrayView digits)
 {
-    if (digits.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (const char c : digits) {
-        if (static_cast<unsigned char>(c - '0') >= 10 ||
-            __builtin_mul_overflow(value, quint64(10), &value) ||
-            __builtin_add_overflow(value, static_cast<quint64>(c - '0'), &value))
-            return std::nullopt;
-    }
-    return value;
+    return DecimalText::unsignedOf(digits);
 }
 
 // Calls onLine with each line of text without its newline; false when the

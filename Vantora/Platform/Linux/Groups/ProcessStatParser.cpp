@@ -1,21 +1,14 @@
 #include "ProcessStatParser.h"
 
+#include "DecimalText.h"
+
 namespace {
 
 constexpr quint64 kernelThreadFlag = 0x00200000; // PF_KTHREAD
 
 std::optional<quint64> number(QByteArrayView digits)
 {
-    if (digits.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (const char c : digits) {
-        if (static_cast<unsigned char>(c - '0') >= 10 ||
-            __builtin_mul_overflow(value, quint64(10), &value) ||
-            __builtin_add_overflow(value, static_cast<quint64>(c - '0'), &value))
-            return std::nullopt;
-    }
-    return value;
+    return DecimalText::unsignedOf(digits);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SysfsFile.h"
 
-#include <cerrno>
+#include "ShortRead.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,20 +21,5 @@ bool SysfsFile::read(ProcFile::Text& text, int* error) const
 {
     if (m_fd < 0)
         return ProcFile::read(m_path.constData(), text, error);
-    text.resize(text.capacity());
-    ssize_t n;
-    do
-        n = ::pread(m_fd, text.data(), static_cast<std::size_t>(text.size()), 0);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        if (error)
-            *error = errno;
-        text.clear();
-        return false;
-    }
-    if (n < text.size()) {
-        text.resize(n);
-        return true;
-    }
-    return ProcFile::readFrom(m_fd, text, error);
+    return ShortRead::from(m_fd, text, error);
 }

@@ -3,8 +3,8 @@
 #include "ProcFile.h"
 
 // Reads a small kernel text file that the kernel writes in one piece
-// (cgroup files, /proc/PID/stat and /proc/PID/cgroup, made by seq_file,
-// which fills a read to its size or to the end): a read that does not fill
+// (sysfs attributes, cgroup files, /proc/PID/stat and /proc/PID/cgroup,
+// made by seq_file, which fills a read to its size or to the end): a read that does not fill
 // the buffer has all of it, so one read call is enough where ProcFile
 // makes a second to see the end. A longer text is read on to its end.
 class ShortRead
