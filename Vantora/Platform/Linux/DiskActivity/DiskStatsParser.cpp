@@ -11,11 +11,6 @@ constexpr int sectorsReadCounter = 2;
 constexpr int sectorsWrittenCounter = 6;
 constexpr quint64 sectorBytes = 512;
 
-bool isDigit(char c)
-{
-    return static_cast<unsigned char>(c - '0') < 10;
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
