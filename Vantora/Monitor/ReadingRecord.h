@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadingFailure.h"
+
 #include <QString>
 
 // Whether a section has read once, and its failed passes since its last
@@ -13,8 +15,10 @@ public:
 
     // Takes one pass's outcome, with the reason of a failure; returns
     // whether the figures stand.
-    bool take(bool succeeded, const QString& failure = {})
+    bool take(bool succeeded, const ReadingFailure& failure = {})
     {
+        if (!succeeded && failure.unanswered && stands())
+            return true;
         if (succeeded) {
             m_read = true;
             m_failedInARow = 0;
@@ -22,7 +26,7 @@ public:
         } else {
             if (m_failedInARow < failuresToUnavailable)
                 ++m_failedInARow;
-            m_failure = failure;
+            m_failure = failure.reason;
         }
         return stands();
     }

@@ -8,7 +8,7 @@ CpuSampler::Reading CpuSampler::take(const ::Reading<std::vector<ProcessorTicks>
 {
     Reading reading;
     reading.load = m_helper.updateUsage(ticks.optional());
-    reading.stands = m_record.take(reading.load.has_value(), ticks ? QString() : ticks.reason());
+    reading.stands = m_record.take(reading.load.has_value(), ticks.failure());
     reading.reason = m_record.reason(QStringLiteral("The processors could not be read"));
     return reading;
 }

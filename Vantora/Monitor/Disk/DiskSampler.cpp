@@ -16,13 +16,13 @@ DiskSampler::Reading DiskSampler::take(SystemReader& reader)
         m_mountListing = r.fileSystems;
     r.mountPoint = m_mountPoint;
     r.mounted = isMounted(reader, r.mountPoint);
-    QString failure;
+    ReadingFailure failure;
     if (*r.mounted) {
         ::Reading<SpaceUse> use = read(reader, r.mountPoint);
-        failure = use.reason();
+        failure = use.failure();
         r.use = std::move(use.optional());
     } else {
-        failure = QStringLiteral("Nothing is mounted at ") + r.mountPoint;
+        failure = ReadingFailure::failed(QStringLiteral("Nothing is mounted at ") + r.mountPoint);
     }
     r.stands = m_record.take(r.use.has_value(), failure);
     r.reason = m_record.reason(QStringLiteral("The file system could not be read"));

@@ -26,7 +26,7 @@ quint64 freeBytes(quint64 freePages, quint64 reclaimablePages, quint64 pageSize)
 MemorySampler::Reading MemorySampler::take(const ::Reading<MemoryReading>& reading)
 {
     Reading r{use(reading.optional()), std::nullopt, {}};
-    r.stands = m_record.take(r.use.has_value(), reading ? QString() : reading.reason());
+    r.stands = m_record.take(r.use.has_value(), reading.failure());
     r.reason = m_record.reason(QStringLiteral("Memory could not be read"));
     return r;
 }

@@ -27,6 +27,11 @@ PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>&
     // system will not start keeping it.
     if (reading) {
         m_said.recover(QStringLiteral("pressure"));
+    } else if (reading.failure().unanswered) {
+        Reading r;
+        r.reason = reading.reason();
+        r.remote = r.outage = true;
+        return r;
     } else {
         const QString generic = PressureSnapshot().reason;
         m_said.fail(reading.absent() ? QStringLiteral("absent pressure")
@@ -37,6 +42,7 @@ PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>&
     Reading r = takePast(reading.optional(), now);
     if (!reading && !reading.reason().isEmpty())
         r.reason = reading.reason();
+    r.remote = !reading && reading.failure().remote;
     return r;
 }
 
@@ -70,10 +76,15 @@ PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureR
 
 bool PressureSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
 {
+    // The figures of a machine gone silent stand as they were.
+    if (reading.outage && m_snapshot.available)
+        return false;
     bool changed = false;
-    if (reading.available != m_snapshot.available || reading.reason != m_snapshot.reason) {
+    if (reading.available != m_snapshot.available || reading.reason != m_snapshot.reason ||
+        reading.remote != m_snapshot.remote) {
         m_snapshot.available = reading.available;
         m_snapshot.reason = reading.reason;
+        m_snapshot.remote = reading.remote;
         changed = true;
     }
     if (!reading.shares)

@@ -31,6 +31,10 @@ public:
         // Whether the system gave a reading at all, and why not.
         bool available = false;
         QString reason;
+        // Why not: another machine's reply (remote), or none of use came
+        // from it (an outage), which leaves the snapshot as it stands.
+        bool remote = false;
+        bool outage = false;
         // Nothing for the first reading and for one with no time passed.
         std::optional<Shares> shares;
     };
@@ -39,7 +43,8 @@ public:
 
     // A live reading taken at `now`. A failure is said once (vantora.monitor), and
     // again when it fails after it has read once more; an absent reading
-    // (the system keeps none) is said once for good.
+    // (the system keeps none) is said once for good. Another machine's
+    // outage is said by its reader, not here.
     Reading take(const ::Reading<PressureReading>& reading, Clock::SteadyTimePoint now);
     // The reader's, or the absent reading "not kept by this source" where
     // it has no pressure source.

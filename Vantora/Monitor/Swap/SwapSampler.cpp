@@ -8,7 +8,7 @@
 SwapSampler::Reading SwapSampler::take(const ::Reading<MemoryReading>& reading)
 {
     Reading r{use(reading.optional()), std::nullopt, {}};
-    r.stands = m_record.take(r.use.has_value(), reading ? QString() : reading.reason());
+    r.stands = m_record.take(r.use.has_value(), reading.failure());
     r.reason = m_record.reason(QStringLiteral("Memory and swap could not be read"));
     return r;
 }

@@ -30,7 +30,8 @@
 // new to read (beginPass()): the monitor keeps the figures it has rather
 // than count the same reply twice (which would read as an idle processor).
 // Once a request has failed, a reading that no new reply has come for since
-// it was last taken is absent, a failing reading. The network counters
+// it was last taken is an outage (ReadingFailure::unanswered), and one that
+// the last reply lacked a failure of its own ("not in the reply"). The network counters
 // carry the time their reply came, so rates are worked out over the time
 // between replies.
 //
@@ -126,9 +127,10 @@ private:
     Reading<T> serve(const std::optional<T>& figures, std::uint64_t& served) const
     {
         // The same reply again: nothing new, which is no failure while the
-        // requests work; once one has failed, its problem is the reason.
+        // requests work; once one has failed, an outage with its problem
+        // as the reason.
         if (serial() == served)
-            return m_failure.isEmpty() ? Reading<T>() : ReadingFailure::ofRemote(m_failure);
+            return m_failure.isEmpty() ? Reading<T>() : ReadingFailure::outage(m_failure);
         served = serial();
         if (!figures)
             return ReadingFailure::ofRemote(notInTheReply());

@@ -30,6 +30,8 @@ QString rate(quint64 bytesPerSecond)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ReadingFailure)
+
 class tst_SectionModels : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,8 @@ private slots:
     void pressureNotAvailable();
     void aSectionNotAvailableSaysWhy_data();
     void aSectionNotAvailableSaysWhy();
+    void anotherMachinesFailures_data();
+    void anotherMachinesFailures();
 };
 
 void tst_SectionModels::swap_data()
@@ -291,6 +295,74 @@ void tst_SectionModels::aSectionNotAvailableSaysWhy()
     QVERIFY(m.tick());
     QVERIFY(model->reasonText().isEmpty());
     QCOMPARE(announced.count(), 1);
+}
+
+void tst_SectionModels::anotherMachinesFailures_data()
+{
+    QTest::addColumn<ReadingFailure>("failure");
+    // Empty: every line keeps the figures it had.
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no reply: an outage")
+        << ReadingFailure::outage(QStringLiteral("connection refused")) << QString();
+    QTest::newRow("a reply without the figures")
+        << ReadingFailure::ofRemote(QStringLiteral("not in the reply"))
+        << QStringLiteral("Not available: not in the reply");
+}
+
+void tst_SectionModels::anotherMachinesFailures()
+{
+    // Another machine that stops answering keeps its last figures on every
+    // line for as long as it is silent (the page dims them and says since
+    // when); one whose replies lack a reading says "Not available" there,
+    // and never "on this system" of another machine.
+    QFETCH(ReadingFailure, failure);
+    QFETCH(QString, reason);
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    const auto read = [&] {
+        m.setLoads({25, 50});
+        m.setMemory(16 * GiB, 4 * GiB);
+        m.setSwap(8 * GiB, 6 * GiB);
+        m.setDisk(100 * GiB, 40 * GiB);
+        m.addDiskTraffic(QStringLiteral("sda"), 4096, 0);
+        m.addPressure(5, 1, 2);
+    };
+    const QList<SectionModel*> sections{sectionOf<SwapSection>(view),
+                                        sectionOf<DiskActivitySection>(view),
+                                        sectionOf<PressureSection>(view)};
+    const auto texts = [&] {
+        QStringList t{view.cpuUsageText(), view.memoryText(), view.diskText()};
+        for (const SectionModel* s : sections)
+            t.append(s->text());
+        return t;
+    };
+    const auto reasons = [&] {
+        QStringList t{view.cpuReasonText(), view.memoryReasonText(), view.diskReasonText()};
+        for (const SectionModel* s : sections)
+            t.append(s->reasonText());
+        return t;
+    };
+    read();
+    QVERIFY(m.start());
+    read();
+    QVERIFY(m.tick());
+    const QStringList before = texts();
+    QVERIFY(!before.contains(QStringLiteral("Not available")));
+
+    m.reader->setProcessorTicks(failure);
+    m.reader->setMemory(failure);
+    m.reader->setDisk(failure);
+    m.reader->setDiskCounters(failure);
+    m.reader->setPressure(failure);
+    for (int pass = 0; pass < 2 * ReadingRecord::failuresToUnavailable; ++pass)
+        QVERIFY(m.tick());
+    // A line with a reason reads "Not available" on the page.
+    QCOMPARE(reasons(), QStringList(6, reason));
+    if (reason.isEmpty())
+        QCOMPARE(texts(), before);
+    else
+        QCOMPARE(sectionOf<PressureSection>(view)->text(), QStringLiteral("Not available"));
 }
 
 QTEST_GUILESS_MAIN(tst_SectionModels)

@@ -297,6 +297,16 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_error(503)
             else:
                 self.reply(FIXTURE)
+        elif path == "/outage":
+            # Answers twice, then closes six connections without a word
+            # (an exporter gone), then answers again.
+            with lock:
+                i = served.get(path, 0)
+                served[path] = i + 1
+            if 2 <= i < 8:
+                self.close_connection = True
+            else:
+                self.reply(FIXTURE)
         elif path == "/relapse":
             # Fails twice, answers, fails twice more, then answers.
             with lock:

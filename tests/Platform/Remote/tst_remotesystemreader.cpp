@@ -47,6 +47,7 @@ private slots:
     void saysEachProblemOnceASpell();
     void failedReadingsGiveTheirReason_data();
     void failedReadingsGiveTheirReason();
+    void anOutageKeepsTheLastFigures();
 
 private:
     QUrl url(const QString& path, int port = 0) const
@@ -651,6 +652,50 @@ void tst_RemoteSystemReader::failedReadingsGiveTheirReason()
     QCOMPARE(now(), reasons);
     // Another machine's disk failing is no failed query of this one's.
     QCOMPARE(out.text(), QByteArray());
+}
+
+void tst_RemoteSystemReader::anOutageKeepsTheLastFigures()
+{
+    // The host answers twice, then gives six requests no reply, then
+    // answers: every section's figures stand all along, its last ones,
+    // with no reason of their own (the page dims them and says since when
+    // the host has not answered).
+    const auto reader = std::make_shared<RemoteSystemReader>(url("/outage"));
+    const auto clock = std::make_shared<FakeClock>();
+    Vantora monitor(reader, clock);
+    const auto standing = [&] {
+        return QList<bool>{monitor.cpuAvailable(),
+                           monitor.memoryAvailable(),
+                           monitor.section<SwapSampler>()->snapshot().available,
+                           monitor.diskAvailable(),
+                           monitor.section<DiskActivitySampler>()->snapshot().available,
+                           monitor.section<PressureSampler>()->snapshot().available};
+    };
+    const QList<bool> all(6, true);
+    QSignalSpy problems(reader.get(), &RemoteSystemReader::problemChanged);
+    monitor.startMonitoring();
+    // Until both answers are read.
+    for (int pass = 0; pass < 4 && standing() != all; ++pass) {
+        QVERIFY(QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000));
+        clock->advance(1000ms);
+        QTest::qWaitFor([&] { return standing() == all; }, 2000);
+    }
+    QCOMPARE(standing(), all);
+    const double cpu = monitor.cpuUsage();
+    const quint64 used = monitor.memoryUsed();
+    for (int pass = 0; pass < 10; ++pass) {
+        QVERIFY(QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000));
+        clock->advance(1000ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(standing(), all);
+        QCOMPARE(monitor.cpuReason(), QString());
+        QCOMPARE(monitor.section<PressureSampler>()->snapshot().reason, QString());
+    }
+    // It did fail, and came back.
+    QCOMPARE(problems.count(), 2);
+    QVERIFY(reader->problem().isEmpty());
+    QCOMPARE(monitor.cpuUsage(), cpu);
+    QCOMPARE(monitor.memoryUsed(), used);
 }
 
 QTEST_GUILESS_MAIN(tst_RemoteSystemReader)
