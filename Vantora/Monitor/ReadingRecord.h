@@ -32,6 +32,10 @@ public:
     }
 
     bool read() const { return m_read; }
+    // Whether a pass with this failure is a gap in the histories: another
+    // machine's outage after it has read (no reading, no bar, nothing
+    // averaged over it).
+    bool gap(const ReadingFailure& failure) const { return m_read && failure.unanswered; }
     bool stands() const { return m_read && m_failedInARow < failuresToUnavailable; }
     // Why the figures do not stand: the last failure's reason, or when it
     // gave none `generic` once a pass has read, "Not read yet" before.

@@ -38,7 +38,8 @@ public:
     static QString rateText(const QString& prefix, quint64 bytesPerSecond, bool bits = false);
 
     // One reading of a graph: "47.50%" for a percentage (no direction),
-    // "1.20 MiB/s download" for a byte rate in the given direction.
+    // "no reading" for a gap in one (NaN), "1.20 MiB/s download" for a byte
+    // rate in the given direction.
     Q_INVOKABLE static QString readingText(double value, const QString& direction,
                                            bool bits = false);
     // How many seconds before `now` a reading taken at `takenAt` was, both

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 QList<double> SeriesMath::values(const QList<Sample>& samples)
@@ -127,9 +128,12 @@ double SeriesMath::computedMax(const QList<double>& samples, std::optional<doubl
 {
     if (fixedMax)
         return *fixedMax;
-    if (samples.isEmpty())
-        return 1.0;
-    return *std::max_element(samples.cbegin(), samples.cend());
+    // Gaps (NaN) stand for no value.
+    double top = -std::numeric_limits<double>::infinity();
+    for (const double v : samples)
+        if (v > top)
+            top = v;
+    return top == -std::numeric_limits<double>::infinity() ? 1.0 : top;
 }
 
 quint64 SeriesMath::saturatingAdd(quint64 a, quint64 b)

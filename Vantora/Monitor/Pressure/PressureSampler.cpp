@@ -28,6 +28,10 @@ PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>&
     if (reading) {
         m_said.recover(QStringLiteral("pressure"));
     } else if (reading.failure().unanswered) {
+        // A gap: the first reading after it only starts the next share,
+        // which would otherwise spread over the whole gap.
+        m_previous.reset();
+        m_afterOutage = true;
         Reading r;
         r.reason = reading.reason();
         r.remote = r.outage = true;
@@ -43,6 +47,9 @@ PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>&
     if (!reading && !reading.reason().isEmpty())
         r.reason = reading.reason();
     r.remote = !reading && reading.failure().remote;
+    r.gap = reading && m_afterOutage;
+    if (reading)
+        m_afterOutage = false;
     return r;
 }
 
@@ -76,10 +83,19 @@ PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureR
 
 bool PressureSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
 {
-    // The figures of a machine gone silent stand as they were.
-    if (reading.outage && m_snapshot.available)
-        return false;
+    // The figures of a machine gone silent stand as they were, with a gap
+    // in their histories.
     bool changed = false;
+    if ((reading.outage || reading.gap) && m_snapshot.available &&
+        !m_snapshot.cpuHistory.isEmpty()) {
+        constexpr qsizetype maxHistory = SamplingPace::maxHistory;
+        for (QList<Sample>* history :
+             {&m_snapshot.cpuHistory, &m_snapshot.memoryHistory, &m_snapshot.ioHistory})
+            BoundedHistory::append(*history, Sample::gap(time.wall), maxHistory);
+        changed = true;
+    }
+    if (reading.outage && m_snapshot.available)
+        return changed;
     if (reading.available != m_snapshot.available || reading.reason != m_snapshot.reason ||
         reading.remote != m_snapshot.remote) {
         m_snapshot.available = reading.available;

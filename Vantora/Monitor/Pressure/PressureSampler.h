@@ -32,9 +32,13 @@ public:
         bool available = false;
         QString reason;
         // Why not: another machine's reply (remote), or none of use came
-        // from it (an outage), which leaves the snapshot as it stands.
+        // from it (an outage), which leaves the snapshot as it stands, a gap
+        // in its histories.
         bool remote = false;
         bool outage = false;
+        // The first reading after an outage, which only starts the next
+        // shares: a gap too.
+        bool gap = false;
         // Nothing for the first reading and for one with no time passed.
         std::optional<Shares> shares;
     };
@@ -63,6 +67,7 @@ private:
     PressureSnapshot m_snapshot;
     // Touched only by the readings of a pass, on the owner's thread.
     std::optional<PressureReading> m_previous;
+    bool m_afterOutage = false;
     Clock::SteadyTimePoint m_lastUpdate{};
     SaidOnce m_said;
     PendingReadings<Reading> m_pending;

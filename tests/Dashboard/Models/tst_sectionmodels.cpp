@@ -7,6 +7,7 @@
 #include "DiskActivitySampler.h"
 #include "DiskActivitySection.h"
 #include "FakeMachine.h"
+#include "FigureText.h"
 #include "MonitorViewModel.h"
 #include "PressureSection.h"
 #include "ReadingRecord.h"
@@ -16,6 +17,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,6 +57,7 @@ private slots:
     void aSectionNotAvailableSaysWhy();
     void anotherMachinesFailures_data();
     void anotherMachinesFailures();
+    void anOutageIsAGap();
 };
 
 void tst_SectionModels::swap_data()
@@ -363,6 +368,79 @@ void tst_SectionModels::anotherMachinesFailures()
         QCOMPARE(texts(), before);
     else
         QCOMPARE(sectionOf<PressureSection>(view)->text(), QStringLiteral("Not available"));
+}
+
+void tst_SectionModels::anOutageIsAGap()
+{
+    // Another machine busy at 100% through 25 s of silence, at 10% before
+    // and after: the 30 bars show the silent seconds as gaps, said "no
+    // reading", and no bar after them spreads the 25 s over one second;
+    // the 5-minute span has no interval of the silence, nor one above 10%.
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    const ReadingFailure silent = ReadingFailure::outage(QStringLiteral("connection refused"));
+    const auto read = [&](double load) {
+        m.setLoads({load, load});
+        m.setMemory(16 * GiB, 4 * GiB);
+        m.setSwap(8 * GiB, 6 * GiB);
+        m.setDisk(100 * GiB, 40 * GiB);
+        m.addPressure(load, 0, 0);
+    };
+    read(10);
+    QVERIFY(m.start());
+    for (int pass = 0; pass < 3; ++pass) {
+        read(10);
+        QVERIFY(m.tick());
+    }
+    constexpr int outage = 25;
+    for (int pass = 0; pass < outage; ++pass) {
+        read(100); // the machine runs on, unseen
+        m.reader->setProcessorTicks(silent);
+        m.reader->setMemory(silent);
+        m.reader->setDisk(silent);
+        m.reader->setPressure(silent);
+        QVERIFY(m.tick());
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        read(10);
+        QVERIFY(m.tick());
+    }
+
+    const auto gaps = [](const QList<double>& values) {
+        return std::count_if(values.cbegin(), values.cend(),
+                             [](double v) { return std::isnan(v); });
+    };
+    const auto top = [](const QList<double>& values) {
+        double t = 0;
+        for (const double v : values)
+            t = std::max(t, v);
+        return t;
+    };
+    // The first reading after the silence only starts the next load and
+    // share: one more gap there.
+    QCOMPARE(gaps(view.cpuValues()), outage + 1);
+    QCOMPARE(gaps(view.memoryValues()), outage);
+    QCOMPARE(gaps(view.diskValues()), outage);
+    QCOMPARE(gaps(sectionOf<SwapSection>(view)->values()), outage);
+    QCOMPARE(gaps(sectionOf<PressureSection>(view)->cpuValues()), outage + 1);
+    QCOMPARE(top(view.cpuValues()), 10.0);
+    QCOMPARE(std::round(top(sectionOf<PressureSection>(view)->cpuValues())), 10.0);
+    // The bars stand a second apart: the gaps take the silent seconds.
+    const QList<double> times = view.cpuTimes();
+    QCOMPARE(times.size(), view.cpuValues().size());
+    for (qsizetype i = 1; i < times.size(); ++i)
+        QCOMPARE(times[i] - times[i - 1], 1000.0);
+    QCOMPARE(FigureText::barText(view.cpuValues()[5], QString(), 3),
+             QStringLiteral("no reading · 3 s ago"));
+    QVERIFY(FigureText::graphDescription(QStringLiteral("CPU"), view.cpuValues(), QString())
+                .endsWith(QStringLiteral("peak 10.00%")));
+
+    view.setSpan(1);
+    const QList<double> peaks = view.cpuPeaks();
+    QVERIFY(peaks.contains(-1.0));
+    QVERIFY(top(view.cpuValues()) <= 10.0);
+    QVERIFY(top(sectionOf<PressureSection>(view)->cpuValues()) <= 10.5);
 }
 
 QTEST_GUILESS_MAIN(tst_SectionModels)

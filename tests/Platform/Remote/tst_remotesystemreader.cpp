@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_DECLARE_METATYPE(Credentials)
@@ -696,6 +698,14 @@ void tst_RemoteSystemReader::anOutageKeepsTheLastFigures()
     QVERIFY(reader->problem().isEmpty());
     QCOMPARE(monitor.cpuUsage(), cpu);
     QCOMPARE(monitor.memoryUsed(), used);
+    // The silent passes are gaps in the histories, not readings.
+    const auto gaps = [](const QList<Sample>& history) {
+        return std::count_if(history.cbegin(), history.cend(),
+                             [](const Sample& s) { return std::isnan(s.value()); });
+    };
+    QVERIFY(gaps(monitor.cpuHistory()) >= 4);
+    QVERIFY(gaps(monitor.memoryHistory()) >= 4);
+    QVERIFY(gaps(monitor.diskHistory()) >= 4);
 }
 
 QTEST_GUILESS_MAIN(tst_RemoteSystemReader)
