@@ -164,6 +164,19 @@ QString FigureText::spanName(int span)
     }
 }
 
+QString FigureText::lastReadingsName(double step)
+{
+    if (!(step > 1.5))
+        return QStringLiteral("Last 30 seconds");
+    const double seconds = 30.0 * std::round(step);
+    const QString covered =
+        seconds < 120.0 ? QStringLiteral("%1 seconds").arg(seconds)
+        : seconds < 7200.0
+            ? QStringLiteral("%1 minutes").arg(QLocale().toString(seconds / 60.0, 'g', 3))
+            : QStringLiteral("%1 hours").arg(QLocale().toString(seconds / 3600.0, 'g', 3));
+    return QStringLiteral("Last %1 (a bar every %2 s)").arg(covered).arg(std::round(step));
+}
+
 QString FigureText::spanAgeText(int span, int age)
 {
     const int a = std::max(age, 0);

@@ -203,6 +203,16 @@ SystemReader::PassReadings RemoteSystemReader::beginPass()
     // failed, the pass goes on and its readings come back empty.
     if (serial() == m_passServed && m_problem.isEmpty())
         return PassReadings::Unchanged;
+    // Through a server that scrapes every few seconds, a bar is a scrape:
+    // the readings of an outage fail once a scrape missed, not once a pass.
+    const auto now = std::chrono::steady_clock::now();
+    if (serial() == m_passServed && m_scrapeInterval > 1.5 && m_lastFailedPass &&
+        now - *m_lastFailedPass < std::chrono::duration<double>(m_scrapeInterval - 0.5))
+        return PassReadings::Unchanged;
+    if (serial() == m_passServed)
+        m_lastFailedPass = now;
+    else
+        m_lastFailedPass.reset();
     m_passServed = serial();
     return PassReadings::New;
 }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 // The readings of another machine, from its node_exporter, or from a
 // Prometheus server that scrapes it (an instant query of the same series for
@@ -176,4 +177,6 @@ private:
     std::uint64_t m_memoryServed = 0;
     std::uint64_t m_diskServed = 0;
     std::uint64_t m_passServed = 0;
+    // When the last pass of an outage went on with nothing new.
+    std::optional<std::chrono::steady_clock::time_point> m_lastFailedPass;
 };

@@ -261,6 +261,19 @@ void tst_RemoteSystemReader::passesWaitingForAReplyHaveNothingNew()
         QVERIFY(!refused.memory());
         QVERIFY(ended(refused));
     }
+
+    // Through a server that scrapes every 5 s and cannot scrape the host:
+    // an outage, whose readings fail once a scrape (a gap a missed bar),
+    // not at every pass.
+    RemoteSystemReader down(url("/down"), QStringLiteral("db-1:9100"));
+    down.awaitPast();
+    down.pastTaken(std::nullopt, 5.0);
+    QVERIFY(ended(down));
+    QVERIFY(!down.problem().isEmpty());
+    QCOMPARE(down.beginPass(), PassReadings::New);
+    QVERIFY(down.processorTicks().failure().unanswered);
+    QVERIFY(ended(down));
+    QCOMPARE(down.beginPass(), PassReadings::Unchanged);
 }
 
 void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
