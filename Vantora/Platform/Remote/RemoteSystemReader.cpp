@@ -241,6 +241,33 @@ Reading<DiskReading> RemoteSystemReader::rootFileSystem()
     return serve(whole ? std::optional(root) : std::nullopt, m_diskServed);
 }
 
+Reading<QStringList> RemoteSystemReader::dataFileSystems()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_serial == 0)
+        return m_failure.isEmpty() ? Reading<QStringList>() : ReadingFailure::outage(m_failure);
+    return m_reading.fileSystems.keys();
+}
+
+std::optional<bool> RemoteSystemReader::isMountPoint(const QString& path)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_serial == 0)
+        return std::nullopt;
+    return m_reading.fileSystems.contains(path);
+}
+
+Reading<DiskReading> RemoteSystemReader::fileSystem(const QString& mountPoint)
+{
+    if (mountPoint == QLatin1String("/"))
+        return rootFileSystem();
+    fetch();
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_reading.fileSystems.constFind(mountPoint);
+    return serve(it == m_reading.fileSystems.cend() ? std::nullopt : std::optional(*it),
+                 m_diskServed);
+}
+
 Reading<InterfaceCounters> RemoteSystemReader::networkCounters()
 {
     return timedNetworkCounters().counters;

@@ -96,6 +96,13 @@ public:
     Reading<DiskReading> rootFileSystem() override;
     Reading<InterfaceCounters> networkCounters() override;
     TimedInterfaceCounters timedNetworkCounters() override;
+    // The last reply's file systems that hold data ("/" first), and
+    // whether one is mounted at a path: listed there. Before the first
+    // reply, nothing to tell.
+    Reading<QStringList> dataFileSystems() override;
+    std::optional<bool> isMountPoint(const QString& path) override;
+    // Any of those, served as the root's is.
+    Reading<DiskReading> fileSystem(const QString& mountPoint) override;
 
     // For the sources of the other resources (RemoteParts): their record of
     // the last reply, made by `make` from it and served as the readings

@@ -50,6 +50,7 @@ private slots:
     void failedReadingsGiveTheirReason_data();
     void failedReadingsGiveTheirReason();
     void anOutageKeepsTheLastFigures();
+    void offersEveryDataFileSystem();
 
 private:
     QUrl url(const QString& path, int port = 0) const
@@ -719,6 +720,36 @@ void tst_RemoteSystemReader::anOutageKeepsTheLastFigures()
     QVERIFY(gaps(monitor.cpuHistory()) >= 4);
     QVERIFY(gaps(monitor.memoryHistory()) >= 4);
     QVERIFY(gaps(monitor.diskHistory()) >= 4);
+}
+
+void tst_RemoteSystemReader::offersEveryDataFileSystem()
+{
+    // The File systems menu of another machine: every mount that holds
+    // data, a bind mount and the virtual ones left out, and the chosen
+    // one's figures read.
+    const auto reader = std::make_shared<RemoteSystemReader>(url("/seq/mounts"));
+    const auto clock = std::make_shared<FakeClock>();
+    Vantora monitor(reader, clock);
+    const QStringList data{"/", "/boot/efi", "/srv/data"};
+    monitor.startMonitoring();
+    for (int pass = 0; pass < 3 && monitor.fileSystems() != data; ++pass) {
+        QVERIFY(QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000));
+        clock->advance(1000ms);
+        QTest::qWaitFor([&] { return monitor.fileSystems() == data; }, 2000);
+    }
+    QCOMPARE(monitor.fileSystems(), data);
+    QCOMPARE(monitor.diskTotal(), quint64(100e9));
+
+    monitor.setDiskMountPoint(QStringLiteral("/srv/data"));
+    for (int pass = 0; pass < 3 && monitor.diskTotal() != quint64(2e12); ++pass) {
+        QVERIFY(QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000));
+        clock->advance(1000ms);
+        QTest::qWaitFor([&] { return monitor.diskTotal() == quint64(2e12); }, 2000);
+    }
+    QCOMPARE(monitor.diskTotal(), quint64(2e12));
+    QCOMPARE(monitor.diskFree(), quint64(1.5e12));
+    QVERIFY(monitor.diskAvailable());
+    QCOMPARE(monitor.diskMounted(), true);
 }
 
 QTEST_GUILESS_MAIN(tst_RemoteSystemReader)
