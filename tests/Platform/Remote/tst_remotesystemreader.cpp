@@ -51,6 +51,8 @@ private slots:
     void failedReadingsGiveTheirReason();
     void anOutageKeepsTheLastFigures();
     void offersEveryDataFileSystem();
+    void checksTheCertificateAgainstTheMachinesCa_data();
+    void checksTheCertificateAgainstTheMachinesCa();
 
 private:
     QUrl url(const QString& path, int port = 0) const
@@ -750,6 +752,40 @@ void tst_RemoteSystemReader::offersEveryDataFileSystem()
     QCOMPARE(monitor.diskFree(), quint64(1.5e12));
     QVERIFY(monitor.diskAvailable());
     QCOMPARE(monitor.diskMounted(), true);
+}
+
+void tst_RemoteSystemReader::checksTheCertificateAgainstTheMachinesCa_data()
+{
+    QTest::addColumn<QString>("caFile");  // empty: the system's store
+    QTest::addColumn<QString>("problem"); // empty: answers
+
+    const QString fixtures = QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/");
+    QTest::newRow("the system's store")
+        << QString()
+        << "TLS error: The certificate is self-signed, and untrusted (certificate of "
+           "\"vantora-test-server\")";
+    QTest::newRow("the server's own CA") << fixtures + "test-tls-cert.pem" << QString();
+    QTest::newRow("a file without a certificate")
+        << fixtures + "test-tls-key.pem"
+        << "CA file " + fixtures + "test-tls-key.pem holds no PEM certificate";
+    QTest::newRow("no such file") << fixtures + "none.pem"
+                                  << "CA file " + fixtures + "none.pem: No such file or directory";
+    // Another CA than the server's: checked, and refused.
+    QTest::newRow("another CA") << fixtures + "other-ca.pem"
+                                << "TLS error: The certificate is self-signed, and untrusted "
+                                   "(certificate of \"vantora-test-server\")";
+}
+
+void tst_RemoteSystemReader::checksTheCertificateAgainstTheMachinesCa()
+{
+    QFETCH(QString, caFile);
+    QFETCH(QString, problem);
+    QUrl address = url("/metrics", m_tlsPort);
+    address.setScheme(QStringLiteral("https"));
+    RemoteSystemReader reader(address);
+    reader.fetcher().setCaFile(caFile);
+    QCOMPARE(fetchOnce(reader), problem.isEmpty());
+    QCOMPARE(reader.problem(), problem);
 }
 
 QTEST_GUILESS_MAIN(tst_RemoteSystemReader)
