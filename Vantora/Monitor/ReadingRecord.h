@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadingFailure.h"
+
 #include <QString>
 
 // Whether a section has read once, and its failed passes since its last
@@ -13,8 +15,10 @@ public:
 
     // Takes one pass's outcome, with the reason of a failure; returns
     // whether the figures stand.
-    bool take(bool succeeded, const QString& failure = {})
+    bool take(bool succeeded, const ReadingFailure& failure = {})
     {
+        if (!succeeded && failure.unanswered && stands())
+            return true;
         if (succeeded) {
             m_read = true;
             m_failedInARow = 0;
@@ -22,12 +26,16 @@ public:
         } else {
             if (m_failedInARow < failuresToUnavailable)
                 ++m_failedInARow;
-            m_failure = failure;
+            m_failure = failure.reason;
         }
         return stands();
     }
 
     bool read() const { return m_read; }
+    // Whether a pass with this failure is a gap in the histories: another
+    // machine's outage after it has read (no reading, no bar, nothing
+    // averaged over it).
+    bool gap(const ReadingFailure& failure) const { return m_read && failure.unanswered; }
     bool stands() const { return m_read && m_failedInARow < failuresToUnavailable; }
     // Why the figures do not stand: the last failure's reason, or when it
     // gave none `generic` once a pass has read, "Not read yet" before.

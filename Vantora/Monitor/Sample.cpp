@@ -2,9 +2,16 @@
 
 #include "RandomUuid.h"
 
+#include <limits>
+
 Sample::Sample(TimePoint timestamp, double value)
     : m_id(RandomUuid::create()), m_timestamp(timestamp), m_value(value)
 {}
+
+Sample Sample::gap(TimePoint timestamp)
+{
+    return Sample(timestamp, std::numeric_limits<double>::quiet_NaN());
+}
 
 QDateTime Sample::timestampDateTime() const
 {

@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <cmath>
 
 // One timestamped reading of a scalar series: a CPU load, memory use or
 // disk use, in percent. Every record made gets a fresh random id; copies keep
@@ -26,6 +27,10 @@ public:
     TimePoint timestamp() const { return m_timestamp; }
     QDateTime timestampDateTime() const;
     double value() const { return m_value; }
+    // A pass without a reading (another machine silent): NaN, drawn as no
+    // bar.
+    static Sample gap(TimePoint timestamp);
+    bool isGap() const { return std::isnan(m_value); }
 
 private:
     QUuid m_id;

@@ -1,5 +1,6 @@
 #include "FigureText.h"
 
+#include "SeriesMath.h"
 #include "Vantora.h"
 
 #include <QLocale>
@@ -87,8 +88,10 @@ QString FigureText::rateText(const QString& prefix, quint64 bytesPerSecond, bool
 
 QString FigureText::readingText(double value, const QString& direction, bool bits)
 {
+    // A share's gap (NaN) is no reading; a rate that is no number reads 0.
     if (direction.isEmpty())
-        return QStringLiteral("%1%").arg(value, 0, 'f', 2);
+        return std::isnan(value) ? QStringLiteral("no reading")
+                                 : QStringLiteral("%1%").arg(value, 0, 'f', 2);
     return rate(wholeRate(value), bits) + QLatin1Char(' ') + direction;
 }
 
@@ -123,13 +126,17 @@ QString FigureText::graphDescription(const QString& name, const QList<double>& v
                                  : QStringLiteral(", no traffic in the last %1 seconds").arg(span));
     if (values.isEmpty())
         return name + QStringLiteral(", no readings yet");
-    const double peak = *std::max_element(values.cbegin(), values.cend());
+    // A gap (NaN) is no reading, and no peak.
+    const double peak = SeriesMath::computedMax(values, std::nullopt);
     const QString readings = values.size() == 1
                                  ? QStringLiteral("last reading")
                                  : QStringLiteral("last %1 readings").arg(values.size());
-    return name + QStringLiteral(", ") + readings + QStringLiteral(", now ") +
-           readingText(values.constLast(), direction, bits) + QStringLiteral(", peak ") +
-           readingText(peak, direction, bits);
+    const QString now =
+        std::isnan(values.constLast())
+            ? QStringLiteral("no reading now")
+            : QStringLiteral("now ") + readingText(values.constLast(), direction, bits);
+    return name + QStringLiteral(", ") + readings + QStringLiteral(", ") + now +
+           QStringLiteral(", peak ") + readingText(peak, direction, bits);
 }
 
 QString FigureText::barDescription(const QString& name, const QList<double>& values,
@@ -155,6 +162,19 @@ QString FigureText::spanName(int span)
     default:
         return QStringLiteral("Last 30 seconds");
     }
+}
+
+QString FigureText::lastReadingsName(double step)
+{
+    if (!(step > 1.5))
+        return QStringLiteral("Last 30 seconds");
+    const double seconds = 30.0 * std::round(step);
+    const QString covered =
+        seconds < 120.0 ? QStringLiteral("%1 seconds").arg(seconds)
+        : seconds < 7200.0
+            ? QStringLiteral("%1 minutes").arg(QLocale().toString(seconds / 60.0, 'g', 3))
+            : QStringLiteral("%1 hours").arg(QLocale().toString(seconds / 3600.0, 'g', 3));
+    return QStringLiteral("Last %1 (a bar every %2 s)").arg(covered).arg(std::round(step));
 }
 
 QString FigureText::spanAgeText(int span, int age)

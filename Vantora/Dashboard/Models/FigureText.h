@@ -38,7 +38,8 @@ public:
     static QString rateText(const QString& prefix, quint64 bytesPerSecond, bool bits = false);
 
     // One reading of a graph: "47.50%" for a percentage (no direction),
-    // "1.20 MiB/s download" for a byte rate in the given direction.
+    // "no reading" for a gap in one (NaN), "1.20 MiB/s download" for a byte
+    // rate in the given direction.
     Q_INVOKABLE static QString readingText(double value, const QString& direction,
                                            bool bits = false);
     // How many seconds before `now` a reading taken at `takenAt` was, both
@@ -46,6 +47,10 @@ public:
     // nearest second; never below 0, so a reading stamped ahead (the clock
     // set back since) reads as new.
     Q_INVOKABLE static int readingAge(double takenAt, double now);
+    // The span of the last 30 readings, taken `step` seconds apart: "Last
+    // 30 seconds" a second apart (or less, or not known: 0), else the time
+    // they cover and how far apart, "Last 2.5 minutes (a bar every 5 s)".
+    static QString lastReadingsName(double step);
     // How long ago a reading was taken, `age` seconds: "now", "1 s ago",
     // "12 s ago".
     Q_INVOKABLE static QString ageText(int age);

@@ -278,6 +278,8 @@ void MonitorViewModel::readCpuHistory()
     readTimes(history, m_cpuTimes, &MonitorViewModel::cpuTimesChanged);
     if (cpuValueCount() != count)
         emit cpuValueCountChanged();
+    update(m_lastReadingsName, FigureText::lastReadingsName(SeriesMath::usualStep(history)),
+           &MonitorViewModel::lastReadingsNameChanged);
 }
 
 void MonitorViewModel::readCoreHistory()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CapacityText.h"
+#include "FigureText.h"
 #include "FixedFont.h"
 #include "HistoryKeeper.h"
 #include "InterfaceChoice.h"
@@ -37,6 +38,11 @@ class MonitorViewModel : public QObject
     // How many values cpuValues holds (one a reading on the last readings),
     // announced only when it changes, unlike the values every pass.
     Q_PROPERTY(int cpuValueCount READ cpuValueCount NOTIFY cpuValueCountChanged)
+    // The name of the last 30 readings' span for the time they cover: "Last
+    // 30 seconds", or for a machine read every few seconds (a Prometheus
+    // server's scrapes, a bar each) "Last 2.5 minutes (a bar every 5 s)",
+    // as FigureText::lastReadingsName of the readings' usual spacing.
+    Q_PROPERTY(QString lastReadingsName READ lastReadingsName NOTIFY lastReadingsNameChanged)
     Q_PROPERTY(QList<double> memoryValues READ memoryValues NOTIFY memoryValuesChanged)
     Q_PROPERTY(QList<double> diskValues READ diskValues NOTIFY diskValuesChanged)
     Q_PROPERTY(QList<double> downloadValues READ downloadValues NOTIFY downloadValuesChanged)
@@ -141,6 +147,7 @@ public:
     }
     const QList<double>& cpuValues() const { return m_cpuValues; }
     int cpuValueCount() const { return static_cast<int>(m_cpuValues.size()); }
+    const QString& lastReadingsName() const { return m_lastReadingsName; }
     const QList<double>& memoryValues() const { return m_memoryValues; }
     const QList<double>& diskValues() const { return m_diskValues; }
     const QList<double>& downloadValues() const { return m_downloadValues; }
@@ -200,6 +207,7 @@ signals:
     void uploadTextChanged();
     void cpuValuesChanged();
     void cpuValueCountChanged();
+    void lastReadingsNameChanged();
     void memoryValuesChanged();
     void diskValuesChanged();
     void downloadValuesChanged();
@@ -305,6 +313,7 @@ private:
     QPointer<Vantora> m_historyMonitor;
     std::unique_ptr<HistoryKeeper> m_keeper;
     QList<double> m_cpuTimes;
+    QString m_lastReadingsName = FigureText::lastReadingsName(1.0);
     QList<double> m_memoryTimes;
     QList<double> m_diskTimes;
     QList<double> m_networkTimes;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -37,6 +38,21 @@ QList<double> SeriesMath::newestTimes(const QList<Sample::TimePoint>& times, qsi
 double SeriesMath::msSinceEpoch(Sample::TimePoint t)
 {
     return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
+double SeriesMath::usualStep(const QList<Sample>& samples)
+{
+    constexpr qsizetype looked = 9;
+    std::array<double, looked> steps{};
+    std::size_t n = 0;
+    for (qsizetype i = samples.size() - 1; i > 0 && n < steps.size(); --i)
+        steps[n++] =
+            std::chrono::duration<double>(samples[i].timestamp() - samples[i - 1].timestamp())
+                .count();
+    if (n == 0)
+        return 0.0;
+    std::nth_element(steps.begin(), steps.begin() + n / 2, steps.begin() + n);
+    return steps[n / 2];
 }
 
 double SeriesMath::latestValue(const QList<Sample>& samples)
@@ -128,9 +144,12 @@ double SeriesMath::computedMax(const QList<double>& samples, std::optional<doubl
 {
     if (fixedMax)
         return *fixedMax;
-    if (samples.isEmpty())
-        return 1.0;
-    return *std::max_element(samples.cbegin(), samples.cend());
+    // Gaps (NaN) stand for no value.
+    double top = -std::numeric_limits<double>::infinity();
+    for (const double v : samples)
+        if (v > top)
+            top = v;
+    return top == -std::numeric_limits<double>::infinity() ? 1.0 : top;
 }
 
 double SeriesMath::shareTop(const QList<double>& values, const QList<double>& peaks)

@@ -27,6 +27,9 @@ public:
     // series's values, from the passes' times that its series are aligned
     // to at their newest end. All of them when there are fewer.
     static QList<double> newestTimes(const QList<Sample::TimePoint>& times, qsizetype count);
+    // The usual time between two samples in seconds: the median of the
+    // last few gaps between them, 0 with fewer than two samples.
+    static double usualStep(const QList<Sample>& samples);
     // A time as those: the milliseconds since the epoch.
     static double msSinceEpoch(Sample::TimePoint t);
     // The newest value of a series; 0 for an empty one.

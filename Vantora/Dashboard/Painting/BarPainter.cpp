@@ -30,12 +30,22 @@ QList<QRectF> layOut(const QList<double>& samples, double computedMax, QSizeF si
     // maximum reaches past the top, where the item's edge cuts it off.
     for (qsizetype i = 0; i < count; ++i) {
         const double leftEdge = static_cast<double>(i) * (barWidth + 1.0);
-        const double barHeight = computedMax > 0.0 ? (samples[i] / computedMax) * h : 0.0;
+        // A gap (NaN) has no bar: a slot of no height.
+        const double barHeight =
+            computedMax > 0.0 && !std::isnan(samples[i]) ? (samples[i] / computedMax) * h : 0.0;
         const double x = roundHalfUp(leftEdge);
         const double y = roundHalfUp(h - barHeight);
         out.append(QRectF(x, y, roundHalfUp(leftEdge + barWidth) - x, h - y));
     }
     return out;
+}
+
+// Equal values, gaps (NaN) equal to gaps.
+bool same(const QList<double>& a, const QList<double>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](double x, double y) {
+        return x == y || (std::isnan(x) && std::isnan(y));
+    });
 }
 
 } // namespace
@@ -47,7 +57,7 @@ BarPainter::BarPainter(QQuickItem* parent) : QQuickItem(parent)
 
 void BarPainter::setSamples(const QList<double>& samples)
 {
-    if (samples == m_samples)
+    if (same(samples, m_samples))
         return;
     const bool movedOnNow = movedOnByOne(m_samples, samples);
     m_samples = samples;
@@ -60,10 +70,13 @@ void BarPainter::setSamples(const QList<double>& samples)
 
 bool BarPainter::movedOnByOne(const QList<double>& before, const QList<double>& after)
 {
+    const auto equal = [](double a, double b) {
+        return a == b || (std::isnan(a) && std::isnan(b));
+    };
     if (after.size() == before.size() + 1)
-        return std::equal(before.cbegin(), before.cend(), after.cbegin());
+        return std::equal(before.cbegin(), before.cend(), after.cbegin(), equal);
     return !before.isEmpty() && after.size() == before.size() &&
-           std::equal(before.cbegin() + 1, before.cend(), after.cbegin());
+           std::equal(before.cbegin() + 1, before.cend(), after.cbegin(), equal);
 }
 
 void BarPainter::setMarkedIndex(int index)

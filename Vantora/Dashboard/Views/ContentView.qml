@@ -108,6 +108,7 @@ Item {
 
         objectName: "windowMenu"
         choices: choices
+        lastReadingsName: view.lastReadingsName
         // One note for all of the app's choices: they share one file.
         saveError: choices.saveError !== "" ? choices.saveError : view.interfaceChoice.saveError
         onAboutRequested: {

@@ -17,6 +17,8 @@ Menu {
     required property DisplayChoices choices
     // Why a choice was not saved ("Not saved: ..."); empty when all were.
     property string saveError
+    // The first span's name, for the time its 30 readings cover.
+    property string lastReadingsName: "Last 30 seconds"
 
     // The entry of the span chosen now: where the keyboard starts.
     readonly property int chosenSpanIndex: choices.span
@@ -194,7 +196,7 @@ Menu {
 
     SpanEntry {
         span: 0
-        text: "Last 30 seconds"
+        text: menu.lastReadingsName
     }
     SpanEntry {
         span: 1

@@ -8,20 +8,34 @@
 CpuSampler::Reading CpuSampler::take(const ::Reading<std::vector<ProcessorTicks>>& ticks)
 {
     Reading reading;
+    reading.gap = !ticks && m_record.gap(ticks.failure());
     reading.load = m_helper.updateUsage(ticks.optional());
-    reading.stands = m_record.take(reading.load.has_value(), ticks ? QString() : ticks.reason());
+    const bool read = reading.load.has_value();
+    if (read && m_afterGap) {
+        reading.load.reset();
+        reading.gap = true;
+    }
+    m_afterGap = (reading.gap && !read) || (m_afterGap && !read);
+    reading.stands = m_record.take(read, ticks.failure());
     reading.reason = m_record.reason(QStringLiteral("The processors could not be read"));
     return reading;
 }
 
 CpuSampler::Reading CpuSampler::takePast(const std::optional<std::vector<ProcessorTicks>>& ticks)
 {
-    return {m_helper.updateUsage(ticks), std::nullopt};
+    return {m_helper.updateUsage(ticks), std::nullopt, {}};
 }
 
 unsigned CpuSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
 {
     unsigned changes = reading.load ? publishLoad(*reading.load, time, spans) : 0u;
+    if (reading.gap) {
+        constexpr qsizetype maxHistory = SamplingPace::maxHistory;
+        BoundedHistory::append(m_history, Sample::gap(time.wall), maxHistory);
+        for (QList<Sample>& core : m_coreHistory)
+            BoundedHistory::append(core, Sample::gap(time.wall), maxHistory);
+        changes |= History | CoreHistory;
+    }
     if (reading.stands)
         changes |= setAvailable(*reading.stands, reading.reason);
     return changes;

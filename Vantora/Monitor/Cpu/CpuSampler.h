@@ -29,6 +29,8 @@ public:
         std::optional<CpuLoad> load;
         std::optional<bool> stands;
         QString reason;
+        // A gap in the histories: no bar for this pass.
+        bool gap = false;
     };
     // The fields a publish wrote, in the order they are announced.
     enum Change : unsigned
@@ -42,7 +44,9 @@ public:
         Reason = 1u << 6,
     };
 
-    // A live pass's ticks, or their failure.
+    // A live pass's ticks, or their failure. After a gap, the first ticks
+    // are only where the next load starts from, and a gap themselves: a
+    // load over the whole gap would read as one second's.
     Reading take(const ::Reading<std::vector<ProcessorTicks>>& ticks);
     // A past reading's ticks, with the same arithmetic.
     Reading takePast(const std::optional<std::vector<ProcessorTicks>>& ticks);
@@ -69,6 +73,7 @@ private:
 
     CPUUsageHelper m_helper;
     ReadingRecord m_record;
+    bool m_afterGap = false;
     double m_usage = 0.0;
     QList<Sample> m_history;
     QList<double> m_coreUsages;

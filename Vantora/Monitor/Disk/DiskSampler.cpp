@@ -16,14 +16,15 @@ DiskSampler::Reading DiskSampler::take(SystemReader& reader)
         m_mountListing = r.fileSystems;
     r.mountPoint = m_mountPoint;
     r.mounted = isMounted(reader, r.mountPoint);
-    QString failure;
+    ReadingFailure failure;
     if (*r.mounted) {
         ::Reading<SpaceUse> use = read(reader, r.mountPoint);
-        failure = use.reason();
+        failure = use.failure();
         r.use = std::move(use.optional());
     } else {
-        failure = QStringLiteral("Nothing is mounted at ") + r.mountPoint;
+        failure = ReadingFailure::failed(QStringLiteral("Nothing is mounted at ") + r.mountPoint);
     }
+    r.gap = !r.use && m_record.gap(failure);
     r.stands = m_record.take(r.use.has_value(), failure);
     r.reason = m_record.reason(QStringLiteral("The file system could not be read"));
     return r;
@@ -79,6 +80,10 @@ unsigned DiskSampler::publish(const Reading& reading, const PassTime& time, Span
     unsigned changes = 0;
     if (reading.use && chosen)
         changes |= publishUse(*reading.use, time, spans);
+    else if (reading.gap && chosen) {
+        BoundedHistory::append(m_history, Sample::gap(time.wall), SamplingPace::maxHistory);
+        changes |= History;
+    }
     if (reading.fileSystems && *reading.fileSystems != m_fileSystems) {
         m_fileSystems = *reading.fileSystems;
         changes |= FileSystems;

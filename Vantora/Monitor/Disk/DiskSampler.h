@@ -34,6 +34,8 @@ public:
         // Whether the figures stand; nothing for a past reading. And why not.
         std::optional<bool> stands;
         QString reason;
+        // A gap in the history: no bar for this pass.
+        bool gap = false;
     };
     // The fields a publish wrote, in the order they are announced.
     enum Change : unsigned

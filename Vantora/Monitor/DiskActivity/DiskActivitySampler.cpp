@@ -20,7 +20,7 @@ DiskActivitySampler::Reading DiskActivitySampler::take(const ::Reading<DiskCount
                                                        Clock::SteadyTimePoint now)
 {
     Reading r = rates(counters.optional(), now);
-    r.stands = m_record.take(r.rates.has_value(), counters ? QString() : counters.reason());
+    r.stands = m_record.take(r.rates.has_value(), counters.failure());
     r.reason = m_record.reason(QStringLiteral("The disks could not be read"));
     return r;
 }

@@ -25,8 +25,9 @@ quint64 freeBytes(quint64 freePages, quint64 reclaimablePages, quint64 pageSize)
 
 MemorySampler::Reading MemorySampler::take(const ::Reading<MemoryReading>& reading)
 {
-    Reading r{use(reading.optional()), std::nullopt, {}};
-    r.stands = m_record.take(r.use.has_value(), reading ? QString() : reading.reason());
+    Reading r{
+        use(reading.optional()), std::nullopt, {}, !reading && m_record.gap(reading.failure())};
+    r.stands = m_record.take(r.use.has_value(), reading.failure());
     r.reason = m_record.reason(QStringLiteral("Memory could not be read"));
     return r;
 }
@@ -56,6 +57,9 @@ unsigned MemorySampler::publish(const Reading& reading, const PassTime& time, Sp
         BoundedHistory::append(m_history, Sample(time.wall, m_use.percent),
                                SamplingPace::maxHistory);
         changes = Free | Used | Total | History;
+    } else if (reading.gap) {
+        BoundedHistory::append(m_history, Sample::gap(time.wall), SamplingPace::maxHistory);
+        changes = History;
     }
     if (reading.stands)
         changes |= setAvailable(*reading.stands, reading.reason);

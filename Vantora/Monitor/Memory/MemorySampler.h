@@ -25,6 +25,8 @@ public:
         // Whether the figures stand; nothing for a past reading. And why not.
         std::optional<bool> stands;
         QString reason;
+        // A gap in the history: no bar for this pass.
+        bool gap = false;
     };
     // The fields a publish wrote, in the order they are announced.
     enum Change : unsigned
@@ -40,7 +42,7 @@ public:
     Reading take(const ::Reading<MemoryReading>& reading);
     static Reading takePast(const std::optional<MemoryReading>& reading)
     {
-        return {use(reading), std::nullopt, {}};
+        return {use(reading), std::nullopt, {}, false};
     }
     unsigned publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
     void markRead() { m_record.take(true); }

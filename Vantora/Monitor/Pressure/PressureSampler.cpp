@@ -27,6 +27,15 @@ PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>&
     // system will not start keeping it.
     if (reading) {
         m_said.recover(QStringLiteral("pressure"));
+    } else if (reading.failure().unanswered) {
+        // A gap: the first reading after it only starts the next share,
+        // which would otherwise spread over the whole gap.
+        m_previous.reset();
+        m_afterOutage = true;
+        Reading r;
+        r.reason = reading.reason();
+        r.remote = r.outage = true;
+        return r;
     } else {
         const QString generic = PressureSnapshot().reason;
         m_said.fail(reading.absent() ? QStringLiteral("absent pressure")
@@ -37,6 +46,10 @@ PressureSampler::Reading PressureSampler::take(const ::Reading<PressureReading>&
     Reading r = takePast(reading.optional(), now);
     if (!reading && !reading.reason().isEmpty())
         r.reason = reading.reason();
+    r.remote = !reading && reading.failure().remote;
+    r.gap = reading && m_afterOutage;
+    if (reading)
+        m_afterOutage = false;
     return r;
 }
 
@@ -70,10 +83,24 @@ PressureSampler::Reading PressureSampler::takePast(const std::optional<PressureR
 
 bool PressureSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
 {
+    // The figures of a machine gone silent stand as they were, with a gap
+    // in their histories.
     bool changed = false;
-    if (reading.available != m_snapshot.available || reading.reason != m_snapshot.reason) {
+    if ((reading.outage || reading.gap) && m_snapshot.available &&
+        !m_snapshot.cpuHistory.isEmpty()) {
+        constexpr qsizetype maxHistory = SamplingPace::maxHistory;
+        for (QList<Sample>* history :
+             {&m_snapshot.cpuHistory, &m_snapshot.memoryHistory, &m_snapshot.ioHistory})
+            BoundedHistory::append(*history, Sample::gap(time.wall), maxHistory);
+        changed = true;
+    }
+    if (reading.outage && m_snapshot.available)
+        return changed;
+    if (reading.available != m_snapshot.available || reading.reason != m_snapshot.reason ||
+        reading.remote != m_snapshot.remote) {
         m_snapshot.available = reading.available;
         m_snapshot.reason = reading.reason;
+        m_snapshot.remote = reading.remote;
         changed = true;
     }
     if (!reading.shares)

@@ -31,6 +31,14 @@ public:
         // Whether the system gave a reading at all, and why not.
         bool available = false;
         QString reason;
+        // Why not: another machine's reply (remote), or none of use came
+        // from it (an outage), which leaves the snapshot as it stands, a gap
+        // in its histories.
+        bool remote = false;
+        bool outage = false;
+        // The first reading after an outage, which only starts the next
+        // shares: a gap too.
+        bool gap = false;
         // Nothing for the first reading and for one with no time passed.
         std::optional<Shares> shares;
     };
@@ -39,7 +47,8 @@ public:
 
     // A live reading taken at `now`. A failure is said once (vantora.monitor), and
     // again when it fails after it has read once more; an absent reading
-    // (the system keeps none) is said once for good.
+    // (the system keeps none) is said once for good. Another machine's
+    // outage is said by its reader, not here.
     Reading take(const ::Reading<PressureReading>& reading, Clock::SteadyTimePoint now);
     // The reader's, or the absent reading "not kept by this source" where
     // it has no pressure source.
@@ -58,6 +67,7 @@ private:
     PressureSnapshot m_snapshot;
     // Touched only by the readings of a pass, on the owner's thread.
     std::optional<PressureReading> m_previous;
+    bool m_afterOutage = false;
     Clock::SteadyTimePoint m_lastUpdate{};
     SaidOnce m_said;
     PendingReadings<Reading> m_pending;

@@ -8,7 +8,8 @@
 // The share of the last interval, in percent, in which some task waited for
 // a processor, for memory or for I/O, as the monitor last published it,
 // with each share's history. available is false until the system gave a
-// reading, and again while it gives none; reason says why it is not.
+// reading, and again while it gives none; reason says why it is not, and
+// remote whether that was another machine's reply.
 struct PressureSnapshot
 {
     double cpu = 0.0;
@@ -18,5 +19,6 @@ struct PressureSnapshot
     QList<Sample> memoryHistory;
     QList<Sample> ioHistory;
     bool available = false;
+    bool remote = false;
     QString reason = QStringLiteral("Pressure stall information is not available");
 };

@@ -7,8 +7,9 @@
 
 SwapSampler::Reading SwapSampler::take(const ::Reading<MemoryReading>& reading)
 {
-    Reading r{use(reading.optional()), std::nullopt, {}};
-    r.stands = m_record.take(r.use.has_value(), reading ? QString() : reading.reason());
+    Reading r{
+        use(reading.optional()), std::nullopt, {}, !reading && m_record.gap(reading.failure())};
+    r.stands = m_record.take(r.use.has_value(), reading.failure());
     r.reason = m_record.reason(QStringLiteral("Memory and swap could not be read"));
     return r;
 }
@@ -45,6 +46,10 @@ bool SwapSampler::publish(const Reading& reading, const PassTime& time, SpanHist
             // comes back. A share of no swap at all is not a reading of 0 %.
             m_snapshot.history.clear();
         }
+        changed = true;
+    } else if (reading.gap && !m_snapshot.history.isEmpty()) {
+        BoundedHistory::append(m_snapshot.history, Sample::gap(time.wall),
+                               SamplingPace::maxHistory);
         changed = true;
     }
     if (reading.stands)

@@ -1,6 +1,8 @@
 #include "MetricsFetcher.h"
 
+#include <QFile>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslError>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -48,6 +50,26 @@ MetricsFetcher::~MetricsFetcher()
     }
 }
 
+void MetricsFetcher::setCaFile(const QString& path)
+{
+    m_caFile = path;
+    m_caCertificates.clear();
+    m_caProblem.clear();
+    m_keepSocket = false; // a connection checked otherwise
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_caProblem = QStringLiteral("CA file %1: %2").arg(path, file.errorString());
+        return;
+    }
+    // A CA bundle is small; anything past 1 MiB is not one.
+    const QByteArray pem = file.read(1024 * 1024);
+    m_caCertificates = QSslCertificate::fromData(pem, QSsl::Pem);
+    if (m_caCertificates.isEmpty())
+        m_caProblem = QStringLiteral("CA file %1 holds no PEM certificate").arg(path);
+}
+
 void MetricsFetcher::setRawHeader(const QByteArray& name, const QByteArray& value)
 {
     m_headers.append({name, value});
@@ -74,6 +96,10 @@ void MetricsFetcher::request(bool fresh)
         fail(QStringLiteral("not an http or https address"));
         return;
     }
+    if (!m_caProblem.isEmpty() && scheme == QLatin1String("https")) {
+        fail(m_caProblem);
+        return;
+    }
     m_reply.emplace(m_maximumBytes);
     m_received = 0;
     m_tlsProblem.clear();
@@ -94,6 +120,11 @@ void MetricsFetcher::connectSocket()
     if (isHttps(m_current)) {
         auto* socket = new QSslSocket(this);
         m_socket = socket;
+        if (!m_caCertificates.isEmpty()) {
+            QSslConfiguration tls = socket->sslConfiguration();
+            tls.setCaCertificates(m_caCertificates);
+            socket->setSslConfiguration(tls);
+        }
         connect(socket, &QSslSocket::encrypted, this, &MetricsFetcher::send);
         connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
             // Never ignored: the handshake fails with the first error's words.

@@ -3,7 +3,9 @@
 #include "HttpReplyParser.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QSslCertificate>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -31,8 +33,9 @@ class QAbstractSocket;
 //    can add it if that is the machine they meant;
 //  - the Authorization header, when given, goes with every request, and a
 //    401 or 403 answer reads as credentials asked for or refused;
-//  - https checks the certificate against the system's store and fails on
-//    any error, naming the certificate's subject.
+//  - https checks the certificate against the system's store, or the CA
+//    file given instead, and fails on any error, naming the certificate's
+//    subject; a CA file that gives no certificate fails every request.
 // The connection is kept for the next fetch when the server allows it.
 // Failures read as a short lower-case phrase: "connection refused".
 class MetricsFetcher : public QObject
@@ -63,6 +66,11 @@ public:
     // for none; never logged.
     void setAuthorization(const QByteArray& value) { m_authorization = value; }
     bool hasAuthorization() const { return !m_authorization.isEmpty(); }
+    // The PEM file of the certificate authorities that an https server's
+    // certificate is checked against instead of the system's store (a
+    // private CA); empty for the store. Read here, once.
+    void setCaFile(const QString& path);
+    const QString& caFile() const { return m_caFile; }
 
     // Starts a request unless one is in flight; whether it started one.
     bool fetch();
@@ -97,6 +105,9 @@ private:
     qint64 m_maximumBytes = defaultMaximumBytes;
     QList<std::pair<QByteArray, QByteArray>> m_headers;
     QByteArray m_authorization;
+    QString m_caFile;
+    QList<QSslCertificate> m_caCertificates;
+    QString m_caProblem;
     QTimer m_deadline;
 
     bool m_busy = false;

@@ -6,6 +6,7 @@
 #include "ProcessorTicks.h"
 #include "ReadingParts.h"
 
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,6 +32,11 @@ struct NodeReading
     std::optional<quint64> swapFreeBytes;
     // No figures and no error when the reply has none for "/".
     DiskReading rootFileSystem;
+    // The file systems that hold data (FileSystemType::holdsData, "/"
+    // whatever its type) with all three figures, by mount point, each
+    // device once, at the first of its mount points in order (a bind
+    // mount under it or beside it is left out).
+    QMap<QString, DiskReading> fileSystems;
     // By interface name, loopback left out. node_exporter does not say
     // which links have a device behind them, so every one counts as such.
     InterfaceCounters network;

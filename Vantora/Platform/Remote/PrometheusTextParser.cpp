@@ -1,8 +1,11 @@
 #include "PrometheusTextParser.h"
 
+#include "FileSystemType.h"
 #include "RemoteParts.h"
 #include "ScrapeSample.h"
 #include "SeriesSlot.h"
+
+#include <QSet>
 
 #include <array>
 #include <charconv>
@@ -248,6 +251,14 @@ std::optional<ProcessorTicks> processorTicks(const ProcessorSlots& cells)
     return result;
 }
 
+// One mount point's figures, with its type and device.
+struct FileSystemSlots
+{
+    Slot size, free, avail;
+    QByteArray type;
+    QByteArray device;
+};
+
 struct PairSlots
 {
     Slot first;
@@ -261,7 +272,7 @@ struct Gathered
     std::map<int, ProcessorSlots> processors;
     bool processorsSpoilt = false;
     Slot memTotal, memFree, memAvailable, inactive, swapTotal, swapFree;
-    Slot fsSize, fsFree, fsAvail;
+    std::map<QString, FileSystemSlots> fileSystems;
     std::map<QString, PairSlots> network;
     // The other resources' own gatherings, each with its part.
     std::vector<std::pair<const RemotePart*, std::unique_ptr<RemotePart::Gathering>>> parts;
@@ -367,15 +378,29 @@ struct Gathered
 
     void takeFileSystem(const Sample& s)
     {
-        if (!s.labels.mountpoint || *s.labels.mountpoint != "/")
+        if (!s.labels.mountpoint || s.labels.mountpoint->isEmpty())
             return;
         const QByteArrayView field = s.name.sliced(16);
-        Slot* slot = field == "size_bytes"    ? &fsSize
-                     : field == "free_bytes"  ? &fsFree
-                     : field == "avail_bytes" ? &fsAvail
-                                              : nullptr;
-        if (slot)
-            slot->offer(s.value);
+        Slot FileSystemSlots::*which = field == "size_bytes"    ? &FileSystemSlots::size
+                                       : field == "free_bytes"  ? &FileSystemSlots::free
+                                       : field == "avail_bytes" ? &FileSystemSlots::avail
+                                                                : nullptr;
+        if (!which)
+            return;
+        const QString mount = QString::fromUtf8(*s.labels.mountpoint);
+        auto it = fileSystems.find(mount);
+        if (it == fileSystems.end()) {
+            if (fileSystems.size() == PrometheusTextParser::maxDevices) {
+                tooMany = QStringLiteral("file systems");
+                return;
+            }
+            it = fileSystems.emplace(mount, FileSystemSlots{}).first;
+            if (s.labels.fstype)
+                it->second.type = s.labels.fstype->toByteArray();
+            if (s.labels.device)
+                it->second.device = s.labels.device->toByteArray();
+        }
+        (it->second.*which).offer(s.value);
     }
 
     void takeInterface(const Sample& s, Slot PairSlots::*which)
@@ -488,11 +513,26 @@ NodeReading PrometheusTextParser::parse(QByteArrayView text)
     reading.memory = gathered.memoryReading();
     reading.swapTotalBytes = bytes(gathered.swapTotal);
     reading.swapFreeBytes = bytes(gathered.swapFree);
-    const std::optional<quint64> size = bytes(gathered.fsSize);
-    const std::optional<quint64> free = bytes(gathered.fsFree);
-    const std::optional<quint64> avail = bytes(gathered.fsAvail);
-    if (size && free && avail)
-        reading.rootFileSystem = DiskReading::sizes(*size, *free, *avail);
+    // By mount point, so a device's shortest one comes before its others
+    // under it; a bind mount elsewhere keeps the first met.
+    QSet<QByteArray> devices;
+    for (const auto& [mount, cells] : gathered.fileSystems) {
+        const std::optional<quint64> size = bytes(cells.size);
+        const std::optional<quint64> free = bytes(cells.free);
+        const std::optional<quint64> avail = bytes(cells.avail);
+        if (!size || !free || !avail)
+            continue;
+        const DiskReading figures = DiskReading::sizes(*size, *free, *avail);
+        const bool root = mount == QLatin1String("/");
+        if (root)
+            reading.rootFileSystem = figures;
+        if (!root && !FileSystemType::holdsData(cells.type))
+            continue;
+        if (!cells.device.isEmpty() && !root && devices.contains(cells.device))
+            continue;
+        devices.insert(cells.device);
+        reading.fileSystems.insert(mount, figures);
+    }
     for (const auto& [device, cells] : gathered.network) {
         const std::optional<quint64> rx = bytes(cells.first);
         const std::optional<quint64> tx = bytes(cells.second);

@@ -215,6 +215,16 @@ SystemReader::PassReadings RemoteSystemReader::beginPass()
     // failed, the pass goes on and its readings come back empty.
     if (serial() == m_passServed && m_problem.isEmpty())
         return PassReadings::Unchanged;
+    // Through a server that scrapes every few seconds, a bar is a scrape:
+    // the readings of an outage fail once a scrape missed, not once a pass.
+    const auto now = std::chrono::steady_clock::now();
+    if (serial() == m_passServed && m_scrapeInterval > 1.5 && m_lastFailedPass &&
+        now - *m_lastFailedPass < std::chrono::duration<double>(m_scrapeInterval - 0.5))
+        return PassReadings::Unchanged;
+    if (serial() == m_passServed)
+        m_lastFailedPass = now;
+    else
+        m_lastFailedPass.reset();
     m_passServed = serial();
     return PassReadings::New;
 }
@@ -241,6 +251,33 @@ Reading<DiskReading> RemoteSystemReader::rootFileSystem()
     const DiskReading& root = m_reading.rootFileSystem;
     const bool whole = root.sizeBytes && root.freeBytes && root.availableBytes;
     return serve(whole ? std::optional(root) : std::nullopt, m_diskServed);
+}
+
+Reading<QStringList> RemoteSystemReader::dataFileSystems()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_serial == 0)
+        return m_failure.isEmpty() ? Reading<QStringList>() : ReadingFailure::outage(m_failure);
+    return m_reading.fileSystems.keys();
+}
+
+std::optional<bool> RemoteSystemReader::isMountPoint(const QString& path)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_serial == 0)
+        return std::nullopt;
+    return m_reading.fileSystems.contains(path);
+}
+
+Reading<DiskReading> RemoteSystemReader::fileSystem(const QString& mountPoint)
+{
+    if (mountPoint == QLatin1String("/"))
+        return rootFileSystem();
+    fetch();
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_reading.fileSystems.constFind(mountPoint);
+    return serve(it == m_reading.fileSystems.cend() ? std::nullopt : std::optional(*it),
+                 m_diskServed);
 }
 
 Reading<InterfaceCounters> RemoteSystemReader::networkCounters()

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 // The readings of another machine, from its node_exporter, or from a
 // Prometheus server that scrapes it (an instant query of the same series for
@@ -30,7 +31,8 @@
 // new to read (beginPass()): the monitor keeps the figures it has rather
 // than count the same reply twice (which would read as an idle processor).
 // Once a request has failed, a reading that no new reply has come for since
-// it was last taken is absent, a failing reading. The network counters
+// it was last taken is an outage (ReadingFailure::unanswered), and one that
+// the last reply lacked a failure of its own ("not in the reply"). The network counters
 // carry the time their reply came, so rates are worked out over the time
 // between replies.
 //
@@ -94,6 +96,13 @@ public:
     Reading<DiskReading> rootFileSystem() override;
     Reading<InterfaceCounters> networkCounters() override;
     TimedInterfaceCounters timedNetworkCounters() override;
+    // The last reply's file systems that hold data ("/" first), and
+    // whether one is mounted at a path: listed there. Before the first
+    // reply, nothing to tell.
+    Reading<QStringList> dataFileSystems() override;
+    std::optional<bool> isMountPoint(const QString& path) override;
+    // Any of those, served as the root's is.
+    Reading<DiskReading> fileSystem(const QString& mountPoint) override;
 
     // For the sources of the other resources (RemoteParts): their record of
     // the last reply, made by `make` from it and served as the readings
@@ -126,9 +135,10 @@ private:
     Reading<T> serve(const std::optional<T>& figures, std::uint64_t& served) const
     {
         // The same reply again: nothing new, which is no failure while the
-        // requests work; once one has failed, its problem is the reason.
+        // requests work; once one has failed, an outage with its problem
+        // as the reason.
         if (serial() == served)
-            return m_failure.isEmpty() ? Reading<T>() : ReadingFailure::ofRemote(m_failure);
+            return m_failure.isEmpty() ? Reading<T>() : ReadingFailure::outage(m_failure);
         served = serial();
         if (!figures)
             return ReadingFailure::ofRemote(notInTheReply());
@@ -174,4 +184,6 @@ private:
     std::uint64_t m_memoryServed = 0;
     std::uint64_t m_diskServed = 0;
     std::uint64_t m_passServed = 0;
+    // When the last pass of an outage went on with nothing new.
+    std::optional<std::chrono::steady_clock::time_point> m_lastFailedPass;
 };

@@ -18,9 +18,10 @@ struct ScrapeSample
         std::optional<QByteArrayView> mode;
         std::optional<QByteArrayView> device;
         std::optional<QByteArrayView> mountpoint;
+        std::optional<QByteArrayView> fstype;
         // The values that had escapes, undone, in the order met; the last
         // for those of the labels passed over.
-        QByteArray unescaped[5];
+        QByteArray unescaped[6];
 
         std::optional<QByteArrayView>* slotFor(QByteArrayView name)
         {
@@ -32,6 +33,8 @@ struct ScrapeSample
                 return &device;
             if (name == "mountpoint")
                 return &mountpoint;
+            if (name == "fstype")
+                return &fstype;
             return nullptr;
         }
     };

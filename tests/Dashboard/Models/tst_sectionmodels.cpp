@@ -7,6 +7,7 @@
 #include "DiskActivitySampler.h"
 #include "DiskActivitySection.h"
 #include "FakeMachine.h"
+#include "FigureText.h"
 #include "MonitorViewModel.h"
 #include "PressureSection.h"
 #include "ReadingRecord.h"
@@ -16,6 +17,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +33,8 @@ QString rate(quint64 bytesPerSecond)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ReadingFailure)
 
 class tst_SectionModels : public QObject
 {
@@ -49,6 +55,9 @@ private slots:
     void pressureNotAvailable();
     void aSectionNotAvailableSaysWhy_data();
     void aSectionNotAvailableSaysWhy();
+    void anotherMachinesFailures_data();
+    void anotherMachinesFailures();
+    void anOutageIsAGap();
 };
 
 void tst_SectionModels::swap_data()
@@ -291,6 +300,147 @@ void tst_SectionModels::aSectionNotAvailableSaysWhy()
     QVERIFY(m.tick());
     QVERIFY(model->reasonText().isEmpty());
     QCOMPARE(announced.count(), 1);
+}
+
+void tst_SectionModels::anotherMachinesFailures_data()
+{
+    QTest::addColumn<ReadingFailure>("failure");
+    // Empty: every line keeps the figures it had.
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no reply: an outage")
+        << ReadingFailure::outage(QStringLiteral("connection refused")) << QString();
+    QTest::newRow("a reply without the figures")
+        << ReadingFailure::ofRemote(QStringLiteral("not in the reply"))
+        << QStringLiteral("Not available: not in the reply");
+}
+
+void tst_SectionModels::anotherMachinesFailures()
+{
+    // Another machine that stops answering keeps its last figures on every
+    // line for as long as it is silent (the page dims them and says since
+    // when); one whose replies lack a reading says "Not available" there,
+    // and never "on this system" of another machine.
+    QFETCH(ReadingFailure, failure);
+    QFETCH(QString, reason);
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    const auto read = [&] {
+        m.setLoads({25, 50});
+        m.setMemory(16 * GiB, 4 * GiB);
+        m.setSwap(8 * GiB, 6 * GiB);
+        m.setDisk(100 * GiB, 40 * GiB);
+        m.addDiskTraffic(QStringLiteral("sda"), 4096, 0);
+        m.addPressure(5, 1, 2);
+    };
+    const QList<SectionModel*> sections{sectionOf<SwapSection>(view),
+                                        sectionOf<DiskActivitySection>(view),
+                                        sectionOf<PressureSection>(view)};
+    const auto texts = [&] {
+        QStringList t{view.cpuUsageText(), view.memoryText(), view.diskText()};
+        for (const SectionModel* s : sections)
+            t.append(s->text());
+        return t;
+    };
+    const auto reasons = [&] {
+        QStringList t{view.cpuReasonText(), view.memoryReasonText(), view.diskReasonText()};
+        for (const SectionModel* s : sections)
+            t.append(s->reasonText());
+        return t;
+    };
+    read();
+    QVERIFY(m.start());
+    read();
+    QVERIFY(m.tick());
+    const QStringList before = texts();
+    QVERIFY(!before.contains(QStringLiteral("Not available")));
+
+    m.reader->setProcessorTicks(failure);
+    m.reader->setMemory(failure);
+    m.reader->setDisk(failure);
+    m.reader->setDiskCounters(failure);
+    m.reader->setPressure(failure);
+    for (int pass = 0; pass < 2 * ReadingRecord::failuresToUnavailable; ++pass)
+        QVERIFY(m.tick());
+    // A line with a reason reads "Not available" on the page.
+    QCOMPARE(reasons(), QStringList(6, reason));
+    if (reason.isEmpty())
+        QCOMPARE(texts(), before);
+    else
+        QCOMPARE(sectionOf<PressureSection>(view)->text(), QStringLiteral("Not available"));
+}
+
+void tst_SectionModels::anOutageIsAGap()
+{
+    // Another machine busy at 100% through 25 s of silence, at 10% before
+    // and after: the 30 bars show the silent seconds as gaps, said "no
+    // reading", and no bar after them spreads the 25 s over one second;
+    // the 5-minute span has no interval of the silence, nor one above 10%.
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    const ReadingFailure silent = ReadingFailure::outage(QStringLiteral("connection refused"));
+    const auto read = [&](double load) {
+        m.setLoads({load, load});
+        m.setMemory(16 * GiB, 4 * GiB);
+        m.setSwap(8 * GiB, 6 * GiB);
+        m.setDisk(100 * GiB, 40 * GiB);
+        m.addPressure(load, 0, 0);
+    };
+    read(10);
+    QVERIFY(m.start());
+    for (int pass = 0; pass < 3; ++pass) {
+        read(10);
+        QVERIFY(m.tick());
+    }
+    constexpr int outage = 25;
+    for (int pass = 0; pass < outage; ++pass) {
+        read(100); // the machine runs on, unseen
+        m.reader->setProcessorTicks(silent);
+        m.reader->setMemory(silent);
+        m.reader->setDisk(silent);
+        m.reader->setPressure(silent);
+        QVERIFY(m.tick());
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        read(10);
+        QVERIFY(m.tick());
+    }
+
+    const auto gaps = [](const QList<double>& values) {
+        return std::count_if(values.cbegin(), values.cend(),
+                             [](double v) { return std::isnan(v); });
+    };
+    const auto top = [](const QList<double>& values) {
+        double t = 0;
+        for (const double v : values)
+            t = std::max(t, v);
+        return t;
+    };
+    // The first reading after the silence only starts the next load and
+    // share: one more gap there.
+    QCOMPARE(gaps(view.cpuValues()), outage + 1);
+    QCOMPARE(gaps(view.memoryValues()), outage);
+    QCOMPARE(gaps(view.diskValues()), outage);
+    QCOMPARE(gaps(sectionOf<SwapSection>(view)->values()), outage);
+    QCOMPARE(gaps(sectionOf<PressureSection>(view)->cpuValues()), outage + 1);
+    QCOMPARE(top(view.cpuValues()), 10.0);
+    QCOMPARE(std::round(top(sectionOf<PressureSection>(view)->cpuValues())), 10.0);
+    // The bars stand a second apart: the gaps take the silent seconds.
+    const QList<double> times = view.cpuTimes();
+    QCOMPARE(times.size(), view.cpuValues().size());
+    for (qsizetype i = 1; i < times.size(); ++i)
+        QCOMPARE(times[i] - times[i - 1], 1000.0);
+    QCOMPARE(FigureText::barText(view.cpuValues()[5], QString(), 3),
+             QStringLiteral("no reading · 3 s ago"));
+    QVERIFY(FigureText::graphDescription(QStringLiteral("CPU"), view.cpuValues(), QString())
+                .endsWith(QStringLiteral("peak 10.00%")));
+
+    view.setSpan(1);
+    const QList<double> peaks = view.cpuPeaks();
+    QVERIFY(peaks.contains(-1.0));
+    QVERIFY(top(view.cpuValues()) <= 10.0);
+    QVERIFY(top(sectionOf<PressureSection>(view)->cpuValues()) <= 10.5);
 }
 
 QTEST_GUILESS_MAIN(tst_SectionModels)

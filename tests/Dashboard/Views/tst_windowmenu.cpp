@@ -5,6 +5,9 @@
 #include "ContentViewChecks.h"
 #include "UnsavableSettings.h"
 
+#include "FigureText.h"
+#include "MonitorViewModel.h"
+
 using namespace ContentViewChecks;
 using namespace std::chrono_literals;
 
@@ -28,6 +31,7 @@ private slots:
     void ratesInBitsPerSecondEverywhere();
     void theWindowMenuSaysWhenAChoiceIsNotSaved();
     void aboutAndQuit();
+    void theFirstSpanSaysWhatItsReadingsCover();
 };
 
 void tst_WindowMenu::theWindowMenuOpensEveryWayAndGivesTheFocusBack_data()
@@ -454,6 +458,33 @@ void tst_WindowMenu::aboutAndQuit()
     QTRY_VERIFY(isOpen(menu));
     click(w, entryOf(menu, QStringLiteral("Quit")));
     QTRY_COMPARE(quit.count(), 1);
+}
+
+void tst_WindowMenu::theFirstSpanSaysWhatItsReadingsCover()
+{
+    // A machine read every 5 s (a Prometheus server's scrapes): a bar a
+    // reading, so the 30 bars cover 2.5 minutes, and the menu says so; the
+    // bars' ages are their readings'.
+    FakeMachine m;
+    DashboardWindow w(m.monitor.get());
+    QVERIFY(w.show());
+    QVERIFY(m.published(1));
+    for (int pass = 0; pass < 6; ++pass) {
+        m.setLoads({20});
+        QVERIFY(m.passAfter(5000ms));
+    }
+    auto* view = w.root()->findChild<MonitorViewModel*>();
+    QVERIFY(view);
+    const QList<double> times = view->cpuTimes();
+    QVERIFY(times.size() >= 5);
+    QCOMPARE(FigureText::readingAge(times.first(), times.last()), 5 * int(times.size() - 1));
+    auto* menu = w.root()->findChild<QObject*>(QStringLiteral("windowMenu"));
+    QVERIFY(menu);
+    QTest::keyClick(&w.view, Qt::Key_Menu);
+    QTRY_VERIFY(isOpen(menu));
+    QCOMPARE(allTexts(menu).first(), QStringLiteral("Last 2.5 minutes (a bar every 5 s)*"));
+    QTest::keyClick(&w.view, Qt::Key_Escape);
+    QTRY_VERIFY(!isOpen(menu));
 }
 
 QTEST_MAIN(tst_WindowMenu)

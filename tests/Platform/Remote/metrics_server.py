@@ -65,6 +65,21 @@ SEQUENCES = {
              cpu(0, "20") + cpu(1, "20") + MEMORY,
              cpu(0, "30") + cpu(1, "30") + cpu(2, "0") + MEMORY],
     "nocpu": [MEMORY + net(0, 0), MEMORY + net(1000, 0)],
+    # A host's mounts as node_exporter lists them: data file systems, a
+    # bind mount of one of them, and virtual ones.
+    "mounts": [cpu(0, "10") + MEMORY + "".join(
+        'node_filesystem_%s_bytes{device="%s",fstype="%s",mountpoint="%s"} %s\n'
+        % (field, device, fstype, mount, value)
+        for device, fstype, mount, sizes in [
+            ("/dev/vda1", "ext4", "/", (100e9, 40e9, 35e9)),
+            ("/dev/vda2", "vfat", "/boot/efi", (5e8, 4e8, 4e8)),
+            ("/dev/vdb", "xfs", "/srv/data", (2e12, 1.5e12, 1.5e12)),
+            ("/dev/vdb", "xfs", "/srv/data/mirror", (2e12, 1.5e12, 1.5e12)),
+            ("tmpfs", "tmpfs", "/run", (1e9, 9e8, 9e8)),
+            ("overlay", "overlay", "/var/lib/docker/overlay2/ab/merged", (100e9, 40e9, 35e9)),
+            ("/dev/loop3", "squashfs", "/snap/core22/864", (7.7e7, 0, 0)),
+            ("nsfs", "nsfs", "/run/netns/blue", (0, 0, 0))]
+        for field, value in zip(("size", "free", "avail"), sizes))],
     # Values no counter can take, and one series twice with two values.
     "badvalues": [cpu(0, "NaN") + "node_memory_MemTotal_bytes +Inf\n"
                   "node_memory_MemFree_bytes 1\n" + net("-5", "1") +
@@ -334,6 +349,16 @@ class Handler(BaseHTTPRequestHandler):
                 served[path] = i + 1
             if i in (2, 3):
                 self.send_error(503)
+            else:
+                self.reply(FIXTURE)
+        elif path == "/outage":
+            # Answers twice, then closes six connections without a word
+            # (an exporter gone), then answers again.
+            with lock:
+                i = served.get(path, 0)
+                served[path] = i + 1
+            if 2 <= i < 8:
+                self.close_connection = True
             else:
                 self.reply(FIXTURE)
         elif path == "/relapse":

@@ -404,6 +404,9 @@ void tst_PrometheusTextParser::refusesMoreThanAnyHostHas_data()
     QTest::newRow("one disk more")
         << memory + numbered(devices + 1, "node_disk_read_bytes_total", "device")
         << QStringLiteral("more than 4096 disks");
+    QTest::newRow("one file system more")
+        << memory + numbered(devices + 1, "node_filesystem_size_bytes", "mountpoint")
+        << QStringLiteral("more than 4096 file systems");
     // Lines of metrics not read count too: each costs its reading.
     QTest::newRow("as many series as read")
         << memory + numbered(PrometheusTextParser::maxSeries - 5, "go_gc_total", "x") << QString();

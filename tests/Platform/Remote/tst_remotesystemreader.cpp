@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_DECLARE_METATYPE(Credentials)
@@ -49,6 +51,10 @@ private slots:
     void failedReadingsGiveTheirReason_data();
     void failedReadingsGiveTheirReason();
     void asksNodeExporterForTheCollectorsItReads();
+    void anOutageKeepsTheLastFigures();
+    void offersEveryDataFileSystem();
+    void checksTheCertificateAgainstTheMachinesCa_data();
+    void checksTheCertificateAgainstTheMachinesCa();
 
 private:
     QUrl url(const QString& path, int port = 0) const
@@ -260,6 +266,19 @@ void tst_RemoteSystemReader::passesWaitingForAReplyHaveNothingNew()
         QVERIFY(!refused.memory());
         QVERIFY(ended(refused));
     }
+
+    // Through a server that scrapes every 5 s and cannot scrape the host:
+    // an outage, whose readings fail once a scrape (a gap a missed bar),
+    // not at every pass.
+    RemoteSystemReader down(url("/down"), QStringLiteral("db-1:9100"));
+    down.awaitPast();
+    down.pastTaken(std::nullopt, 5.0);
+    QVERIFY(ended(down));
+    QVERIFY(!down.problem().isEmpty());
+    QCOMPARE(down.beginPass(), PassReadings::New);
+    QVERIFY(down.processorTicks().failure().unanswered);
+    QVERIFY(ended(down));
+    QCOMPARE(down.beginPass(), PassReadings::Unchanged);
 }
 
 void tst_RemoteSystemReader::throughPrometheusEachScrapeOnce()
@@ -689,6 +708,122 @@ void tst_RemoteSystemReader::asksNodeExporterForTheCollectorsItReads()
     QUrl own = url(QStringLiteral("/collectors"));
     own.setQuery(QStringLiteral("collect[]=cpu"));
     QCOMPARE(NodeExporterCollectors::ask(own), own);
+}
+
+void tst_RemoteSystemReader::anOutageKeepsTheLastFigures()
+{
+    // The host answers twice, then gives six requests no reply, then
+    // answers: every section's figures stand all along, its last ones,
+    // with no reason of their own (the page dims them and says since when
+    // the host has not answered).
+    const auto reader = std::make_shared<RemoteSystemReader>(url("/outage"));
+    const auto clock = std::make_shared<FakeClock>();
+    Vantora monitor(reader, clock);
+    const auto standing = [&] {
+        return QList<bool>{monitor.cpuAvailable(),
+                           monitor.memoryAvailable(),
+                           monitor.section<SwapSampler>()->snapshot().available,
+                           monitor.diskAvailable(),
+                           monitor.section<DiskActivitySampler>()->snapshot().available,
+                           monitor.section<PressureSampler>()->snapshot().available};
+    };
+    const QList<bool> all(6, true);
+    QSignalSpy problems(reader.get(), &RemoteSystemReader::problemChanged);
+    monitor.startMonitoring();
+    // Until both answers are read.
+    for (int pass = 0; pass < 4 && standing() != all; ++pass) {
+        QVERIFY(QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000));
+        clock->advance(1000ms);
+        QTest::qWaitFor([&] { return standing() == all; }, 2000);
+    }
+    QCOMPARE(standing(), all);
+    const double cpu = monitor.cpuUsage();
+    const quint64 used = monitor.memoryUsed();
+    for (int pass = 0; pass < 10; ++pass) {
+        QVERIFY(QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000));
+        clock->advance(1000ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(standing(), all);
+        QCOMPARE(monitor.cpuReason(), QString());
+        QCOMPARE(monitor.section<PressureSampler>()->snapshot().reason, QString());
+    }
+    // It did fail, and came back.
+    QCOMPARE(problems.count(), 2);
+    QVERIFY(reader->problem().isEmpty());
+    QCOMPARE(monitor.cpuUsage(), cpu);
+    QCOMPARE(monitor.memoryUsed(), used);
+    // The silent passes are gaps in the histories, not readings.
+    const auto gaps = [](const QList<Sample>& history) {
+        return std::count_if(history.cbegin(), history.cend(),
+                             [](const Sample& s) { return std::isnan(s.value()); });
+    };
+    QVERIFY(gaps(monitor.cpuHistory()) >= 4);
+    QVERIFY(gaps(monitor.memoryHistory()) >= 4);
+    QVERIFY(gaps(monitor.diskHistory()) >= 4);
+}
+
+void tst_RemoteSystemReader::offersEveryDataFileSystem()
+{
+    // The File systems menu of another machine: every mount that holds
+    // data, a bind mount and the virtual ones left out, and the chosen
+    // one's figures read.
+    const auto reader = std::make_shared<RemoteSystemReader>(url("/seq/mounts"));
+    const auto clock = std::make_shared<FakeClock>();
+    Vantora monitor(reader, clock);
+    const QStringList data{"/", "/boot/efi", "/srv/data"};
+    monitor.startMonitoring();
+    for (int pass = 0; pass < 3 && monitor.fileSystems() != data; ++pass) {
+        QVERIFY(QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000));
+        clock->advance(1000ms);
+        QTest::qWaitFor([&] { return monitor.fileSystems() == data; }, 2000);
+    }
+    QCOMPARE(monitor.fileSystems(), data);
+    QCOMPARE(monitor.diskTotal(), quint64(100e9));
+
+    monitor.setDiskMountPoint(QStringLiteral("/srv/data"));
+    for (int pass = 0; pass < 3 && monitor.diskTotal() != quint64(2e12); ++pass) {
+        QVERIFY(QTest::qWaitFor([&] { return !reader->fetcher().busy(); }, 20000));
+        clock->advance(1000ms);
+        QTest::qWaitFor([&] { return monitor.diskTotal() == quint64(2e12); }, 2000);
+    }
+    QCOMPARE(monitor.diskTotal(), quint64(2e12));
+    QCOMPARE(monitor.diskFree(), quint64(1.5e12));
+    QVERIFY(monitor.diskAvailable());
+    QCOMPARE(monitor.diskMounted(), true);
+}
+
+void tst_RemoteSystemReader::checksTheCertificateAgainstTheMachinesCa_data()
+{
+    QTest::addColumn<QString>("caFile");  // empty: the system's store
+    QTest::addColumn<QString>("problem"); // empty: answers
+
+    const QString fixtures = QStringLiteral(VANTORA_SOURCE_DIR "/fixtures/");
+    QTest::newRow("the system's store")
+        << QString()
+        << "TLS error: The certificate is self-signed, and untrusted (certificate of "
+           "\"vantora-test-server\")";
+    QTest::newRow("the server's own CA") << fixtures + "test-tls-cert.pem" << QString();
+    QTest::newRow("a file without a certificate")
+        << fixtures + "test-tls-key.pem"
+        << "CA file " + fixtures + "test-tls-key.pem holds no PEM certificate";
+    QTest::newRow("no such file") << fixtures + "none.pem"
+                                  << "CA file " + fixtures + "none.pem: No such file or directory";
+    // Another CA than the server's: checked, and refused.
+    QTest::newRow("another CA") << fixtures + "other-ca.pem"
+                                << "TLS error: The certificate is self-signed, and untrusted "
+                                   "(certificate of \"vantora-test-server\")";
+}
+
+void tst_RemoteSystemReader::checksTheCertificateAgainstTheMachinesCa()
+{
+    QFETCH(QString, caFile);
+    QFETCH(QString, problem);
+    QUrl address = url("/metrics", m_tlsPort);
+    address.setScheme(QStringLiteral("https"));
+    RemoteSystemReader reader(address);
+    reader.fetcher().setCaFile(caFile);
+    QCOMPARE(fetchOnce(reader), problem.isEmpty());
+    QCOMPARE(reader.problem(), problem);
 }
 
 QTEST_GUILESS_MAIN(tst_RemoteSystemReader)

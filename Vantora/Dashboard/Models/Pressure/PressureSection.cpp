@@ -1,5 +1,6 @@
 #include "PressureSection.h"
 
+#include "FigureText.h"
 #include "MonitorViewModel.h"
 #include "PressureSampler.h"
 #include "SeriesMath.h"
@@ -33,8 +34,11 @@ void PressureSection::readFigures()
     const PressureSnapshot none;
     const PressureSnapshot& pressure =
         monitor() ? monitor()->section<PressureSampler>()->snapshot() : none;
+    // Another machine's reply without pressure says nothing of that
+    // system: plainly "Not available", with the reply's reason beside it.
     if (view().sampled() && !pressure.available)
-        setText(QStringLiteral("Not available on this system"));
+        setText(pressure.remote ? FigureText::notAvailable()
+                                : QStringLiteral("Not available on this system"));
     else
         setText(QStringLiteral("CPU: %1  Memory: %2  I/O: %3")
                     .arg(percentText(pressure.cpu), percentText(pressure.memory),

@@ -3,7 +3,8 @@
 #include "SectionModel.h"
 
 // The Pressure box: "CPU: 3%  Memory: 0%  I/O: 12%", or "Not available on
-// this system", and the three shares' histories, read at one time.
+// this system" ("Not available" of another machine), and the three shares'
+// histories, read at one time.
 class PressureSection : public SectionModel
 {
     Q_OBJECT

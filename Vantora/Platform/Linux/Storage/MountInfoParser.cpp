@@ -1,5 +1,7 @@
 #include "MountInfoParser.h"
 
+#include "FileSystemType.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -104,18 +106,7 @@ std::optional<std::vector<Mount>> mounts(QByteArrayView text)
 
 bool MountInfoParser::holdsData(QByteArrayView type)
 {
-    static constexpr std::array<QByteArrayView, 40> leftOut = {
-        "autofs",      "binfmt_misc", "bpf",           "cgroup",
-        "cgroup2",     "configfs",    "debugfs",       "devpts",
-        "devtmpfs",    "efivarfs",    "erofs",         "fusectl",
-        "hugetlbfs",   "mqueue",      "nfsd",          "nsfs",
-        "overlay",     "proc",        "pstore",        "ramfs",
-        "rootfs",      "rpc_pipefs",  "securityfs",    "selinuxfs",
-        "squashfs",    "sysfs",       "tmpfs",         "tracefs",
-        "devfs",       "usbfs",       "xenfs",         "smackfs",
-        "apparmorfs",  "ipathfs",     "resctrl",       "fuse.gvfsd-fuse",
-        "fuse.portal", "fuse.lxcfs",  "fuse.snapfuse", "fuse.xdg-document-portal"};
-    return !type.isEmpty() && std::find(leftOut.cbegin(), leftOut.cend(), type) == leftOut.cend();
+    return FileSystemType::holdsData(type);
 }
 
 std::optional<QSet<QByteArray>> MountInfoParser::mountPoints(QByteArrayView text)
