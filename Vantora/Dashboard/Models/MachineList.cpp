@@ -242,7 +242,7 @@ void MachineList::onChecked(const MachineService::CheckOutcome& outcome)
     if (!outcome.problem.isEmpty())
         return;
     if (!outcome.address.isEmpty()) {
-        add({outcome.address}, credentials);
+        add({MachineAddress::ofHost(outcome.address, outcome.nodename)}, credentials);
         return;
     }
     m_offered->setOffered(outcome.offered);

@@ -42,6 +42,8 @@ public:
         QString problem; // a short phrase: "connection refused"
         QString address;
         QList<Offered> offered;
+        // node_exporter's name of its host (node_uname_info), if it gave one.
+        QString nodename;
     };
     // The machine picked, as its requests go.
     struct Status

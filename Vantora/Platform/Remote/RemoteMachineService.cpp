@@ -94,11 +94,12 @@ QString RemoteMachineService::check(const QString& text, const MachineCredential
     connect(m_check, &MetricsFetcher::failed, this,
             [this](const QString& problem) { hostEnded(problem); });
     connect(m_check, &MetricsFetcher::fetched, this, [this, address](const QByteArray& body) {
-        if (!PrometheusTextParser::parse(body).fromNodeExporter) {
+        const NodeReading reading = PrometheusTextParser::parse(body);
+        if (!reading.fromNodeExporter) {
             hostEnded(QStringLiteral("not node_exporter's metrics"));
             return;
         }
-        endCheck({{}, address, {}});
+        endCheck({{}, address, {}, reading.nodename});
     });
     connect(m_server, &MetricsFetcher::failed, this, [this] { serverEnded({}); });
     connect(m_server, &MetricsFetcher::fetched, this, [this, server](const QByteArray& body) {
