@@ -20,9 +20,11 @@
 // ends. Each line starts with the monotonic clock's time (CLOCK_MONOTONIC,
 // in seconds) when the pass began, for scripts that line the passes up with
 // their own readings. Then come swap in bytes, the disks' read and
-// write rates in bytes per second, in total and per disk, and the pressure
-// shares in percent. It ends with what the figures were worked out from,
-// for comparing two sources over the same seconds:
+// write rates in bytes per second, in total and per disk, the pressure
+// shares in percent, how many gaps (passes of another machine's silence)
+// the CPU, memory and disk histories hold, and whether each section's
+// figures stand (1) or read "Not available" (0). It ends with what the figures were worked out
+// from, for comparing two sources over the same seconds:
 //
 //   | reading K at T busy B total N | network at T IF:RX/TX...
 //
@@ -70,6 +72,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -203,6 +206,11 @@ private:
 
 void print(const Vantora& m, const RecordingReader& reader, double began)
 {
+    // Passes without a reading (another machine silent) in a history.
+    const auto gaps = [](const QList<Sample>& history) {
+        return static_cast<long long>(std::count_if(history.cbegin(), history.cend(),
+                                                    [](const Sample& s) { return s.isGap(); }));
+    };
     quint64 rx = 0, tx = 0;
     QString interfaces;
     for (const NetworkStat& s : m.networkStats()) {
@@ -240,13 +248,17 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
         "t %.6f cpu %.2f [%s ] mem used %llu free %llu total %llu | disk used %llu free %llu "
         "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
         "net %lld | swap used %llu free %llu total %llu | diskio read %llu write %llu B/s%s | "
-        "%s | reading %llu at %.6f busy %llu total %llu | network at %.6f%s\n",
+        "%s | gaps cpu %lld mem %lld disk %lld | stands cpu %d mem %d disk %d pressure %d | "
+        "reading %llu at %.6f busy %llu total %llu | network at %.6f%s\n",
         began, m.cpuUsage(), qPrintable(cores), m.memoryUsed(), m.memoryFree(), m.memoryTotal(),
         m.diskUsed(), m.diskFree(), m.diskTotal(), rx, tx, qPrintable(interfaces),
         m.cpuHistory().size(), m.memoryHistory().size(), m.diskHistory().size(),
         m.networkHistory().size(), m.section<SwapSampler>()->snapshot().used,
         m.section<SwapSampler>()->snapshot().free, m.section<SwapSampler>()->snapshot().total, read,
-        written, qPrintable(disks), qPrintable(pressure), ticks.count, ticks.at, ticks.busy,
+        written, qPrintable(disks), qPrintable(pressure), gaps(m.cpuHistory()),
+        gaps(m.memoryHistory()), gaps(m.diskHistory()), int(m.cpuAvailable()),
+        int(m.memoryAvailable()), int(m.diskAvailable()),
+        int(m.section<PressureSampler>()->snapshot().available), ticks.count, ticks.at, ticks.busy,
         ticks.total, network.at, qPrintable(counters));
 }
 

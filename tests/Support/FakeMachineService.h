@@ -53,6 +53,12 @@ public:
         kept.append({key, credentials});
     }
     bool credentialsKept() const override { return m_kept; }
+    // What trust() was given, in order.
+    QList<std::pair<QString, QString>> trusted;
+    void trust(const QString& key, const QString& caFile) override
+    {
+        trusted.append({key, caFile});
+    }
     // The secret store failed, once.
     void loseStore()
     {

@@ -16,6 +16,9 @@ const QString settingsKey = QStringLiteral("machines/addresses");
 // "password URL" or "token URL" for each address read that asks for
 // credentials; the credentials themselves are never here.
 const QString authenticationKey = QStringLiteral("machines/authentication");
+// "URL PATH" for each address read whose server's certificate is checked
+// against a CA file of its own.
+const QString caFilesKey = QStringLiteral("machines/caFiles");
 
 MachineCredentials::Kind kindOf(int authentication)
 {
@@ -57,6 +60,17 @@ MachineList::MachineList(std::unique_ptr<MachineService> service, QObject* paren
             std::any_of(m_addresses.cbegin(), m_addresses.cend(),
                         [&](const QString& a) { return MachineAddress::readFrom(a) == key; }))
             m_kinds.insert(key, kind);
+    }
+    for (const QString& line : settings.value(caFilesKey).toStringList()) {
+        const qsizetype space = line.indexOf(u' ');
+        const QString key = line.left(space);
+        const QString path = line.mid(space + 1);
+        if (space > 0 && !path.isEmpty() &&
+            std::any_of(m_addresses.cbegin(), m_addresses.cend(),
+                        [&](const QString& a) { return MachineAddress::readFrom(a) == key; })) {
+            m_caFiles.insert(key, path);
+            m_service->trust(key, path);
+        }
     }
     m_monitor = m_local;
 
@@ -196,10 +210,10 @@ void MachineList::updateStatus()
 }
 
 void MachineList::tryAdd(const QString& text, int authentication, const QString& user,
-                         const QString& secret)
+                         const QString& secret, const QString& caFile)
 {
     cancelCheck();
-    const MachineCredentials credentials{kindOf(authentication), user, secret};
+    const MachineCredentials credentials{kindOf(authentication), user, secret, caFile.trimmed()};
     startedCheck(m_service->check(text, credentials), credentials);
 }
 
@@ -209,7 +223,8 @@ void MachineList::giveCredentials(const QString& address, int authentication, co
     cancelCheck();
     if (!m_addresses.contains(address))
         return;
-    const MachineCredentials credentials{kindOf(authentication), user, secret};
+    const MachineCredentials credentials{kindOf(authentication), user, secret,
+                                         m_caFiles.value(MachineAddress::readFrom(address))};
     startedCheck(m_service->checkCredentials(address, credentials), credentials);
 }
 
@@ -227,7 +242,7 @@ void MachineList::onChecked(const MachineService::CheckOutcome& outcome)
     if (!outcome.problem.isEmpty())
         return;
     if (!outcome.address.isEmpty()) {
-        add({outcome.address}, credentials);
+        add({MachineAddress::ofHost(outcome.address, outcome.nodename)}, credentials);
         return;
     }
     m_offered->setOffered(outcome.offered);
@@ -323,7 +338,16 @@ void MachineList::add(const QStringList& addresses, const MachineCredentials& cr
         m_kinds.insert(key, credentials.kind);
         m_service->keep(key, credentials);
     }
-    if (grew || kindChanged)
+    // The CA file goes with the address read as the credentials do.
+    const bool caChanged = m_caFiles.value(key) != credentials.caFile;
+    if (caChanged) {
+        if (credentials.caFile.isEmpty())
+            m_caFiles.remove(key);
+        else
+            m_caFiles.insert(key, credentials.caFile);
+        m_service->trust(key, credentials.caFile);
+    }
+    if (grew || kindChanged || caChanged)
         save();
     if (grew)
         emit machinesChanged();
@@ -375,6 +399,10 @@ void MachineList::remove(const QString& address)
                      [&](const QString& a) { return MachineAddress::readFrom(a) == key; }) &&
         m_kinds.remove(key))
         m_service->keep(key, {});
+    if (std::none_of(m_addresses.cbegin(), m_addresses.cend(),
+                     [&](const QString& a) { return MachineAddress::readFrom(a) == key; }) &&
+        m_caFiles.remove(key))
+        m_service->trust(key, {});
     save();
     emit machinesChanged();
     if (m_current == address)
@@ -393,4 +421,12 @@ void MachineList::save() const
         settings.remove(authenticationKey);
     else
         settings.setValue(authenticationKey, authentication);
+    QStringList caFiles;
+    for (auto it = m_caFiles.cbegin(); it != m_caFiles.cend(); ++it)
+        caFiles.append(it.key() + u' ' + it.value());
+    caFiles.sort();
+    if (caFiles.isEmpty())
+        settings.remove(caFilesKey);
+    else
+        settings.setValue(caFilesKey, caFiles);
 }

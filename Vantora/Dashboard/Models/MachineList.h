@@ -125,9 +125,13 @@ public:
     // that too, it says what went wrong in checkProblem and saves nothing.
     // The credentials, if any, go with both requests and with every one
     // made for the machine once added; with credentials, a host typed
-    // without a scheme is read over https.
+    // without a scheme is read over https. caFile: the PEM file of the
+    // private CA that the server's certificate is checked against, for the
+    // check and, kept in the settings, for every request after; empty for
+    // the system's store.
     Q_INVOKABLE void tryAdd(const QString& text, int authentication = NoAuthentication,
-                            const QString& user = {}, const QString& secret = {});
+                            const QString& user = {}, const QString& secret = {},
+                            const QString& caFile = {});
     // New credentials for a machine in the list, checked the same way
     // before they are kept; says added() when they served.
     Q_INVOKABLE void giveCredentials(const QString& address, int authentication,
@@ -189,4 +193,7 @@ private:
     // By the address read (MachineAddress::readFrom): the kind of
     // credentials its server asks for, as the settings keep it.
     QHash<QString, MachineCredentials::Kind> m_kinds;
+    // By the address read: the CA file its certificates are checked
+    // against, as the settings keep it.
+    QHash<QString, QString> m_caFiles;
 };

@@ -5,6 +5,7 @@
 #include "SpanBars.h"
 
 #include <algorithm>
+#include <cmath>
 
 ProcessorListModel::ProcessorListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -151,9 +152,12 @@ int ProcessorListModel::rowCount(const QModelIndex& parent) const
 QString ProcessorListModel::label(int row) const
 {
     const Row& r = current(row);
-    return r.online ? FigureText::processorLabel(r.number,
-                                                 r.values.isEmpty() ? 0.0 : r.values.constLast())
-                    : FigureText::offlineLabel(r.number);
+    // The newest reading: a gap (NaN, a machine silent) is none.
+    const auto newest =
+        std::find_if(r.values.crbegin(), r.values.crend(), [](double v) { return !std::isnan(v); });
+    return r.online
+               ? FigureText::processorLabel(r.number, newest == r.values.crend() ? 0.0 : *newest)
+               : FigureText::offlineLabel(r.number);
 }
 
 ProcessorListModel::Bars ProcessorListModel::bars(int row) const

@@ -48,7 +48,8 @@ Dialog {
         else if (offered.total > 0)
             machines.addTicked();
         else
-            machines.tryAdd(address.text, authentication.currentIndex, user.text, secret());
+            machines.tryAdd(address.text, authentication.currentIndex, user.text, secret(),
+                            caFile.visible ? caFile.text : "");
     }
 
     function secret(): string {
@@ -192,7 +193,8 @@ Dialog {
             readonly property real labelWidth: Math.max(authenticationLabel.implicitWidth,
                                                         userLabel.implicitWidth,
                                                         passwordLabel.implicitWidth,
-                                                        tokenLabel.implicitWidth)
+                                                        tokenLabel.implicitWidth,
+                                                        caFileLabel.implicitWidth)
             readonly property real fieldWidth: width - labelWidth - columnSpacing
 
             Label {
@@ -296,6 +298,28 @@ Dialog {
                 echoMode: TextInput.Password
                 inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 Accessible.name: "Bearer token"
+                onAccepted: dialog.submit()
+            }
+            Label {
+                id: caFileLabel
+
+                // A certificate is checked over https alone.
+                visible: dialog.credentialsFor === ""
+                         && address.text.trim().toLowerCase().startsWith("https://")
+                width: credentials.labelWidth
+                text: "CA file:"
+                font.pixelSize: Theme.size(12)
+            }
+            TextField {
+                id: caFile
+
+                objectName: "machineCaFile"
+                visible: caFileLabel.visible
+                width: credentials.fieldWidth
+                selectByMouse: true
+                placeholderText: "The system's certificates"
+                Accessible.name: "CA file"
+                Accessible.description: "A PEM file of the private certificate authority to check the server's certificate against"
                 onAccepted: dialog.submit()
             }
         }

@@ -8,7 +8,8 @@
 // How a machine is known by its address text, the one the settings keep:
 // its node_exporter's URL ("http://db-1:9100/metrics"), or a Prometheus
 // server's with the instance and its host name in the fragment
-// ("http://prom:9090#instance=db-1%3A9100&nodename=db-1").
+// ("http://prom:9090#instance=db-1%3A9100&nodename=db-1"), node_exporter's
+// with its host name when it gave one ("http://10.0.0.7:9100/metrics#nodename=db-1").
 class MachineAddress
 {
 public:
@@ -19,6 +20,9 @@ public:
         QString nodename;
     };
     static Parts partsOf(const QString& address);
+    // The address of node_exporter's metrics with its host's name; the
+    // address alone without one.
+    static QString ofHost(const QString& metrics, const QString& nodename);
     // The address of an instance that the Prometheus server scrapes.
     static QString ofInstance(const QUrl& server, const QString& instance, const QString& nodename);
     // The address of what the user typed ("host", "host:port", a full URL),
@@ -30,7 +34,9 @@ public:
     // The address that is read: node_exporter's, or the Prometheus
     // server's for each of its instances. Credentials are kept by it.
     static QString readFrom(const QString& address);
-    // How the machine is named to the user: "db-1:9200", or
-    // "db-1 (via prom)" through a Prometheus server.
+    // How the machine is named to the user: by its host's name with the
+    // address beside it, "db-1 (10.0.0.7:9100)" ("db-1:9200" when
+    // node_exporter gave no name), or "db-1 (via prom)" through a
+    // Prometheus server.
     static QString displayName(const QString& address);
 };

@@ -18,6 +18,10 @@ struct MachineCredentials
     Kind kind = Kind::None;
     QString user;
     QString secret; // the password or the token
+    // The PEM file of the certificate authority that the server's
+    // certificate is checked against (a private CA); empty for the
+    // system's store. Not a secret: kept in the settings.
+    QString caFile;
 
     bool empty() const { return kind == Kind::None; }
 

@@ -42,6 +42,8 @@ public:
         QString problem; // a short phrase: "connection refused"
         QString address;
         QList<Offered> offered;
+        // node_exporter's name of its host (node_uname_info), if it gave one.
+        QString nodename;
     };
     // The machine picked, as its requests go.
     struct Status
@@ -104,6 +106,14 @@ public:
     // False once the secret store has failed to keep or give credentials:
     // those given last for the run only.
     virtual bool credentialsKept() const = 0;
+    // The CA file that the certificate of the address read's server is
+    // checked against (MachineCredentials::caFile), for the run; empty:
+    // the system's store. The machine picked takes it if it is its.
+    virtual void trust(const QString& key, const QString& caFile)
+    {
+        Q_UNUSED(key);
+        Q_UNUSED(caFile);
+    }
 
     // The reader of the machine at that address, which the service follows
     // from now on instead of the one picked before (whose reader lasts as

@@ -15,6 +15,18 @@ MachineAddress::Parts MachineAddress::partsOf(const QString& address)
             fragment.queryItemValue(QStringLiteral("nodename"), QUrl::FullyDecoded)};
 }
 
+QString MachineAddress::ofHost(const QString& metrics, const QString& nodename)
+{
+    if (nodename.isEmpty())
+        return metrics;
+    QUrlQuery fragment;
+    fragment.addQueryItem(QStringLiteral("nodename"),
+                          QString::fromLatin1(QUrl::toPercentEncoding(nodename)));
+    QUrl url(metrics);
+    url.setFragment(fragment.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url.toString(QUrl::FullyEncoded);
+}
+
 QString MachineAddress::ofInstance(const QUrl& server, const QString& instance,
                                    const QString& nodename)
 {
@@ -53,6 +65,9 @@ QString MachineAddress::displayName(const QString& address)
 {
     const Parts parts = partsOf(address);
     if (parts.instance.isEmpty())
-        return MetricsAddress::displayName(parts.url);
+        return parts.nodename.isEmpty()
+                   ? MetricsAddress::displayName(parts.url)
+                   : QStringLiteral("%1 (%2)").arg(parts.nodename,
+                                                   MetricsAddress::displayName(parts.url));
     return QStringLiteral("%1 (via %2)").arg(parts.nodename, parts.url.host());
 }

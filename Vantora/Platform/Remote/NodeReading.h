@@ -26,6 +26,8 @@ struct NodeReading
     // more series, interfaces or devices than any host has. Empty otherwise.
     QString problem;
 
+    // The host's name as node_uname_info gives it; empty without.
+    QString nodename;
     std::optional<std::vector<ProcessorTicks>> processors;
     std::optional<MemoryReading> memory;
     std::optional<quint64> swapTotalBytes;

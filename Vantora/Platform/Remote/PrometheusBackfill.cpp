@@ -22,6 +22,7 @@ void PrometheusBackfill::ask(const QUrl& url,
         m_fetcher->deleteLater();
     m_fetcher = new MetricsFetcher(url, this);
     m_fetcher->setAuthorization(m_authorization);
+    m_fetcher->setCaFile(m_caFile);
     connect(m_fetcher, &MetricsFetcher::fetched, this, answered);
     connect(m_fetcher, &MetricsFetcher::failed, this, &PrometheusBackfill::fail);
     m_fetcher->fetch();

@@ -33,6 +33,8 @@ public:
     // The Authorization header of every request (MetricsFetcher's), or
     // empty for none; never logged.
     void setAuthorization(const QByteArray& value) { m_authorization = value; }
+    // The CA file of every request (MetricsFetcher's), or empty.
+    void setCaFile(const QString& path) { m_caFile = path; }
     void start();
 
     const QList<PastReading>& readings() const { return m_readings; }
@@ -60,6 +62,7 @@ private:
     QString m_instance;
     QByteArray m_authorization;
     MetricsFetcher* m_fetcher = nullptr;
+    QString m_caFile;
     QList<PrometheusRange::Range> m_ranges;
     qsizetype m_asked = 0;
     QList<PrometheusRange::Step> m_steps;

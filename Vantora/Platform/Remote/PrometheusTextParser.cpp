@@ -273,6 +273,7 @@ struct Gathered
     bool processorsSpoilt = false;
     Slot memTotal, memFree, memAvailable, inactive, swapTotal, swapFree;
     std::map<QString, FileSystemSlots> fileSystems;
+    QString nodename;
     std::map<QString, PairSlots> network;
     // The other resources' own gatherings, each with its part.
     std::vector<std::pair<const RemotePart*, std::unique_ptr<RemotePart::Gathering>>> parts;
@@ -295,6 +296,7 @@ struct Gathered
         Processor,
         Memory,
         FileSystem,
+        Uname,
         Received,
         Sent,
         FirstPart
@@ -309,6 +311,8 @@ struct Gathered
             return Memory;
         if (name.startsWith("node_filesystem_"))
             return FileSystem;
+        if (name == "node_uname_info")
+            return Uname;
         if (name == "node_network_receive_bytes_total")
             return Received;
         if (name == "node_network_transmit_bytes_total")
@@ -333,6 +337,10 @@ struct Gathered
             return;
         case FileSystem:
             takeFileSystem(s);
+            return;
+        case Uname:
+            if (s.labels.nodename)
+                nodename = QString::fromUtf8(*s.labels.nodename);
             return;
         case Received:
             takeInterface(s, &PairSlots::first);
@@ -509,6 +517,7 @@ NodeReading PrometheusTextParser::parse(QByteArrayView text)
         reading.problem = QStringLiteral("more than %1 %2").arg(limit).arg(gathered.tooMany);
         return reading;
     }
+    reading.nodename = gathered.nodename;
     reading.processors = gathered.processorReading();
     reading.memory = gathered.memoryReading();
     reading.swapTotalBytes = bytes(gathered.swapTotal);

@@ -87,16 +87,19 @@ QString RemoteMachineService::check(const QString& text, const MachineCredential
     // within one request's time limit, not two.
     const QString address = url->toString();
     startCheck(*url, credentials);
+    m_check->setCaFile(given.caFile);
     m_server = new MetricsFetcher(PrometheusQuery::instancesUrl(server), this);
     m_server->setAuthorization(credentials.authorization());
+    m_server->setCaFile(given.caFile);
     connect(m_check, &MetricsFetcher::failed, this,
             [this](const QString& problem) { hostEnded(problem); });
     connect(m_check, &MetricsFetcher::fetched, this, [this, address](const QByteArray& body) {
-        if (!PrometheusTextParser::parse(body).fromNodeExporter) {
+        const NodeReading reading = PrometheusTextParser::parse(body);
+        if (!reading.fromNodeExporter) {
             hostEnded(QStringLiteral("not node_exporter's metrics"));
             return;
         }
-        endCheck({{}, address, {}});
+        endCheck({{}, address, {}, reading.nodename});
     });
     connect(m_server, &MetricsFetcher::failed, this, [this] { serverEnded({}); });
     connect(m_server, &MetricsFetcher::fetched, this, [this, server](const QByteArray& body) {
@@ -133,6 +136,7 @@ QString RemoteMachineService::checkCredentials(const QString& address,
     const MachineAddress::Parts parts = MachineAddress::partsOf(address);
     startCheck(parts.instance.isEmpty() ? parts.url : PrometheusQuery::instancesUrl(parts.url),
                credentials);
+    m_check->setCaFile(m_caFiles.value(MachineAddress::readFrom(address)));
     connect(m_check, &MetricsFetcher::failed, this, [this](const QString& problem) {
         endCheck({problem, {}, {}});
     });
@@ -214,6 +218,18 @@ void RemoteMachineService::keep(const QString& key, const MachineCredentials& gi
     applyCredentials(key);
 }
 
+void RemoteMachineService::trust(const QString& key, const QString& caFile)
+{
+    if (caFile.isEmpty())
+        m_caFiles.remove(key);
+    else
+        m_caFiles.insert(key, caFile);
+    if (m_reader && m_key == key && m_reader->fetcher().caFile() != caFile) {
+        m_reader->fetcher().setCaFile(caFile);
+        emit statusChanged();
+    }
+}
+
 std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
                                                          MachineCredentials::Kind kind)
 {
@@ -232,6 +248,7 @@ std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
     m_key = MachineAddress::readFrom(address);
     const MachineAddress::Parts parts = MachineAddress::partsOf(address);
     m_reader = std::make_shared<RemoteSystemReader>(parts.url, parts.instance);
+    m_reader->fetcher().setCaFile(m_caFiles.value(m_key));
     connect(m_reader.get(), &RemoteSystemReader::fetchEnded, this, &MachineService::statusChanged);
     connect(m_reader.get(), &RemoteSystemReader::answeredChanged, this,
             &MachineService::statusChanged);
@@ -288,6 +305,7 @@ void RemoteMachineService::askWhyDown()
         return;
     m_targets = new MetricsFetcher(PrometheusTargets::activeTargetsUrl(m_reader->url()), this);
     m_targets->setAuthorization(m_reader->credentials().authorization());
+    m_targets->setCaFile(m_reader->fetcher().caFile());
     const QString instance = m_reader->instance();
     connect(m_targets, &MetricsFetcher::fetched, this, [this, instance](const QByteArray& body) {
         toldWhyDown(PrometheusTargets::scrapeError(body, instance).value_or(QString()));
@@ -333,6 +351,7 @@ void RemoteMachineService::startFill()
     if (!m_fill || m_fillStarted || !m_reader || m_reader->held())
         return;
     m_fill->setAuthorization(m_reader->credentials().authorization());
+    m_fill->setCaFile(m_reader->fetcher().caFile());
     m_fill->start();
     m_fillStarted = true;
 }

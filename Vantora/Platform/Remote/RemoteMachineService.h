@@ -32,6 +32,7 @@ public:
     bool checking() const override { return m_check || m_server; }
 
     void keep(const QString& key, const MachineCredentials& credentials) override;
+    void trust(const QString& key, const QString& caFile) override;
     bool credentialsKept() const override;
 
     std::shared_ptr<SystemReader> pick(const QString& address,
@@ -93,6 +94,9 @@ private:
     // and the credentials known in this run.
     QHash<QString, Credentials::Kind> m_kinds;
     QHash<QString, Credentials> m_credentials;
+    // By the address read: the CA files its certificates are checked
+    // against.
+    QHash<QString, QString> m_caFiles;
     // The keys whose credentials are being read from the secret store.
     QStringList m_reading;
     // Says the secret store's trouble and the server's scrape errors.

@@ -19,9 +19,10 @@ struct ScrapeSample
         std::optional<QByteArrayView> device;
         std::optional<QByteArrayView> mountpoint;
         std::optional<QByteArrayView> fstype;
+        std::optional<QByteArrayView> nodename;
         // The values that had escapes, undone, in the order met; the last
         // for those of the labels passed over.
-        QByteArray unescaped[6];
+        QByteArray unescaped[7];
 
         std::optional<QByteArrayView>* slotFor(QByteArrayView name)
         {
@@ -35,6 +36,8 @@ struct ScrapeSample
                 return &mountpoint;
             if (name == "fstype")
                 return &fstype;
+            if (name == "nodename")
+                return &nodename;
             return nullptr;
         }
     };

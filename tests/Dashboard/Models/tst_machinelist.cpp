@@ -39,6 +39,7 @@ private slots:
     void showsAndForgetsMachines();
     void passesOverWhatItDidNotWrite();
     void addsInstancesOfAPrometheusServer();
+    void namesAHostByItsNodenameEitherWay();
     void saysHowTheMachineShownAnswers_data();
     void saysHowTheMachineShownAnswers();
     void addsWithCredentials_data();
@@ -284,6 +285,39 @@ void tst_MachineList::addsInstancesOfAPrometheusServer()
     QTest::qWait(0);
     QCOMPARE(list.localMonitor()->cpuHistory().size(), localHistory);
     QCOMPARE(list.names(), QStringList{QStringLiteral("db-2 (via prom)")});
+}
+
+void tst_MachineList::namesAHostByItsNodenameEitherWay()
+{
+    // The same host read directly and through a Prometheus server is named
+    // by node_exporter's name of it both ways, its address beside; one
+    // whose node_exporter gives no name goes by its address.
+    Rig rig;
+    const QString direct = QStringLiteral("http://169.254.70.2:9100/metrics");
+    rig.list.tryAdd(direct);
+    rig.service->finishCheck({{}, direct, {}, QStringLiteral("pf1")});
+    const QString via =
+        MachineAddress::ofInstance(QUrl(QStringLiteral("http://127.0.0.1:9090")),
+                                   QStringLiteral("169.254.70.2:9100"), QStringLiteral("pf1"));
+    rig.list.tryAdd(QStringLiteral("http://127.0.0.1:9090"));
+    rig.service->finishCheck(
+        {{}, {}, {{via, QStringLiteral("169.254.70.2:9100"), QStringLiteral("pf1")}}});
+    rig.list.addOffered({QStringLiteral("169.254.70.2:9100")});
+    add(rig, m_machine);
+    const QStringList names{QStringLiteral("pf1 (169.254.70.2)"),
+                            QStringLiteral("pf1 (via 127.0.0.1)"),
+                            QStringLiteral("127.0.0.1:9200")};
+    QCOMPARE(rig.list.names().size(), 3);
+    QCOMPARE(rig.list.names()[0], names[0]);
+    QCOMPARE(rig.list.names()[2], names[2]);
+    QVERIFY(rig.list.names()[1].startsWith(names[1]));
+    // Read from the settings, the same names; the one read directly still
+    // at its metrics.
+    Rig again;
+    QCOMPARE(again.list.names()[0], names[0]);
+    again.list.pick(again.list.addresses()[0]);
+    QCOMPARE(again.service->picked, again.list.addresses()[0]);
+    QCOMPARE(MachineAddress::readFrom(again.list.addresses()[0]), direct);
 }
 
 void tst_MachineList::saysHowTheMachineShownAnswers_data()

@@ -402,6 +402,8 @@ void tst_SectionModels::anOutageIsAGap()
         m.reader->setPressure(silent);
         QVERIFY(m.tick());
     }
+    // A processor's label keeps its last reading through the gap.
+    QCOMPARE(view.processors()->label(0), QStringLiteral("0 - 10.00%"));
     for (int pass = 0; pass < 3; ++pass) {
         read(10);
         QVERIFY(m.tick());

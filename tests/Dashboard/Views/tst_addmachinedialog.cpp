@@ -15,6 +15,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -37,6 +38,7 @@ private slots:
     void ticksAFewAtOnce();
     void listsManyToPickFrom();
     void aFailedCheckIsToldAndAddIsTheDefault();
+    void aPrivateCaGoesWithTheMachine();
     void cleanupTestCase();
 
 private:
@@ -457,6 +459,44 @@ void tst_AddMachineDialog::aFailedCheckIsToldAndAddIsTheDefault()
     QVERIFY(add->property("highlighted").toBool());
     QVERIFY(add->mapToScene({}).x() < cancel->mapToScene({}).x());
     QCOMPARE(add->nextItemInFocusChain(true), cancel);
+}
+
+void tst_AddMachineDialog::aPrivateCaGoesWithTheMachine()
+{
+    // Typed in the dialog, the CA file goes with the check, is kept in the
+    // settings by the address read, and is given to the service again at
+    // the next start.
+    Rig rig(m_engine);
+    QVERIFY(rig.window && QTest::qWaitForWindowExposed(rig.window.get()));
+    QMetaObject::invokeMethod(rig.dialog(), "open");
+    QTRY_VERIFY(rig.dialog()->property("opened").toBool());
+    // Asked for over https alone, where a certificate is checked.
+    QQuickItem* caFile = rig.item("machineCaFile");
+    QVERIFY(caFile && !caFile->isVisible());
+    rig.item("machineAddress")->forceActiveFocus();
+    for (const char c : QByteArrayLiteral("https://db-1:9100"))
+        QTest::keyClick(rig.window.get(), c);
+    QTRY_VERIFY(caFile->isVisible());
+    const QString path = QStringLiteral("/etc/ssl/private-ca/root ca.pem");
+    caFile->setProperty("text", path);
+    QTest::keyClick(rig.window.get(), Qt::Key_Return);
+    QVERIFY(rig.list.checking());
+    QCOMPARE(rig.service->checkedCredentials.caFile, path);
+    const QString address = QStringLiteral("https://db-1:9100/metrics");
+    rig.service->finishCheck({{}, address, {}});
+    QCOMPARE(rig.list.addresses(), QStringList{address});
+    const QString key = MachineAddress::readFrom(address);
+    QCOMPARE(rig.service->trusted, (QList<std::pair<QString, QString>>{{key, path}}));
+    QCOMPARE(QSettings().value(QStringLiteral("machines/caFiles")).toStringList(),
+             QStringList{key + u' ' + path});
+
+    auto* again = new FakeMachineService;
+    MachineList next{std::unique_ptr<MachineService>(again)};
+    QCOMPARE(again->trusted, (QList<std::pair<QString, QString>>{{key, path}}));
+    // Gone with its machine.
+    next.remove(address);
+    QCOMPARE(again->trusted.last(), (std::pair<QString, QString>{key, QString()}));
+    QVERIFY(!QSettings().contains(QStringLiteral("machines/caFiles")));
 }
 
 void tst_AddMachineDialog::cleanupTestCase()

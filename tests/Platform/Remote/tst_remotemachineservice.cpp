@@ -187,6 +187,8 @@ void tst_RemoteMachineService::checks()
     QVERIFY(!service->checking());
     QCOMPARE(outcome->problem, problem);
     QCOMPARE(outcome->address, machine ? text : QString());
+    // node_exporter's name of its host, for the machine's name.
+    QCOMPARE(outcome->nodename, machine ? QStringLiteral("vm") : QString());
     QStringList pairs;
     for (const MachineService::Offered& o : outcome->offered) {
         pairs << o.instance << o.nodename;
