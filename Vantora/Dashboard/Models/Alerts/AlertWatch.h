@@ -1,0 +1,139 @@
+#pragma once
+
+#include "AlertCondition.h"
+#include "AlertEngine.h"
+#include "MachineList.h"
+#include "SettingsWriter.h"
+#include "Vantora.h"
+
+#include <QHash>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AlertNotices;
+class DesktopNotifier;
+
+// The user's alert conditions at work in the window: read from the
+// settings when made (all off until the user turns one on), written there
+// only when the user changes one; fed each pass from what the monitor
+// shown has already published (its CPU, memory and file system figures,
+// the swap section's snapshot) and from the machine list's word that the
+// machine shown stopped answering. Pressure conditions are not fed here:
+// they take the kernel's triggers (see PressureAlerts). While a condition
+// holds, marks gives its words for the box that shows its figure; a start
+// or end without the window's focus becomes a desktop notification
+// (AlertNotices), and a click on one asks for the window (windowWanted()).
+// Nothing is asked of the desktop's notification server until a condition
+// is first turned on.
+class AlertWatch : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The monitor whose figures are watched: the machine shown's.
+    Q_PROPERTY(Vantora* monitor READ monitor WRITE setMonitor NOTIFY monitorChanged)
+    // The machines; the one shown is watched for silence.
+    Q_PROPERTY(MachineList* machines READ machines WRITE setMachines NOTIFY machinesChanged)
+    // Whether the window has the focus: then nothing is notified.
+    Q_PROPERTY(
+        bool windowFocused READ windowFocused WRITE setWindowFocused NOTIFY windowFocusedChanged)
+    // Every condition, for the dialog: a map each with id, kind (its
+    // settings name), title, unit ("%", "°C", "s"), threshold, hold,
+    // margin, enabled, limits (the hold's limits in words, or empty) and
+    // removable (a file system's or machine's, which the user added).
+    Q_PROPERTY(QVariantList conditions READ conditions NOTIFY conditionsChanged)
+    // By condition id, while it holds: what holds, as the box says it
+    // after its title ("above 90 % for 10 s").
+    Q_PROPERTY(QVariantMap marks READ marks NOTIFY marksChanged)
+    // "Not saved: <reason>" when the last change could not be written.
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
+
+public:
+    static constexpr char settingsKey[] = "alerts/conditions";
+
+    explicit AlertWatch(QObject* parent = nullptr);
+    ~AlertWatch() override;
+
+    Vantora* monitor() const { return m_monitor; }
+    void setMonitor(Vantora* monitor);
+    MachineList* machines() const { return m_machines; }
+    void setMachines(MachineList* machines);
+    bool windowFocused() const { return m_focused; }
+    void setWindowFocused(bool focused);
+    QVariantList conditions() const;
+    const QVariantMap& marks() const { return m_marks; }
+    const QString& saveError() const { return m_writer.error(); }
+
+    // Sets the condition `id`'s figures and whether it is on; returns why
+    // they cannot be taken ("The threshold must be between 0 and 100"),
+    // or an empty text when they were.
+    Q_INVOKABLE QString change(const QString& id, double threshold, int hold, double margin,
+                               bool enabled);
+    // Why those figures cannot be taken; empty when they can.
+    Q_INVOKABLE QString problemOf(const QString& id, double threshold, int hold,
+                                  double margin) const;
+    // Adds a condition for a file system (its mount point) or a machine
+    // (its address) with the defaults, off; returns its id. Nothing new
+    // for one already there.
+    Q_INVOKABLE QString addFileSystem(const QString& mountPoint);
+    Q_INVOKABLE QString addMachine(const QString& address);
+    Q_INVOKABLE void remove(const QString& id);
+    // The id of the condition on the file system at `mountPoint`.
+    Q_INVOKABLE static QString fileSystemId(const QString& mountPoint);
+
+    // What the engine makes of the figures, for whoever shows them.
+    AlertEngine& engine() { return m_engine; }
+
+    // The box's words for a condition that holds: its summary after the
+    // title, and the hold ("above 90 % for 10 s").
+    static QString markOf(const AlertCondition& condition);
+
+    // Where a reading of temperatures comes in: the hottest sensor's
+    // distance from its critical value, in degrees, read at the monitor's
+    // time. Fed by the temperature section when the monitor has one.
+    void feedTemperature(double degreesFromCritical);
+
+signals:
+    void monitorChanged();
+    void machinesChanged();
+    void windowFocusedChanged();
+    void conditionsChanged();
+    void marksChanged();
+    void saveErrorChanged();
+    void windowWanted();
+
+private:
+    void apply(std::vector<AlertCondition> conditions);
+    void save();
+    void follow();
+    void feed();
+    void feedMachine();
+    void startNotices();
+    void updateMark(const QString& id);
+    AlertCondition* find(const QString& id);
+    const AlertCondition* find(const QString& id) const;
+
+    AlertEngine m_engine;
+    std::vector<AlertCondition> m_conditions;
+    QPointer<Vantora> m_monitor;
+    QPointer<MachineList> m_machines;
+    std::vector<QMetaObject::Connection> m_connections;
+    bool m_focused = false;
+    QVariantMap m_marks;
+    SettingsWriter m_writer;
+    // Made when a condition is first turned on.
+    std::unique_ptr<DesktopNotifier> m_notifier;
+    std::unique_ptr<AlertNotices> m_notices;
+    // Since when the machine shown has not answered, on the monitor's
+    // monotonic clock, and which machine that is.
+    QString m_silentMachine;
+    std::optional<std::chrono::steady_clock::time_point> m_silentSince;
+};
