@@ -22,6 +22,10 @@ Item {
     // How many processors the page has columns for; 0 before the first
     // reading.
     readonly property int processorCount: view.processors.count
+    // The machines, the one shown watched for silence by the alerts.
+    property MachineList machines
+    // The user's alert conditions at work on the monitor shown.
+    readonly property alias alerts: watch
     // True while the window that holds the view is shown.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
 
@@ -79,6 +83,33 @@ Item {
     // The window menu's choices, kept between runs.
     DisplayChoices {
         id: choices
+    }
+
+    AlertWatch {
+        id: watch
+
+        // The disk box's condition: the file system it shows.
+        readonly property string diskMark: markOf(fileSystemId(root.monitor ? root.monitor.diskMountPoint
+                                                                            : "/"))
+
+        // What holds of the condition `id`, or empty.
+        function markOf(id: string): string {
+            return marks[id] ?? "";
+        }
+
+        objectName: "alertWatch"
+        monitor: root.monitor
+        machines: root.machines
+        windowFocused: root.Window.active
+        // A click on a notification brings the window forward.
+        onWindowWanted: {
+            const window = root.Window.window;
+            if (!window)
+                return;
+            window.showNormal();
+            window.raise();
+            window.requestActivate();
+        }
     }
 
     MonitorViewModel {
@@ -196,6 +227,7 @@ Item {
                         // "Usage: 3.96%" alone is too short for a screen
                         // reader to read out with the section.
                         spokenPrefix: "CPU "
+                        alert: watch.markOf("cpu")
                         samples: view.cpuValues
                         timesOf: () => view.cpuTimes
                         now: view.now
@@ -205,6 +237,7 @@ Item {
                     SummaryBox {
                         objectName: "memoryBox"
                         title: "Memory"
+                        alert: watch.markOf("memory")
                         text: view.memoryText
                         reason: view.memoryReasonText
                         samples: view.memoryValues
@@ -218,6 +251,7 @@ Item {
 
                         objectName: "diskBox"
                         title: view.diskTitle
+                        alert: watch.diskMark
                         titleRoom: fileSystemButton.width + Theme.titleButtonGap
                         text: view.diskText
                         reason: view.diskReasonText
@@ -314,6 +348,7 @@ Item {
 
                     SwapBox {
                         objectName: "swapBox"
+                        alert: watch.markOf("swap")
                         view: view
                         now: view.now
                     }
@@ -335,6 +370,7 @@ Item {
                     }
                     PressureBox {
                         objectName: "pressureBox"
+                        alert: watch.pressureMark
                         view: view
                         now: view.now
                     }

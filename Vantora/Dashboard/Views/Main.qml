@@ -73,6 +73,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         monitor: machines.monitor
+        machines: machines
         historyMonitor: machines.localMonitor
         // A machine that stopped answering keeps its last figures, dimmed.
         opacity: machines.stale ? 0.45 : 1

@@ -34,7 +34,7 @@ HeaderGroup {
 
             objectName: "text"
             width: Theme.boxWidth
-            color: Theme.palette.windowText
+            color: box.alert === "" ? Theme.palette.windowText : Theme.alert
             font: FixedFont.sized(box.row ? box.row.pixelSize : 11)
             // Should the line run past the box at that size, it wraps
             // between its fields, and shrinks only when a field alone is

@@ -112,6 +112,19 @@ QVariantList AlertWatch::conditions() const
     return list;
 }
 
+QString AlertWatch::pressureMark() const
+{
+    QStringList held;
+    for (const auto& [kind, resource] : {std::pair{AlertCondition::Kind::CpuPressure, "CPU"},
+                                         std::pair{AlertCondition::Kind::MemoryPressure, "memory"},
+                                         std::pair{AlertCondition::Kind::IoPressure, "I/O"}}) {
+        const QVariant mark = m_marks.value(AlertCondition::kindName(kind));
+        if (mark.isValid())
+            held.append(QLatin1String(resource) + u' ' + mark.toString());
+    }
+    return held.join(QStringLiteral(", "));
+}
+
 QString AlertWatch::problemOf(const QString& id, double threshold, int hold, double margin) const
 {
     const AlertCondition* c = find(id);

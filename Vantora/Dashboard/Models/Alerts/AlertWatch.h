@@ -53,6 +53,9 @@ class AlertWatch : public QObject
     // By condition id, while it holds: what holds, as the box says it
     // after its title ("above 90 % for 10 s").
     Q_PROPERTY(QVariantMap marks READ marks NOTIFY marksChanged)
+    // The pressure box's: those of the three pressures that hold, each
+    // after its resource ("CPU above 20 % for 10 s, I/O above ...").
+    Q_PROPERTY(QString pressureMark READ pressureMark NOTIFY marksChanged)
     // "Not saved: <reason>" when the last change could not be written.
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 
@@ -70,6 +73,7 @@ public:
     void setWindowFocused(bool focused);
     QVariantList conditions() const;
     const QVariantMap& marks() const { return m_marks; }
+    QString pressureMark() const;
     const QString& saveError() const { return m_writer.error(); }
 
     // Sets the condition `id`'s figures and whether it is on; returns why
