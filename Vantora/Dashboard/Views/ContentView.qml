@@ -139,6 +139,35 @@ Item {
         }
     }
 
+    Connections {
+        target: windowMenu
+
+        function onAlertsRequested() {
+            const from = root.Window.activeFocusItem;
+            if (!alertsHolder.dialog)
+                alertsHolder.dialog = alertsDialog.createObject(root, {
+                    watch: watch
+                });
+            alertsHolder.dialog.returnFocus = from;
+            alertsHolder.dialog.open();
+        }
+    }
+
+    // The alerts' dialog, made the first time it is asked for.
+    Component {
+        id: alertsDialog
+
+        AlertsDialog {
+            objectName: "alertsDialog"
+        }
+    }
+
+    QtObject {
+        id: alertsHolder
+
+        property AlertsDialog dialog: null
+    }
+
     // The About box, made the first time it is asked for.
     Component {
         id: aboutBox
