@@ -181,6 +181,18 @@ Dialog {
                 }
             }
         }
+        // Why the system would not watch it.
+        Text {
+            visible: text !== ""
+            width: row.width
+            leftPadding: Theme.size(8)
+            text: row.modelData.problem !== "" ? "Not watched: " + row.modelData.problem : ""
+            wrapMode: Text.Wrap
+            color: Theme.alert
+            font.pixelSize: Theme.size(11)
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
         // The pressures' limits, which the kernel sets.
         Label {
             visible: row.pressure

@@ -211,6 +211,90 @@ private slots:
         QVERIFY(watch.marks().isEmpty());
     }
 
+    // A pressure is watched by the system, not read for: a watch at the
+    // threshold over the hold starts it, one at the threshold less the
+    // margin keeps it while it says so, and its silence for a window ends
+    // it. A pass reads what it read without them.
+    void pressureThroughWatches()
+    {
+        using Resource = PressureWatch::Resource;
+        using std::chrono::microseconds;
+        FakeMachine machine;
+        machine.addPressure(0, 0, 0);
+        AlertWatch watch;
+        watch.setWindowFocused(true);
+        watch.setMonitor(machine.monitor.get());
+        QVERIFY(machine.start());
+        QVERIFY(machine.tick());
+        const int readsBefore = machine.reader->readCount();
+        QVERIFY(machine.tick());
+        const int readsAPass = machine.reader->readCount() - readsBefore;
+
+        QVERIFY(watch.change(QStringLiteral("cpu-pressure"), 20, 4, 5, true).isEmpty());
+        const auto& watches = machine.reader->pressureWatches();
+        QCOMPARE(watches.size(), std::size_t(2));
+        QCOMPARE(watches[0].resource, Resource::Cpu);
+        QCOMPARE(watches[0].stall, microseconds(800'000));
+        QCOMPARE(watches[0].window, microseconds(4'000'000));
+        QCOMPARE(watches[1].stall, microseconds(600'000));
+        QCOMPARE(watches[1].window, microseconds(4'000'000));
+        // Another condition changed leaves them be.
+        QVERIFY(watch.change(QStringLiteral("cpu"), 80, 5, 5, true).isEmpty());
+        QCOMPARE(watches.size(), std::size_t(2));
+
+        const int readsAt = machine.reader->readCount();
+        QVERIFY(machine.tick());
+        QCOMPARE(machine.reader->readCount() - readsAt, readsAPass);
+        QVERIFY(watch.marks().isEmpty());
+
+        machine.reader->stall(Resource::Cpu);
+        QVERIFY(machine.tick());
+        QCOMPARE(watch.marks().value(QStringLiteral("cpu-pressure")).toString(),
+                 QStringLiteral("above 20 % for 4 s"));
+        QCOMPARE(watch.pressureMark(), QStringLiteral("CPU above 20 % for 4 s"));
+        // Under the threshold, not back past the margin: the second watch
+        // alone goes on, and it holds.
+        for (int window = 0; window < 3; ++window) {
+            for (int i = 0; i < 4; ++i)
+                QVERIFY(machine.tick());
+            QVERIFY(watches[1].watch);
+            emit watches[1].watch->stalled();
+        }
+        QVERIFY(machine.tick());
+        QVERIFY(watch.marks().contains(QStringLiteral("cpu-pressure")));
+        // Neither says a word for a window: back.
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(machine.tick());
+        QVERIFY(watch.marks().contains(QStringLiteral("cpu-pressure")));
+        QVERIFY(machine.tick());
+        QVERIFY(watch.marks().isEmpty());
+
+        // Turned off, its watches go.
+        QVERIFY(watch.change(QStringLiteral("cpu-pressure"), 20, 4, 5, false).isEmpty());
+        QVERIFY(!watches[0].watch && !watches[1].watch);
+    }
+
+    // A watch the system refuses is said with the condition, and once.
+    void pressureRefused()
+    {
+        FakeMachine machine;
+        machine.reader->setWatchesRefused(
+            QStringLiteral("/proc/pressure/io: the kernel refused the trigger"));
+        AlertWatch watch;
+        watch.setMonitor(machine.monitor.get());
+        QVERIFY(watch.change(QStringLiteral("io-pressure"), 20, 2, 5, true).isEmpty());
+        QCOMPARE(conditionOf(watch, QStringLiteral("io-pressure")).value("problem").toString(),
+                 QStringLiteral("/proc/pressure/io: the kernel refused the trigger"));
+        // Without the reader's watches (another machine), none is armed and
+        // nothing is said.
+        MonitorRig remote{std::make_shared<FakeSystemReader>(FakeSystemReader::Sources::None)};
+        watch.setMonitor(remote.monitor.get());
+        QVERIFY(conditionOf(watch, QStringLiteral("io-pressure"))
+                    .value("problem")
+                    .toString()
+                    .isEmpty());
+    }
+
     // The machine shown that stops answering, for as long as its
     // condition says, on the monitor's clock.
     void silentMachine()

@@ -2,7 +2,10 @@
 
 #include "AlertNotices.h"
 #include "DesktopNotifier.h"
+#include "LogCategories.h"
 #include "MachineList.h"
+#include "PressureSampler.h"
+#include "PressureTriggerSource.h"
 #include "SwapSampler.h"
 #include "Vantora.h"
 
@@ -39,7 +42,8 @@ double shareOf(quint64 part, quint64 whole)
 
 } // namespace
 
-AlertWatch::AlertWatch(QObject* parent) : QObject(parent), m_writer(QStringLiteral("the alerts"))
+AlertWatch::AlertWatch(QObject* parent)
+    : QObject(parent), m_writer(QStringLiteral("the alerts")), m_said(vantoraDashboard())
 {
     // The defaults, each replaced by what the settings keep of it; the
     // file systems and machines the user added come after them.
@@ -107,6 +111,7 @@ QVariantList AlertWatch::conditions() const
             {QStringLiteral("enabled"), c.enabled},
             {QStringLiteral("limits"), AlertCondition::holdLimits(c.kind)},
             {QStringLiteral("removable"), !c.target.isEmpty()},
+            {QStringLiteral("problem"), m_pressureProblems.value(c.id())},
         });
     }
     return list;
@@ -239,11 +244,12 @@ QString AlertWatch::markOf(const AlertCondition& condition)
 void AlertWatch::apply(std::vector<AlertCondition> conditions)
 {
     m_conditions = std::move(conditions);
-    // The pressures take the kernel's triggers, not these figures.
-    std::vector<AlertCondition> fed;
-    for (const AlertCondition& c : m_conditions)
-        if (!isPressure(c.kind))
-            fed.push_back(c);
+    // The system waits out a pressure's hold itself: the engine is told
+    // once it has.
+    std::vector<AlertCondition> fed = m_conditions;
+    for (AlertCondition& c : fed)
+        if (isPressure(c.kind))
+            c.holdSeconds = 0;
     m_engine.setConditions(std::move(fed));
     if (std::any_of(m_conditions.cbegin(), m_conditions.cend(),
                     [](const AlertCondition& c) { return c.enabled; }))
@@ -277,6 +283,12 @@ void AlertWatch::startNotices()
         return;
     m_notifier = DesktopNotifier::forThisDesktop();
     m_notices = std::make_unique<AlertNotices>(m_engine, *m_notifier);
+    m_notices->setLeadTime([this](const QString& id) {
+        const AlertCondition* c = find(id);
+        const auto window = c ? c->pressureWindow() : std::nullopt;
+        return window ? std::chrono::duration_cast<std::chrono::seconds>(window->window)
+                      : std::chrono::seconds(0);
+    });
     connect(m_notices.get(), &AlertNotices::windowWanted, this, &AlertWatch::windowWanted);
 }
 
@@ -285,9 +297,10 @@ void AlertWatch::follow()
     for (const QMetaObject::Connection& c : m_connections)
         disconnect(c);
     m_connections.clear();
+    armPressure();
     // Nothing is fed while every condition is off.
     if (std::none_of(m_conditions.cbegin(), m_conditions.cend(),
-                     [](const AlertCondition& c) { return c.enabled && !isPressure(c.kind); }))
+                     [](const AlertCondition& c) { return c.enabled; }))
         return;
     if (m_monitor)
         m_connections.push_back(connect(m_monitor, &Vantora::changed, this, &AlertWatch::feed));
@@ -314,7 +327,108 @@ void AlertWatch::feed()
         if (s.available && s.total > 0)
             m_engine.feed(QStringLiteral("swap"), shareOf(s.used, s.total), at);
     }
+    feedPressure(at);
     feedMachine();
+}
+
+void AlertWatch::armPressure()
+{
+    PressureTriggerSource* source =
+        m_monitor ? m_monitor->readerSource<PressureTriggerSource>() : nullptr;
+    // The watches of conditions left as they were stay, with what they
+    // said.
+    std::vector<PressureArm> before;
+    if (source == m_pressureSource)
+        before = std::move(m_pressure);
+    m_pressure.clear();
+    m_pressureSource = source;
+    QHash<QString, QString> problems;
+    for (const AlertCondition& c : m_conditions) {
+        const std::optional<AlertCondition::PressureWindow> window = c.pressureWindow();
+        if (!c.enabled || !window || !source)
+            continue;
+        auto kept = std::find_if(before.begin(), before.end(),
+                                 [&](const PressureArm& a) { return a.condition == c; });
+        if (kept != before.end()) {
+            m_pressure.push_back(std::move(*kept));
+            before.erase(kept);
+            continue;
+        }
+        const auto resource =
+            c.kind == AlertCondition::Kind::CpuPressure      ? PressureWatch::Resource::Cpu
+            : c.kind == AlertCondition::Kind::MemoryPressure ? PressureWatch::Resource::Memory
+                                                             : PressureWatch::Resource::Io;
+        PressureArm arm;
+        arm.id = c.id();
+        arm.condition = c;
+        arm.window = window->window;
+        QString error;
+        arm.start = source->watch(resource, window->stall, window->window, &error);
+        // Back by the margin: a stall of the threshold less the margin that
+        // the window no longer reaches. A margin as large as the threshold
+        // ends it at the first window without the threshold's stall.
+        const double clearAt = c.threshold - c.clearMargin;
+        if (arm.start && clearAt > 0) {
+            AlertCondition clear = c;
+            clear.threshold = clearAt;
+            arm.clear =
+                source->watch(resource, clear.pressureWindow()->stall, window->window, &error);
+        }
+        if (!arm.start || (clearAt > 0 && !arm.clear)) {
+            problems.insert(arm.id, error);
+            m_said.fail(arm.id, QStringLiteral("%1 is not watched: %2").arg(c.title(), error));
+            continue;
+        }
+        m_said.recover(arm.id);
+        const QString id = arm.id;
+        connect(arm.start.get(), &PressureWatch::stalled, this, [this, id] {
+            for (PressureArm& a : m_pressure)
+                if (a.id == id && m_monitor)
+                    a.started = a.stillPast = m_monitor->clock()->steadyNow();
+        });
+        if (arm.clear)
+            connect(arm.clear.get(), &PressureWatch::stalled, this, [this, id] {
+                for (PressureArm& a : m_pressure)
+                    if (a.id == id && m_monitor)
+                        a.stillPast = m_monitor->clock()->steadyNow();
+            });
+        m_pressure.push_back(std::move(arm));
+    }
+    m_pressureProblems = problems;
+}
+
+void AlertWatch::feedPressure(Clock::SteadyTimePoint at)
+{
+    // The watches say at most once a window; a pass late by a second
+    // still counts the last one.
+    constexpr std::chrono::seconds slack{1};
+    const PressureSampler* sampler = m_monitor->section<PressureSampler>();
+    for (const PressureArm& arm : m_pressure) {
+        const AlertCondition* c = find(arm.id);
+        if (!c)
+            continue;
+        const auto recent = [&](const std::optional<Clock::SteadyTimePoint>& t) {
+            return t && at - *t <= arm.window + slack;
+        };
+        // The figure that says where the watches stand: the section's own
+        // share where it agrees, else the threshold's side it stands on.
+        double share = -1;
+        if (sampler && sampler->snapshot().available) {
+            const PressureSnapshot& p = sampler->snapshot();
+            share = c->kind == AlertCondition::Kind::CpuPressure      ? p.cpu
+                    : c->kind == AlertCondition::Kind::MemoryPressure ? p.memory
+                                                                      : p.io;
+        }
+        const double clearAt = c->threshold - c->clearMargin;
+        double figure;
+        if (recent(arm.started))
+            figure = share > c->threshold ? share : c->threshold + 0.5;
+        else if (arm.clear && recent(arm.stillPast))
+            figure = clearAt;
+        else
+            figure = share >= 0 && share < clearAt ? share : std::max(0.0, clearAt - 0.5);
+        m_engine.feed(arm.id, figure, at);
+    }
 }
 
 void AlertWatch::feedTemperature(double degreesFromCritical)

@@ -3,6 +3,8 @@
 #include "AlertCondition.h"
 #include "AlertEngine.h"
 #include "MachineList.h"
+#include "PressureWatch.h"
+#include "SaidOnce.h"
 #include "SettingsWriter.h"
 #include "Vantora.h"
 
@@ -27,8 +29,12 @@ class DesktopNotifier;
 // only when the user changes one; fed each pass from what the monitor
 // shown has already published (its CPU, memory and file system figures,
 // the swap section's snapshot) and from the machine list's word that the
-// machine shown stopped answering. Pressure conditions are not fed here:
-// they take the kernel's triggers (see PressureAlerts). While a condition
+// machine shown stopped answering. A pressure condition is watched by the
+// system itself where the monitor's reader offers it
+// (PressureTriggerSource, the kernel's triggers on Linux; none for another
+// machine): one watch at the threshold over the hold, which starts it, and
+// one at the threshold less the margin, whose silence for a window ends it.
+// Nothing is polled for them. While a condition
 // holds, marks gives its words for the box that shows its figure; a start
 // or end without the window's focus becomes a desktop notification
 // (AlertNotices), and a click on one asks for the window (windowWanted()).
@@ -48,7 +54,8 @@ class AlertWatch : public QObject
     // Every condition, for the dialog: a map each with id, kind (its
     // settings name), title, unit ("%", "°C", "s"), threshold, hold,
     // margin, enabled, limits (the hold's limits in words, or empty) and
-    // removable (a file system's or machine's, which the user added).
+    // removable (a file system's or machine's, which the user added), and
+    // problem: why the system would not watch it, or empty.
     Q_PROPERTY(QVariantList conditions READ conditions NOTIFY conditionsChanged)
     // By condition id, while it holds: what holds, as the box says it
     // after its title ("above 90 % for 10 s").
@@ -122,6 +129,8 @@ private:
     void feedMachine();
     void startNotices();
     void updateMark(const QString& id);
+    void armPressure();
+    void feedPressure(Clock::SteadyTimePoint at);
     AlertCondition* find(const QString& id);
     const AlertCondition* find(const QString& id) const;
 
@@ -136,6 +145,24 @@ private:
     // Made when a condition is first turned on.
     std::unique_ptr<DesktopNotifier> m_notifier;
     std::unique_ptr<AlertNotices> m_notices;
+    // A pressure condition's watches and what they last said.
+    struct PressureArm
+    {
+        QString id;
+        AlertCondition condition;
+        std::unique_ptr<PressureWatch> start;
+        std::unique_ptr<PressureWatch> clear;
+        std::chrono::microseconds window{0};
+        std::optional<Clock::SteadyTimePoint> started;
+        std::optional<Clock::SteadyTimePoint> stillPast;
+    };
+    std::vector<PressureArm> m_pressure;
+    // The source the watches came from.
+    const void* m_pressureSource = nullptr;
+    // By condition id: why its watch was refused.
+    QHash<QString, QString> m_pressureProblems;
+    // Each refusal said once, by condition id.
+    SaidOnce m_said;
     // Since when the machine shown has not answered, on the monitor's
     // monotonic clock, and which machine that is.
     QString m_silentMachine;
