@@ -181,6 +181,11 @@ QString MachineList::currentServer() const
     return m_current.isEmpty() ? QString() : MachineAddress::readFrom(m_current);
 }
 
+bool MachineList::throughPrometheus() const
+{
+    return !m_current.isEmpty() && !MachineAddress::partsOf(m_current).instance.isEmpty();
+}
+
 void MachineList::onStatusChanged()
 {
     const double interval = m_current.isEmpty() ? 0.0 : m_service->status().scrapeInterval;

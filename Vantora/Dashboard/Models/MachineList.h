@@ -64,6 +64,10 @@ class MachineList : public QObject
     // machine shown, in a line ("2 Prometheus alerts: HostDown (firing,
     // critical): node down; DiskFilling (pending)"); empty when none.
     Q_PROPERTY(QString alertsText READ alertsText NOTIFY alertsChanged)
+    // The server the machine shown is read from (currentServer()), and
+    // whether that is a Prometheus server, which may hold alerts for it.
+    Q_PROPERTY(QString currentServer READ currentServer NOTIFY currentChanged)
+    Q_PROPERTY(bool throughPrometheus READ throughPrometheus NOTIFY currentChanged)
     // The check of an address being added: whether one runs, and what went
     // wrong with the last one.
     Q_PROPERTY(bool checking READ checking NOTIFY checkChanged)
@@ -112,6 +116,7 @@ public:
     // its instances, the machine's own address otherwise); empty for this
     // computer.
     QString currentServer() const;
+    bool throughPrometheus() const;
     bool checking() const { return m_service->checking(); }
     const QString& checkProblem() const { return m_checkProblem; }
     QStringList offeredInstances() const;

@@ -24,6 +24,9 @@ Dialog {
     property Item returnFocus: null
     readonly property real maximumHeight: parent ? parent.height - 40 : 600
 
+    function holds(list: var, item: string): bool {
+        return list.indexOf(item) >= 0;
+    }
     function reread() {
         rows = watch.conditions;
     }
@@ -287,6 +290,20 @@ Dialog {
                 font.pixelSize: Theme.size(12)
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
+            }
+            // A Prometheus server's own alerts go to the desktop only when
+            // asked for, server by server.
+            CheckBox {
+                objectName: "alertsPassOn"
+                readonly property string server: dialog.watch.machines ? dialog.watch.machines.currentServer : ""
+
+                visible: dialog.watch.machines !== null && dialog.watch.machines.throughPrometheus
+                width: parent.width
+                text: "Tell the desktop of the alerts that " + server + " holds for the machine shown"
+                checked: dialog.holds(dialog.watch.notifiedServers, server)
+                font.pixelSize: Theme.size(12)
+                Accessible.name: text
+                onToggled: dialog.watch.setServerNotified(server, checked)
             }
             // A file system, or a machine of the list, to watch.
             Row {

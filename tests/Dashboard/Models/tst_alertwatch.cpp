@@ -385,6 +385,54 @@ private slots:
         QCOMPARE(notifies().size(), 2);
     }
 
+    // A Prometheus server's own alerts reach the desktop only once the
+    // user asks for that server's: a firing one once, closed when the
+    // server lets it go; the choice is kept.
+    void remoteAlertsWhenAsked()
+    {
+        const QString machine =
+            QStringLiteral("http://prom:9090#instance=db-1%3A9100&nodename=db-1");
+        QSettings().setValue(QStringLiteral("machines/addresses"), QStringList{machine});
+        auto* service = new FakeMachineService;
+        MachineList machines{std::unique_ptr<MachineService>(service)};
+        AlertWatch watch;
+        watch.setMachines(&machines);
+        machines.pick(machine);
+        QVERIFY(machines.throughPrometheus());
+        const RemoteAlert down{QStringLiteral("NodeDown"),
+                               QStringLiteral("db-1:9100"),
+                               QStringLiteral("critical"),
+                               QStringLiteral("db-1 does not answer"),
+                               true,
+                               {}};
+        const RemoteAlert pending{
+            QStringLiteral("Filling"), QStringLiteral("db-1:9100"), {}, {}, false, {}};
+        const qsizetype before = notifies().size();
+        service->setAlerts({down, pending});
+        QTest::qWait(200);
+        QCOMPARE(notifies().size(), before);
+
+        watch.setServerNotified(machines.currentServer(), true);
+        QVERIFY(QTest::qWaitFor([&] { return notifies().size() == before + 1; }, 5000));
+        QCOMPARE(notifies().constLast().value(QStringLiteral("summary")).toString(),
+                 QStringLiteral("NodeDown on db-1:9100"));
+        QCOMPARE(notifies().constLast().value(QStringLiteral("body")).toString(),
+                 QStringLiteral("db-1 does not answer"));
+        const QJsonValue id = notifies().constLast().value(QStringLiteral("id"));
+        // The same alerts again, and a pending one firing later than
+        // asked for: nothing new for the one shown.
+        service->setAlerts({down});
+        const qsizetype closes = calls(QStringLiteral("CloseNotification")).size();
+        service->setAlerts({});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return calls(QStringLiteral("CloseNotification")).size() == closes + 1; }, 5000));
+        QCOMPARE(calls(QStringLiteral("CloseNotification")).constLast().value("id"), id);
+        QCOMPARE(notifies().size(), before + 1);
+
+        AlertWatch next;
+        QCOMPARE(next.notifiedServers(), QStringList{machines.currentServer()});
+    }
+
 private:
     QList<QJsonObject> calls(const QString& name) const
     {

@@ -56,6 +56,7 @@ AlertWatch::AlertWatch(QObject* parent)
         else
             all.push_back(std::move(kept));
     }
+    m_notifiedServers = QSettings().value(serversKey).toStringList();
     connect(&m_engine, &AlertEngine::started, this,
             [this](const AlertEvent& event) { updateMark(event.id); });
     connect(&m_engine, &AlertEngine::ended, this,
@@ -251,7 +252,8 @@ void AlertWatch::apply(std::vector<AlertCondition> conditions)
         if (isPressure(c.kind))
             c.holdSeconds = 0;
     m_engine.setConditions(std::move(fed));
-    if (std::any_of(m_conditions.cbegin(), m_conditions.cend(),
+    if (!m_notifiedServers.isEmpty() ||
+        std::any_of(m_conditions.cbegin(), m_conditions.cend(),
                     [](const AlertCondition& c) { return c.enabled; }))
         startNotices();
     // A condition changed or turned off starts afresh: its mark goes.
@@ -268,6 +270,58 @@ void AlertWatch::apply(std::vector<AlertCondition> conditions)
     }
     follow();
     emit conditionsChanged();
+}
+
+void AlertWatch::setServerNotified(const QString& server, bool notified)
+{
+    if (server.isEmpty() || notified == m_notifiedServers.contains(server))
+        return;
+    if (notified)
+        m_notifiedServers.append(server);
+    else
+        m_notifiedServers.removeAll(server);
+    const QStringList servers = m_notifiedServers;
+    if (m_writer.write([&](QSettings& settings) { settings.setValue(serversKey, servers); }))
+        emit saveErrorChanged();
+    if (notified)
+        startNotices();
+    follow();
+    emit notifiedServersChanged();
+    passOnRemoteAlerts();
+}
+
+void AlertWatch::passOnRemoteAlerts()
+{
+    if (!m_machines || !m_notifier)
+        return;
+    const QString server = m_machines->currentServer();
+    QSet<QString> holding;
+    if (m_notifiedServers.contains(server)) {
+        const auto at = std::chrono::steady_clock::now();
+        for (const RemoteAlert& a : m_machines->alerts()) {
+            if (!a.firing)
+                continue;
+            const QString key = QStringLiteral("remote:%1:%2:%3").arg(server, a.instance, a.name);
+            holding.insert(key);
+            if (m_remoteShown.contains(key) || m_focused)
+                continue;
+            const auto last = m_remoteNotifiedAt.constFind(key);
+            if (last != m_remoteNotifiedAt.cend() && at - *last < AlertEngine::notificationInterval)
+                continue;
+            m_remoteNotifiedAt.insert(key, at);
+            m_remoteShown.insert(key);
+            const QString where = a.instance.isEmpty() ? m_machines->currentName() : a.instance;
+            m_notifier->show(key, QStringLiteral("%1 on %2").arg(a.name, where),
+                             a.summary.isEmpty() ? QStringLiteral("Firing") : a.summary);
+        }
+    }
+    // Those the server no longer holds, or no longer asked for, go.
+    QSet<QString> gone = m_remoteShown;
+    gone.subtract(holding);
+    for (const QString& key : std::as_const(gone)) {
+        m_notifier->close(key);
+        m_remoteShown.remove(key);
+    }
 }
 
 void AlertWatch::save()
@@ -298,6 +352,9 @@ void AlertWatch::follow()
         disconnect(c);
     m_connections.clear();
     armPressure();
+    if (m_machines && !m_notifiedServers.isEmpty())
+        m_connections.push_back(connect(m_machines, &MachineList::alertsChanged, this,
+                                        &AlertWatch::passOnRemoteAlerts));
     // Nothing is fed while every condition is off.
     if (std::none_of(m_conditions.cbegin(), m_conditions.cend(),
                      [](const AlertCondition& c) { return c.enabled; }))

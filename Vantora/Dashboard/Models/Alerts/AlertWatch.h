@@ -12,7 +12,9 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -63,11 +65,15 @@ class AlertWatch : public QObject
     // The pressure box's: those of the three pressures that hold, each
     // after its resource ("CPU above 20 % for 10 s, I/O above ...").
     Q_PROPERTY(QString pressureMark READ pressureMark NOTIFY marksChanged)
+    // The servers (MachineList::currentServer()) whose Prometheus alerts
+    // are passed on to the desktop as well: none until the user asks.
+    Q_PROPERTY(QStringList notifiedServers READ notifiedServers NOTIFY notifiedServersChanged)
     // "Not saved: <reason>" when the last change could not be written.
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 
 public:
     static constexpr char settingsKey[] = "alerts/conditions";
+    static constexpr char serversKey[] = "alerts/notifiedServers";
 
     explicit AlertWatch(QObject* parent = nullptr);
     ~AlertWatch() override;
@@ -82,6 +88,9 @@ public:
     const QVariantMap& marks() const { return m_marks; }
     QString pressureMark() const;
     const QString& saveError() const { return m_writer.error(); }
+    const QStringList& notifiedServers() const { return m_notifiedServers; }
+    // Whether a server's alerts for the machine shown go to the desktop.
+    Q_INVOKABLE void setServerNotified(const QString& server, bool notified);
 
     // Sets the condition `id`'s figures and whether it is on; returns why
     // they cannot be taken ("The threshold must be between 0 and 100"),
@@ -119,6 +128,7 @@ signals:
     void conditionsChanged();
     void marksChanged();
     void saveErrorChanged();
+    void notifiedServersChanged();
     void windowWanted();
 
 private:
@@ -127,6 +137,11 @@ private:
     void follow();
     void feed();
     void feedMachine();
+    // The machine shown's Prometheus alerts on the desktop, when its
+    // server's are asked for: a firing one as it comes (one an alert in
+    // any notificationInterval, none while the window has the focus),
+    // closed once the server no longer holds it.
+    void passOnRemoteAlerts();
     void startNotices();
     void updateMark(const QString& id);
     void armPressure();
@@ -145,6 +160,11 @@ private:
     // Made when a condition is first turned on.
     std::unique_ptr<DesktopNotifier> m_notifier;
     std::unique_ptr<AlertNotices> m_notices;
+    QStringList m_notifiedServers;
+    // By notification key, the remote alerts shown on the desktop, and
+    // when each was last notified.
+    QSet<QString> m_remoteShown;
+    QHash<QString, Clock::SteadyTimePoint> m_remoteNotifiedAt;
     // A pressure condition's watches and what they last said.
     struct PressureArm
     {
