@@ -38,7 +38,7 @@ Dialog {
     modal: true
     focus: true
     anchors.centerIn: parent
-    width: Math.min(Theme.size(620), parent ? parent.width - 40 : Theme.size(620))
+    width: Math.min(Theme.size(720), parent ? parent.width - 40 : Theme.size(720))
     height: Math.min(implicitHeight, maximumHeight)
     palette.window: Theme.palette.window
     palette.windowText: Theme.palette.windowText
@@ -68,7 +68,7 @@ Dialog {
 
         editable: true
         font.pixelSize: Theme.size(12)
-        width: Theme.size(110)
+        width: Theme.size(124)
         textFromValue: (value, locale) => value + " " + unit
         valueFromText: (text, locale) => parseInt(text)
         validator: RegularExpressionValidator {
@@ -244,8 +244,9 @@ Dialog {
                     Label {
                         required property string modelData
 
-                        width: Theme.size(110)
+                        width: Theme.size(124)
                         text: modelData
+                        horizontalAlignment: Text.AlignHCenter
                         color: Theme.secondaryText
                         font.pixelSize: Theme.size(11)
                         // The fields say it themselves.

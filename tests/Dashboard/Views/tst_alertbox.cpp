@@ -8,6 +8,7 @@
 #include "ContentViewChecks.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QScopeGuard>
 
 using namespace ContentViewChecks;
@@ -126,6 +127,20 @@ private slots:
                             QString::number(Contrast::ratio(alert, window))));
         // Still a red, not the text's own colour.
         QVERIFY2(alert.hslHue() < 20 || alert.hslHue() > 330, qPrintable(alert.name()));
+
+        // The first row, for a person to look at, on the window's colour
+        // as the app's window has it.
+        w.view.setColor(window);
+        QVERIFY(w.settle());
+        QDir().mkpath(QStringLiteral(VANTORA_SCREENSHOT_DIR));
+        const QRectF row = w.rect(w.one(QStringLiteral("cpuBox")))
+                               .united(w.rect(w.one(QStringLiteral("diskBox"))))
+                               .adjusted(-8, -30, 8, 8);
+        QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        QVERIFY(w.view.grabWindow()
+                    .copy(row.toAlignedRect())
+                    .save(QStringLiteral(VANTORA_SCREENSHOT_DIR "/alert-box-") + name.remove(u',') +
+                          QStringLiteral(".png")));
     }
 };
 

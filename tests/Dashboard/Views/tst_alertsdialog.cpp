@@ -10,6 +10,7 @@
 #include "ContentViewChecks.h"
 
 #include <QAccessible>
+#include <QDir>
 
 using namespace ContentViewChecks;
 
@@ -150,6 +151,11 @@ private slots:
         QTest::keyClick(&w.view, Qt::Key_Space);
         QTRY_VERIFY(!conditionOf(*watch, QStringLiteral("filesystem:/home")).isEmpty());
         QTRY_VERIFY(named(dialog, QStringLiteral("alertOn:filesystem:/home")));
+
+        // For a person to look at.
+        QDir().mkpath(QStringLiteral(VANTORA_SCREENSHOT_DIR));
+        QVERIFY(
+            w.view.grabWindow().save(QStringLiteral(VANTORA_SCREENSHOT_DIR "/alerts-dialog.png")));
 
         // Kept for the next run.
         {
