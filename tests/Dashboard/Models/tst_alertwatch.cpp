@@ -247,10 +247,19 @@ private slots:
         QCOMPARE(machine.reader->readCount() - readsAt, readsAPass);
         QVERIFY(watch.marks().isEmpty());
 
+        // Notified with the hold that the kernel waited out.
+        watch.setWindowFocused(false);
+        const qsizetype notified = notifies().size();
         machine.reader->stall(Resource::Cpu);
         QVERIFY(machine.tick());
         QCOMPARE(watch.marks().value(QStringLiteral("cpu-pressure")).toString(),
                  QStringLiteral("above 20 % for 4 s"));
+        QVERIFY(QTest::qWaitFor([&] { return notifies().size() == notified + 1; }, 5000));
+        QCOMPARE(notifies().constLast().value(QStringLiteral("summary")).toString(),
+                 QStringLiteral("CPU pressure above 20 %"));
+        QCOMPARE(notifies().constLast().value(QStringLiteral("body")).toString(),
+                 QStringLiteral("20.5 % for 4 s"));
+        watch.setWindowFocused(true);
         QCOMPARE(watch.pressureMark(), QStringLiteral("CPU above 20 % for 4 s"));
         // Under the threshold, not back past the margin: the second watch
         // alone goes on, and it holds.
@@ -335,13 +344,16 @@ private slots:
         machine.setMemory(10 * gib, gib / 2);
         AlertWatch watch;
         QSignalSpy wanted(&watch, &AlertWatch::windowWanted);
+        // The stand-in's record is the whole test's.
+        const qsizetype before = notifies().size();
+        const qsizetype closesBefore = calls(QStringLiteral("CloseNotification")).size();
         QVERIFY(watch.change(QStringLiteral("memory"), 90, 2, 5, true).isEmpty());
         watch.setMonitor(machine.monitor.get());
         QVERIFY(machine.start());
         for (int i = 0; i < 2; ++i)
             QVERIFY(machine.tick());
-        QVERIFY(QTest::qWaitFor([&] { return notifies().size() == 1; }, 5000));
-        const QJsonObject start = notifies().constFirst();
+        QVERIFY(QTest::qWaitFor([&] { return notifies().size() == before + 1; }, 5000));
+        const QJsonObject start = notifies().constLast();
         QCOMPARE(start.value(QStringLiteral("summary")).toString(),
                  QStringLiteral("Memory above 90 %"));
         QCOMPARE(start.value(QStringLiteral("body")).toString(), QStringLiteral("95 % for 2 s"));
@@ -356,10 +368,10 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(machine.tick());
         QVERIFY(QTest::qWaitFor(
-            [&] { return calls(QStringLiteral("CloseNotification")).size() == 1; }, 5000));
-        QCOMPARE(
-            calls(QStringLiteral("CloseNotification")).constFirst().value(QStringLiteral("id")),
-            start.value(QStringLiteral("id")));
+            [&] { return calls(QStringLiteral("CloseNotification")).size() == closesBefore + 1; },
+            5000));
+        QCOMPARE(calls(QStringLiteral("CloseNotification")).constLast().value(QStringLiteral("id")),
+                 start.value(QStringLiteral("id")));
 
         // Eleven minutes on, past the limit, it holds again and is
         // notified again.
@@ -369,7 +381,7 @@ private slots:
         QVERIFY(machine.start());
         for (int i = 0; i < 2; ++i)
             QVERIFY(machine.tick());
-        QVERIFY(QTest::qWaitFor([&] { return notifies().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return notifies().size() == before + 2; }, 5000));
         QCOMPARE(notifies().constLast().value(QStringLiteral("body")).toString(),
                  QStringLiteral("95 % for 2 s"));
 
@@ -382,7 +394,7 @@ private slots:
         }
         QVERIFY(watch.marks().contains(QStringLiteral("cpu")));
         QTest::qWait(200);
-        QCOMPARE(notifies().size(), 2);
+        QCOMPARE(notifies().size(), before + 2);
     }
 
     // A Prometheus server's own alerts reach the desktop only once the
