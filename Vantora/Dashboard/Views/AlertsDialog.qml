@@ -307,6 +307,13 @@ Dialog {
                 onToggled: dialog.watch.setServerNotified(server, checked)
             }
             // A file system, or a machine of the list, to watch.
+            Label {
+                width: parent.width
+                text: "A file system's alert follows the Disk box's figures: it is watched while the box shows that file system. A machine's, while it is the machine shown."
+                wrapMode: Text.Wrap
+                color: Theme.secondaryText
+                font.pixelSize: Theme.size(11)
+            }
             Row {
                 spacing: 8
 
