@@ -170,6 +170,10 @@ public:
     }
     // The clock the monitor's times come from.
     std::shared_ptr<const Clock> clock() const { return m_clock; }
+    // The reader's source of that kind (SystemReader::source()), for what
+    // watches the machine without a pass (the pressures' triggers); null
+    // where the reader has none.
+    template <typename Source> Source* readerSource() const { return m_reader->source<Source>(); }
 
     // Runs one sampling pass at once, then one per second. Called again
     // while running, it starts a second timer and leaves the first running.

@@ -72,6 +72,10 @@ public:
         picked = address;
         pickedKind = kind;
         m_status = {};
+        if (!m_alerts.isEmpty()) {
+            m_alerts.clear();
+            emit alertsChanged();
+        }
         wantsCredentials = false;
         reader.reset();
         if (address.isEmpty())
@@ -96,6 +100,13 @@ public:
         emit credentialsWanted();
     }
     void givePast(const QList<PastReading>& readings) { emit pastRead(readings); }
+    QList<RemoteAlert> alerts() const override { return m_alerts; }
+    // The server's alerts for the machine picked, as they came.
+    void setAlerts(const QList<RemoteAlert>& alerts)
+    {
+        m_alerts = alerts;
+        emit alertsChanged();
+    }
 
 private:
     QString start(const QString& text, const MachineCredentials& credentials)
@@ -109,4 +120,5 @@ private:
     bool m_checking = false;
     bool m_kept = true;
     Status m_status;
+    QList<RemoteAlert> m_alerts;
 };

@@ -2,10 +2,12 @@
 
 #include "DiskActivitySource.h"
 #include "PressureSource.h"
+#include "PressureTriggerSource.h"
 #include "SystemReader.h"
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 
 #include <atomic>
 #include <functional>
@@ -17,9 +19,10 @@
 // network one may be called from the monitor's background thread, so all
 // state sits behind a mutex. onNetworkRead, when set, runs inside that call
 // on the background thread (to hold a pass in flight, say). The disk
-// counters and pressure come from sources of its own, set the same way;
-// made with Sources::None, it has neither, as a reader that does not take
-// them.
+// counters and pressure come from sources of its own, set the same way,
+// and so do the pressure watches, which stall only when the test says so
+// (stall()); made with Sources::None, it has none of them, as a reader
+// that does not take them.
 class FakeSystemReader : public SystemReader
 {
 public:
@@ -34,7 +37,28 @@ public:
             return;
         addSource(std::make_shared<DiskActivity>(*this));
         addSource(std::make_shared<Pressure>(*this));
+        addSource(m_triggers);
     }
+
+    // A pressure watch armed, as the system took it.
+    struct Watch
+    {
+        PressureWatch::Resource resource;
+        std::chrono::microseconds stall;
+        std::chrono::microseconds window;
+        QPointer<PressureWatch> watch;
+    };
+    // The watches armed so far, those let go too (their watch null).
+    const std::vector<Watch>& pressureWatches() const { return m_triggers->watches; }
+    // Each live watch on the resource says that it stalled.
+    void stall(PressureWatch::Resource resource)
+    {
+        for (const Watch& w : m_triggers->watches)
+            if (w.resource == resource && w.watch)
+                emit w.watch->stalled();
+    }
+    // Watches refused from now on, for this reason; none: taken.
+    void setWatchesRefused(const QString& reason) { m_triggers->refused = reason; }
 
     void setProcessorTicks(Reading<std::vector<ProcessorTicks>> ticks)
     {
@@ -193,6 +217,28 @@ public:
     }
 
 private:
+    class PressureTriggers : public PressureTriggerSource
+    {
+    public:
+        std::unique_ptr<PressureWatch> watch(PressureWatch::Resource resource,
+                                             std::chrono::microseconds stall,
+                                             std::chrono::microseconds window,
+                                             QString* error) override
+        {
+            if (!refused.isEmpty()) {
+                if (error)
+                    *error = refused;
+                return nullptr;
+            }
+            auto made = std::make_unique<PressureWatch>();
+            watches.push_back({resource, stall, window, made.get()});
+            return made;
+        }
+        std::vector<Watch> watches;
+        QString refused;
+    };
+    std::shared_ptr<PressureTriggers> m_triggers = std::make_shared<PressureTriggers>();
+
     class DiskActivity : public DiskActivitySource
     {
     public:

@@ -76,6 +76,14 @@ MachineList::MachineList(std::unique_ptr<MachineService> service, QObject* paren
 
     connect(m_service.get(), &MachineService::checked, this, &MachineList::onChecked);
     connect(m_service.get(), &MachineService::statusChanged, this, &MachineList::onStatusChanged);
+    connect(m_service.get(), &MachineService::alertsChanged, this, [this] {
+        const QList<RemoteAlert> alerts =
+            m_current.isEmpty() ? QList<RemoteAlert>() : m_service->alerts();
+        if (alerts == m_alerts)
+            return;
+        m_alerts = alerts;
+        emit alertsChanged();
+    });
     connect(m_service.get(), &MachineService::credentialsKeptChanged, this,
             &MachineList::credentialsKeptChanged);
     connect(m_service.get(), &MachineService::credentialsWanted, this, [this] {
@@ -160,6 +168,36 @@ void MachineList::pick(const QString& address)
     emit currentChanged();
     if (previous)
         previous->deleteLater();
+}
+
+QString MachineList::alertsLine(const QList<RemoteAlert>& alerts)
+{
+    if (alerts.isEmpty())
+        return QString();
+    QStringList each;
+    for (const RemoteAlert& a : alerts) {
+        QString what = a.firing ? QStringLiteral("firing") : QStringLiteral("pending");
+        if (!a.severity.isEmpty())
+            what += QStringLiteral(", ") + a.severity;
+        QString line = QStringLiteral("%1 (%2)").arg(a.name, what);
+        if (!a.summary.isEmpty())
+            line += QStringLiteral(": ") + a.summary;
+        each.append(line);
+    }
+    const QString count = alerts.size() == 1
+                              ? QStringLiteral("Prometheus alert")
+                              : QStringLiteral("%1 Prometheus alerts").arg(alerts.size());
+    return QStringLiteral("\u26A0 %1: %2").arg(count, each.join(QStringLiteral("; ")));
+}
+
+QString MachineList::currentServer() const
+{
+    return m_current.isEmpty() ? QString() : MachineAddress::readFrom(m_current);
+}
+
+bool MachineList::throughPrometheus() const
+{
+    return !m_current.isEmpty() && !MachineAddress::partsOf(m_current).instance.isEmpty();
 }
 
 void MachineList::onStatusChanged()

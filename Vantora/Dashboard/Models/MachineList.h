@@ -60,6 +60,14 @@ class MachineList : public QObject
     // from another address it redirects to.
     Q_PROPERTY(bool stale READ stale NOTIFY statusChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
+    // Through a Prometheus server, the alerts its rules hold for the
+    // machine shown, in a line ("2 Prometheus alerts: HostDown (firing,
+    // critical): node down; DiskFilling (pending)"); empty when none.
+    Q_PROPERTY(QString alertsText READ alertsText NOTIFY alertsChanged)
+    // The server the machine shown is read from (currentServer()), and
+    // whether that is a Prometheus server, which may hold alerts for it.
+    Q_PROPERTY(QString currentServer READ currentServer NOTIFY currentChanged)
+    Q_PROPERTY(bool throughPrometheus READ throughPrometheus NOTIFY currentChanged)
     // The check of an address being added: whether one runs, and what went
     // wrong with the last one.
     Q_PROPERTY(bool checking READ checking NOTIFY checkChanged)
@@ -106,6 +114,14 @@ public:
     QString title() const;
     bool stale() const { return m_stale; }
     const QString& statusText() const { return m_statusText; }
+    const QList<RemoteAlert>& alerts() const { return m_alerts; }
+    QString alertsText() const { return alertsLine(m_alerts); }
+    static QString alertsLine(const QList<RemoteAlert>& alerts);
+    // The server the machine shown is read from ("http://prom:9090" for
+    // its instances, the machine's own address otherwise); empty for this
+    // computer.
+    QString currentServer() const;
+    bool throughPrometheus() const;
     bool checking() const { return m_service->checking(); }
     const QString& checkProblem() const { return m_checkProblem; }
     QStringList offeredInstances() const;
@@ -157,6 +173,7 @@ signals:
     void machinesChanged();
     void currentChanged();
     void statusChanged();
+    void alertsChanged();
     void checkChanged();
     void added(const QString& address);
     // The machine shown needs credentials that the user must give: none
@@ -186,6 +203,7 @@ private:
     double m_interval = 0.0;
     bool m_stale = false;
     QString m_statusText;
+    QList<RemoteAlert> m_alerts;
     QString m_checkProblem;
     // The credentials of the check running, then of the machines offered.
     MachineCredentials m_checkCredentials;

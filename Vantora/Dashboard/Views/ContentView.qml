@@ -22,6 +22,10 @@ Item {
     // How many processors the page has columns for; 0 before the first
     // reading.
     readonly property int processorCount: view.processors.count
+    // The machines, the one shown watched for silence by the alerts.
+    property MachineList machines
+    // The user's alert conditions at work on the monitor shown.
+    readonly property alias alerts: watch
     // True while the window that holds the view is shown.
     readonly property bool onScreen: Window.window !== null && Window.window.visible
     // Where the window menu's button lies. Unset, on the page at its top
@@ -91,6 +95,33 @@ Item {
         id: choices
     }
 
+    AlertWatch {
+        id: watch
+
+        // The disk box's condition: the file system it shows.
+        readonly property string diskMark: markOf(fileSystemId(root.monitor ? root.monitor.diskMountPoint
+                                                                            : "/"))
+
+        // What holds of the condition `id`, or empty.
+        function markOf(id: string): string {
+            return marks[id] ?? "";
+        }
+
+        objectName: "alertWatch"
+        monitor: root.monitor
+        machines: root.machines
+        windowFocused: root.Window.active
+        // A click on a notification brings the window forward.
+        onWindowWanted: {
+            const window = root.Window.window;
+            if (!window)
+                return;
+            window.showNormal();
+            window.raise();
+            window.requestActivate();
+        }
+    }
+
     MonitorViewModel {
         id: view
 
@@ -117,6 +148,35 @@ Item {
                 aboutHolder.box = aboutBox.createObject(root);
             aboutHolder.box.show(from);
         }
+    }
+
+    Connections {
+        target: windowMenu
+
+        function onAlertsRequested() {
+            const from = root.Window.activeFocusItem;
+            if (!alertsHolder.dialog)
+                alertsHolder.dialog = alertsDialog.createObject(root, {
+                    watch: watch
+                });
+            alertsHolder.dialog.returnFocus = from;
+            alertsHolder.dialog.open();
+        }
+    }
+
+    // The alerts' dialog, made the first time it is asked for.
+    Component {
+        id: alertsDialog
+
+        AlertsDialog {
+            objectName: "alertsDialog"
+        }
+    }
+
+    QtObject {
+        id: alertsHolder
+
+        property AlertsDialog dialog: null
     }
 
     // The About box, made the first time it is asked for.
@@ -212,6 +272,7 @@ Item {
                         // "Usage: 3.96%" alone is too short for a screen
                         // reader to read out with the section.
                         spokenPrefix: "CPU "
+                        alert: watch.markOf("cpu")
                         samples: view.cpuValues
                         timesOf: () => view.cpuTimes
                         now: view.now
@@ -221,6 +282,7 @@ Item {
                     SummaryBox {
                         objectName: "memoryBox"
                         title: "Memory"
+                        alert: watch.markOf("memory")
                         text: view.memoryText
                         reason: view.memoryReasonText
                         samples: view.memoryValues
@@ -234,6 +296,7 @@ Item {
 
                         objectName: "diskBox"
                         title: view.diskTitle
+                        alert: watch.diskMark
                         titleRoom: fileSystemButton.width + Theme.titleButtonGap
                         text: view.diskText
                         reason: view.diskReasonText
@@ -330,6 +393,7 @@ Item {
 
                     SwapBox {
                         objectName: "swapBox"
+                        alert: watch.markOf("swap")
                         view: view
                         now: view.now
                     }
@@ -351,6 +415,7 @@ Item {
                     }
                     PressureBox {
                         objectName: "pressureBox"
+                        alert: watch.pressureMark
                         view: view
                         now: view.now
                     }

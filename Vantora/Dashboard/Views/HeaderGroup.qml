@@ -10,6 +10,11 @@ Item {
     id: group
 
     property string title
+    // What holds of the section's alert ("above 90 % for 10 s"), or empty:
+    // while set, the title takes the alert colour and a mark, and screen
+    // readers hear "CPU, alert: above 90 % for 10 s".
+    property string alert
+    readonly property string spokenTitle: alert === "" ? title : title + ", alert: " + alert
     // Room kept free at the title row's trailing end (for a button there);
     // a title too long for the rest is shortened in its middle.
     property real titleRoom: 0
@@ -30,7 +35,7 @@ Item {
     height: frameHeight
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: title
+    Accessible.name: spokenTitle
 
     // The title's line of text, for the title row's controls to centre on.
     Item {
@@ -77,7 +82,8 @@ Item {
                 id: titleText
 
                 objectName: "title"
-                text: group.title
+                // Not the colour alone: the mark says it to every eye.
+                text: group.alert === "" ? group.title : "\u26A0 " + group.title
                 width: group.titleRoom > 0 ? Math.min(implicitWidth, group.width - group.titleRoom)
                                            : implicitWidth
                 elide: Text.ElideMiddle
@@ -91,9 +97,9 @@ Item {
                 topPadding: Theme.titleTopPadding
                 leftPadding: Theme.boxPadding
                 font: Theme.titleFont
-                color: Theme.palette.windowText
+                color: group.alert === "" ? Theme.palette.windowText : Theme.alert
                 Accessible.role: Accessible.Heading
-                Accessible.name: text
+                Accessible.name: group.spokenTitle
             }
 
             Rectangle {

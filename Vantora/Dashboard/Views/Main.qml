@@ -75,8 +75,33 @@ Window {
         objectName: "machineBar"
         width: window.width
         // As tall as the machines' button with its margins, which grows
-        // with the desktop's font.
-        height: Math.max(28, machinesButton.height + 6)
+        // with the desktop's font, and the line of a Prometheus server's
+        // alerts under it while there are any.
+        readonly property real buttonRowHeight: Math.max(28, machinesButton.height + 6)
+
+        height: buttonRowHeight + (remoteAlerts.visible ? remoteAlerts.height + 4 : 0)
+    }
+
+    // The alerts that the Prometheus server the machine shown is read
+    // through holds for it. A Text, which screen readers hear as an alert
+    // (a Label is static text to them).
+    Text {
+        id: remoteAlerts
+
+        objectName: "remoteAlerts"
+        x: 8
+        y: machineBar.buttonRowHeight
+        width: window.width - 16
+        visible: text !== ""
+        text: machines.alertsText
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        font.pixelSize: Theme.size(11)
+        color: Theme.alert
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+        Accessible.ignored: text === ""
     }
 
     Label {
@@ -165,7 +190,7 @@ Window {
 
         objectName: "windowMenuPlace"
         width: window.width
-        height: machineBar.height
+        height: machineBar.buttonRowHeight
     }
 
     ContentView {
@@ -177,6 +202,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         monitor: machines.monitor
+        machines: machines
         historyMonitor: machines.localMonitor
         // The window menu's button in the machines' bar, beside the
         // machines' button, out of the page's scrolling.

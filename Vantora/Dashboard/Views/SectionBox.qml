@@ -42,7 +42,7 @@ HeaderGroup {
 
             objectName: "text"
             width: box.width
-            color: Theme.palette.windowText
+            color: box.alert === "" ? Theme.palette.windowText : Theme.alert
             font: FixedFont.sized(box.row ? box.row.pixelSize : 11)
             // Should the line run past the box at that size, it wraps
             // between its fields, and shrinks only when a field alone is

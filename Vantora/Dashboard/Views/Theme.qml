@@ -69,6 +69,11 @@ QtObject {
     readonly property color indigo: strong("#7d7aff")
     readonly property color brown: strong("#a2845e")
     readonly property color gray: "#8e8e93"
+    // A box's title and figure while its alert holds: a red as far toward
+    // the text as it takes to read as text on the window, 4.5:1 (7:1 in
+    // high contrast).
+    readonly property color alert: Contrast.atLeast("#d70015", palette.windowText, palette.window,
+                                                    highContrast ? 7 : 4.5)
     // The graphs' ground: the gray at a fifth of its strength.
     readonly property color graphGround: Qt.rgba(gray.r, gray.g, gray.b, 0.2)
     // The line round each graph's ground; none without high contrast.

@@ -24,6 +24,8 @@ Menu {
     readonly property int chosenSpanIndex: choices.span
     // Set when About was picked, until the menu has closed.
     property bool aboutPending: false
+    // Set when Alerts was picked, until the menu has closed.
+    property bool alertsPending: false
     // Where the keyboard's focus was when the menu opened at a point or
     // from the keyboard: it goes back there when the menu closes. (Opened
     // by its button, the button takes the focus back.)
@@ -32,6 +34,8 @@ Menu {
     // The About box is asked for once the menu has closed and the focus
     // has gone back where it was, so that the box can give it back there.
     signal aboutRequested
+    // The same for the alerts' dialog.
+    signal alertsRequested
 
     // The desktop's colours, as everywhere else in the dashboard.
     palette.window: Theme.palette.window
@@ -72,6 +76,8 @@ Menu {
         returnFocus = null;
         if (aboutPending)
             askForAbout.start();
+        if (alertsPending)
+            askForAlerts.start();
     }
     // Opened from its button by the keyboard, the menu starts on the span
     // chosen, as it does from the Menu key.
@@ -181,6 +187,16 @@ Menu {
         }
     }
 
+    Timer {
+        id: askForAlerts
+
+        interval: 0
+        onTriggered: {
+            menu.alertsPending = false;
+            menu.alertsRequested();
+        }
+    }
+
     component SpanEntry: ChoiceItem {
         required property int span
 
@@ -262,6 +278,11 @@ Menu {
     MenuSeparator {}
 
     // Actions, not choices: no mark, their texts in line with the others'.
+    ChoiceItem {
+        text: "Alerts\u2026"
+        checkable: false
+        onTriggered: menu.alertsPending = true
+    }
     ChoiceItem {
         text: "About Vantora"
         checkable: false

@@ -17,7 +17,9 @@ void AlertNotices::show(const AlertEvent& event)
     const AlertCondition* c = m_engine.condition(event.id);
     if (!c)
         return;
-    const QString held = AlertCondition::heldText(int(event.held.count()));
+    const std::chrono::seconds lead =
+        event.started && m_leadTime ? m_leadTime(event.id) : std::chrono::seconds(0);
+    const QString held = AlertCondition::heldText(int((event.held + lead).count()));
     // A silent machine's figure is how long it has been silent.
     if (c->kind == AlertCondition::Kind::MachineSilent)
         m_notifier.show(event.id, event.started ? c->summary() : c->endSummary(),

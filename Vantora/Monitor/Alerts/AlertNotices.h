@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
 
 class AlertEngine;
 class DesktopNotifier;
@@ -17,6 +21,14 @@ class AlertNotices : public QObject
 public:
     AlertNotices(AlertEngine& engine, DesktopNotifier& notifier, QObject* parent = nullptr);
 
+    // How long a condition's figure had held before the engine was told,
+    // added to a start's hold: for a pressure, the kernel's window, which
+    // it waits out itself. None by default.
+    void setLeadTime(std::function<std::chrono::seconds(const QString& id)> leadTime)
+    {
+        m_leadTime = std::move(leadTime);
+    }
+
 signals:
     void windowWanted();
 
@@ -25,4 +37,5 @@ private:
 
     AlertEngine& m_engine;
     DesktopNotifier& m_notifier;
+    std::function<std::chrono::seconds(const QString&)> m_leadTime;
 };

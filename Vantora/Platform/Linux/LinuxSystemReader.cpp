@@ -4,6 +4,7 @@
 #include "FileSystemQuery.h"
 #include "LinuxDiskActivitySource.h"
 #include "LinuxPressureSource.h"
+#include "LinuxPressureTriggerSource.h"
 #include "MemInfoParser.h"
 #include "NetDevParser.h"
 #include "ProcFile.h"
@@ -41,6 +42,7 @@ LinuxSystemReader::LinuxSystemReader(const QByteArray& procRoot)
 {
     addSource(std::make_shared<LinuxDiskActivitySource>(procRoot));
     addSource(std::make_shared<LinuxPressureSource>(procRoot));
+    addSource(std::make_shared<LinuxPressureTriggerSource>(procRoot));
 }
 
 Reading<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()

@@ -2,6 +2,7 @@
 
 #include "MachineCredentials.h"
 #include "PastReading.h"
+#include "RemoteAlert.h"
 #include "SecretStore.h"
 #include "SystemReader.h"
 
@@ -130,6 +131,11 @@ public:
     // the secret store had none or failed, or the server refused them or
     // asks for some.
     virtual bool needsCredentials() const = 0;
+    // Through a Prometheus server, the alerts its rules hold for the machine
+    // picked, firing ones first (GET /api/v1/alerts, asked at most every
+    // alertsInterval as its readings come); none otherwise.
+    virtual QList<RemoteAlert> alerts() const { return {}; }
+    static constexpr int alertsIntervalMs = 15000;
 
 signals:
     void checked(const MachineService::CheckOutcome& outcome);
@@ -137,6 +143,7 @@ signals:
     // needsCredentials() became true once the secret store answered.
     void credentialsWanted();
     void credentialsKeptChanged();
+    void alertsChanged();
     // The past of the machine picked, oldest first (none when it could not
     // be read), before any of its live readings: for its monitor's
     // histories.

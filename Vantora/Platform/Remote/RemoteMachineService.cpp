@@ -3,6 +3,7 @@
 #include "LogCategories.h"
 #include "MachineAddress.h"
 #include "MetricsAddress.h"
+#include "PrometheusAlerts.h"
 #include "PrometheusQuery.h"
 #include "PrometheusTargets.h"
 #include "PrometheusTextParser.h"
@@ -235,6 +236,7 @@ std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
 {
     dropFill();
     dropTargets();
+    dropAlerts();
     m_scrapeError.clear();
     if (m_reader)
         m_reader->disconnect(this);
@@ -265,6 +267,9 @@ std::shared_ptr<SystemReader> RemoteMachineService::pick(const QString& address,
         }
     }
     if (!parts.instance.isEmpty()) {
+        // The server's alerts for the machine, as its readings come.
+        connect(m_reader.get(), &RemoteSystemReader::fetchEnded, this,
+                &RemoteMachineService::askAlerts);
         // The server's store has the machine's recent past: its graphs
         // start full, and the live readings wait for it and go on from its
         // last scrape. Once, when the machine is picked, and with its
@@ -335,6 +340,51 @@ void RemoteMachineService::dropTargets()
     m_targets->disconnect(this);
     m_targets->deleteLater();
     m_targets = nullptr;
+}
+
+void RemoteMachineService::askAlerts()
+{
+    if (!m_reader || m_reader->instance().isEmpty() || m_alertsFetch ||
+        (m_alertsAsked.isValid() && m_alertsAsked.elapsed() < alertsIntervalMs))
+        return;
+    m_alertsAsked.start();
+    m_alertsFetch = new MetricsFetcher(PrometheusAlerts::alertsUrl(m_reader->url()), this);
+    m_alertsFetch->setAuthorization(m_reader->credentials().authorization());
+    m_alertsFetch->setMaximumBytes(PrometheusAlerts::maximumReplyBytes);
+    const QString instance = m_reader->instance();
+    connect(m_alertsFetch, &MetricsFetcher::fetched, this,
+            [this, instance](const QByteArray& body) {
+                const Reading<PrometheusAlerts::Alerts> read = PrometheusAlerts::read(body);
+                // A reply that says nothing readable leaves the alerts as
+                // they were: the server's rules did not change for it.
+                const QList<RemoteAlert> alerts =
+                    read ? PrometheusAlerts::of(read->alerts, instance) : m_alerts;
+                m_alertsFetch->deleteLater();
+                m_alertsFetch = nullptr;
+                if (alerts == m_alerts)
+                    return;
+                m_alerts = alerts;
+                emit alertsChanged();
+            });
+    connect(m_alertsFetch, &MetricsFetcher::failed, this, [this] {
+        m_alertsFetch->deleteLater();
+        m_alertsFetch = nullptr;
+    });
+    m_alertsFetch->fetch();
+}
+
+void RemoteMachineService::dropAlerts()
+{
+    if (m_alertsFetch) {
+        m_alertsFetch->disconnect(this);
+        m_alertsFetch->deleteLater();
+        m_alertsFetch = nullptr;
+    }
+    m_alertsAsked.invalidate();
+    if (m_alerts.isEmpty())
+        return;
+    m_alerts.clear();
+    emit alertsChanged();
 }
 
 void RemoteMachineService::dropFill()

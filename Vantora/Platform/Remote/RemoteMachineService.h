@@ -7,6 +7,7 @@
 #include "RemoteSystemReader.h"
 #include "SaidOnce.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -39,6 +40,7 @@ public:
                                        MachineCredentials::Kind kind) override;
     Status status() const override;
     bool needsCredentials() const override;
+    QList<RemoteAlert> alerts() const override { return m_alerts; }
 
     static Credentials::Kind kindOf(MachineCredentials::Kind kind);
     static MachineCredentials::Kind kindOf(Credentials::Kind kind);
@@ -60,6 +62,9 @@ private:
     void askWhyDown();
     void toldWhyDown(const QString& error);
     void dropTargets();
+    // Asks the server for its alerts, unless asked within alertsIntervalMs.
+    void askAlerts();
+    void dropAlerts();
     // Starts the backfill of the machine picked once its reader has the
     // credentials it is to send.
     void startFill();
@@ -88,6 +93,11 @@ private:
     // its last scrape of the machine picked, while it reads it down.
     MetricsFetcher* m_targets = nullptr;
     QString m_scrapeError;
+    // The request for the server's alerts on its way, when it was last
+    // asked, and the machine's alerts it last gave.
+    MetricsFetcher* m_alertsFetch = nullptr;
+    QElapsedTimer m_alertsAsked;
+    QList<RemoteAlert> m_alerts;
     bool m_fillStarted = false;
 
     // By the address read: the kind of credentials its server asks for,

@@ -25,6 +25,8 @@ const QString authenticationKey = QStringLiteral("machines/authentication");
 
 } // namespace
 
+Q_DECLARE_METATYPE(RemoteAlert)
+
 class tst_MachineList : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,9 @@ private slots:
     void readsCredentialsBackWithoutWaiting();
     void forgetsCredentialsWithTheLastMachineReadThere();
     void asksForCredentialsWhenTheServiceSays();
+    void linesThePrometheusAlerts_data();
+    void linesThePrometheusAlerts();
+    void showsTheServersAlertsForTheMachineShown();
 
 private:
     // A machine list on a fake service, which it owns.
@@ -575,6 +580,57 @@ void tst_MachineList::asksForCredentialsWhenTheServiceSays()
                          MachineList::PasswordAuthentication, m_user, m_password);
     QVERIFY(rig.service->checkedText.isEmpty());
     QVERIFY(!list.checking());
+}
+
+void tst_MachineList::linesThePrometheusAlerts_data()
+{
+    QTest::addColumn<QList<RemoteAlert>>("alerts");
+    QTest::addColumn<QString>("line");
+    const RemoteAlert down{QStringLiteral("NodeDown"),
+                           QStringLiteral("db-1:9100"),
+                           QStringLiteral("critical"),
+                           QStringLiteral("db-1 does not answer"),
+                           true,
+                           {}};
+    const RemoteAlert bare{QStringLiteral("Loaded"), {}, {}, {}, false, {}};
+    QTest::newRow("none") << QList<RemoteAlert>{} << QString();
+    QTest::newRow("one firing, all said")
+        << QList<RemoteAlert>{down}
+        << QStringLiteral("\u26A0 Prometheus alert: NodeDown (firing, critical): db-1 does not "
+                          "answer");
+    QTest::newRow("two, one pending without severity or summary")
+        << QList<RemoteAlert>{down, bare}
+        << QStringLiteral("\u26A0 2 Prometheus alerts: NodeDown (firing, critical): db-1 does "
+                          "not answer; Loaded (pending)");
+}
+
+void tst_MachineList::linesThePrometheusAlerts()
+{
+    QFETCH(QList<RemoteAlert>, alerts);
+    QFETCH(QString, line);
+    QCOMPARE(MachineList::alertsLine(alerts), line);
+}
+
+void tst_MachineList::showsTheServersAlertsForTheMachineShown()
+{
+    const QString machine = QStringLiteral("http://prom:9090#instance=db-1%3A9100&nodename=db-1");
+    QSettings().setValue(QStringLiteral("machines/addresses"), QStringList{machine});
+    Rig rig;
+    QSignalSpy changed(&rig.list, &MachineList::alertsChanged);
+    rig.list.pick(machine);
+    QCOMPARE(rig.list.currentServer(), MachineAddress::readFrom(machine));
+    rig.service->setAlerts(
+        {{QStringLiteral("NodeDown"), QStringLiteral("db-1:9100"), {}, {}, true, {}}});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(rig.list.alertsText(), QStringLiteral("\u26A0 Prometheus alert: NodeDown (firing)"));
+    // The same again says nothing.
+    rig.service->setAlerts(rig.list.alerts());
+    QCOMPARE(changed.count(), 1);
+    // This computer has none of them.
+    rig.list.pick(QString());
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(rig.list.alertsText().isEmpty());
+    QVERIFY(rig.list.currentServer().isEmpty());
 }
 
 QTEST_MAIN(tst_MachineList)

@@ -296,15 +296,16 @@ void tst_ChoiceMenus::everyMenuReadsAsAMenu_data()
         << false << "windowMenuButton"
         << "windowMenu"
         << QStringList{
-               "Vantora menu / Last 30 seconds radio button checked, 1 of 9",
-               "Vantora menu / Last 5 minutes radio button not checked, 2 of 9",
-               "Vantora menu / Last 30 minutes radio button not checked, 3 of 9",
-               "Vantora menu / Last 3 hours radio button not checked, 4 of 9",
-               "Vantora menu / Rates in bytes per second radio button checked, 5 of 9",
-               "Vantora menu / Rates in bits per second radio button not checked, 6 of 9",
-               "Vantora menu / Keep history between runs check box not checked, 7 of 9",
-               "Vantora menu / About Vantora menu item, 8 of 9",
-               "Vantora menu / Quit, Ctrl+Q menu item, 9 of 9",
+               "Vantora menu / Last 30 seconds radio button checked, 1 of 10",
+               "Vantora menu / Last 5 minutes radio button not checked, 2 of 10",
+               "Vantora menu / Last 30 minutes radio button not checked, 3 of 10",
+               "Vantora menu / Last 3 hours radio button not checked, 4 of 10",
+               "Vantora menu / Rates in bytes per second radio button checked, 5 of 10",
+               "Vantora menu / Rates in bits per second radio button not checked, 6 of 10",
+               "Vantora menu / Keep history between runs check box not checked, 7 of 10",
+               "Vantora menu / Alerts\u2026 menu item, 8 of 10",
+               "Vantora menu / About Vantora menu item, 9 of 10",
+               "Vantora menu / Quit, Ctrl+Q menu item, 10 of 10",
            };
     QTest::newRow("the interface menu")
         << false << "interfaceButton"

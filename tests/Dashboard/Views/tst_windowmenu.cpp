@@ -95,7 +95,7 @@ void tst_WindowMenu::theWindowMenuOpensEveryWayAndGivesTheFocusBack()
     QCOMPARE(allTexts(menu),
              (QStringList{"Last 30 seconds*", "Last 5 minutes", "Last 30 minutes", "Last 3 hours",
                           "Rates in bytes per second*", "Rates in bits per second",
-                          "Keep history between runs", "About Vantora", "Quit"}));
+                          "Keep history between runs", "Alerts\u2026", "About Vantora", "Quit"}));
     QTest::keyClick(&w.view, Qt::Key_Escape);
     QTRY_VERIFY(!isOpen(menu));
     QTRY_VERIFY(focused->hasActiveFocus());
@@ -235,7 +235,8 @@ void tst_WindowMenu::theKeysMoveAsInTheSectionMenus_data()
         << key << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
         << "Rates in bytes per second";
     QTest::newRow("Up passes over the note's place and a separator")
-        << key << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Up} << "Keep history between runs";
+        << key << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}
+        << "Keep history between runs";
     QTest::newRow("Page Down in a menu that fits") << key << QList<int>{Qt::Key_PageDown} << "Quit";
     QTest::newRow("Page Up after it")
         << key << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << "Last 30 seconds";

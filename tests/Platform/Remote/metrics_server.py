@@ -35,6 +35,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCRAPE_TIMES = open(os.path.join(HERE, "fixtures", "prometheus-2.42-scrapes-captured"),
                     "rb").read()
 RANGE = open(os.path.join(HERE, "fixtures", "prometheus-2.42-range-captured"), "rb").read()
+# Its alerts, captured from Prometheus 2.42 as well: two of them (one
+# firing, one pending) for the instance that /prom serves.
+ALERTS = open(os.path.join(HERE, "fixtures", "prometheus-2.42-alerts-captured"),
+              "rb").read().replace(b"127.0.0.1:57333", b"127.0.0.1:38871")
 # Its targets: one up, three down (refused, 404, no answer in time).
 TARGETS = open(os.path.join(HERE, "fixtures", "prometheus-2.42-targets-captured"), "rb").read()
 
@@ -342,6 +346,8 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(bodies[min(i, len(bodies) - 1)].encode(), "application/json")
         elif path.startswith("/prom/api/v1/query?query="):
             self.reply(QUERY_ANSWER, "application/json")
+        elif path == "/prom/api/v1/alerts":
+            self.reply(ALERTS, "application/json")
         elif path == "/flaky":
             # Answers twice, then fails twice, then answers again.
             with lock:

@@ -454,6 +454,23 @@ void tst_RemoteMachineService::readsAPrometheusMachinesPastFirst()
     monitor.startMonitoring();
     QVERIFY(QTest::qWaitFor([&] { return !monitor.cpuCoreUsages().isEmpty(); }, 20000));
     QCOMPARE(monitor.cpuCoreUsages().size(), 15);
+
+    // And the server's alerts for the machine, firing first, those of
+    // other machines left out.
+    QVERIFY(QTest::qWaitFor([&] { return !service->alerts().isEmpty(); }, 20000));
+    const QList<RemoteAlert> alerts = service->alerts();
+    QCOMPARE(alerts.size(), 2);
+    QCOMPARE(alerts[0].name, QStringLiteral("Loaded"));
+    QVERIFY(alerts[0].firing);
+    QCOMPARE(alerts[0].severity, QStringLiteral("info"));
+    QCOMPARE(alerts[0].summary, QStringLiteral("load 6.1"));
+    QCOMPARE(alerts[1].name, QStringLiteral("LoadedForAnHour"));
+    QVERIFY(!alerts[1].firing);
+    // Picking another machine forgets them.
+    QSignalSpy changed(service.get(), &MachineService::alertsChanged);
+    service->pick(QString(), MachineCredentials::Kind::None);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(service->alerts().isEmpty());
 }
 
 QTEST_MAIN(tst_RemoteMachineService)

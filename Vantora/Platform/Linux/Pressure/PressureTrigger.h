@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PressureWatch.h"
+
 #include <QObject>
 #include <QString>
 
@@ -20,17 +22,12 @@ class QSocketNotifier;
 // The kernel takes windows of 0.5 s to 10 s, and a process without
 // CAP_SYS_RESOURCE only whole multiples of 2 s (anything else is refused
 // with EINVAL); the stall must be more than nothing and at most the window.
-class PressureTrigger : public QObject
+class PressureTrigger : public PressureWatch
 {
     Q_OBJECT
 
 public:
-    enum class Resource
-    {
-        Cpu,
-        Memory,
-        Io
-    };
+    using Resource = PressureWatch::Resource;
 
     static constexpr std::chrono::seconds windowStep{2};
     static constexpr std::chrono::seconds longestWindow{10};
@@ -53,9 +50,6 @@ public:
 
     Resource resource() const { return m_resource; }
     static QString fileName(Resource resource);
-
-signals:
-    void stalled();
 
 private:
     PressureTrigger(Resource resource, int fd);
