@@ -80,6 +80,8 @@ Flickable {
     // The height of the scroll bar, and the room it takes now.
     readonly property real scrollBarHeight: sideBar.implicitHeight
     readonly property real barRoom: overflows ? scrollBarHeight : 0
+    // Where the graphs' top edges lie, from the strip's top.
+    readonly property real graphTop: Theme.corePadding + labelMetrics.height + Theme.coreLabelGap
     readonly property real columnHeight: Theme.corePadding + labelMetrics.height + Theme.coreLabelGap
                                          + shownCoreWidth + Theme.corePadding
 
