@@ -286,6 +286,7 @@ Item {
                         objectName: "coreStrip"
                         width: stack.width - root.coreScaleRoom
                         pageScrolls: scroller.needsVertical
+                        headRoom: coresBox.headHeight
                         model: view.processors
                         span: view.span
                         now: view.now

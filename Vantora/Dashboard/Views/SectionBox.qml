@@ -18,6 +18,10 @@ HeaderGroup {
     // The room the line takes above the box's graphs, which their tooltips
     // leave clear.
     readonly property real lineRoom: line.height + figures.spacing
+    // From the outlined box's top edge to its first graph's: the title row
+    // and the line, which the graphs' tooltips leave clear, standing above
+    // the box.
+    readonly property real aboveGraphs: headHeight + lineRoom
     // The row that holds the box; null outside one.
     readonly property BoxRow row: parent as BoxRow
     // The span the graphs cover, as BarGraph's.

@@ -26,7 +26,7 @@ SectionBox {
         span: box.span
         name: box.title
         // The box's outline runs behind its leading side and its bottom.
-        tipRoom: box.lineRoom
+        tipRoom: box.aboveGraphs
         lineEdges: Qt.LeftEdge | Qt.BottomEdge
 
         GraphNote {
