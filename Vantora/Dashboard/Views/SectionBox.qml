@@ -36,6 +36,20 @@ HeaderGroup {
     width: row && row.columnWidth > 0 ? row.columnWidth : naturalWidth
     frameHeight: Theme.boxFrameHeight
 
+    // The focus coming into the box, a screen reader is told that its line
+    // shows (FigureLabel.tellShown), so that it reads it with the section.
+    Connections {
+        target: AccessibilityState.active ? box.Window.window : null
+
+        function onActiveFocusItemChanged() {
+            let on = box.Window.activeFocusItem;
+            while (on && on !== box)
+                on = on.parent;
+            if (on)
+                line.tellShown();
+        }
+    }
+
     Column {
         id: figures
 
