@@ -82,6 +82,8 @@ Item {
         fixedMax: 100
         color: column.online ? Theme.purple : Theme.gray
         name: "Processor " + column.number + (column.online ? "" : ", offline")
+        // "Processor 3: 47.50%": the description gives the rest.
+        nameSaysNow: AccessibilityState.active
         // The strip moves the focus from processor to processor itself:
         // most of them have no column until they scroll into view.
         activeFocusOnTab: false
