@@ -13,17 +13,20 @@
 
 #include <algorithm>
 
-// The dashboard view in a window of its own, drawing the given monitor.
+// The dashboard view in a window of its own, drawing the given monitor; or
+// another page that holds it, from `source`, whose root passes `monitor` on.
 class DashboardWindow
 {
 public:
-    explicit DashboardWindow(Vantora* monitor, QSize size = QSize(1100, 730))
+    explicit DashboardWindow(
+        Vantora* monitor, QSize size = QSize(1100, 730),
+        const QUrl& source = QUrl(QStringLiteral("qrc:/Vantora/ContentView.qml")))
     {
         view.engine()->addImportPath(QStringLiteral("qrc:/"));
         if (monitor)
             view.setInitialProperties({{QStringLiteral("monitor"), QVariant::fromValue(monitor)}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setSource(QUrl(QStringLiteral("qrc:/Vantora/ContentView.qml")));
+        view.setSource(source);
         view.resize(size);
     }
 

@@ -139,6 +139,18 @@ QString FigureText::graphDescription(const QString& name, const QList<double>& v
            QStringLiteral(", peak ") + readingText(peak, direction, bits);
 }
 
+QString FigureText::historyDescription(const QString& name, const QList<double>& values)
+{
+    if (values.isEmpty())
+        return name + QStringLiteral(", no readings yet");
+    const double peak = *std::max_element(values.cbegin(), values.cend());
+    const QString readings = values.size() == 1
+                                 ? QStringLiteral("last reading")
+                                 : QStringLiteral("last %1 readings").arg(values.size());
+    return name + QStringLiteral(", ") + readings + QStringLiteral(", peak ") +
+           readingText(peak, QString());
+}
+
 QString FigureText::barDescription(const QString& name, const QList<double>& values,
                                    const QString& direction, int index, bool bits, int age)
 {

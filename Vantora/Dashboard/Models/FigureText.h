@@ -65,6 +65,10 @@ public:
     Q_INVOKABLE static QString graphDescription(const QString& name, const QList<double>& values,
                                                 const QString& direction, bool bits = false,
                                                 int readSeconds = 0);
+    // The same for a graph whose name says its newest value already (a
+    // processor's, "Processor 3: 47.50%"), which this then leaves out:
+    // "Processor 3, last 30 readings, peak 90.00%".
+    Q_INVOKABLE static QString historyDescription(const QString& name, const QList<double>& values);
     // The same for one bar picked in the graph: "Overall CPU Usage, 47.50%
     // · 12 s ago, reading 19 of 30". `age` is the reading's age in seconds
     // (readingAge); below 0, one a second back from the newest, "now".

@@ -3,6 +3,7 @@
 #include "LabelRenderNode.h"
 #include "PaintedNode.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -457,4 +458,12 @@ QSGNode* FigureLabel::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 void FigureLabel::releaseResources()
 {
     m_dirty = true;
+}
+
+void FigureLabel::tellShown()
+{
+    if (!QAccessible::isActive() || !isVisible())
+        return;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }

@@ -82,6 +82,13 @@ public:
     // The glyph runs drawn, in the item's coordinates.
     QList<QGlyphRun> glyphRuns() const;
 
+    // Tells a screen reader that the line shows. AT-SPI readers keep each
+    // object's states from when they first asked, and Qt tells them of no
+    // change when a scrolled page brings a line into view: a line out of
+    // view then stays "not showing" to them, and Orca passes it over when
+    // it reads the section that the focus enters.
+    Q_INVOKABLE void tellShown();
+
 signals:
     void textChanged();
     void fontChanged();

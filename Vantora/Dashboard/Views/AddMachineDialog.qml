@@ -372,6 +372,30 @@ Dialog {
             font.pixelSize: Theme.size(12)
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
+            // Orca 43 reads no change of the focused field's name as Qt 6.4
+            // tells it (the event carries no text), nor a line that appears,
+            // alert or not: the answer appearing while the field has the
+            // focus, the focus steps onto the answer, which is read, and a
+            // moment later back to the field, read anew with the answer in
+            // its name. Orca passes over a focus that a later one follows
+            // at once, hence the moment.
+            Accessible.focusable: true
+            onTextChanged: {
+                if (text !== "" && address.activeFocus) {
+                    forceActiveFocus(Qt.OtherFocusReason);
+                    backToAddress.restart();
+                }
+            }
+
+            Timer {
+                id: backToAddress
+
+                interval: 400
+                onTriggered: {
+                    if (problem.activeFocus)
+                        address.forceActiveFocus(Qt.OtherFocusReason);
+                }
+            }
         }
         Label {
             width: parent.width

@@ -38,6 +38,9 @@ FocusScope {
     // What the graph says to a screen reader in place of its figures while
     // there is nothing to read ("no swap space"); empty while there is.
     property string absentText
+    // Whether the graph's accessible name says its newest value (a
+    // processor's), which its description then leaves out: read once.
+    property bool nameSaysNow: false
     // Whether the byte rates read in bits per second.
     property bool bitsPerSecond: false
     // On a span longer than the last 30 readings (1 to 3, as
@@ -87,10 +90,10 @@ FocusScope {
                                                    bitsPerSecond)
                    : FigureText.spanGraphDescription(name, samples, peaks, direction, span,
                                                      bitsPerSecond);
-        return picked >= 0 ? FigureText.barDescription(name, samples, direction, picked, bitsPerSecond,
-                                                       ageOf(picked))
-                           : FigureText.graphDescription(name, samples, direction, bitsPerSecond,
-                                                           readSeconds);
+        if (picked >= 0)
+            return FigureText.barDescription(name, samples, direction, picked, bitsPerSecond, ageOf(picked));
+        return nameSaysNow ? FigureText.historyDescription(name, samples)
+                           : FigureText.graphDescription(name, samples, direction, bitsPerSecond, readSeconds);
     }
 
     // The age in seconds of the reading that the bar at index shows.

@@ -34,9 +34,19 @@ Item {
         palette.toolTipText: Theme.palette.windowText
         palette.dark: Theme.frame
         closePolicy: Popup.NoAutoClose
+        // Whether the window has room for it above the room over the graph
+        // that it leaves clear (its box's title row and line of figures, a
+        // processor's label); else it stands over the top of the graph's
+        // own bars, inside the graph, which hides no title or figures
+        // either.
+        readonly property real above: -probe.graph.tipRoom - height - 3
+        readonly property bool inside: probe.Window.window !== null
+                                       && probe.mapToItem(null, 0, 0).y + above < Math.max(0, margins)
+
         // Above the graph, centred on the pointer, or on the bar picked with
         // the keyboard, and moved only as far as it takes to stay inside the
-        // window: it never leaves that side of the graph.
+        // window, and inside the graph when over its bars: it never leaves
+        // that side of the graph.
         x: {
             const pointer = probe.graph.pointerX;
             const wanted = (isNaN(pointer) ? probe.graph.shownBar.x + probe.graph.shownBar.width / 2
@@ -46,16 +56,12 @@ Item {
                 return wanted;
             const origin = probe.mapToItem(null, 0, 0);
             const margin = Math.max(0, margins);
-            const lowest = margin - origin.x;
-            const highest = window.width - margin - width - origin.x;
+            const lowest = inside ? Math.max(margin - origin.x, 0) : margin - origin.x;
+            const highest = inside ? Math.min(window.width - margin - origin.x, probe.width) - width
+                                   : window.width - margin - width - origin.x;
             return Math.max(lowest, Math.min(wanted, highest));
         }
-        y: {
-            const wanted = -probe.graph.tipRoom - height - 3;
-            if (!probe.Window.window)
-                return wanted;
-            return Math.max(wanted, Math.max(0, margins) - probe.mapToItem(null, 0, 0).y);
-        }
+        y: inside ? 3 : above
         text: {
             const g = probe.graph;
             const i = g.shownIndex;

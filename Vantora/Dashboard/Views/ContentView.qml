@@ -45,9 +45,12 @@ Item {
     // The width of the rows of boxes: the second row's, whose side scales
     // widen its boxes at a larger font, can be the wider.
     readonly property real rowsWidth: Math.max(summaries.width, secondRow.width) + Theme.boxSpacing
-    readonly property real fullWidth: Math.max(rowsWidth, coreStrip.fullWidth) + Theme.pageMargin
+    // The room beside the processors' strip for their graphs' scale.
+    readonly property real coreScaleRoom: Theme.noteGap + Math.ceil(coreScaleMetrics.advanceWidth)
+    readonly property real fullWidth: Math.max(rowsWidth, coreStrip.fullWidth + coreScaleRoom) + Theme.pageMargin
     // The same with the processors' graphs at the smallest they shrink to.
-    readonly property real compactWidth: Math.max(rowsWidth, coreStrip.compactWidth) + Theme.pageMargin
+    readonly property real compactWidth: Math.max(rowsWidth, coreStrip.compactWidth + coreScaleRoom)
+                                         + Theme.pageMargin
     readonly property real fullHeight: stack.height + Theme.pageMargin - coreStrip.barRoom
     // What a narrower view adds to that height: the processors' scroll bar.
     readonly property real stripBarHeight: coreStrip.scrollBarHeight
@@ -83,6 +86,13 @@ Item {
     palette.toolTipBase: Theme.palette.window
     palette.toolTipText: Theme.palette.windowText
     implicitHeight: stack.height + Theme.pageMargin
+
+    TextMetrics {
+        id: coreScaleMetrics
+
+        font: Theme.noteFont
+        text: coreScale.text
+    }
 
     MonitorRunner {
         id: runner
@@ -205,7 +215,8 @@ Item {
         objectName: "scroller"
         anchors.fill: parent
         page: page
-        pageWidth: (root.pageScrolls ? Math.max(root.rowsWidth, coreStrip.fullWidth) : root.rowsWidth)
+        pageWidth: (root.pageScrolls ? Math.max(root.rowsWidth, coreStrip.fullWidth + root.coreScaleRoom)
+                                     : root.rowsWidth)
                    + Theme.pageMargin
         pageHeight: stack.height + Theme.pageMargin
         name: "Dashboard"
@@ -337,11 +348,24 @@ Item {
                         id: coreStrip
 
                         objectName: "coreStrip"
-                        width: stack.width
+                        width: stack.width - root.coreScaleRoom
                         pageScrolls: scroller.needsVertical
+                        headRoom: coresBox.headHeight
                         model: view.processors
                         span: view.span
                         now: view.now
+                    }
+                    // The processors' graphs' scale, beside the top of the
+                    // last graph in view, as the other graphs have theirs.
+                    GraphNote {
+                        id: coreScale
+
+                        objectName: "coreScale"
+                        x: Math.min(coreStrip.width, coreStrip.contentWidth - Theme.stripPadding)
+                           + Theme.noteGap
+                        y: coreStrip.graphTop
+                        text: "100%"
+                        visible: root.processorCount > 0
                     }
                 }
 

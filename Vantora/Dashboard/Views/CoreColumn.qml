@@ -28,6 +28,9 @@ Item {
     property real labelWidth: graphWidth
     property font labelFont
     property real labelHeight: 16
+    // The room above the column that its tooltip leaves clear too: the
+    // title row of the box that holds the strip.
+    property real headRoom: 0
     readonly property alias graph: graph
 
     // Tab or Shift+Tab asked for processor `row`.
@@ -69,8 +72,9 @@ Item {
         y: Theme.corePadding + column.labelHeight + Theme.coreLabelGap
         width: column.graphWidth
         height: column.graphWidth
-        // The tooltip stands above the processor's label.
-        tipRoom: column.labelHeight + Theme.coreLabelGap
+        // The tooltip stands above the processor's label and the box's
+        // title row.
+        tipRoom: Theme.corePadding + column.labelHeight + Theme.coreLabelGap + column.headRoom
         peaks: feed.peaks
         timesOf: () => feed.times
         now: column.now
@@ -78,6 +82,8 @@ Item {
         fixedMax: 100
         color: column.online ? Theme.purple : Theme.gray
         name: "Processor " + column.number + (column.online ? "" : ", offline")
+        // "Processor 3: 47.50%": the description gives the rest.
+        nameSaysNow: AccessibilityState.active
         // The strip moves the focus from processor to processor itself:
         // most of them have no column until they scroll into view.
         activeFocusOnTab: false

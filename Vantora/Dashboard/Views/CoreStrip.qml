@@ -40,6 +40,9 @@ Flickable {
     property int span: 0
     // The monitor's clock, as BarGraph's `now`.
     property real now: 0
+    // The room above the strip, in the box that holds it (its title row),
+    // that the processors' tooltips leave clear.
+    property real headRoom: 0
     // Whether the page that holds the strip scrolls up and down, which
     // then takes the up and down turns of the wheel.
     property bool pageScrolls: false
@@ -80,6 +83,8 @@ Flickable {
     // The height of the scroll bar, and the room it takes now.
     readonly property real scrollBarHeight: sideBar.implicitHeight
     readonly property real barRoom: overflows ? scrollBarHeight : 0
+    // Where the graphs' top edges lie, from the strip's top.
+    readonly property real graphTop: Theme.corePadding + labelMetrics.height + Theme.coreLabelGap
     readonly property real columnHeight: Theme.corePadding + labelMetrics.height + Theme.coreLabelGap
                                          + shownCoreWidth + Theme.corePadding
 
@@ -236,6 +241,7 @@ Flickable {
             now: strip.now
             labelFont: labelMetrics.font
             labelHeight: labelMetrics.height
+            headRoom: strip.headRoom
             onFocusWanted: row => strip.focusColumn(row)
             onLeaving: forward => {
                 const edge = forward ? stripExit : stripEntry;

@@ -25,6 +25,8 @@ Item {
     // How far the outlined box reaches past the frame, above and below
     // alike.
     readonly property real overflow: Math.max(0, (naturalHeight - frameHeight) / 2)
+    // From the outlined box's top edge to its content's.
+    readonly property real headHeight: titleText.height + 2 * column.spacing + 1
     default property alias content: holder.data
     // The title row's item, for a control to place itself on, at its
     // trailing end (TitleButton): there it comes before the content in the

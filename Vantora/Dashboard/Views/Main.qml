@@ -64,133 +64,18 @@ Window {
         id: machines
     }
 
-    // Above the dashboard, undimmed: the line that says a machine stopped
-    // answering, the menu of machines and, at the window's top right edge,
-    // the window menu's button. Declared before the dashboard, so that Tab
-    // goes from the machines' button to the window menu's and then on to
+    // Above the dashboard, undimmed. Declared before the dashboard, so that
+    // Tab goes from the machines' button to the window menu's and then on to
     // the page.
-    Item {
+    MachineBar {
         id: machineBar
 
         objectName: "machineBar"
         width: window.width
-        // As tall as the machines' button with its margins, which grows
-        // with the desktop's font, and the line of a Prometheus server's
-        // alerts under it while there are any.
-        readonly property real buttonRowHeight: Math.max(28, machinesButton.height + 6)
-
-        height: buttonRowHeight + (remoteAlerts.visible ? remoteAlerts.height + 4 : 0)
-    }
-
-    // The alerts that the Prometheus server the machine shown is read
-    // through holds for it. A Text, which screen readers hear as an alert
-    // (a Label is static text to them).
-    Text {
-        id: remoteAlerts
-
-        objectName: "remoteAlerts"
-        x: 8
-        y: machineBar.buttonRowHeight
-        width: window.width - 16
-        visible: text !== ""
-        text: machines.alertsText
-        wrapMode: Text.Wrap
-        maximumLineCount: 3
-        elide: Text.ElideRight
-        font.pixelSize: Theme.size(11)
-        color: Theme.alert
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
-        Accessible.ignored: text === ""
-    }
-
-    Label {
-        objectName: "machineStatus"
-        x: 8
-        y: 7
-        width: spanCaption.x - x - 8
-        visible: text !== ""
-        text: machines.statusText
-        elide: Text.ElideRight
-        font.pixelSize: Theme.size(11)
-        color: Theme.palette.windowText
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
-        // Nothing to read while every machine answers.
-        Accessible.ignored: text === ""
-    }
-
-    // The span the graphs show, said at a glance beside the machine shown
-    // ("Last 5 minutes"), whichever part of the page is in view.
-    Label {
-        id: spanCaption
-
-        objectName: "spanCaption"
-        x: machinesButton.x - width - 10
-        anchors.verticalCenter: machinesButton.verticalCenter
-        text: FigureText.spanName(dashboard.viewModel.span)
-        font.pixelSize: Theme.size(11)
-        color: Theme.secondaryText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: "Graphs show the " + text.toLowerCase()
-    }
-
-    MenuButton {
-        id: machinesButton
-
-        objectName: "machinesButton"
-        x: window.width - width - 8 - Theme.menuButtonWidth - 4
-        y: 4
-        text: (machines.current === "" ? "This computer" : machines.currentName) + "  \u25BE"
-        Accessible.name: "Machine shown: " + (machines.current === "" ? "this computer" : machines.currentName)
-        menu: ChoiceMenu {
-            // The add dialog opens once the menu has closed and given the
-            // focus back, so that the dialog keeps it.
-            property bool addPending: false
-
-            objectName: "machinesMenu"
-            title: "Machine shown"
-            fixedTexts: ["This computer"]
-            names: machines.addresses
-            texts: machines.names
-            currentFixed: machines.current === "" ? 0 : -1
-            currentName: machines.current
-            // Then "All machines of <server>" for each Prometheus server.
-            readonly property int fleetsFrom: machines.current === "" ? 1 : 2
-            actionTexts: {
-                const texts = machines.current === "" ? ["Add a machine\u2026"]
-                                                      : ["Add a machine\u2026", "Remove " + machines.currentName];
-                for (const action of machines.fleetActions)
-                    texts.push(action);
-                return texts;
-            }
-            onFixedPicked: machines.pick("")
-            onNamePicked: name => machines.pick(name)
-            onActionPicked: index => {
-                if (index === 0)
-                    addPending = true;
-                else if (index >= fleetsFrom)
-                    window.openFleet(machines.fleetServers[index - fleetsFrom]);
-                else
-                    machines.remove(machines.current);
-            }
-            onClosed: {
-                if (addPending) {
-                    addPending = false;
-                    openAdd.restart();
-                }
-            }
-        }
-    }
-
-    // The window menu's button's place, at the right end of the machines'
-    // bar; after the machines' button in the Tab order.
-    Item {
-        id: windowMenuPlace
-
-        objectName: "windowMenuPlace"
-        width: window.width
-        height: machineBar.buttonRowHeight
+        machines: machines
+        span: dashboard.viewModel.span
+        onAddWanted: openAdd.restart()
+        onFleetWanted: server => window.openFleet(server)
     }
 
     ContentView {
@@ -206,7 +91,7 @@ Window {
         historyMonitor: machines.localMonitor
         // The window menu's button in the machines' bar, beside the
         // machines' button, out of the page's scrolling.
-        menuButtonHolder: windowMenuPlace
+        menuButtonHolder: machineBar.menuHolder
         // A machine that stopped answering keeps its last figures, dimmed.
         opacity: machines.stale ? 0.45 : 1
 

@@ -70,7 +70,8 @@ HeaderGroup {
             id: downloadGraph
 
             objectName: "downloadGraph"
-            tipRoom: Theme.networkGraphTop + downloadLine.height + Theme.networkSpacing
+            // Its tooltip stands above the box, clear of its title and line.
+            tipRoom: box.headHeight + Theme.networkGraphTop + downloadLine.height + Theme.networkSpacing
             span: box.span
             timesOf: box.timesOf
             now: box.now

@@ -18,6 +18,10 @@ HeaderGroup {
     // The room the line takes above the box's graphs, which their tooltips
     // leave clear.
     readonly property real lineRoom: line.height + figures.spacing
+    // From the outlined box's top edge to its first graph's: the title row
+    // and the line, which the graphs' tooltips leave clear, standing above
+    // the box.
+    readonly property real aboveGraphs: headHeight + lineRoom
     // The row that holds the box; null outside one.
     readonly property BoxRow row: parent as BoxRow
     // The span the graphs cover, as BarGraph's.
@@ -31,6 +35,20 @@ HeaderGroup {
     // above and below it, so that the rows line up at every font size.
     width: row && row.columnWidth > 0 ? row.columnWidth : naturalWidth
     frameHeight: Theme.boxFrameHeight
+
+    // The focus coming into the box, a screen reader is told that its line
+    // shows (FigureLabel.tellShown), so that it reads it with the section.
+    Connections {
+        target: AccessibilityState.active ? box.Window.window : null
+
+        function onActiveFocusItemChanged() {
+            let on = box.Window.activeFocusItem;
+            while (on && on !== box)
+                on = on.parent;
+            if (on)
+                line.tellShown();
+        }
+    }
 
     Column {
         id: figures

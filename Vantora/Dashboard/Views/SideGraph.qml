@@ -22,6 +22,8 @@ Item {
     property alias readSeconds: graph.readSeconds
     property alias tipRoom: graph.tipRoom
     property alias bitsPerSecond: graph.bitsPerSecond
+    // What the graph says while there is nothing to read, as BarGraph's.
+    property alias absentText: graph.absentText
     // The section's outline where it runs behind the graph's edges.
     property alias lineEdges: graph.lineEdges
     property real graphWidth: width

@@ -1,7 +1,9 @@
 import QtQuick
 import Vantora
 
-// One of the summary boxes: a line of figures over a 0-100 graph.
+// One of the summary boxes: a line of figures over a 0-100 graph, with its
+// scale, "100%", beside the graph's top trailing corner as the second
+// row's graphs have theirs.
 SectionBox {
     id: box
 
@@ -14,18 +16,22 @@ SectionBox {
     // What the graph says while there is nothing to read, as BarGraph's.
     property alias absentText: graph.absentText
 
-    BarGraph {
+    SideGraph {
         id: graph
 
-        objectName: "graph"
         width: box.width
+        graphWidth: Theme.sideGraphWidth
         height: Theme.summaryGraphHeight
         fixedMax: 100
         span: box.span
         name: box.title
-        // The box's outline runs behind its sides and its bottom.
-        tipRoom: box.lineRoom
-        lineColor: Theme.gray
-        lineEdges: Qt.LeftEdge | Qt.RightEdge | Qt.BottomEdge
+        // The box's outline runs behind its leading side and its bottom.
+        tipRoom: box.aboveGraphs
+        lineEdges: Qt.LeftEdge | Qt.BottomEdge
+
+        GraphNote {
+            objectName: "scale"
+            text: "100%"
+        }
     }
 }

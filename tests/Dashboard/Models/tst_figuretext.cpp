@@ -96,6 +96,14 @@ void tst_FigureText::texts_data()
     QTest::newRow("graph, percentages all zero still read as readings")
         << FigureText::graphDescription(cpu, {0, 0}, none)
         << "Overall CPU Usage, last 2 readings, now 0.00%, peak 0.00%";
+    // A processor's graph, whose name says its newest value.
+    const QString core = QStringLiteral("Processor 3");
+    QTest::newRow("history") << FigureText::historyDescription(core, {90, 3, 47.5})
+                             << "Processor 3, last 3 readings, peak 90.00%";
+    QTest::newRow("history, one reading")
+        << FigureText::historyDescription(core, {5}) << "Processor 3, last reading, peak 5.00%";
+    QTest::newRow("history, no readings")
+        << FigureText::historyDescription(core, {}) << "Processor 3, no readings yet";
     QTest::newRow("picked bar") << FigureText::barDescription(cpu, {47.5, 3, 12.5}, none, 0)
                                 << "Overall CPU Usage, 47.50% · 2 s ago, reading 1 of 3";
     QTest::newRow("picked bar, of a reading older than its place says")

@@ -133,9 +133,10 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
         {QAccessible::Grouping, "Disk", {}, {}},
         {QAccessible::Chart, "Disk", {}, "Disk"},
         {QAccessible::Grouping, "CPU Per Core", {}, {}},
-        // A processor is read once: its number and value, then its history.
-        {QAccessible::Chart, "Processor 0: 10.00%",
-         "Processor 0, last 2 readings, now 10.00%, peak 10.00%", "CPU Per Core"},
+        // A processor is read once: its number and value, then its history,
+        // which leaves the value out.
+        {QAccessible::Chart, "Processor 0: 10.00%", "Processor 0, last 2 readings, peak 10.00%",
+         "CPU Per Core"},
         {QAccessible::Chart, "Processor 3: 47.50%", {}, "CPU Per Core"},
         {QAccessible::Grouping, net, {}, {}},
         {QAccessible::StaticText, "Download: " + H(2048) + "/s", {}, net},
@@ -188,10 +189,13 @@ void tst_Accessibility::everyFigureHasANameAndAValue()
     for (const Node& n : nodes) {
         if (n.role == QAccessible::Chart) {
             ++charts;
-            // A processor's name carries its value after the graph's name.
+            // A processor's name carries its value after the graph's name,
+            // and its description does not say it again.
             const QString graph = n.name.section(QLatin1Char(':'), 0, 0);
-            QVERIFY2(n.description.startsWith(graph + ", last 2 readings, now ") ||
-                         n.description.startsWith(graph + ", last reading, now "),
+            const QString now =
+                graph == n.name ? QStringLiteral(", now ") : QStringLiteral(", peak ");
+            QVERIFY2(n.description.startsWith(graph + ", last 2 readings" + now) ||
+                         n.description.startsWith(graph + ", last reading" + now),
                      qPrintable(n.description));
         }
         // The processors' labels say what their graphs' names say.

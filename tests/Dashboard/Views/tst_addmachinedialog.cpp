@@ -444,6 +444,10 @@ void tst_AddMachineDialog::aFailedCheckIsToldAndAddIsTheDefault()
         QTRY_VERIFY(problem->isVisible());
         QCOMPARE(problem->property("text").toString(),
                  QStringLiteral("Not added: connection refused"));
+        // The focus steps onto the answer, for a screen reader to read it,
+        // and back to the field, which is read with it.
+        QTRY_VERIFY(problem->hasActiveFocus());
+        QTRY_VERIFY(address->hasActiveFocus());
         QCOMPARE(nameOf(address), QStringLiteral("Address, Not added: connection refused"));
     }
     // On the dialog's own ground.

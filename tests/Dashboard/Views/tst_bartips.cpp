@@ -224,7 +224,8 @@ void tst_BarTips::tipStaysBesideItsBarInsideTheWindow_data()
     QTest::addColumn<bool>("oldest");
     QTest::addColumn<bool>("keyboard");
 
-    for (const char* graph : {"cpuBox", "diskBox", "downloadGraph", "lastCore"}) {
+    for (const char* graph : {"cpuBox", "memoryBox", "diskBox", "downloadGraph", "lastCore",
+                              "swapBox", "readGraph", "cpuPressureGraph"}) {
         for (const bool oldest : {true, false}) {
             for (const bool keyboard : {false, true})
                 QTest::addRow("%s, %s bar, %s", graph, oldest ? "oldest" : "newest",
@@ -245,7 +246,22 @@ void tst_BarTips::tipStaysBesideItsBarInsideTheWindow()
     for (int pass = 0; pass < 30; ++pass) {
         m->setLoads({50, 50});
         m->addTraffic(QStringLiteral("eth0"), 1000 * (pass % 3 + 1), 0);
+        m->setMemory(8ull << 30, 3ull << 30);
+        m->setSwap(1ull << 30, 512ull << 20);
+        m->addDiskTraffic(QStringLiteral("sda"), 4096 * (pass % 3 + 1), 4096);
+        m->addPressure(5, 1, 2);
         QVERIFY(m->tick());
+    }
+    // The second row in view, at the page's bottom. Its rates and shares
+    // come from the second pass on.
+    const bool secondRow =
+        graph == "swapBox" || graph == "readGraph" || graph == "cpuPressureGraph";
+    if (secondRow) {
+        QQuickItem* scroller = w->one(QStringLiteral("scroller"));
+        scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() -
+                                              scroller->height() +
+                                              scroller->property("bottomMargin").toDouble());
+        QVERIFY(w->settle());
     }
     QQuickItem* g = graph == "lastCore" ? w->all(QStringLiteral("coreColumn"))
                                               .constLast()
@@ -253,13 +269,20 @@ void tst_BarTips::tipStaysBesideItsBarInsideTheWindow()
                                         : graphIn(*w, graph.constData());
     QVERIFY(g);
     const auto bars = w->one(QStringLiteral("bars"), g)->property("bars").value<QList<QRectF>>();
-    QCOMPARE(bars.size(), 30);
-    const int index = oldest ? 0 : 29;
+    if (secondRow)
+        QVERIFY(bars.size() >= 29);
+    else
+        QCOMPARE(bars.size(), 30);
+    const int index = oldest ? 0 : int(bars.size()) - 1;
     if (keyboard) {
         g->forceActiveFocus();
         QTest::keyClick(&w->view, oldest ? Qt::Key_Home : Qt::Key_End);
     } else {
-        QTest::mouseMove(&w->view, barCentre(*w, g, index));
+        // At the graph's middle height: a rate's first bar can be empty.
+        QQuickItem* painter = w->one(QStringLiteral("bars"), g);
+        QTest::mouseMove(
+            &w->view, painter->mapToScene(QPointF(bars[index].center().x(), painter->height() / 2))
+                          .toPoint());
     }
     QTRY_VERIFY(!tipRect(g).isEmpty());
     QTRY_VERIFY(tipRect(g).width() > 20); // laid out with its text
@@ -288,6 +311,10 @@ void tst_BarTips::tipStaysBesideItsBarInsideTheWindow()
                     ->findChild<QQuickItem*>(QStringLiteral("label"));
     else if (graph == "downloadGraph")
         above = w->one(QStringLiteral("downloadText"));
+    else if (graph == "readGraph")
+        above = w->one(QStringLiteral("text"), w->one(QStringLiteral("diskActivityBox")));
+    else if (graph == "cpuPressureGraph")
+        above = w->one(QStringLiteral("text"), w->one(QStringLiteral("pressureBox")));
     else
         above = w->one(QStringLiteral("text"), w->one(QString::fromLatin1(graph)));
     QVERIFY(above);
@@ -297,6 +324,27 @@ void tst_BarTips::tipStaysBesideItsBarInsideTheWindow()
                                                    .arg(tip.bottom())
                                                    .arg(line.top())
                                                    .arg(line.bottom())));
+    // Nor over any box's title or line of figures, its own or the next's.
+    QList<QQuickItem*> texts = w->all(QStringLiteral("text")) + w->all(QStringLiteral("title"));
+    texts << w->one(QStringLiteral("downloadText")) << w->one(QStringLiteral("uploadText"));
+    for (QQuickItem* text : texts) {
+        const QRectF r = w->rect(text);
+        // What is drawn of it: a title's text past its padding.
+        const qreal left = text->property("leftPadding").toDouble();
+        const qreal top = text->property("topPadding").toDouble();
+        const QRectF drawn(r.x() + left, r.y() + top,
+                           text->property("contentWidth").isValid()
+                               ? text->property("contentWidth").toDouble()
+                               : r.width() - left,
+                           r.height() - top);
+        QVERIFY2(!tip.intersects(drawn),
+                 qPrintable(QStringLiteral("tooltip %1,%2 %3x%4 over \"%5\"")
+                                .arg(tip.left())
+                                .arg(tip.top())
+                                .arg(tip.width())
+                                .arg(tip.height())
+                                .arg(text->property("text").toString())));
+    }
 }
 
 void tst_BarTips::theKeyboardsPickIsMarkedAndFollowsItsReading()

@@ -112,8 +112,8 @@ void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow_data()
     QTest::addColumn<double>("graphWidth");
     QTest::newRow("4") << 4 << 1100 << false << 120.0;
     QTest::newRow("15") << 15 << 1100 << true << 120.0;
-    QTest::newRow("15, 1920 wide: all, a little smaller") << 15 << 1920 << false << 118.0;
-    QTest::newRow("15, 1940 wide: all") << 15 << 1940 << false << 120.0;
+    QTest::newRow("15, 1920 wide: all, a little smaller") << 15 << 1920 << false << 116.0;
+    QTest::newRow("15, 1975 wide: all") << 15 << 1975 << false << 120.0;
     QTest::newRow("64") << 64 << 1100 << true << 120.0;
     QTest::newRow("256") << 256 << 1920 << true << 120.0;
 }
@@ -162,9 +162,10 @@ void tst_CoreStrip::scrollBarOnlyWhenTheColumnsOverflow()
     const QRectF network =
         w.rect(w.one(QStringLiteral("box"), w.one(QStringLiteral("networkBox"))));
     QVERIFY(cores.bottom() < network.top());
-    // The whole page shows at a width that holds every column.
+    // The whole page shows at a width that holds every column and, beside
+    // them, their scale ("100%" at 10 pixels, 29 wide, after a gap of 6).
     QCOMPARE(w.root()->property("fullWidth").toDouble(),
-             std::max(1052.0, 16 + processors * 128.0 - 4 + 8));
+             std::max(1052.0, 16 + processors * 128.0 - 4 + 8 + 35));
 }
 
 void tst_CoreStrip::wheelScrollsThePageFirst_data()

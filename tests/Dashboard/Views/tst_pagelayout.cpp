@@ -101,7 +101,8 @@ void tst_PageLayout::sectionsKeepTheirSizesAndDoNotOverlap()
     for (qsizetype i = 0; i < summaries.size(); ++i) {
         QQuickItem* box = w.one(summaries[i]);
         QCOMPARE(w.rect(box), QRectF(i * 348.0, 30, 340, 150));
-        QCOMPARE(w.one(QStringLiteral("graph"), box)->size(), QSizeF(340, 140));
+        // The graph with its scale beside it.
+        QCOMPARE(w.one(QStringLiteral("graph"), box)->size(), QSizeF(260, 140));
     }
     QQuickItem* cores = w.one(QStringLiteral("coresBox"));
     QCOMPARE(w.rect(cores).size(), QSizeF(1092, 180));
@@ -121,7 +122,7 @@ void tst_PageLayout::sectionsKeepTheirSizesAndDoNotOverlap()
     const double rowTop = w.rect(w.one(QStringLiteral("swapBox"))).top();
     for (qsizetype i = 0; i < secondRow.size(); ++i)
         QCOMPARE(w.rect(w.one(secondRow[i])), QRectF(i * 348.0, rowTop, 340, 150));
-    QCOMPARE(graphIn(w, "swapBox")->size(), QSizeF(340, 140));
+    QCOMPARE(graphIn(w, "swapBox")->size(), QSizeF(260, 140));
     QQuickItem* read = graphIn(w, "readGraph");
     QQuickItem* write = graphIn(w, "writeGraph");
     QCOMPARE(read->height(), 68.0);
@@ -360,12 +361,9 @@ void tst_PageLayout::figureLinesGrowWithTheDesktopFont()
         const QRectF graphRect = w.rect(graph);
         QVERIFY2(drawnWhole(line, lineRect & outline), qPrintable(name));
         QVERIFY2(lineRect.bottom() <= graphRect.top(), qPrintable(name));
-        // A summary graph is as wide as its box; a graph with notes beside
-        // it keeps its width, the notes taking the rest.
-        if (name == "cpuBox" || name == "memoryBox" || name == "diskBox" || name == "swapBox")
-            QCOMPARE(graph->width(), box->width());
-        else
-            QCOMPARE(graph->width(), 260.0);
+        // Every box's graph has its notes beside it (its scale at least)
+        // and keeps its width, the notes taking the rest.
+        QCOMPARE(graph->width(), 260.0);
         if (scale == 1.0)
             QCOMPARE(box->width(), 340.0);
         const QString neighbour = boxes[boxes.indexOf(name) < 3 ? 0 : 3];
@@ -392,23 +390,37 @@ void tst_PageLayout::figureLinesGrowWithTheDesktopFont()
                                 .arg(outlines[i + 3].left())
                                 .arg(outlines[i + 3].right())));
     }
-    // The second row's scales and names, at the desktop's size, beside
-    // their graphs inside the box.
-    for (const char* name : {"diskActivityBox", "pressureBox"}) {
-        QQuickItem* box = w.one(QLatin1String(name));
+    // Every box's scales and names, at the desktop's size, beside their
+    // graphs' top edges inside the box; the 0-100 graphs' scale reads 100%.
+    for (const QString& name : boxes) {
+        QQuickItem* box = w.one(name);
         const QRectF outline = w.rect(w.one(QStringLiteral("box"), box));
         const QList<QQuickItem*> graphs = w.all(QStringLiteral("graph"), box);
-        for (QQuickItem* text :
-             w.all(QStringLiteral("scale"), box) + w.all(QStringLiteral("name"), box)) {
+        const QList<QQuickItem*> scales = w.all(QStringLiteral("scale"), box);
+        QCOMPARE(scales.size(), graphs.size());
+        if (name != QLatin1String("diskActivityBox") && name != QLatin1String("pressureBox"))
+            QCOMPARE(scales.constFirst()->property("text").toString(), QStringLiteral("100%"));
+        for (QQuickItem* scaleNote : scales) {
+            // The graph beside it: its side graph's own.
+            QQuickItem* graph = nullptr;
+            for (QQuickItem* up = scaleNote->parentItem(); up && !graph; up = up->parentItem())
+                graph =
+                    up->findChild<QQuickItem*>(QStringLiteral("graph"), Qt::FindDirectChildrenOnly);
+            QVERIFY2(graph, qPrintable(name));
+            const QRectF graphRect = w.rect(graph);
+            QVERIFY2(qAbs(w.rect(scaleNote).top() - graphRect.top()) < 0.5, qPrintable(name));
+            QVERIFY2(w.rect(scaleNote).left() >= graphRect.right(), qPrintable(name));
+        }
+        for (QQuickItem* text : scales + w.all(QStringLiteral("name"), box)) {
             QCOMPARE(text->property("font").value<QFont>().pixelSize(), qRound(10 * scale));
             const QRectF r = w.rect(text);
             const QRectF drawn(r.topLeft(), QSizeF(text->property("contentWidth").toDouble(),
                                                    text->property("contentHeight").toDouble()));
             // At the default size the widest scale's last advance reaches
             // into the outline's line, as it always has.
-            QVERIFY2(outline.adjusted(0, 0, 1, 0).contains(drawn), name);
+            QVERIFY2(outline.adjusted(0, 0, 1, 0).contains(drawn), qPrintable(name));
             for (QQuickItem* graph : graphs)
-                QVERIFY2(!drawn.intersects(w.rect(graph)), name);
+                QVERIFY2(!drawn.intersects(w.rect(graph)), qPrintable(name));
         }
     }
     QVERIFY(w.text(QStringLiteral("scale"), w.one(QStringLiteral("readGraph"))).contains("MiB/s"));
@@ -439,6 +451,20 @@ void tst_PageLayout::figureLinesGrowWithTheDesktopFont()
         QVERIFY(!w.rect(label).intersects(previous));
         previous = w.rect(label);
     }
+    // Their graphs' scale beside the last one in view, level with its top,
+    // inside the box.
+    QQuickItem* coreScale = w.one(QStringLiteral("coreScale"));
+    QVERIFY(coreScale && coreScale->isVisible());
+    QCOMPARE(coreScale->property("text").toString(), QStringLiteral("100%"));
+    const QRectF lastGraph = w.rect(
+        w.one(QStringLiteral("graph"), w.leftToRight(QStringLiteral("coreColumn")).constLast()));
+    const QRectF scaleRect(w.rect(coreScale).topLeft(),
+                           QSizeF(coreScale->property("contentWidth").toDouble(),
+                                  coreScale->property("contentHeight").toDouble()));
+    QCOMPARE(scaleRect.top(), lastGraph.top());
+    QVERIFY(scaleRect.left() >= lastGraph.right());
+    QVERIFY(w.rect(w.one(QStringLiteral("box"), w.one(QStringLiteral("coresBox"))))
+                .contains(scaleRect));
 
     // Back at the default size, each line takes one line again.
     QGuiApplication::setFont(before);

@@ -246,7 +246,7 @@ void tst_Screenshots::render_data()
     // three bars back ("focus"), "scroll" to the page's bottom, or open the
     // disk activity's or the Disk box's menu; "bits" shows the rates in bits
     // per second, "menu" opens the window menu (on rates in bits), "about"
-    // the About box.
+    // the About box, "window" draws the page under the machines' bar.
     QTest::addColumn<QString>("action");
     QTest::newRow("light") << "dashboard.png" << false << QSize(1110, 730) << 8 << QString();
     QTest::newRow("dark") << "dashboard-dark.png" << true << QSize(1110, 730) << 8 << QString();
@@ -265,6 +265,10 @@ void tst_Screenshots::render_data()
     // The whole page with its second row, and its menus.
     QTest::newRow("whole page") << "dashboard-full.png" << false << QSize(1100, 974) << 8
                                 << QString();
+    // The whole window as the application lays it out, the machines' bar
+    // above the page: the README's picture.
+    QTest::newRow("whole window") << "window-full.png" << false << QSize(1100, 1002) << 8
+                                  << "window";
     QTest::newRow("whole page, dark")
         << "dashboard-full-dark.png" << true << QSize(1100, 974) << 8 << QString();
     QTest::newRow("1280 x 800 screen, scrolled to the second row")
@@ -326,7 +330,10 @@ void tst_Screenshots::render()
         QGuiApplication::setPalette(darkPalette());
 
     FakeMachine machine;
-    DashboardWindow window(machine.monitor.get(), size);
+    DashboardWindow window(machine.monitor.get(), size,
+                           action == QLatin1String("window")
+                               ? QUrl::fromLocalFile(QStringLiteral(VANTORA_WINDOW_PAGE))
+                               : QUrl(QStringLiteral("qrc:/Vantora/ContentView.qml")));
     QVERIFY(window.root());
     if (action == QLatin1String("bits") || action == QLatin1String("menu")) {
         auto* choices = window.root()->findChild<DisplayChoices*>();
@@ -425,7 +432,8 @@ void tst_Screenshots::render()
                                               scroller->height() +
                                               scroller->property("bottomMargin").toDouble());
         QTest::qWait(50);
-    } else if (!action.isEmpty() && action != QLatin1String("bits")) {
+    } else if (!action.isEmpty() && action != QLatin1String("bits") &&
+               action != QLatin1String("window")) {
         QQuickItem* button = window.one(action);
         QVERIFY(button);
         QMetaObject::invokeMethod(button, "openMenu");

@@ -79,8 +79,9 @@ void tst_WindowMenu::theWindowMenuOpensEveryWayAndGivesTheFocusBack()
         focused = button;
         break;
     case Opening::RightClick: {
-        // Between the sections, on no graph.
-        const QPoint gap(int(network.center().x()), int(network.top()) - 15);
+        // Between the sections, on no graph, at their left end: the
+        // focused graph's tooltip stands above its box, over its newest bar.
+        const QPoint gap(int(network.left()) + 20, int(network.top()) - 15);
         QTest::mouseClick(&w.view, Qt::RightButton, {}, gap);
         break;
     }

@@ -55,7 +55,7 @@ SectionBox {
         id: readGraph
 
         objectName: "readGraph"
-        tipRoom: box.lineRoom
+        tipRoom: box.aboveGraphs
         width: box.width
         samples: box.section.readValues
         peaks: box.section.readPeaks

@@ -91,7 +91,7 @@ SectionBox {
         id: cpuGraph
 
         objectName: "cpuPressureGraph"
-        tipRoom: box.lineRoom
+        tipRoom: box.aboveGraphs
         width: box.width
         samples: box.section.cpuValues
         peaks: box.section.cpuPeaks
