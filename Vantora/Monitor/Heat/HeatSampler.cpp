@@ -1,0 +1,141 @@
+#include "HeatSampler.h"
+
+#include "HeatSource.h"
+
+#include "BoundedHistory.h"
+#include "LogCategories.h"
+#include "SystemReader.h"
+
+#include <algorithm>
+
+namespace {
+
+std::optional<double> celsiusOf(std::optional<qint64> millidegrees)
+{
+    return millidegrees ? std::optional<double>(double(*millidegrees) / 1000.0) : std::nullopt;
+}
+
+} // namespace
+
+HeatSampler::HeatSampler(QObject* parent) : SectionSampler(parent), m_said(vantoraMonitor()) {}
+
+HeatSampler::Reading HeatSampler::take(const SystemReader& reader)
+{
+    HeatSource* source = reader.source<HeatSource>();
+    return take(source ? source->heat() : ReadingFailure::notKept());
+}
+
+HeatSampler::Reading HeatSampler::take(const ::Reading<HeatReading>& reading)
+{
+    Reading r;
+    r.present = reading || !reading.absent();
+    if (reading) {
+        m_said.recover(QStringLiteral("heat"));
+        r.heat = *reading;
+    } else {
+        r.reason = HeatSnapshot().reason;
+        if (!reading.reason().isEmpty())
+            r.reason += QStringLiteral(": ") + reading.reason();
+        if (r.present)
+            m_said.fail(QStringLiteral("heat"), r.reason);
+    }
+    return r;
+}
+
+bool HeatSampler::publish(const Reading& reading, const PassTime& time, SpanHistory& spans)
+{
+    const bool available = reading.heat.has_value();
+    const QString reason = available ? QString() : reading.reason;
+    // Hardware that the machine lacks changes nothing: the section stays
+    // hidden and silent.
+    if (!reading.present && !m_snapshot.present)
+        return false;
+    bool changed = false;
+    if (reading.present != m_snapshot.present || available != m_snapshot.available ||
+        reason != m_snapshot.reason) {
+        m_snapshot.present = reading.present;
+        m_snapshot.available = available;
+        m_snapshot.reason = reason;
+        changed = true;
+    }
+    if (!available)
+        return changed;
+
+    const HeatReading& heat = *reading.heat;
+    m_snapshot.sensors.clear();
+    m_snapshot.fans.clear();
+    for (const TemperatureSensor& s : heat.sensors) {
+        m_snapshot.sensors.append({s.key, s.name(), s.celsius(), celsiusOf(s.criticalMillidegrees),
+                                   s.millidegrees ? QString() : s.millidegrees.reason()});
+    }
+    for (const FanSensor& f : heat.fans)
+        m_snapshot.fans.append(
+            {f.key, f.name(), f.rpm.optional(), f.rpm ? QString() : f.rpm.reason()});
+
+    constexpr qsizetype maxHistory = SamplingPace::maxHistory;
+    const auto record = [&](const QString& key, double celsius) {
+        spans.add({SeriesGroup::Temperature, key}, time.at, celsius);
+        BoundedHistory::append(m_snapshot.histories[key], Sample(time.wall, celsius), maxHistory);
+    };
+    for (const HeatSnapshot::Sensor& s : std::as_const(m_snapshot.sensors)) {
+        if (s.celsius)
+            record(s.key, *s.celsius);
+    }
+    if (const TemperatureSensor* hottest = heat.hottest(); hottest && hottest->celsius())
+        record(QString(), *hottest->celsius());
+    m_hottestKey = heat.hottest() ? heat.hottest()->key : QString();
+    showChosen();
+    return true;
+}
+
+void HeatSampler::choose(const QString& key)
+{
+    if (key == m_snapshot.chosenKey)
+        return;
+    m_snapshot.chosenKey = key;
+    showChosen();
+    announce();
+}
+
+void HeatSampler::showChosen()
+{
+    const QString& key = m_snapshot.chosenKey.isEmpty() ? m_hottestKey : m_snapshot.chosenKey;
+    const auto shown =
+        std::find_if(m_snapshot.sensors.cbegin(), m_snapshot.sensors.cend(),
+                     [&](const HeatSnapshot::Sensor& s) { return !key.isEmpty() && s.key == key; });
+    if (shown == m_snapshot.sensors.cend()) {
+        m_snapshot.shownKey.clear();
+        m_snapshot.shownName.clear();
+        m_snapshot.celsius.reset();
+        m_snapshot.marginCelsius.reset();
+        return;
+    }
+    m_snapshot.shownKey = shown->key;
+    m_snapshot.shownName = shown->name;
+    m_snapshot.celsius = shown->celsius;
+    m_snapshot.marginCelsius =
+        shown->celsius && shown->criticalCelsius
+            ? std::optional<double>(*shown->criticalCelsius - *shown->celsius)
+            : std::nullopt;
+}
+
+void HeatSampler::take(const SectionPass& pass)
+{
+    m_pending.push(take(pass.reader));
+}
+
+bool HeatSampler::takePast(const PastReading& past, Clock::SteadyTimePoint, bool keep)
+{
+    const std::optional<HeatReading>& heat = past.part<HeatReading>();
+    if (!heat)
+        return false;
+    if (keep)
+        m_pending.push(Reading{true, {}, heat});
+    return true;
+}
+
+bool HeatSampler::publishNext(const PassTime& time, SpanHistory& spans)
+{
+    const std::optional<Reading> r = m_pending.takeOldest();
+    return r && publish(*r, time, spans);
+}
