@@ -11,6 +11,10 @@ SectionBox {
     property alias timesOf: graph.timesOf
     property alias now: graph.now
     property alias color: graph.color
+    // 100 unless told: NaN scales the graph to its largest bar. A graph of
+    // a measure names its unit in its direction ("unit:°C", FigureText).
+    property alias fixedMax: graph.fixedMax
+    property alias direction: graph.direction
 
     BarGraph {
         id: graph
