@@ -33,6 +33,15 @@
 // The network part is the same for the counters behind the rates, in bytes
 // since boot, for the interfaces the line lists.
 //
+// Then the heat, the clock, power and the GPU, each "n/a" where the
+// machine has none:
+//
+//   | temps CHIP/LABEL=61.25C ... hottest CHIP/LABEL | fans CHIP/LABEL=2480rpm ...
+//   | freq avg N max N MHz | battery N% STATUS N.NN W | gpu CARD busy N% vram USED/TOTAL
+//
+// a value that cannot be true (or could not be read) as "n/a" in its place,
+// "battery mains" on mains power alone, the video memory in bytes.
+//
 // With --alerts, it prints instead a line when an alert condition starts
 // or ends, fed each pass's figures as the app's would be:
 //
@@ -46,8 +55,12 @@
 
 #include "AlertEngine.h"
 #include "DiskActivitySampler.h"
+#include "FrequencySampler.h"
+#include "GpuSampler.h"
+#include "HeatSampler.h"
 #include "MachineAddress.h"
 #include "MachineService.h"
+#include "PowerSampler.h"
 #include "PressureSampler.h"
 #include "SwapSampler.h"
 #include "SystemClock.h"
@@ -57,6 +70,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -185,6 +199,78 @@ private:
     Network m_network;
 };
 
+// °C to the kernel's last digit, at least two decimals: "61.25C", "57.125C".
+QString celsiusText(double celsius)
+{
+    QString text = QString::number(celsius, 'f', 3);
+    if (text.endsWith('0'))
+        text.chop(1);
+    return text + 'C';
+}
+
+// The heat, clock, power and GPU parts of a line.
+QString hardwareText(const Vantora& m)
+{
+    const auto orNa = [](bool has, const QString& text) {
+        return has ? text : QStringLiteral("n/a");
+    };
+    const HeatSnapshot& heat = m.section<HeatSampler>()->snapshot();
+    QString temps = QStringLiteral("temps");
+    QString fans = QStringLiteral("fans");
+    if (heat.available) {
+        QString hottest;
+        for (const HeatSnapshot::Sensor& s : heat.sensors) {
+            temps += QStringLiteral(" %1/%2=%3")
+                         .arg(s.chip, s.label,
+                              orNa(s.celsius.has_value(), celsiusText(s.celsius.value_or(0))));
+            if (s.key == heat.shownKey)
+                hottest = s.chip + '/' + s.label;
+        }
+        temps += QStringLiteral(" hottest ") + orNa(!hottest.isEmpty(), hottest);
+        for (const HeatSnapshot::Fan& f : heat.fans)
+            fans += QStringLiteral(" %1/%2=%3")
+                        .arg(f.chip, f.label,
+                             orNa(f.rpm.has_value(),
+                                  QString::number(f.rpm.value_or(0)) + QStringLiteral("rpm")));
+        if (heat.fans.isEmpty())
+            fans += QStringLiteral(" n/a");
+    } else {
+        temps += QStringLiteral(" n/a");
+        fans += QStringLiteral(" n/a");
+    }
+    const FrequencySnapshot& f = m.section<FrequencySampler>()->snapshot();
+    const QString freq = f.available && f.averageMegahertz && f.highestMegahertz
+                             ? QStringLiteral("freq avg %1 max %2 MHz")
+                                   .arg(std::lround(*f.averageMegahertz))
+                                   .arg(std::lround(*f.highestMegahertz))
+                             : QStringLiteral("freq n/a");
+    const PowerSnapshot& p = m.section<PowerSampler>()->snapshot();
+    QString battery = QStringLiteral("battery n/a");
+    if (p.available && p.mainsOnly) {
+        battery = QStringLiteral("battery mains");
+    } else if (p.available && !p.batteryName.isEmpty()) {
+        battery =
+            QStringLiteral("battery %1 %2 %3")
+                .arg(orNa(p.percent.has_value(), QString::number(p.percent.value_or(0)) + '%'),
+                     orNa(!p.status.isEmpty(), p.status),
+                     orNa(p.watts.has_value(),
+                          QString::number(p.watts.value_or(0), 'f', 2) + QStringLiteral(" W")));
+    }
+    const GpuSnapshot& g = m.section<GpuSampler>()->snapshot();
+    const QString gpu =
+        g.available ? QStringLiteral("gpu %1 busy %2 vram %3")
+                          .arg(g.card,
+                               orNa(g.busyPercent.has_value(),
+                                    QString::number(std::lround(g.busyPercent.value_or(0))) + '%'),
+                               orNa(g.vramUsedBytes && g.vramTotalBytes,
+                                    QStringLiteral("%1/%2")
+                                        .arg(g.vramUsedBytes.value_or(0))
+                                        .arg(g.vramTotalBytes.value_or(0))))
+                    : QStringLiteral("gpu n/a");
+    return temps + QStringLiteral(" | ") + fans + QStringLiteral(" | ") + freq +
+           QStringLiteral(" | ") + battery + QStringLiteral(" | ") + gpu;
+}
+
 void print(const Vantora& m, const RecordingReader& reader, double began)
 {
     quint64 rx = 0, tx = 0;
@@ -224,14 +310,14 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
         "t %.6f cpu %.2f [%s ] mem used %llu free %llu total %llu | disk used %llu free %llu "
         "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
         "net %lld | swap used %llu free %llu total %llu | diskio read %llu write %llu B/s%s | "
-        "%s | reading %llu at %.6f busy %llu total %llu | network at %.6f%s\n",
+        "%s | reading %llu at %.6f busy %llu total %llu | network at %.6f%s | %s\n",
         began, m.cpuUsage(), qPrintable(cores), m.memoryUsed(), m.memoryFree(), m.memoryTotal(),
         m.diskUsed(), m.diskFree(), m.diskTotal(), rx, tx, qPrintable(interfaces),
         m.cpuHistory().size(), m.memoryHistory().size(), m.diskHistory().size(),
         m.networkHistory().size(), m.section<SwapSampler>()->snapshot().used,
         m.section<SwapSampler>()->snapshot().free, m.section<SwapSampler>()->snapshot().total, read,
         written, qPrintable(disks), qPrintable(pressure), ticks.count, ticks.at, ticks.busy,
-        ticks.total, network.at, qPrintable(counters));
+        ticks.total, network.at, qPrintable(counters), qPrintable(hardwareText(m)));
 }
 
 // The conditions the probe can feed, by the name its command line gives.

@@ -65,12 +65,13 @@ bool HeatSampler::publish(const Reading& reading, const PassTime& time, SpanHist
     m_snapshot.sensors.clear();
     m_snapshot.fans.clear();
     for (const TemperatureSensor& s : heat.sensors) {
-        m_snapshot.sensors.append({s.key, s.name(), s.celsius(), celsiusOf(s.criticalMillidegrees),
+        m_snapshot.sensors.append({s.key, s.name(), s.chip, s.label, s.celsius(),
+                                   celsiusOf(s.criticalMillidegrees),
                                    s.millidegrees ? QString() : s.millidegrees.reason()});
     }
     for (const FanSensor& f : heat.fans)
-        m_snapshot.fans.append(
-            {f.key, f.name(), f.rpm.optional(), f.rpm ? QString() : f.rpm.reason()});
+        m_snapshot.fans.append({f.key, f.name(), f.chip, f.label, f.rpm.optional(),
+                                f.rpm ? QString() : f.rpm.reason()});
 
     constexpr qsizetype maxHistory = SamplingPace::maxHistory;
     const auto record = [&](const QString& key, double celsius) {

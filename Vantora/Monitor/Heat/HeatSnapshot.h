@@ -19,6 +19,8 @@ struct HeatSnapshot
     {
         QString key;                   // chip, device path and label: the same between boots
         QString name;                  // "k10temp Tctl"
+        QString chip;                  // "k10temp"
+        QString label;                 // "Tctl"
         std::optional<double> celsius; // none: unreadable or cannot be true
         std::optional<double> criticalCelsius;
         QString reason; // why there is no value
@@ -27,6 +29,8 @@ struct HeatSnapshot
     {
         QString key;
         QString name;
+        QString chip;
+        QString label;
         std::optional<qint64> rpm;
         QString reason;
     };
