@@ -9,7 +9,7 @@
 #include "MonitorRig.h"
 #include "PowerSampler.h"
 
-#include "GpuSource.h"
+#include "FakeHardware.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -45,24 +45,6 @@ PowerSupply supply(const char* name, const char* type)
     s.type = QString::fromLatin1(type);
     return s;
 }
-
-// A source that gives what the test set and counts what it was asked.
-class FakeGpu : public GpuSource
-{
-public:
-    Reading<GpuReading> gpu(std::chrono::nanoseconds) override { return reading; }
-    void watchClients(bool watched) override { this->watched = watched; }
-
-    Reading<GpuReading> reading = ReadingFailure::missing(QStringLiteral("no DRM cards"));
-    std::optional<bool> watched;
-};
-
-class GpuReader : public FakeSystemReader
-{
-public:
-    GpuReader() { addSource(gpu); }
-    std::shared_ptr<FakeGpu> gpu = std::make_shared<FakeGpu>();
-};
 
 } // namespace
 
@@ -303,7 +285,7 @@ void tst_HeatPowerGpu::absentHardwareIsNeitherShownNorAnnounced()
 {
     // The default fake reader has none of these sources; a source that says
     // absent is the same.
-    auto reader = std::make_shared<GpuReader>();
+    auto reader = std::make_shared<FakeHardware>();
     MonitorRig rig(reader);
     const Vantora& m = *rig.monitor;
     QSignalSpy heat(m.section<HeatSampler>(), &SectionSampler::snapshotChanged);
@@ -331,7 +313,7 @@ void tst_HeatPowerGpu::absentHardwareIsNeitherShownNorAnnounced()
 
 void tst_HeatPowerGpu::gpuClientsAreLookedForOnlyWhileShown()
 {
-    auto reader = std::make_shared<GpuReader>();
+    auto reader = std::make_shared<FakeHardware>();
     MonitorRig rig(reader);
     QVERIFY(rig.start());
     QCOMPARE(reader->gpu->watched, false);
