@@ -2,13 +2,15 @@
 // publishes after every pass, one line per pass, to compare with free, df
 // and /proc by hand:
 //
-//   monitor_probe [seconds] [--source URL [--instance NAME]]
+//   monitor_probe [seconds] [--source URL [--instance NAME] | --sys DIR]
 //                 [--count WHICH] [--count-later SECONDS WHICH]
 //                 [--alerts] [--alert KIND>N:S[:M]]...
 //
 // reads this machine, or with --source another one through its
 // node_exporter (any address the "Add a machine" dialog takes), or with
-// --instance too the instance NAME through the Prometheus server at URL.
+// --instance too the instance NAME through the Prometheus server at URL;
+// --sys reads this machine with the tree of files shaped like /sys at DIR
+// in place of /sys (heat-check.sh's fixture tree).
 // WHICH tells the monitor which interfaces count, as the app's network
 // menu does: "physical" (the default, as in the app: those with a device
 // behind them, every one while none is known), "all", or an interface's
@@ -58,6 +60,7 @@
 #include "FrequencySampler.h"
 #include "GpuSampler.h"
 #include "HeatSampler.h"
+#include "LinuxSystemReader.h"
 #include "MachineAddress.h"
 #include "MachineService.h"
 #include "PowerSampler.h"
@@ -432,6 +435,7 @@ int main(int argc, char** argv)
     int seconds = 5;
     QString address;
     QString instance;
+    QString sysRoot;
     QString counted = QStringLiteral("physical");
     int laterSeconds = -1;
     QString countedLater;
@@ -441,6 +445,8 @@ int main(int argc, char** argv)
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--source") && i + 1 < args.size())
             address = args[++i];
+        else if (args[i] == QLatin1String("--sys") && i + 1 < args.size())
+            sysRoot = args[++i];
         else if (args[i] == QLatin1String("--instance") && i + 1 < args.size())
             instance = args[++i];
         else if (args[i] == QLatin1String("--count") && i + 1 < args.size())
@@ -465,7 +471,8 @@ int main(int argc, char** argv)
     std::shared_ptr<SystemReader> source;
     const bool remote = !address.isEmpty();
     if (!remote)
-        source = SystemReader::forThisSystem();
+        source = sysRoot.isEmpty() ? std::shared_ptr<SystemReader>(SystemReader::forThisSystem())
+                                   : std::make_shared<LinuxSystemReader>("/proc", sysRoot);
     else {
         QString error = QStringLiteral("not an address");
         const std::optional<QString> machine =

@@ -22,6 +22,10 @@ FrequencySampler::Reading FrequencySampler::take(const SystemReader& reader)
 FrequencySampler::Reading FrequencySampler::take(const ::Reading<FrequencyReading>& reading)
 {
     Reading r;
+    if (!reading && !reading.absent() && reading.reason().isEmpty()) {
+        r.unchanged = true;
+        return r;
+    }
     r.present = reading || !reading.absent();
     if (reading) {
         m_said.recover(QStringLiteral("frequency"));
@@ -40,6 +44,8 @@ bool FrequencySampler::publish(const Reading& reading, const PassTime& time, Spa
 {
     const bool available = reading.frequency.has_value();
     const QString reason = available ? QString() : reading.reason;
+    if (reading.unchanged)
+        return false;
     // Hardware that the machine lacks changes nothing: the section stays
     // hidden and silent.
     if (!reading.present && !m_snapshot.present)
@@ -91,7 +97,7 @@ bool FrequencySampler::takePast(const PastReading& past, Clock::SteadyTimePoint,
     if (!frequency)
         return false;
     if (keep)
-        m_pending.push(Reading{true, {}, frequency});
+        m_pending.push(take(*frequency));
     return true;
 }
 

@@ -22,6 +22,9 @@ public:
     {
         bool present = false;
         QString reason;
+        // Nothing new (another machine's same reply again): the section
+        // keeps what it shows.
+        bool unchanged = false;
         std::optional<FrequencyReading> frequency;
     };
 

@@ -22,6 +22,10 @@ GpuSampler::Reading GpuSampler::take(const SystemReader& reader, Clock::SteadyTi
 GpuSampler::Reading GpuSampler::take(const ::Reading<GpuReading>& reading)
 {
     Reading r;
+    if (!reading && !reading.absent() && reading.reason().isEmpty()) {
+        r.unchanged = true;
+        return r;
+    }
     r.present = reading ? !reading->cards.empty() : !reading.absent();
     if (reading) {
         m_said.recover(QStringLiteral("gpu"));
@@ -56,6 +60,8 @@ bool GpuSampler::publish(const Reading& reading, const PassTime& time, SpanHisto
 {
     const bool available = reading.gpu.has_value() && !reading.gpu->cards.empty();
     const QString reason = available ? QString() : reading.reason;
+    if (reading.unchanged)
+        return false;
     // Hardware that the machine lacks changes nothing: the section stays
     // hidden and silent.
     if (!reading.present && !m_snapshot.present)

@@ -28,6 +28,10 @@ HeatSampler::Reading HeatSampler::take(const SystemReader& reader)
 HeatSampler::Reading HeatSampler::take(const ::Reading<HeatReading>& reading)
 {
     Reading r;
+    if (!reading && !reading.absent() && reading.reason().isEmpty()) {
+        r.unchanged = true;
+        return r;
+    }
     r.present = reading || !reading.absent();
     if (reading) {
         m_said.recover(QStringLiteral("heat"));
@@ -46,6 +50,8 @@ bool HeatSampler::publish(const Reading& reading, const PassTime& time, SpanHist
 {
     const bool available = reading.heat.has_value();
     const QString reason = available ? QString() : reading.reason;
+    if (reading.unchanged)
+        return false;
     // Hardware that the machine lacks changes nothing: the section stays
     // hidden and silent.
     if (!reading.present && !m_snapshot.present)
@@ -131,7 +137,7 @@ bool HeatSampler::takePast(const PastReading& past, Clock::SteadyTimePoint, bool
     if (!heat)
         return false;
     if (keep)
-        m_pending.push(Reading{true, {}, heat});
+        m_pending.push(take(*heat));
     return true;
 }
 

@@ -25,6 +25,9 @@ public:
         // gave them; why not.
         bool present = false;
         QString reason;
+        // Nothing new (another machine's same reply again): the section
+        // keeps what it shows.
+        bool unchanged = false;
         std::optional<HeatReading> heat;
     };
 

@@ -17,6 +17,10 @@ PowerSampler::Reading PowerSampler::take(const SystemReader& reader)
 PowerSampler::Reading PowerSampler::take(const ::Reading<PowerReading>& reading)
 {
     Reading r;
+    if (!reading && !reading.absent() && reading.reason().isEmpty()) {
+        r.unchanged = true;
+        return r;
+    }
     r.present = reading || !reading.absent();
     if (reading) {
         m_said.recover(QStringLiteral("power"));
@@ -38,6 +42,8 @@ bool PowerSampler::publish(const Reading& reading, const PassTime& time, SpanHis
 {
     const bool available = reading.power.has_value() && reading.present;
     const QString reason = available ? QString() : reading.reason;
+    if (reading.unchanged)
+        return false;
     // Hardware that the machine lacks changes nothing: the section stays
     // hidden and silent.
     if (!reading.present && !m_snapshot.present)
