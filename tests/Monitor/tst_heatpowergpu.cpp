@@ -63,6 +63,7 @@ private slots:
     void processorsClock();
     void absentHardwareIsNeitherShownNorAnnounced();
     void gpuClientsAreLookedForOnlyWhileShown();
+    void theShownSensorIsFollowed();
 };
 
 void tst_HeatPowerGpu::shownSensor_data()
@@ -320,6 +321,22 @@ void tst_HeatPowerGpu::gpuClientsAreLookedForOnlyWhileShown()
     rig.monitor->section<GpuSampler>()->setShown(true);
     QVERIFY(rig.tick());
     QCOMPARE(reader->gpu->watched, true);
+}
+
+void tst_HeatPowerGpu::theShownSensorIsFollowed()
+{
+    auto reader = std::make_shared<FakeHardware>();
+    reader->heat->reading =
+        HeatReading{{sensor("nvme", "Composite", 41850), sensor("k10temp", "Tctl", 61250)}, {}};
+    MonitorRig rig(reader);
+    // Nothing shown before the first reading: every sensor is read.
+    QVERIFY(rig.start());
+    QCOMPARE(reader->heat->followed, QStringList());
+    QVERIFY(rig.tick());
+    QCOMPARE(reader->heat->followed, QStringList{"k10temp||Tctl"});
+    rig.monitor->section<HeatSampler>()->choose(QStringLiteral("nvme||Composite"));
+    QVERIFY(rig.tick());
+    QCOMPARE(reader->heat->followed, QStringList{"nvme||Composite"});
 }
 
 QTEST_GUILESS_MAIN(tst_HeatPowerGpu)

@@ -10,8 +10,9 @@
 
 // A fake reader that has sensors, a clock, power supplies and a graphics
 // card too: each source gives what the test set last, absent until then,
-// as on a machine without such hardware. The GPU's source keeps whether
-// the clients were last asked to be watched.
+// as on a machine without such hardware. The heat source keeps the sensors
+// it was last asked to follow, the GPU's whether the clients were last
+// asked to be watched.
 class FakeHardware : public FakeSystemReader
 {
 public:
@@ -30,6 +31,8 @@ public:
     struct Heat : HeatSource, Given<HeatReading>
     {
         Reading<HeatReading> heat() override { return reading; }
+        void followOnly(const QStringList& keys) override { followed = keys; }
+        std::optional<QStringList> followed;
     };
     struct Frequency : FrequencySource, Given<FrequencyReading>
     {

@@ -22,7 +22,14 @@ HeatSampler::HeatSampler(QObject* parent) : SectionSampler(parent), m_said(vanto
 HeatSampler::Reading HeatSampler::take(const SystemReader& reader)
 {
     HeatSource* source = reader.source<HeatSource>();
-    return take(source ? source->heat() : ReadingFailure::notKept());
+    if (!source)
+        return take(ReadingFailure::notKept());
+    // The shown sensor every pass, the others every few seconds.
+    if (m_toldKey != m_followKey) {
+        source->followOnly(m_followKey.isEmpty() ? QStringList() : QStringList{m_followKey});
+        m_toldKey = m_followKey;
+    }
+    return take(source->heat());
 }
 
 HeatSampler::Reading HeatSampler::take(const ::Reading<HeatReading>& reading)
@@ -111,6 +118,7 @@ void HeatSampler::showChosen()
         std::find_if(m_snapshot.sensors.cbegin(), m_snapshot.sensors.cend(),
                      [&](const HeatSnapshot::Sensor& s) { return !key.isEmpty() && s.key == key; });
     if (shown == m_snapshot.sensors.cend()) {
+        m_followKey.clear();
         m_snapshot.shownKey.clear();
         m_snapshot.shownName.clear();
         m_snapshot.celsius.reset();
@@ -118,6 +126,7 @@ void HeatSampler::showChosen()
         return;
     }
     m_snapshot.shownKey = shown->key;
+    m_followKey = shown->key;
     m_snapshot.shownName = shown->name;
     m_snapshot.celsius = shown->celsius;
     m_snapshot.marginCelsius =

@@ -56,6 +56,11 @@ private:
 
     HeatSnapshot m_snapshot;
     QString m_hottestKey; // of the last reading
+    // The shown sensor's key, and the one the source was last told to
+    // follow: a pass's readings and its publishing run on the same thread
+    // (the main one), which alone touches these.
+    QString m_followKey;
+    std::optional<QString> m_toldKey;
     SaidOnce m_said;
     PendingReadings<Reading> m_pending;
 };

@@ -18,6 +18,12 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_reader.read();
     }
+    // The others once in 5 readings: every 5 s.
+    void followOnly(const QStringList& keys) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_reader.followOnly(keys, 5);
+    }
 
 private:
     std::mutex m_mutex;
