@@ -152,7 +152,7 @@ void tst_HeatPowerGpu::sensorsAndFansKeepTheirFailures()
     QCOMPARE(heat.fans[0].rpm, std::nullopt);
     QCOMPARE(heat.fans[0].reason, "cannot be true: 65535 RPM");
     QCOMPARE(heat.fans[1].rpm, 2480);
-    // Choosing another sensor shows its own history at once.
+    // Choosing another sensor shows its own history.
     sampler.publish(sampler.take(HeatReading{{sensor("k10temp", "Tctl", 62000)}, {}}), passAt(2),
                     spans);
     QCOMPARE(heat.shownHistory().size(), 2);

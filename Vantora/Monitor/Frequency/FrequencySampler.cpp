@@ -19,7 +19,7 @@ FrequencySampler::Reading FrequencySampler::take(const SystemReader& reader)
     return take(source ? source->frequency() : ReadingFailure::notKept());
 }
 
-FrequencySampler::Reading FrequencySampler::take(const ::Reading<FrequencyReading>& reading)
+FrequencySampler::Reading FrequencySampler::take(::Reading<FrequencyReading> reading)
 {
     Reading r;
     if (!reading && !reading.absent() && reading.reason().isEmpty()) {
@@ -29,7 +29,7 @@ FrequencySampler::Reading FrequencySampler::take(const ::Reading<FrequencyReadin
     r.present = reading || !reading.absent();
     if (reading) {
         m_said.recover(QStringLiteral("frequency"));
-        r.frequency = *reading;
+        r.frequency = std::move(reading.optional());
     } else {
         r.reason = FrequencySnapshot().reason;
         if (!reading.reason().isEmpty())

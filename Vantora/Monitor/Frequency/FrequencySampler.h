@@ -31,7 +31,7 @@ public:
     explicit FrequencySampler(QObject* parent = nullptr);
 
     // A failure is said once; an absent reading not at all.
-    Reading take(const ::Reading<FrequencyReading>& reading);
+    Reading take(::Reading<FrequencyReading> reading);
     Reading take(const SystemReader& reader);
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
 

@@ -19,7 +19,7 @@ GpuSampler::Reading GpuSampler::take(const SystemReader& reader, Clock::SteadyTi
     return take(source->gpu(now.time_since_epoch()));
 }
 
-GpuSampler::Reading GpuSampler::take(const ::Reading<GpuReading>& reading)
+GpuSampler::Reading GpuSampler::take(::Reading<GpuReading> reading)
 {
     Reading r;
     if (!reading && !reading.absent() && reading.reason().isEmpty()) {
@@ -29,7 +29,7 @@ GpuSampler::Reading GpuSampler::take(const ::Reading<GpuReading>& reading)
     r.present = reading ? !reading->cards.empty() : !reading.absent();
     if (reading) {
         m_said.recover(QStringLiteral("gpu"));
-        r.gpu = *reading;
+        r.gpu = std::move(reading.optional());
     } else {
         r.reason = GpuSnapshot().reason;
         if (!reading.reason().isEmpty())

@@ -32,7 +32,7 @@ public:
     explicit GpuSampler(QObject* parent = nullptr);
 
     // A failure is said once; an absent reading not at all.
-    Reading take(const ::Reading<GpuReading>& reading);
+    Reading take(::Reading<GpuReading> reading);
     Reading take(const SystemReader& reader, Clock::SteadyTimePoint now);
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);
 

@@ -32,7 +32,7 @@ HeatSampler::Reading HeatSampler::take(const SystemReader& reader)
     return take(source->heat());
 }
 
-HeatSampler::Reading HeatSampler::take(const ::Reading<HeatReading>& reading)
+HeatSampler::Reading HeatSampler::take(::Reading<HeatReading> reading)
 {
     Reading r;
     if (!reading && !reading.absent() && reading.reason().isEmpty()) {
@@ -42,7 +42,7 @@ HeatSampler::Reading HeatSampler::take(const ::Reading<HeatReading>& reading)
     r.present = reading || !reading.absent();
     if (reading) {
         m_said.recover(QStringLiteral("heat"));
-        r.heat = *reading;
+        r.heat = std::move(reading.optional());
     } else {
         r.reason = HeatSnapshot().reason;
         if (!reading.reason().isEmpty())
@@ -75,25 +75,51 @@ bool HeatSampler::publish(const Reading& reading, const PassTime& time, SpanHist
         return changed;
 
     const HeatReading& heat = *reading.heat;
-    m_snapshot.sensors.clear();
-    m_snapshot.fans.clear();
-    for (const TemperatureSensor& s : heat.sensors) {
-        m_snapshot.sensors.append({s.key, s.name(), s.chip, s.label, s.celsius(),
-                                   celsiusOf(s.criticalMillidegrees),
-                                   s.millidegrees ? QString() : s.millidegrees.reason()});
+    // The names are made again only when the sensors changed (a look found
+    // others); a pass writes the values alone.
+    const bool same =
+        qsizetype(heat.sensors.size()) == m_snapshot.sensors.size() &&
+        qsizetype(heat.fans.size()) == m_snapshot.fans.size() &&
+        std::equal(heat.sensors.cbegin(), heat.sensors.cend(), m_snapshot.sensors.cbegin(),
+                   [](const TemperatureSensor& a, const HeatSnapshot::Sensor& b) {
+                       return a.key == b.key;
+                   }) &&
+        std::equal(heat.fans.cbegin(), heat.fans.cend(), m_snapshot.fans.cbegin(),
+                   [](const FanSensor& a, const HeatSnapshot::Fan& b) { return a.key == b.key; });
+    if (!same) {
+        m_snapshot.sensors.clear();
+        m_snapshot.fans.clear();
+        for (const TemperatureSensor& s : heat.sensors)
+            m_snapshot.sensors.append({s.key, s.name(), s.chip, s.label, {}, {}, {}});
+        for (const FanSensor& f : heat.fans)
+            m_snapshot.fans.append({f.key, f.name(), f.chip, f.label, {}, {}});
     }
-    for (const FanSensor& f : heat.fans)
-        m_snapshot.fans.append({f.key, f.name(), f.chip, f.label, f.rpm.optional(),
-                                f.rpm ? QString() : f.rpm.reason()});
+    for (std::size_t i = 0; i < heat.sensors.size(); ++i) {
+        const TemperatureSensor& s = heat.sensors[i];
+        HeatSnapshot::Sensor& out = m_snapshot.sensors[qsizetype(i)];
+        out.celsius = s.celsius();
+        out.criticalCelsius = celsiusOf(s.criticalMillidegrees);
+        out.reason = s.millidegrees ? QString() : s.millidegrees.reason();
+    }
+    for (std::size_t i = 0; i < heat.fans.size(); ++i) {
+        const FanSensor& f = heat.fans[i];
+        HeatSnapshot::Fan& out = m_snapshot.fans[qsizetype(i)];
+        out.rpm = f.rpm.optional();
+        out.reason = f.rpm ? QString() : f.rpm.reason();
+    }
 
+    // The histories of the hottest and of the chosen sensor: the others'
+    // start when one is chosen.
     constexpr qsizetype maxHistory = SamplingPace::maxHistory;
     const auto record = [&](const QString& key, double celsius) {
         spans.add({SeriesGroup::Temperature, key}, time.at, celsius);
         BoundedHistory::append(m_snapshot.histories[key], Sample(time.wall, celsius), maxHistory);
     };
-    for (const HeatSnapshot::Sensor& s : std::as_const(m_snapshot.sensors)) {
-        if (s.celsius)
-            record(s.key, *s.celsius);
+    if (!m_snapshot.chosenKey.isEmpty()) {
+        for (const TemperatureSensor& s : heat.sensors) {
+            if (s.key == m_snapshot.chosenKey && s.millidegrees)
+                record(s.key, double(*s.millidegrees) / 1000.0);
+        }
     }
     if (const TemperatureSensor* hottest = heat.hottest(); hottest && hottest->celsius())
         record(QString(), *hottest->celsius());

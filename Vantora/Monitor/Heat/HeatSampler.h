@@ -35,7 +35,7 @@ public:
 
     // A failure is said once (vantora.monitor); an absent reading (no
     // sensor on this machine) is not said at all.
-    Reading take(const ::Reading<HeatReading>& reading);
+    Reading take(::Reading<HeatReading> reading);
     // The reader's, or absent where it has no heat source.
     Reading take(const SystemReader& reader);
     bool publish(const Reading& reading, const PassTime& time, SpanHistory& spans);

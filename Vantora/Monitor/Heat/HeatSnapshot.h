@@ -45,7 +45,8 @@ struct HeatSnapshot
     QString shownName;
     std::optional<double> celsius;
     std::optional<double> marginCelsius;
-    // The last 30 values of each sensor by key, the hottest's under "".
+    // The last 30 values of the hottest, under "", and of each sensor since
+    // it was chosen, by its key.
     QHash<QString, QList<Sample>> histories;
     bool present = false;
     bool available = false;

@@ -14,7 +14,7 @@ PowerSampler::Reading PowerSampler::take(const SystemReader& reader)
     return take(source ? source->power() : ReadingFailure::notKept());
 }
 
-PowerSampler::Reading PowerSampler::take(const ::Reading<PowerReading>& reading)
+PowerSampler::Reading PowerSampler::take(::Reading<PowerReading> reading)
 {
     Reading r;
     if (!reading && !reading.absent() && reading.reason().isEmpty()) {
@@ -24,10 +24,10 @@ PowerSampler::Reading PowerSampler::take(const ::Reading<PowerReading>& reading)
     r.present = reading || !reading.absent();
     if (reading) {
         m_said.recover(QStringLiteral("power"));
-        r.power = *reading;
+        r.power = std::move(reading.optional());
         // Supplies that are neither the machine's battery nor mains (a
         // mouse's battery, a USB port) give the section nothing to show.
-        r.present = reading->battery() || reading->mainsOnly();
+        r.present = r.power->battery() || r.power->mainsOnly();
     } else {
         r.reason = PowerSnapshot().reason;
         if (!reading.reason().isEmpty())
