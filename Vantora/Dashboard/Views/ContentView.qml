@@ -264,6 +264,9 @@ Item {
                         model: view.processors
                         span: view.span
                         now: view.now
+                        megahertz: frequencyBoxes.count > 0
+                                   ? (frequencyBoxes.itemAt(0) as FrequencyBox).section.processorMegahertz
+                                   : []
                     }
                 }
 
@@ -387,6 +390,8 @@ Item {
                         }
                     }
                     Repeater {
+                        id: frequencyBoxes
+
                         model: thirdRow.hardware.frequency ? 1 : 0
 
                         FrequencyBox {

@@ -40,6 +40,9 @@ Flickable {
     property int span: 0
     // The monitor's clock, as BarGraph's `now`.
     property real now: 0
+    // Each processor's clock in MHz by its number, NaN where none is known;
+    // empty where the system does not give it.
+    property list<real> megahertz
     // Whether the page that holds the strip scrolls up and down, which
     // then takes the up and down turns of the wheel.
     property bool pageScrolls: false
@@ -234,6 +237,7 @@ Flickable {
             labelWidth: strip.columnWidth
             span: strip.span
             now: strip.now
+            megahertz: index < strip.megahertz.length ? strip.megahertz[index] : NaN
             labelFont: labelMetrics.font
             labelHeight: labelMetrics.height
             onFocusWanted: row => strip.focusColumn(row)
