@@ -93,9 +93,9 @@ void tst_HeatPowerGpu::shownSensor_data()
         << std::vector{sensor("it8688", "temp3", 250000, 100000), sensor("it8688", "temp1", 38000)}
         << "it8688||temp3"
         << "it8688 temp3" << std::optional<double>() << std::optional<double>();
-    QTest::newRow("the chosen one is gone: nothing shown")
-        << two << "nvme||Sensor 2" << QString() << std::optional<double>()
-        << std::optional<double>();
+    QTest::newRow("the chosen one is gone: the hottest")
+        << two << "nvme||Sensor 2"
+        << "k10temp Tctl" << std::optional(61.25) << std::optional(33.75);
     QTest::newRow("none can be true")
         << std::vector{sensor("it8688", "temp1", 201000)} << QString() << QString()
         << std::optional<double>() << std::optional<double>();
@@ -153,8 +153,10 @@ void tst_HeatPowerGpu::sensorsAndFansKeepTheirFailures()
     QCOMPARE(heat.fans[0].reason, "cannot be true: 65535 RPM");
     QCOMPARE(heat.fans[1].rpm, 2480);
     // Choosing another sensor shows its own history.
-    sampler.publish(sampler.take(HeatReading{{sensor("k10temp", "Tctl", 62000)}, {}}), passAt(2),
-                    spans);
+    sampler.publish(
+        sampler.take(HeatReading{
+            {sensor("k10temp", "Tctl", 62000), sensor("it8688", "temp2", -128000)}, {}}),
+        passAt(2), spans);
     QCOMPARE(heat.shownHistory().size(), 2);
     sampler.choose(QStringLiteral("it8688||temp2"));
     QCOMPARE(heat.shownHistory().size(), 0);

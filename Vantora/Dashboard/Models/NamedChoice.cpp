@@ -23,6 +23,14 @@ void NamedChoice::setNames(const QStringList& listed, const QStringList& texts)
     refresh();
 }
 
+void NamedChoice::setGoneText(const QString& text)
+{
+    if (text == m_goneText)
+        return;
+    m_goneText = text;
+    refresh();
+}
+
 void NamedChoice::choose(const QString& name)
 {
     // Only the default may be no name in particular.
@@ -48,7 +56,7 @@ void NamedChoice::refresh()
     QStringList texts = m_listedTexts;
     if (gone) {
         names.append(m_name);
-        texts.append(m_name + m_goneMark);
+        texts.append((m_goneText.isEmpty() ? m_name : m_goneText) + m_goneMark);
     }
     if (names != m_entryNames || texts != m_entryTexts) {
         m_entryNames = std::move(names);
@@ -61,9 +69,9 @@ void NamedChoice::refresh()
     }
     const qsizetype listedAt = m_listed.indexOf(m_name);
     const QString summary = isDefault() && !m_defaultSummary.isEmpty() ? m_defaultSummary
-                            : gone                                     ? m_name + m_goneMark
-                            : listedAt >= 0                            ? m_listedTexts[listedAt]
-                                                                       : m_name;
+                            : gone ? (m_goneText.isEmpty() ? m_name : m_goneText) + m_goneMark
+                            : listedAt >= 0 ? m_listedTexts[listedAt]
+                                            : m_name;
     if (summary != m_summary) {
         m_summary = summary;
         emit summaryChanged();

@@ -139,10 +139,19 @@ void HeatSampler::choose(const QString& key)
 
 void HeatSampler::showChosen()
 {
-    const QString& key = m_snapshot.chosenKey.isEmpty() ? m_hottestKey : m_snapshot.chosenKey;
-    const auto shown =
-        std::find_if(m_snapshot.sensors.cbegin(), m_snapshot.sensors.cend(),
-                     [&](const HeatSnapshot::Sensor& s) { return !key.isEmpty() && s.key == key; });
+    const auto find = [this](const QString& key) {
+        return std::find_if(
+            m_snapshot.sensors.cbegin(), m_snapshot.sensors.cend(),
+            [&](const HeatSnapshot::Sensor& s) { return !key.isEmpty() && s.key == key; });
+    };
+    // A chosen sensor that this machine has not (gone, or another machine's
+    // choice): the hottest, named as such.
+    auto shown = find(m_snapshot.chosenKey);
+    m_snapshot.historyKey = m_snapshot.chosenKey;
+    if (shown == m_snapshot.sensors.cend()) {
+        shown = find(m_hottestKey);
+        m_snapshot.historyKey.clear();
+    }
     if (shown == m_snapshot.sensors.cend()) {
         m_followKey.clear();
         m_snapshot.shownKey.clear();

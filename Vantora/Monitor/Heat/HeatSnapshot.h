@@ -39,6 +39,9 @@ struct HeatSnapshot
     QList<Fan> fans;
     // The chosen sensor's key; empty for the hottest.
     QString chosenKey;
+    // The key of the history shown: the chosen sensor's while the reading
+    // has it, else the hottest's, "".
+    QString historyKey;
     // The sensor shown: its key and name (empty when none), its value and
     // what is left to its critical value.
     QString shownKey;
@@ -55,7 +58,7 @@ struct HeatSnapshot
     const QList<Sample>& shownHistory() const
     {
         static const QList<Sample> none;
-        const auto it = histories.constFind(chosenKey);
+        const auto it = histories.constFind(historyKey);
         return it == histories.cend() ? none : *it;
     }
 };

@@ -136,6 +136,12 @@ void tst_HardwareSections::theChosenSensorIsKept()
     QVERIFY(r.m.start());
     QCOMPARE(heat->text(), "k10temp Tctl: 68.5 °C");
     QCOMPARE(heat->choice()->summary(), "k10temp Tctl");
+    // Gone from the reading (a look found it no more): the hottest is
+    // shown, and the button says the chosen one is gone.
+    r.hardware->heat->reading = HeatReading{{sensor("k10temp", "Tccd1", 61400, 95000)}, {}};
+    QVERIFY(r.m.tick());
+    QCOMPARE(heat->text(), "k10temp Tccd1: 61.4 °C  33.6 °C to critical");
+    QCOMPARE(heat->choice()->summary(), "k10temp Tctl (gone)");
     heat->choice()->chooseDefault();
     QCOMPARE(heat->choice()->summary(), "Hottest");
     QCOMPARE(heat->text(), "k10temp Tccd1: 61.4 °C  33.6 °C to critical");

@@ -39,6 +39,10 @@ void HeatSection::read()
         keys.append(s.key);
         names.append(s.name);
     }
+    // A key is chip|device|label: a sensor that is gone reads "chip label".
+    const QStringList parts = m_choice.name().split(QLatin1Char('|'));
+    m_choice.setGoneText(parts.size() >= 3 ? parts.first() + QLatin1Char(' ') + parts.last()
+                                           : QString());
     m_choice.setNames(keys, names);
     readFigures();
     readHistory();
@@ -79,7 +83,7 @@ void HeatSection::readHistory()
     const HeatSnapshot none;
     const HeatSnapshot& heat = monitor() ? monitor()->section<HeatSampler>()->snapshot() : none;
     const QList<Sample>& history = heat.shownHistory();
-    SpanBars bars = series(history, {SeriesGroup::Temperature, heat.chosenKey});
+    SpanBars bars = series(history, {SeriesGroup::Temperature, heat.historyKey});
     update(m_values, std::move(bars.means), &HeatSection::valuesChanged);
     update(m_peaks, std::move(bars.peaks), &HeatSection::peaksChanged);
     update(m_times, timesOf(history), &HeatSection::timesChanged);
