@@ -1,10 +1,17 @@
 #include "SectionList.h"
 
 #include "DiskActivitySampler.h"
+#include "FrequencySampler.h"
+#include "GpuSampler.h"
+#include "HeatSampler.h"
+#include "PowerSampler.h"
 #include "PressureSampler.h"
 #include "SwapSampler.h"
 
 std::vector<SectionSampler*> makeSectionSamplers(QObject* parent)
 {
-    return {new SwapSampler(parent), new DiskActivitySampler(parent), new PressureSampler(parent)};
+    return {new SwapSampler(parent),     new DiskActivitySampler(parent),
+            new PressureSampler(parent), new HeatSampler(parent),
+            new PowerSampler(parent),    new GpuSampler(parent),
+            new FrequencySampler(parent)};
 }

@@ -10,9 +10,10 @@
 #include <optional>
 
 // The groups of series that the coarse history keeps, each by a stable name:
-// the name the history file keeps it under, which must never change. In
-// the order of their names, so that keys sort as their names do (and the
-// file lists its series as it always has).
+// the name the history file keeps it under, which must never change. The
+// first twelve are in the order of their names, so that the file lists
+// their series as it always has; later groups follow in the order they
+// came.
 enum class SeriesGroup : quint8
 {
     Core, // a processor's load, by number
@@ -26,14 +27,19 @@ enum class SeriesGroup : quint8
     Memory,
     MemoryPressure,
     Swap,
-    Upload, // an interface's send rate by name; the total with no name
+    Upload,      // an interface's send rate by name; the total with no name
+    Temperature, // a sensor's °C by its key; the hottest's with no name
+    Frequency,   // the processors' average clock in MHz
+    Battery,     // the battery's charge in percent
+    GpuBusy,     // a card's busy share by its name ("card0")
 };
 
 namespace SeriesGroups {
 
-inline constexpr std::array<const char*, 12> names = {
-    "core",     "cpu",        "cpuPressure", "disk",           "diskRead", "diskWrite",
-    "download", "ioPressure", "memory",      "memoryPressure", "swap",     "upload"};
+inline constexpr std::array<const char*, 16> names = {
+    "core",        "cpu",        "cpuPressure", "disk",           "diskRead", "diskWrite",
+    "download",    "ioPressure", "memory",      "memoryPressure", "swap",     "upload",
+    "temperature", "frequency",  "battery",     "gpuBusy"};
 
 inline QLatin1String name(SeriesGroup group)
 {

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The monitor: samples CPU, memory, a file system's space, the network and
@@ -138,6 +139,11 @@ public:
                 return found;
         }
         return nullptr;
+    }
+    // The same, for the owner's thread to tell it what is shown or chosen.
+    template <typename T> T* section()
+    {
+        return const_cast<T*>(std::as_const(*this).section<T>());
     }
     const std::vector<SectionSampler*>& sections() const { return m_sections; }
     // The interfaces whose figures count, which must be read at every pass:

@@ -5,6 +5,7 @@
 #include "BenchmarkMain.h"
 #include "DiskActivitySource.h"
 #include "FakeSystemReader.h"
+#include "GpuSampler.h"
 #include "HistoryFile.h"
 #include "LinuxSystemReader.h"
 #include "MainQueue.h"
@@ -278,6 +279,21 @@ void RealPass(benchmark::State& state)
         runner.pass();
 }
 
+// The same on this machine with the fixture tree's sensors, clock, power
+// supplies and cards in place of /sys's (6 chips, 20 sensors, 16 processors
+// in 8 policies, two batteries, an amdgpu card): the cost of the heat,
+// power, GPU and clock sections with hardware. With the GPU shown, the
+// clients are looked for among this machine's processes every 10 s.
+void HeatTreePass(benchmark::State& state)
+{
+    PassRunner runner(
+        std::make_shared<LinuxSystemReader>("/proc", QStringLiteral(VANTORA_HEAT_TREE "/sys")));
+    if (state.range(0))
+        runner.monitor().section<GpuSampler>()->setShown(true);
+    for (auto _ : state)
+        runner.pass();
+}
+
 std::vector<ProcessorTicks> processors(int count, int pass)
 {
     std::vector<ProcessorTicks> out(static_cast<std::size_t>(count));
@@ -472,6 +488,7 @@ BENCHMARK(AddedRawReads)->MeasureProcessCPUTime();
 BENCHMARK(AddedReaderCalls)->MeasureProcessCPUTime();
 BENCHMARK(SourceLookup);
 BENCHMARK(RealPass)->MeasureProcessCPUTime();
+BENCHMARK(HeatTreePass)->ArgName("gpuShown")->Arg(0)->Arg(1)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(Dump, statistics, LinkDump::Statistics)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(Dump, links, LinkDump::Links)->MeasureProcessCPUTime();
 BENCHMARK(NetworkReading)->MeasureProcessCPUTime();

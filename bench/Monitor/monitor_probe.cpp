@@ -2,14 +2,16 @@
 // publishes after every pass, one line per pass, to compare with free, df
 // and /proc by hand:
 //
-//   monitor_probe [seconds] [--source URL [--instance NAME]]
+//   monitor_probe [seconds] [--source URL [--instance NAME] | --sys DIR]
 //                 [--count WHICH] [--count-later SECONDS WHICH]
 //                 [--alerts] [--alert KIND>N:S[:M]]...
 //   monitor_probe [seconds] --fleet URL
 //
 // reads this machine, or with --source another one through its
 // node_exporter (any address the "Add a machine" dialog takes), or with
-// --instance too the instance NAME through the Prometheus server at URL.
+// --instance too the instance NAME through the Prometheus server at URL;
+// --sys reads this machine with the tree of files shaped like /sys at DIR
+// in place of /sys (heat-check.sh's fixture tree).
 // WHICH tells the monitor which interfaces count, as the app's network
 // menu does: "physical" (the default, as in the app: those with a device
 // behind them, every one while none is known), "all", or an interface's
@@ -35,6 +37,15 @@
 // scraped), B and N the busy and all ticks of every processor since boot.
 // The network part is the same for the counters behind the rates, in bytes
 // since boot, for the interfaces the line lists.
+//
+// Then the heat, the clock, power and the GPU, each "n/a" where the
+// machine has none:
+//
+//   | temps CHIP/LABEL=61.25C ... hottest CHIP/LABEL | fans CHIP/LABEL=2480rpm ...
+//   | freq avg N max N MHz | battery N% STATUS N.NN W | gpu CARD busy N% vram USED/TOTAL
+//
+// a value that cannot be true (or could not be read) as "n/a" in its place,
+// "battery mains" on mains power alone, the video memory in bytes.
 //
 // With --alerts, it prints instead a line when an alert condition starts
 // or ends, fed each pass's figures as the app's would be:
@@ -63,8 +74,13 @@
 #include "AlertEngine.h"
 #include "DiskActivitySampler.h"
 #include "FleetModel.h"
+#include "FrequencySampler.h"
+#include "GpuSampler.h"
+#include "HeatSampler.h"
+#include "LinuxSystemReader.h"
 #include "MachineAddress.h"
 #include "MachineService.h"
+#include "PowerSampler.h"
 #include "PressureSampler.h"
 #include "SwapSampler.h"
 #include "SystemClock.h"
@@ -204,6 +220,78 @@ private:
     Network m_network;
 };
 
+// °C to the kernel's last digit, at least two decimals: "61.25C", "57.125C".
+QString celsiusText(double celsius)
+{
+    QString text = QString::number(celsius, 'f', 3);
+    if (text.endsWith('0'))
+        text.chop(1);
+    return text + 'C';
+}
+
+// The heat, clock, power and GPU parts of a line.
+QString hardwareText(const Vantora& m)
+{
+    const auto orNa = [](bool has, const QString& text) {
+        return has ? text : QStringLiteral("n/a");
+    };
+    const HeatSnapshot& heat = m.section<HeatSampler>()->snapshot();
+    QString temps = QStringLiteral("temps");
+    QString fans = QStringLiteral("fans");
+    if (heat.available) {
+        QString hottest;
+        for (const HeatSnapshot::Sensor& s : heat.sensors) {
+            temps += QStringLiteral(" %1/%2=%3")
+                         .arg(s.chip, s.label,
+                              orNa(s.celsius.has_value(), celsiusText(s.celsius.value_or(0))));
+            if (s.key == heat.shownKey)
+                hottest = s.chip + '/' + s.label;
+        }
+        temps += QStringLiteral(" hottest ") + orNa(!hottest.isEmpty(), hottest);
+        for (const HeatSnapshot::Fan& f : heat.fans)
+            fans += QStringLiteral(" %1/%2=%3")
+                        .arg(f.chip, f.label,
+                             orNa(f.rpm.has_value(),
+                                  QString::number(f.rpm.value_or(0)) + QStringLiteral("rpm")));
+        if (heat.fans.isEmpty())
+            fans += QStringLiteral(" n/a");
+    } else {
+        temps += QStringLiteral(" n/a");
+        fans += QStringLiteral(" n/a");
+    }
+    const FrequencySnapshot& f = m.section<FrequencySampler>()->snapshot();
+    const QString freq = f.available && f.averageMegahertz && f.highestMegahertz
+                             ? QStringLiteral("freq avg %1 max %2 MHz")
+                                   .arg(std::lround(*f.averageMegahertz))
+                                   .arg(std::lround(*f.highestMegahertz))
+                             : QStringLiteral("freq n/a");
+    const PowerSnapshot& p = m.section<PowerSampler>()->snapshot();
+    QString battery = QStringLiteral("battery n/a");
+    if (p.available && p.mainsOnly) {
+        battery = QStringLiteral("battery mains");
+    } else if (p.available && !p.batteryName.isEmpty()) {
+        battery =
+            QStringLiteral("battery %1 %2 %3")
+                .arg(orNa(p.percent.has_value(), QString::number(p.percent.value_or(0)) + '%'),
+                     orNa(!p.status.isEmpty(), p.status),
+                     orNa(p.watts.has_value(),
+                          QString::number(p.watts.value_or(0), 'f', 2) + QStringLiteral(" W")));
+    }
+    const GpuSnapshot& g = m.section<GpuSampler>()->snapshot();
+    const QString gpu =
+        g.available ? QStringLiteral("gpu %1 busy %2 vram %3")
+                          .arg(g.card,
+                               orNa(g.busyPercent.has_value(),
+                                    QString::number(std::lround(g.busyPercent.value_or(0))) + '%'),
+                               orNa(g.vramUsedBytes && g.vramTotalBytes,
+                                    QStringLiteral("%1/%2")
+                                        .arg(g.vramUsedBytes.value_or(0))
+                                        .arg(g.vramTotalBytes.value_or(0))))
+                    : QStringLiteral("gpu n/a");
+    return temps + QStringLiteral(" | ") + fans + QStringLiteral(" | ") + freq +
+           QStringLiteral(" | ") + battery + QStringLiteral(" | ") + gpu;
+}
+
 void print(const Vantora& m, const RecordingReader& reader, double began)
 {
     // Passes without a reading (another machine silent) in a history.
@@ -249,7 +337,7 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
         "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
         "net %lld | swap used %llu free %llu total %llu | diskio read %llu write %llu B/s%s | "
         "%s | gaps cpu %lld mem %lld disk %lld | stands cpu %d mem %d disk %d pressure %d | "
-        "reading %llu at %.6f busy %llu total %llu | network at %.6f%s\n",
+        "reading %llu at %.6f busy %llu total %llu | network at %.6f%s | %s\n",
         began, m.cpuUsage(), qPrintable(cores), m.memoryUsed(), m.memoryFree(), m.memoryTotal(),
         m.diskUsed(), m.diskFree(), m.diskTotal(), rx, tx, qPrintable(interfaces),
         m.cpuHistory().size(), m.memoryHistory().size(), m.diskHistory().size(),
@@ -259,7 +347,7 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
         gaps(m.memoryHistory()), gaps(m.diskHistory()), int(m.cpuAvailable()),
         int(m.memoryAvailable()), int(m.diskAvailable()),
         int(m.section<PressureSampler>()->snapshot().available), ticks.count, ticks.at, ticks.busy,
-        ticks.total, network.at, qPrintable(counters));
+        ticks.total, network.at, qPrintable(counters), qPrintable(hardwareText(m)));
 }
 
 // The conditions the probe can feed, by the name its command line gives.
@@ -420,6 +508,7 @@ int main(int argc, char** argv)
     int seconds = 5;
     QString address;
     QString instance;
+    QString sysRoot;
     QString counted = QStringLiteral("physical");
     int laterSeconds = -1;
     QString countedLater;
@@ -432,6 +521,8 @@ int main(int argc, char** argv)
             address = args[++i];
         else if (args[i] == QLatin1String("--fleet") && i + 1 < args.size())
             fleet = args[++i];
+        else if (args[i] == QLatin1String("--sys") && i + 1 < args.size())
+            sysRoot = args[++i];
         else if (args[i] == QLatin1String("--instance") && i + 1 < args.size())
             instance = args[++i];
         else if (args[i] == QLatin1String("--count") && i + 1 < args.size())
@@ -458,7 +549,8 @@ int main(int argc, char** argv)
     std::shared_ptr<SystemReader> source;
     const bool remote = !address.isEmpty();
     if (!remote)
-        source = SystemReader::forThisSystem();
+        source = sysRoot.isEmpty() ? std::shared_ptr<SystemReader>(SystemReader::forThisSystem())
+                                   : std::make_shared<LinuxSystemReader>("/proc", sysRoot);
     else {
         QString error = QStringLiteral("not an address");
         const std::optional<QString> machine =

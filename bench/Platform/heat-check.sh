@@ -11,6 +11,11 @@
 # are meant (a value that cannot be true, a thermal zone read through its
 # hwmon twin), which the table names.
 #
+# Then the monitor's own figures, local and remote, on the same tree:
+# monitor_probe reads the tree's sys/ in place of /sys and, beside it,
+# node_exporter's reply through the remote reader; the heat, clock, power
+# and GPU parts of their lines must hold the same figures (in any order).
+#
 #   bench/Platform/heat-check.sh <build-dir> [tree]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -37,7 +42,8 @@ for _ in $(seq 100); do curl -fs "http://127.0.0.1:$PORT/metrics" >"$WORK/metric
 [ -s "$WORK/metrics" ] || { echo "no answer from node_exporter" >&2; cat "$WORK/node_exporter.log" >&2; exit 2; }
 "$PROBE" "$TREE/sys" "$TREE/proc" >"$WORK/probe"
 
-python3 - "$WORK/metrics" "$WORK/probe" <<'PY'
+status=0
+python3 - "$WORK/metrics" "$WORK/probe" <<'PY' || status=$?
 import re, sys
 from decimal import Decimal
 
@@ -137,3 +143,36 @@ for key in (('hottest',), ('freq', 'average MHz'), ('freq', 'highest MHz'), ('su
             print('Vantora', ' '.join(k), v)
 sys.exit(1 if bad else 0)
 PY
+
+MONITOR="$(realpath "$BUILD_DIR")/bench/Monitor/monitor_probe"
+if [ -x "$MONITOR" ]; then
+    "$MONITOR" 2 --sys "$TREE/sys" 2>"$WORK/local" >/dev/null
+    "$MONITOR" 3 --source "http://127.0.0.1:$PORT/metrics" 2>"$WORK/remote" >/dev/null
+    python3 - "$WORK/local" "$WORK/remote" <<'PY' || status=1
+import sys
+
+def parts(path):
+    lines = [l for l in open(path).read().splitlines() if l.startswith('t ')]
+    if not lines:
+        sys.exit(f'no pass in {path}')
+    # The last five parts of the last line: temps, fans, freq, battery, gpu.
+    fields = [p.strip() for p in lines[-1].split(' | ')[-5:]]
+    temps = fields[0].split(' hottest ')
+    items = lambda text: sorted(i for i in text.split(' ')[1:] if i)
+    return {'temps': items(temps[0].replace('zone ', 'zone_').replace('Sensor ', 'Sensor_')),
+            'hottest': temps[1] if len(temps) > 1 else '',
+            'fans': items(fields[1]), 'freq': fields[2], 'battery': fields[3], 'gpu': fields[4]}
+
+local, remote = parts(sys.argv[1]), parts(sys.argv[2])
+bad = [k for k in local if local[k] != remote[k]]
+for k in local:
+    print(f"monitor {k:8} {'agree' if k not in bad else 'DIFFER'}: "
+          f"{' '.join(local[k]) if isinstance(local[k], list) else local[k]}")
+    if k in bad:
+        print(f"  remote: {remote[k]}")
+print(f"\nmonitor_probe: local and remote {'agree' if not bad else 'differ'} on "
+      f"{len(local['temps'])} temperatures, {len(local['fans'])} fans, the clock, battery and GPU")
+sys.exit(1 if bad else 0)
+PY
+fi
+exit $status

@@ -86,8 +86,18 @@ QString FigureText::rateText(const QString& prefix, quint64 bytesPerSecond, bool
     return prefix + rate(bytesPerSecond, bits);
 }
 
+bool FigureText::isMeasure(const QString& direction)
+{
+    return direction.startsWith(QLatin1String("unit:"));
+}
+
 QString FigureText::readingText(double value, const QString& direction, bool bits)
 {
+    // A measure in its unit, to a tenth below 100: "61.3 °C", "3600 MHz".
+    if (isMeasure(direction))
+        return std::isnan(value) ? QStringLiteral("no reading")
+                                 : QString::number(value, 'f', std::abs(value) < 100.0 ? 1 : 0) +
+                                       QLatin1Char(' ') + direction.mid(5);
     // A share's gap (NaN) is no reading; a rate that is no number reads 0.
     if (direction.isEmpty())
         return std::isnan(value) ? QStringLiteral("no reading")
@@ -121,7 +131,7 @@ QString FigureText::graphDescription(const QString& name, const QList<double>& v
     const bool quiet =
         std::all_of(values.cbegin(), values.cend(), [](double v) { return !(v > 0); });
     const auto span = std::max<qsizetype>(values.size(), readSeconds);
-    if (!direction.isEmpty() && quiet && span > 0)
+    if (!direction.isEmpty() && !isMeasure(direction) && quiet && span > 0)
         return name + (span == 1 ? QStringLiteral(", no traffic in the last second")
                                  : QStringLiteral(", no traffic in the last %1 seconds").arg(span));
     if (values.isEmpty())
@@ -212,7 +222,7 @@ QString FigureText::spanBarText(double mean, double peak, const QString& directi
     // The direction follows the mean alone: "mean 1.20 MiB/s download ·
     // peak 3.00 MiB/s".
     QString peakText = readingText(peak, direction, bits);
-    if (!direction.isEmpty())
+    if (!direction.isEmpty() && !isMeasure(direction))
         peakText.chop(direction.size() + 1);
     return QStringLiteral("mean ") + readingText(mean, direction, bits) +
            QStringLiteral(" · peak ") + peakText + QStringLiteral(" · ") + spanAgeText(span, age);
@@ -227,7 +237,7 @@ QString FigureText::spanGraphDescription(const QString& name, const QList<double
     if (means.isEmpty() || !(peak >= 0.0))
         return head + QStringLiteral(", no readings yet");
     QString peakText = readingText(peak, direction, bits);
-    if (!direction.isEmpty())
+    if (!direction.isEmpty() && !isMeasure(direction))
         peakText.chop(direction.size() + 1);
     const QString now =
         peaks.constLast() >= 0.0

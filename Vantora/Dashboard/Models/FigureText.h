@@ -39,7 +39,8 @@ public:
 
     // One reading of a graph: "47.50%" for a percentage (no direction),
     // "no reading" for a gap in one (NaN), "1.20 MiB/s download" for a byte
-    // rate in the given direction.
+    // rate in the given direction, "61.3 °C" for a measure, whose direction
+    // is "unit:" and its unit ("unit:°C"; see isMeasure()).
     Q_INVOKABLE static QString readingText(double value, const QString& direction,
                                            bool bits = false);
     // How many seconds before `now` a reading taken at `takenAt` was, both
@@ -113,4 +114,7 @@ public:
     // empty when nothing above zero is drawn. Rates past the 64-bit range
     // read as its top.
     static QString scaleText(double bytesPerSecond, bool bits = false);
+    // Whether a graph's direction names a unit of measure ("unit:MHz")
+    // rather than a rate's direction.
+    static bool isMeasure(const QString& direction);
 };

@@ -15,10 +15,19 @@ NamedChoice::NamedChoice(QString key, QString defaultName, QString defaultSummar
     refresh();
 }
 
-void NamedChoice::setNames(const QStringList& listed)
+void NamedChoice::setNames(const QStringList& listed, const QStringList& texts)
 {
     m_listed = listed;
+    m_listedTexts = texts.size() == listed.size() ? texts : listed;
     m_known = m_known || !listed.isEmpty();
+    refresh();
+}
+
+void NamedChoice::setGoneText(const QString& text)
+{
+    if (text == m_goneText)
+        return;
+    m_goneText = text;
     refresh();
 }
 
@@ -44,10 +53,10 @@ void NamedChoice::refresh()
     // disks"), and is never gone then.
     const bool gone = m_known && !m_name.isEmpty() && !m_listed.contains(m_name);
     QStringList names = m_listed;
-    QStringList texts = m_listed;
+    QStringList texts = m_listedTexts;
     if (gone) {
         names.append(m_name);
-        texts.append(m_name + m_goneMark);
+        texts.append((m_goneText.isEmpty() ? m_name : m_goneText) + m_goneMark);
     }
     if (names != m_entryNames || texts != m_entryTexts) {
         m_entryNames = std::move(names);
@@ -58,9 +67,11 @@ void NamedChoice::refresh()
         m_gone = gone;
         emit goneChanged();
     }
+    const qsizetype listedAt = m_listed.indexOf(m_name);
     const QString summary = isDefault() && !m_defaultSummary.isEmpty() ? m_defaultSummary
-                            : gone                                     ? m_name + m_goneMark
-                                                                       : m_name;
+                            : gone ? (m_goneText.isEmpty() ? m_name : m_goneText) + m_goneMark
+                            : listedAt >= 0 ? m_listedTexts[listedAt]
+                                            : m_name;
     if (summary != m_summary) {
         m_summary = summary;
         emit summaryChanged();

@@ -45,8 +45,13 @@ public:
     const QStringList& entryNames() const { return m_entryNames; }
     const QStringList& entryTexts() const { return m_entryTexts; }
 
-    // The names that the monitor's last pass listed.
-    void setNames(const QStringList& listed);
+    // The names that the monitor's last pass listed, and what the menu and
+    // the summary say for each (the names themselves when not given: a
+    // sensor is chosen by its key and shown by its name).
+    void setNames(const QStringList& listed, const QStringList& texts = {});
+    // What the menu and the summary say for the chosen name while it is
+    // gone, before the mark; the name itself unless given.
+    void setGoneText(const QString& text);
 
     // The user's choice.
     Q_INVOKABLE void choose(const QString& name);
@@ -70,6 +75,8 @@ private:
 
     QString m_name;
     QStringList m_listed;
+    QStringList m_listedTexts;
+    QString m_goneText;
     bool m_known = false;
     bool m_gone = false;
     QString m_summary;

@@ -354,6 +354,9 @@ Item {
                         model: view.processors
                         span: view.span
                         now: view.now
+                        megahertz: frequencyBoxes.count > 0
+                                   ? (frequencyBoxes.itemAt(0) as FrequencyBox).section.processorMegahertz
+                                   : []
                     }
                     // The processors' graphs' scale, beside the top of the
                     // last graph in view, as the other graphs have theirs.
@@ -445,9 +448,69 @@ Item {
                     }
                 }
 
+                // Heat, power, the GPU and the clock: a box for each that the
+                // machine has, made only then, and no row without any.
                 Item {
                     width: 1
-                    height: Theme.bottomGap + secondRow.overflow
+                    height: Theme.rowGap + secondRow.overflow + thirdRow.overflow
+                    visible: thirdRow.hardware.any
+                }
+                BoxRow {
+                    id: thirdRow
+
+                    readonly property HardwarePresence hardware: HardwarePresence {
+                        view: view
+                    }
+
+                    objectName: "thirdRow"
+                    visible: hardware.any
+                    pixelSize: Theme.size(view.secondRowFitSize)
+                    span: view.span
+
+                    Repeater {
+                        model: thirdRow.hardware.temperatures ? 1 : 0
+
+                        HeatBox {
+                            objectName: "heatBox"
+                            view: view
+                            now: view.now
+                        }
+                    }
+                    Repeater {
+                        model: thirdRow.hardware.power ? 1 : 0
+
+                        PowerBox {
+                            objectName: "powerBox"
+                            view: view
+                            now: view.now
+                        }
+                    }
+                    Repeater {
+                        model: thirdRow.hardware.gpu ? 1 : 0
+
+                        GpuBox {
+                            objectName: "gpuBox"
+                            view: view
+                            now: view.now
+                        }
+                    }
+                    Repeater {
+                        id: frequencyBoxes
+
+                        model: thirdRow.hardware.frequency ? 1 : 0
+
+                        FrequencyBox {
+                            objectName: "frequencyBox"
+                            view: view
+                            now: view.now
+                        }
+                    }
+                }
+
+                Item {
+                    width: 1
+                    height: Theme.bottomGap + (thirdRow.hardware.any ? thirdRow.overflow
+                                                                     : secondRow.overflow)
                 }
             }
         }

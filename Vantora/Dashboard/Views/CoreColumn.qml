@@ -1,11 +1,12 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Vantora
 
 // One processor's column in the strip: its label over its 0-100 graph. The
 // graph is the column's one Tab stop and what a screen reader reads of it:
-// "Processor 3: 47.50%" ("Processor 13: offline"), then, on request, its
+// "Processor 3: 47.50%, 3600 MHz" ("Processor 13: offline"), then, on request, its
 // history. An offline processor's history is drawn in a neutral gray.
 Item {
     id: column
@@ -21,6 +22,11 @@ Item {
     property int span: 0
     // The monitor's clock, as BarGraph's `now`.
     property real now: 0
+    // The processor's clock, NaN where none is known: in the label's
+    // tooltip and after the figure a screen reader reads.
+    property real megahertz: NaN
+    readonly property string clockText: isNaN(megahertz) ? ""
+                                                         : Math.round(megahertz) + " MHz"
 
     property real graphWidth: 120
     // The label's width: the graph's, or more when the label needs it; the
@@ -63,6 +69,16 @@ Item {
         color: Theme.palette.windowText
         // The graph's name says the same.
         Accessible.ignored: true
+
+        ToolTip.visible: clockPointer.hovered && column.clockText !== ""
+        ToolTip.text: "Processor " + column.number + ": " + column.clockText
+        ToolTip.delay: 500
+
+        HoverHandler {
+            id: clockPointer
+
+            enabled: column.clockText !== ""
+        }
     }
     BarGraph {
         id: graph
@@ -92,6 +108,7 @@ Item {
                             ? FigureText.processorName(column.number,
                                                        graph.samples.length > 0
                                                        ? graph.samples[graph.samples.length - 1] : 0)
+                              + (column.clockText !== "" ? ", " + column.clockText : "")
                             : FigureText.offlineProcessorName(column.number))
                          : name
         Keys.onTabPressed: event => {

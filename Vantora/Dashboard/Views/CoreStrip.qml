@@ -43,6 +43,9 @@ Flickable {
     // The room above the strip, in the box that holds it (its title row),
     // that the processors' tooltips leave clear.
     property real headRoom: 0
+    // Each processor's clock in MHz by its number, NaN where none is known;
+    // empty where the system does not give it.
+    property list<real> megahertz
     // Whether the page that holds the strip scrolls up and down, which
     // then takes the up and down turns of the wheel.
     property bool pageScrolls: false
@@ -239,6 +242,7 @@ Flickable {
             labelWidth: strip.columnWidth
             span: strip.span
             now: strip.now
+            megahertz: index < strip.megahertz.length ? strip.megahertz[index] : NaN
             labelFont: labelMetrics.font
             labelHeight: labelMetrics.height
             headRoom: strip.headRoom

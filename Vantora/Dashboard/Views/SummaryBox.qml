@@ -15,6 +15,10 @@ SectionBox {
     property alias color: graph.color
     // What the graph says while there is nothing to read, as BarGraph's.
     property alias absentText: graph.absentText
+    // 100 unless told: NaN scales the graph to its largest bar. A graph of
+    // a measure names its unit in its direction ("unit:°C", FigureText).
+    property alias fixedMax: graph.fixedMax
+    property alias direction: graph.direction
 
     SideGraph {
         id: graph

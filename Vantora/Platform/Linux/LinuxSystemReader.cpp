@@ -3,6 +3,10 @@
 #include "ErrorText.h"
 #include "FileSystemQuery.h"
 #include "LinuxDiskActivitySource.h"
+#include "LinuxFrequencySource.h"
+#include "LinuxGpuSource.h"
+#include "LinuxHeatSource.h"
+#include "LinuxPowerSource.h"
 #include "LinuxPressureSource.h"
 #include "LinuxPressureTriggerSource.h"
 #include "MemInfoParser.h"
@@ -36,13 +40,17 @@ std::unique_ptr<SystemReader> SystemReader::forThisSystem()
     return std::make_unique<LinuxSystemReader>();
 }
 
-LinuxSystemReader::LinuxSystemReader(const QByteArray& procRoot)
+LinuxSystemReader::LinuxSystemReader(const QByteArray& procRoot, const QString& sysRoot)
     : m_procRoot(procRoot), m_stat(procRoot + "/stat"), m_meminfo(procRoot + "/meminfo"),
       m_mounts(procRoot + "/self/mountinfo")
 {
     addSource(std::make_shared<LinuxDiskActivitySource>(procRoot));
     addSource(std::make_shared<LinuxPressureSource>(procRoot));
     addSource(std::make_shared<LinuxPressureTriggerSource>(procRoot));
+    addSource(std::make_shared<LinuxHeatSource>(sysRoot));
+    addSource(std::make_shared<LinuxFrequencySource>(sysRoot));
+    addSource(std::make_shared<LinuxPowerSource>(sysRoot));
+    addSource(std::make_shared<LinuxGpuSource>(sysRoot, QString::fromLocal8Bit(procRoot)));
 }
 
 Reading<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()

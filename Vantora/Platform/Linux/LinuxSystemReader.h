@@ -22,9 +22,10 @@
 class LinuxSystemReader : public SystemReader
 {
 public:
-    // The readings of this machine, or of a tree of files shaped like
-    // /proc found at procRoot (a test's fixtures).
-    explicit LinuxSystemReader(const QByteArray& procRoot = "/proc");
+    // The readings of this machine, or of trees of files shaped like /proc
+    // and /sys found at procRoot and sysRoot (a test's fixtures).
+    explicit LinuxSystemReader(const QByteArray& procRoot = "/proc",
+                               const QString& sysRoot = QStringLiteral("/sys"));
 
     // A reading that fails says why: the file and the system's error, or
     // that the file made no sense.

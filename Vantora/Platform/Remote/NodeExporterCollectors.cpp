@@ -8,25 +8,28 @@
 
 namespace NodeExporterCollectors {
 
-QStringList wanted()
+QStringList wanted(bool optional)
 {
     QStringList collectors{QStringLiteral("cpu"), QStringLiteral("meminfo"),
                            QStringLiteral("filesystem"), QStringLiteral("netdev"),
                            QStringLiteral("uname")};
     for (const RemotePart* part : RemoteParts::all()) {
         const QString own = part->collectors();
-        if (own.isEmpty())
+        if (own.isEmpty() && QString(part->optionalCollectors()).isEmpty())
             return {};
         collectors.append(own.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        if (optional)
+            collectors.append(
+                QString(part->optionalCollectors()).split(QLatin1Char(' '), Qt::SkipEmptyParts));
     }
     collectors.removeDuplicates();
     return collectors;
 }
 
-QUrl ask(const QUrl& url)
+QUrl ask(const QUrl& url, bool optional)
 {
     QUrlQuery query(url);
-    const QStringList collectors = wanted();
+    const QStringList collectors = wanted(optional);
     if (collectors.isEmpty() || query.hasQueryItem(QStringLiteral("collect[]")))
         return url;
     for (const QString& collector : collectors)

@@ -43,6 +43,9 @@ public:
     // that a node_exporter is asked for those alone. Empty when not known:
     // node_exporter is then asked for everything it collects.
     virtual QLatin1String collectors() const { return {}; }
+    // Those of them that node_exporter runs only when told to ("drm"):
+    // asked for too, and left out when node_exporter refuses them.
+    virtual QLatin1String optionalCollectors() const { return {}; }
     // Whether a sample's name is of one of them.
     virtual bool reads(QByteArrayView name) const = 0;
     virtual std::unique_ptr<Gathering> gathering() const = 0;

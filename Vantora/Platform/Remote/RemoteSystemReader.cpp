@@ -41,7 +41,8 @@ RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance,
         // for everything, at once, and its refusal is no failure.
         if (m_instance.isEmpty() && m_fetcher.url() != m_url &&
             problem == QLatin1String("the server answered HTTP 400")) {
-            m_fetcher.setUrl(m_url);
+            const QUrl without = NodeExporterCollectors::ask(m_url, false);
+            m_fetcher.setUrl(m_fetcher.url() != without ? without : m_url);
             QMetaObject::invokeMethod(this, &RemoteSystemReader::fetch, Qt::QueuedConnection);
             return;
         }

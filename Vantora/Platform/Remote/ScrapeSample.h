@@ -20,9 +20,21 @@ struct ScrapeSample
         std::optional<QByteArrayView> mountpoint;
         std::optional<QByteArrayView> fstype;
         std::optional<QByteArrayView> nodename;
+        // Those of the hardware's families: hwmon's chip, sensor, label and
+        // chip_name, a thermal zone's type and zone, a power supply's name
+        // and status, a DRM card.
+        std::optional<QByteArrayView> chip;
+        std::optional<QByteArrayView> sensor;
+        std::optional<QByteArrayView> label;
+        std::optional<QByteArrayView> chipName;
+        std::optional<QByteArrayView> type;
+        std::optional<QByteArrayView> zone;
+        std::optional<QByteArrayView> powerSupply;
+        std::optional<QByteArrayView> status;
+        std::optional<QByteArrayView> card;
         // The values that had escapes, undone, in the order met; the last
         // for those of the labels passed over.
-        QByteArray unescaped[7];
+        QByteArray unescaped[16];
 
         std::optional<QByteArrayView>* slotFor(QByteArrayView name)
         {
@@ -38,6 +50,24 @@ struct ScrapeSample
                 return &fstype;
             if (name == "nodename")
                 return &nodename;
+            if (name == "chip")
+                return &chip;
+            if (name == "sensor")
+                return &sensor;
+            if (name == "label")
+                return &label;
+            if (name == "chip_name")
+                return &chipName;
+            if (name == "type")
+                return &type;
+            if (name == "zone")
+                return &zone;
+            if (name == "power_supply")
+                return &powerSupply;
+            if (name == "status")
+                return &status;
+            if (name == "card")
+                return &card;
             return nullptr;
         }
     };

@@ -60,6 +60,30 @@ void PassOnTheFixtureTree(benchmark::State& state)
         readers.pass(now += 1s);
 }
 
+// The same as the monitor reads it: the shown sensor every pass, the other
+// sensors and fans once in 5; each reader alone beside it.
+void PassFollowingOneSensor(benchmark::State& state)
+{
+    Readers readers(HeatTree::source());
+    readers.hwmon.followOnly({QStringLiteral("k10temp|/devices/pci0000:00/0000:00:18.3|Tccd1")}, 5);
+    std::chrono::nanoseconds now = 0s;
+    readers.pass(now);
+    for (auto _ : state)
+        readers.pass(now += 1s);
+}
+
+template <typename Read> void OneReader(benchmark::State& state, Read read)
+{
+    Readers readers(HeatTree::source());
+    readers.hwmon.followOnly({QStringLiteral("k10temp|/devices/pci0000:00/0000:00:18.3|Tccd1")}, 5);
+    std::chrono::nanoseconds now = 0s;
+    readers.pass(now);
+    for (auto _ : state) {
+        auto r = read(readers, now += 1s);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 void PassOnAnEmptyTree(benchmark::State& state)
 {
     QTemporaryDir empty;
@@ -151,6 +175,19 @@ void FdinfoLookAtThisMachine(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PassOnTheFixtureTree)->Arg(0)->Arg(1)->ArgName("looks")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PassFollowingOneSensor)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneReader, hwmon, [](Readers& r, auto) { return r.hwmon.read(); })
+    -> Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneReader, cpufreq, [](Readers& r, auto) { return r.cpufreq.read(); })
+    -> Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneReader, power, [](Readers& r, auto) { return r.power.read(); })
+    -> Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneReader, gpu, [](Readers& r, auto now) { return r.gpu.read(now); })
+    -> Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneReader, gpuUnwatched, [](Readers& r, auto now) {
+    r.gpu.watchClients(false);
+    return r.gpu.read(now);
+}) -> Unit(benchmark::kMicrosecond);
 BENCHMARK(PassOnAnEmptyTree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FdinfoPassWith300Processes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FdinfoLookAt300Processes)->Unit(benchmark::kMicrosecond);

@@ -178,6 +178,17 @@ void tst_FigureText::texts_data()
     QTest::newRow("span bar, rate in bits")
         << FigureText::spanBarText(1258291, 3145728, down, 1, 0, true)
         << "mean 10.07 Mbit/s download · peak 25.17 Mbit/s · 0–10 s ago";
+
+    // A measure in its unit, to a tenth below 100; a graph of zeros is no
+    // want of traffic, and the peak keeps its unit.
+    const QString celsius = QStringLiteral("unit:°C");
+    QTest::newRow("bar, a measure") << FigureText::barText(61.4, celsius, 2) << "61.4 °C · 2 s ago";
+    QTest::newRow("graph of a measure at zero")
+        << FigureText::graphDescription(QStringLiteral("Temperatures"), {0, 0}, celsius)
+        << "Temperatures, last 2 readings, now 0.0 °C, peak 0.0 °C";
+    QTest::newRow("span bar, a measure")
+        << FigureText::spanBarText(2900, 4650, QStringLiteral("unit:MHz"), 1, 0)
+        << "mean 2900 MHz · peak 4650 MHz · 0–10 s ago";
 }
 
 void tst_FigureText::texts()

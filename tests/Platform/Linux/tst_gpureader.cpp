@@ -43,6 +43,7 @@ private slots:
     void sharesAreBusyTimeOverWallTime_data();
     void sharesAreBusyTimeOverWallTime();
     void findsClientsRarely();
+    void looksForClientsOnlyWhileWatched();
     void isAbsentForGoodWithoutACard();
 };
 
@@ -177,6 +178,29 @@ void tst_GpuReader::findsClientsRarely()
     gpu = reader.read(14s);
     QCOMPARE(gpu->clients.size(), 3u);
     QCOMPARE(engine(*gpu, "amdgpu", "gfx")->busyShare, 0.0);
+}
+
+void tst_GpuReader::looksForClientsOnlyWhileWatched()
+{
+    QTemporaryDir dir;
+    QVERIFY(HeatTree::copyInto(dir.path()));
+    const QString proc = dir.path() + "/proc/";
+    GpuReader reader(dir.path() + "/sys", proc, 10s);
+    reader.watchClients(false);
+    // Unwatched, the cards' own figures alone, however long it runs.
+    auto gpu = reader.read(0s);
+    QCOMPARE(gpu->cards.size(), 2u);
+    QCOMPARE(*gpu->cards[0].busyPercent, 37);
+    QVERIFY(gpu->clients.empty());
+    QVERIFY(reader.read(30s)->clients.empty());
+
+    // Watched: found at once, not 10 s on; unwatched again, let go.
+    reader.watchClients(true);
+    QCOMPARE(reader.read(31s)->clients.size(), 3u);
+    reader.watchClients(false);
+    gpu = reader.read(32s);
+    QVERIFY(gpu->clients.empty());
+    QVERIFY(gpu->engines.empty());
 }
 
 void tst_GpuReader::isAbsentForGoodWithoutACard()

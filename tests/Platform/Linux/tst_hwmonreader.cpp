@@ -47,6 +47,7 @@ private slots:
     void picksTheHottestThatCanBeTrue();
     void keysSurviveNewHwmonNumbers();
     void readsOnlyTheKnownFilesUntilItLooksAgain();
+    void readsTheFollowedSensorEachTimeTheOthersRarely();
     void isAbsentForGoodWithNothingToRead();
 };
 
@@ -238,6 +239,31 @@ void tst_HwmonReader::readsOnlyTheKnownFilesUntilItLooksAgain()
     QVERIFY(HeatTree::write(nvme + "temp1_input", "4712"));
     heat = reader.read();
     QVERIFY(!sensorNamed(*heat, "nvme Composite")->millidegrees);
+}
+
+void tst_HwmonReader::readsTheFollowedSensorEachTimeTheOthersRarely()
+{
+    QTemporaryDir dir;
+    QVERIFY(HeatTree::copyInto(dir.path()));
+    const QString sys = dir.path() + "/sys";
+    const QString k10 = sys + "/devices/pci0000:00/0000:00:18.3/hwmon/hwmon0/";
+    HwmonReader reader(sys, 60);
+    reader.followOnly({QStringLiteral("k10temp|/devices/pci0000:00/0000:00:18.3|Tccd1")}, 3);
+    QVERIFY(reader.read());                                   // the first, a whole one
+    QVERIFY(HeatTree::write(k10 + "temp3_input", "70000\n")); // Tccd1
+    QVERIFY(HeatTree::write(k10 + "temp1_input", "80000\n")); // Tctl
+    auto heat = reader.read();
+    QCOMPARE(sensorNamed(*heat, "k10temp Tccd1")->millidegrees, qint64(70000));
+    // The others keep their last figures until every third read.
+    QCOMPARE(sensorNamed(*heat, "k10temp Tctl")->millidegrees, qint64(68500));
+    heat = reader.read();
+    QCOMPARE(sensorNamed(*heat, "k10temp Tctl")->millidegrees, qint64(68500));
+    heat = reader.read();
+    QCOMPARE(sensorNamed(*heat, "k10temp Tctl")->millidegrees, qint64(80000));
+    // Following none: every sensor at every read.
+    reader.followOnly({});
+    QVERIFY(HeatTree::write(k10 + "temp1_input", "81000\n"));
+    QCOMPARE(sensorNamed(*reader.read(), "k10temp Tctl")->millidegrees, qint64(81000));
 }
 
 void tst_HwmonReader::isAbsentForGoodWithNothingToRead()

@@ -7,8 +7,13 @@
 #include "DiskStatsParser.h"
 #include "FileSystemQuery.h"
 #include "Fixture.h"
+#include "FrequencySource.h"
+#include "GpuSource.h"
+#include "HeatSource.h"
+#include "HeatTree.h"
 #include "LinuxSystemReader.h"
 #include "NetDevParser.h"
+#include "PowerSource.h"
 #include "PressureParser.h"
 #include "PressureSource.h"
 #include "ProcFile.h"
@@ -120,6 +125,7 @@ private slots:
     void swapMatchesProcMeminfo();
     void diskCountersKeepTheWholeDisks();
     void pressureMatchesProcPressure();
+    void heatClockPowerAndGpuReadTheirRoots();
     void failedReadingsNameTheirFile_data();
     void failedReadingsNameTheirFile();
     void mountPointsOfAnyType();
@@ -405,6 +411,30 @@ void tst_LinuxSystemReader::pressureMatchesProcPressure()
             reading->memoryMicroseconds <= *total("/proc/pressure/memory"));
     QVERIFY(*ioBefore <= reading->ioMicroseconds &&
             reading->ioMicroseconds <= *total("/proc/pressure/io"));
+}
+
+void tst_LinuxSystemReader::heatClockPowerAndGpuReadTheirRoots()
+{
+    const QString tree = HeatTree::source();
+    LinuxSystemReader reader(QFile::encodeName(tree + "/proc"), tree + "/sys");
+    const auto heat = reader.source<HeatSource>()->heat();
+    QVERIFY(heat && heat->hottest());
+    QCOMPARE(reader.source<FrequencySource>()->frequency()->policies.size(), 8u);
+    QVERIFY(reader.source<PowerSource>()->power()->battery());
+    const auto gpu = reader.source<GpuSource>()->gpu(std::chrono::seconds(1));
+    QCOMPARE(gpu->cards.size(), 2u);
+    // The clients are looked for only once asked.
+    QVERIFY(gpu->clients.empty());
+    reader.source<GpuSource>()->watchClients(true);
+    QCOMPARE(reader.source<GpuSource>()->gpu(std::chrono::seconds(2))->clients.size(), 3u);
+
+    // This machine's empty tree: each of them absent.
+    QTemporaryDir empty;
+    LinuxSystemReader bare(QFile::encodeName(empty.path()), empty.path());
+    QVERIFY(bare.source<HeatSource>()->heat().absent());
+    QVERIFY(bare.source<FrequencySource>()->frequency().absent());
+    QVERIFY(bare.source<PowerSource>()->power().absent());
+    QVERIFY(bare.source<GpuSource>()->gpu(std::chrono::seconds(1)).absent());
 }
 
 void tst_LinuxSystemReader::failedReadingsNameTheirFile_data()

@@ -238,7 +238,16 @@ class Handler(BaseHTTPRequestHandler):
         # is matched as the reader would ask without them; /picky and
         # /collectors answer by them.
         path, collect = strip_collect(self.path)
-        if path == "/picky" and collect:
+        if path == "/nodrm" and "drm" in collect:
+            # A node_exporter as it starts by default: its drm collector off.
+            body = b"Couldn't create filtered metrics handler: couldn't create collector: " \
+                   b"disabled collector: drm\n"
+            self.send_response(400)
+            self.send_header("Content-Type", "text/plain; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+        elif path == "/picky" and collect:
             # A node_exporter without one of the collectors asked for.
             body = b"Couldn't create filtered metrics handler: couldn't create collector: " \
                    b"missing collector: " + collect[-1].encode() + b"\n"
@@ -247,7 +256,7 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body)
-        elif path in ("/picky", "/collectors"):
+        elif path in ("/picky", "/collectors", "/nodrm"):
             with lock:
                 asked_collectors[:] = collect
             self.reply(FIXTURE)

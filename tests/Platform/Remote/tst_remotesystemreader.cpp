@@ -18,6 +18,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -703,6 +704,20 @@ void tst_RemoteSystemReader::asksNodeExporterForTheCollectorsItReads()
         QVERIFY(reader.memory().has_value());
         QCOMPARE(reader.fetcher().url(), url(QStringLiteral("/picky")));
         QCOMPARE(err.text(), QByteArray());
+    }
+    // One that runs a collector only when told to (node_exporter's drm, off
+    // as it starts) is asked again without it, and for the others still.
+    {
+        RemoteSystemReader reader(url(QStringLiteral("/nodrm")));
+        QSignalSpy answered(&reader, &RemoteSystemReader::answeredChanged);
+        reader.fetch();
+        QVERIFY(QTest::qWaitFor([&] { return answered.count() > 0; }, 20000));
+        QCOMPARE(reader.problem(), QString());
+        const QUrlQuery asked(reader.fetcher().url());
+        QCOMPARE(asked.allQueryItemValues(QStringLiteral("collect[]")),
+                 NodeExporterCollectors::wanted(false));
+        QVERIFY(!NodeExporterCollectors::wanted(false).contains(QLatin1String("drm")));
+        QVERIFY(NodeExporterCollectors::wanted().contains(QLatin1String("drm")));
     }
     // An address that names its own collectors keeps them.
     QUrl own = url(QStringLiteral("/collectors"));

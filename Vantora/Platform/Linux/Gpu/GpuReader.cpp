@@ -161,7 +161,11 @@ Reading<GpuReading> GpuReader::read(Nanoseconds now)
             return ReadingFailure::missing(absentReason);
         }
     }
-    if (m_clientScanDue || !m_lastClientScan || now - *m_lastClientScan >= m_clientScanInterval) {
+    if (!m_clientsWatched) {
+        m_clients.clear();
+        m_lastClientScan.reset();
+    } else if (m_clientScanDue || !m_lastClientScan ||
+               now - *m_lastClientScan >= m_clientScanInterval) {
         scanClients();
         m_lastClientScan = now;
         m_clientScanDue = false;

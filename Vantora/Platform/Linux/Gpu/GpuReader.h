@@ -38,6 +38,15 @@ public:
     // busy time since the last reading is measured.
     Reading<GpuReading> read(Nanoseconds now);
     void findClients() { m_clientScanDue = true; }
+    // Whether the clients are looked for and read at all (on from the
+    // start). Off, a read gives the cards' own figures alone and the clients
+    // found are let go; on again, the next read looks for them at once.
+    void watchClients(bool watched)
+    {
+        if (watched && !m_clientsWatched)
+            m_clientScanDue = true;
+        m_clientsWatched = watched;
+    }
 
 private:
     struct Card
@@ -61,6 +70,7 @@ private:
     bool m_scanned = false;
     bool m_absent = false;
     bool m_clientScanDue = true;
+    bool m_clientsWatched = true;
     std::optional<Nanoseconds> m_lastClientScan;
     std::vector<Card> m_cards;
     std::vector<Client> m_clients;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -56,8 +57,22 @@ HwmonReader::HwmonReader(QString sysRoot, int passesBetweenScans)
 
 HwmonReader::~HwmonReader() = default;
 
+void HwmonReader::followOnly(const QStringList& keys, int wholeEvery)
+{
+    m_followed = keys;
+    m_wholeEvery = std::max(1, wholeEvery);
+    markFollowed();
+}
+
+void HwmonReader::markFollowed()
+{
+    for (Input& input : m_inputs)
+        input.followed = !input.fan && m_followed.contains(m_last.sensors[input.index].key);
+}
+
 void HwmonReader::scan()
 {
+    m_wholeDue = true;
     m_last = {};
     m_inputs.clear();
     QStringList chipNames;
@@ -65,6 +80,7 @@ void HwmonReader::scan()
     scanThermalZones(chipNames);
     makeKeysUnique(m_last.sensors);
     makeKeysUnique(m_last.fans);
+    markFollowed();
 }
 
 void HwmonReader::scanHwmon(QStringList& chipNames)
@@ -170,8 +186,15 @@ Reading<HeatReading> HwmonReader::read()
             return ReadingFailure::missing(QStringLiteral("no hwmon sensors or thermal zones"));
         }
     }
+    const bool whole = m_followed.isEmpty() || m_wholeDue || ++m_readsSinceWhole >= m_wholeEvery;
+    if (whole) {
+        m_wholeDue = false;
+        m_readsSinceWhole = 0;
+    }
     ProcFile::Text text;
     for (const Input& input : m_inputs) {
+        if (!whole && !input.followed)
+            continue;
         int error = 0;
         const auto value = SysfsRead::integer(*input.file, text, &error);
         Reading<qint64> figure;

@@ -29,6 +29,11 @@ public:
     Reading<HeatReading> read();
     // The next read looks for the files again (unless absent for good).
     void rescan() { m_scanDue = true; }
+    // From the next read on, the sensors of these keys are read at every
+    // read and the others at one read in `wholeEvery`, keeping their last
+    // figures between (a sensor shown, the rest for a tooltip and the
+    // hottest's pick). Empty: every sensor and fan at every read.
+    void followOnly(const QStringList& keys, int wholeEvery = 5);
 
 private:
     struct Input
@@ -36,8 +41,10 @@ private:
         std::unique_ptr<SysfsFile> file;
         bool fan = false;
         std::size_t index = 0; // into m_last.sensors or m_last.fans
+        bool followed = false; // read at every read
     };
     void scan();
+    void markFollowed();
     void scanHwmon(QStringList& chipNames);
     void scanThermalZones(const QStringList& chipNames);
 
@@ -50,4 +57,8 @@ private:
     bool m_absent = false;
     HeatReading m_last; // the names, keys and limits; values rewritten each read
     std::vector<Input> m_inputs;
+    QStringList m_followed;
+    int m_wholeEvery = 1;
+    int m_readsSinceWhole = 0;
+    bool m_wholeDue = true;
 };

@@ -10,15 +10,6 @@ namespace {
 
 constexpr QByteArrayView prefix = "POWER_SUPPLY_";
 
-// value × 3600 / rate, the seconds that a store of value (µWh, µAh) lasts
-// at rate (µW, µA).
-std::optional<qint64> secondsAt(std::optional<qint64> value, std::optional<qint64> rate)
-{
-    if (!value || !rate || *rate <= 0 || *value < 0)
-        return std::nullopt;
-    return qint64(std::llround(double(*value) * 3600.0 / double(*rate)));
-}
-
 } // namespace
 
 std::optional<PowerSupply> PowerSupplyParser::parse(QByteArrayView uevent)
@@ -80,38 +71,6 @@ std::optional<PowerSupply> PowerSupplyParser::parse(QByteArrayView uevent)
     if (s.name.isEmpty() || s.type.isEmpty())
         return std::nullopt;
 
-    // Some drivers sign the power as they sign the current; a negative
-    // voltage or time is no figure at all.
-    if (s.powerMicrowatts)
-        s.powerMicrowatts = std::llabs(*s.powerMicrowatts);
-    if (s.voltageMicrovolts && *s.voltageMicrovolts < 0)
-        s.voltageMicrovolts.reset();
-    if (kernelToEmpty && *kernelToEmpty < 0)
-        kernelToEmpty.reset();
-    if (kernelToFull && *kernelToFull < 0)
-        kernelToFull.reset();
-    if (s.powerMicrowatts)
-        s.watts = double(*s.powerMicrowatts) / 1e6;
-    else if (s.currentMicroamps && s.voltageMicrovolts)
-        s.watts = double(*s.currentMicroamps) / 1e6 * (double(*s.voltageMicrovolts) / 1e6);
-
-    const auto difference = [](std::optional<qint64> full, std::optional<qint64> now) {
-        return full && now ? std::optional<qint64>(std::max<qint64>(*full - *now, 0))
-                           : std::nullopt;
-    };
-    if (s.status == QLatin1String("Discharging")) {
-        s.secondsToEmpty = kernelToEmpty ? kernelToEmpty
-                           : s.energyNowMicrowattHours
-                               ? secondsAt(s.energyNowMicrowattHours, s.powerMicrowatts)
-                               : secondsAt(s.chargeNowMicroampHours, s.currentMicroamps);
-    } else if (s.status == QLatin1String("Charging")) {
-        s.secondsToFull =
-            kernelToFull ? kernelToFull
-            : s.energyNowMicrowattHours
-                ? secondsAt(difference(s.energyFullMicrowattHours, s.energyNowMicrowattHours),
-                            s.powerMicrowatts)
-                : secondsAt(difference(s.chargeFullMicroampHours, s.chargeNowMicroampHours),
-                            s.currentMicroamps);
-    }
+    s.workOut(kernelToEmpty, kernelToFull);
     return s;
 }

@@ -34,6 +34,11 @@ struct PowerSupply
     std::optional<qint64> secondsToEmpty;
     std::optional<qint64> secondsToFull;
 
+    // The draw and the time left from the figures given, and the kernel's
+    // own times when it gives them; a power signed as the current is taken
+    // as its size, a negative voltage or time as none.
+    void workOut(std::optional<qint64> kernelToEmpty, std::optional<qint64> kernelToFull);
+
     bool isSystemBattery() const
     {
         return type == QLatin1String("Battery") && scope != QLatin1String("Device") &&
