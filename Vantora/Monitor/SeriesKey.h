@@ -10,9 +10,11 @@
 #include <optional>
 
 // The groups of series that the coarse history keeps, each by a stable name:
-// the name the history file keeps it under, which must never change. In
-// the order of their names, so that keys sort as their names do (and the
-// file lists its series as it always has).
+// the name the history file keeps it under, which must never change. The
+// first twelve in the order of their names, so that their keys sort as
+// their names do (and the file lists them as it always has); the groups'
+// tops after them, each by a group's name, which a build that does not know
+// them reads past.
 enum class SeriesGroup : quint8
 {
     Core, // a processor's load, by number
@@ -27,13 +29,39 @@ enum class SeriesGroup : quint8
     MemoryPressure,
     Swap,
     Upload, // an interface's send rate by name; the total with no name
+    // A group of processes's share of the machine's CPU, memory, disk reads
+    // and writes (bytes a second) and its pressures, by the group's name,
+    // kept for the few groups on top at each pass (see GroupsSampler).
+    GroupCpu,
+    GroupMemory,
+    GroupDiskRead,
+    GroupDiskWrite,
+    GroupCpuPressure,
+    GroupMemoryPressure,
+    GroupIoPressure,
 };
 
 namespace SeriesGroups {
 
-inline constexpr std::array<const char*, 12> names = {
-    "core",     "cpu",        "cpuPressure", "disk",           "diskRead", "diskWrite",
-    "download", "ioPressure", "memory",      "memoryPressure", "swap",     "upload"};
+inline constexpr std::array<const char*, 19> names = {"core",
+                                                      "cpu",
+                                                      "cpuPressure",
+                                                      "disk",
+                                                      "diskRead",
+                                                      "diskWrite",
+                                                      "download",
+                                                      "ioPressure",
+                                                      "memory",
+                                                      "memoryPressure",
+                                                      "swap",
+                                                      "upload",
+                                                      "groupCpu",
+                                                      "groupMemory",
+                                                      "groupDiskRead",
+                                                      "groupDiskWrite",
+                                                      "groupCpuPressure",
+                                                      "groupMemoryPressure",
+                                                      "groupIoPressure"};
 
 inline QLatin1String name(SeriesGroup group)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiskActivitySource.h"
+#include "GroupsSource.h"
 #include "PressureSource.h"
 #include "SystemReader.h"
 
@@ -17,9 +18,10 @@
 // network one may be called from the monitor's background thread, so all
 // state sits behind a mutex. onNetworkRead, when set, runs inside that call
 // on the background thread (to hold a pass in flight, say). The disk
-// counters and pressure come from sources of its own, set the same way;
-// made with Sources::None, it has neither, as a reader that does not take
-// them.
+// counters, pressure and the groups of processes come from sources of its
+// own, set the same way (the groups: none until set, over one processor);
+// made with Sources::None, it has none of them, as a reader that does not
+// take them.
 class FakeSystemReader : public SystemReader
 {
 public:
@@ -34,6 +36,7 @@ public:
             return;
         addSource(std::make_shared<DiskActivity>(*this));
         addSource(std::make_shared<Pressure>(*this));
+        addSource(std::make_shared<Groups>(*this));
     }
 
     void setProcessorTicks(Reading<std::vector<ProcessorTicks>> ticks)
@@ -72,6 +75,18 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         m_pressure = pressure;
+    }
+    void setGroups(Reading<GroupsReading> groups, int processors = 1)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_groups = std::move(groups);
+        m_processors = processors;
+    }
+    // Whether the last reading of the groups asked for a process scan.
+    bool groupsScannedProcesses() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_scannedProcesses;
     }
     void setDataFileSystems(Reading<QStringList> mountPoints)
     {
@@ -222,6 +237,35 @@ private:
         FakeSystemReader& m_reader;
     };
 
+    class Groups : public GroupsSource
+    {
+    public:
+        explicit Groups(FakeSystemReader& reader) : m_reader(reader) {}
+        // A group set with no readAt is read at the pass's time.
+        Reading<GroupsReading> groups(std::chrono::steady_clock::time_point now,
+                                      bool scanProcesses) override
+        {
+            QMutexLocker lock(&m_reader.m_mutex);
+            m_reader.m_scannedProcesses = scanProcesses;
+            if (!m_reader.m_groups)
+                return m_reader.m_groups;
+            GroupsReading stamped = *m_reader.m_groups;
+            for (GroupReading& g : stamped.groups) {
+                if (g.readAt == std::chrono::steady_clock::time_point{})
+                    g.readAt = now;
+            }
+            return stamped;
+        }
+        int processors() override
+        {
+            QMutexLocker lock(&m_reader.m_mutex);
+            return m_reader.m_processors;
+        }
+
+    private:
+        FakeSystemReader& m_reader;
+    };
+
     // The counters and their time, taken together: once networkReadCount()
     // has grown, what the test sets next is the next reading's.
     Reading<InterfaceCounters>
@@ -252,6 +296,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_networkTakenAt;
     Reading<DiskCounters> m_diskCounters;
     Reading<PressureReading> m_pressure;
+    Reading<GroupsReading> m_groups = GroupsReading{};
+    int m_processors = 1;
+    bool m_scannedProcesses = false;
     Reading<QStringList> m_fileSystems;
     std::optional<QStringList> m_mountPoints;
     QHash<QString, Reading<DiskReading>> m_fileSystemReadings;

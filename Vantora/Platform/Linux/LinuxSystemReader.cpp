@@ -2,7 +2,9 @@
 
 #include "ErrorText.h"
 #include "FileSystemQuery.h"
+#include "GroupNamer.h"
 #include "LinuxDiskActivitySource.h"
+#include "LinuxGroupsSource.h"
 #include "LinuxPressureSource.h"
 #include "MemInfoParser.h"
 #include "NetDevParser.h"
@@ -41,6 +43,7 @@ LinuxSystemReader::LinuxSystemReader(const QByteArray& procRoot)
 {
     addSource(std::make_shared<LinuxDiskActivitySource>(procRoot));
     addSource(std::make_shared<LinuxPressureSource>(procRoot));
+    addSource(std::make_shared<LinuxGroupsSource>(procRoot, GroupNamer::sessionDataDirs()));
 }
 
 Reading<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()
