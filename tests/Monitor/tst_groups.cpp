@@ -282,6 +282,7 @@ void tst_Groups::failuresAndReadersWithoutGroups()
         QVERIFY(rig.tick());
         QVERIFY(rig.tick());
         QVERIFY(!snapshotOf(rig).available);
+        QVERIFY(snapshotOf(rig).kept);
         QVERIFY(snapshotOf(rig).groups.isEmpty());
         QCOMPARE(snapshotOf(rig).reason,
                  QStringLiteral("Apps and services are not available: /sys/fs/cgroup: gone"));
@@ -294,6 +295,7 @@ void tst_Groups::failuresAndReadersWithoutGroups()
         OutputCapture err(stderr);
         QVERIFY(rig.start());
         QVERIFY(!snapshotOf(rig).available);
+        QVERIFY(!snapshotOf(rig).kept);
         QVERIFY(!err.text().contains("Apps and services"));
     }
 }

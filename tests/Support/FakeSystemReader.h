@@ -19,7 +19,8 @@
 // state sits behind a mutex. onNetworkRead, when set, runs inside that call
 // on the background thread (to hold a pass in flight, say). The disk
 // counters, pressure and the groups of processes come from sources of its
-// own, set the same way (the groups: none until set, over one processor);
+// own, set the same way (the groups: not kept until set, as another
+// machine's without a process exporter, over one processor);
 // made with Sources::None, it has none of them, as a reader that does not
 // take them.
 class FakeSystemReader : public SystemReader
@@ -296,7 +297,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_networkTakenAt;
     Reading<DiskCounters> m_diskCounters;
     Reading<PressureReading> m_pressure;
-    Reading<GroupsReading> m_groups = GroupsReading{};
+    Reading<GroupsReading> m_groups = ReadingFailure::notKept();
     int m_processors = 1;
     bool m_scannedProcesses = false;
     Reading<QStringList> m_fileSystems;

@@ -38,9 +38,9 @@ Item {
                                                        - Theme.pageMargin)
     // The size that shows the whole page, every processor's column too,
     // without scrolling.
-    // The width of the rows of boxes: the second row's, whose side scales
-    // widen its boxes at a larger font, can be the wider.
-    readonly property real rowsWidth: Math.max(summaries.width, secondRow.width) + Theme.boxSpacing
+    // The width of the rows of boxes: the first row's, which the second
+    // row's columns share (its boxes beyond go on below).
+    readonly property real rowsWidth: summaries.width + Theme.boxSpacing
     readonly property real fullWidth: Math.max(rowsWidth, coreStrip.fullWidth) + Theme.pageMargin
     // The same with the processors' graphs at the smallest they shrink to.
     readonly property real compactWidth: Math.max(rowsWidth, coreStrip.compactWidth) + Theme.pageMargin
@@ -318,11 +318,15 @@ Item {
                 }
 
                 // The second row's lines share a size of their own, which
-                // leaves the first row's be.
+                // leaves the first row's be. It takes the page's width, at
+                // least the first row's: a box that does not fit beside the
+                // others goes on below, so that the page and its strips
+                // keep their widths.
                 BoxRow {
                     id: secondRow
 
                     objectName: "secondRow"
+                    width: Math.max(summaries.width, stack.width)
                     pixelSize: Theme.size(view.secondRowFitSize)
                     span: view.span
                     columnWidth: root.columnWidth
@@ -350,6 +354,11 @@ Item {
                     }
                     PressureBox {
                         objectName: "pressureBox"
+                        view: view
+                        now: view.now
+                    }
+                    GroupsBox {
+                        objectName: "groupsBox"
                         view: view
                         now: view.now
                     }

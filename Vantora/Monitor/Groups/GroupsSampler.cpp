@@ -102,7 +102,8 @@ GroupsSampler::Reading GroupsSampler::take(const ::Reading<GroupsReading>& group
             r.reason += QStringLiteral(": ") + groups.reason();
         // A reader that keeps no groups (another machine without a process
         // exporter) is no failure to tell of.
-        if (!(groups.absent() && groups.failure() == ReadingFailure::notKept()))
+        r.kept = !(groups.absent() && groups.failure() == ReadingFailure::notKept());
+        if (r.kept)
             m_said.fail(groups.absent() ? QStringLiteral("absent groups")
                                         : QStringLiteral("groups"),
                         r.reason);
@@ -223,8 +224,10 @@ QList<NamedFigure> GroupsSampler::topsOver(const SpanHistory& spans, GroupFigure
 bool GroupsSampler::publish(Reading reading, const PassTime& time, SpanHistory& spans)
 {
     bool changed = false;
-    if (reading.available != m_snapshot.available || reading.reason != m_snapshot.reason) {
+    if (reading.available != m_snapshot.available || reading.reason != m_snapshot.reason ||
+        reading.kept != m_snapshot.kept) {
         m_snapshot.available = reading.available;
+        m_snapshot.kept = reading.kept;
         m_snapshot.reason = reading.reason;
         changed = true;
     }

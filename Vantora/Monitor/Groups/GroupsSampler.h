@@ -36,6 +36,7 @@ public:
     struct Reading
     {
         bool available = false;
+        bool kept = true;
         QString reason;
         // Every group, in the reading's order; rates are those of the
         // group's last two readings, none for a group read once.

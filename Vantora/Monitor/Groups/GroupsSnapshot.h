@@ -79,11 +79,14 @@ struct GroupTops
 // The groups of processes as last published: every group, the largest CPU
 // share first, and the tops of each of the last passes, oldest first.
 // available is false until the system gave a reading of its groups, and
-// again while it gives none; reason says why.
+// again while it gives none; reason says why. kept is false for a reader
+// that keeps no groups at all (another machine without a process
+// exporter), which has nothing of them to show.
 struct GroupsSnapshot
 {
     QList<GroupFigures> groups;
     QList<GroupTops> tops;
     bool available = false;
+    bool kept = true;
     QString reason = QStringLiteral("Apps and services are not available");
 };
