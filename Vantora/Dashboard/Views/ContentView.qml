@@ -102,6 +102,12 @@ Item {
         // The room of the boxes' figure lines, less their padding.
         lineRoom: Theme.boxWidth - Theme.boxPadding
     }
+    // Who was on top at each bar of the CPU and Memory graphs.
+    GroupTopsText {
+        id: groupTops
+
+        view: view
+    }
 
     WindowMenu {
         id: windowMenu
@@ -213,6 +219,7 @@ Item {
                         spokenPrefix: "CPU "
                         samples: view.cpuValues
                         timesOf: () => view.cpuTimes
+                        topsOf: (age, time) => groupTops.at(GroupTopsText.Cpu, age, time)
                         now: view.now
                         peaks: view.cpuPeaks
                         color: Theme.green
@@ -224,6 +231,7 @@ Item {
                         reason: view.memoryReasonText
                         samples: view.memoryValues
                         timesOf: () => view.memoryTimes
+                        topsOf: (age, time) => groupTops.at(GroupTopsText.Memory, age, time)
                         now: view.now
                         peaks: view.memoryPeaks
                         color: Theme.orange

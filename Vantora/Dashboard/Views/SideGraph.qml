@@ -21,6 +21,7 @@ Item {
     property alias direction: graph.direction
     property alias readSeconds: graph.readSeconds
     property alias tipRoom: graph.tipRoom
+    property alias topsOf: graph.topsOf
     property alias bitsPerSecond: graph.bitsPerSecond
     // The section's outline where it runs behind the graph's edges.
     property alias lineEdges: graph.lineEdges

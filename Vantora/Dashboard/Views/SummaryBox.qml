@@ -13,6 +13,8 @@ SectionBox {
     property alias color: graph.color
     // What the graph says while there is nothing to read, as BarGraph's.
     property alias absentText: graph.absentText
+    // Who was on top at each bar, as BarGraph's.
+    property alias topsOf: graph.topsOf
 
     BarGraph {
         id: graph

@@ -5,6 +5,7 @@
 
 #include "FakeMachine.h"
 #include "FigureText.h"
+#include "GroupTopsText.h"
 #include "GroupsSampler.h"
 #include "GroupsSection.h"
 #include "MonitorViewModel.h"
@@ -71,6 +72,7 @@ private slots:
     void rowsByTheChosenColumn();
     void aRowAsShownAndAsSpoken();
     void noBoxWithoutGroups();
+    void barsNameWhoWasOnTopMinutesLater();
     void shareTexts_data();
     void shareTexts();
 };
@@ -148,6 +150,49 @@ void tst_GroupsSection::noBoxWithoutGroups()
     QVERIFY(m.start());
     QVERIFY(!sectionOf<GroupsSection>(view)->shown());
     QVERIFY(sectionOf<GroupsSection>(view)->rows().isEmpty());
+}
+
+void tst_GroupsSection::barsNameWhoWasOnTopMinutesLater()
+{
+    FakeMachine m;
+    MonitorViewModel view;
+    view.setMonitor(m.monitor.get());
+    GroupTopsText tops;
+    tops.setView(&view);
+    m.setMemory(100 * MiB, 50 * MiB);
+    m.setLoads({50});
+    m.reader->setGroups(groupsAt(0), 4);
+    QVERIFY(m.start());
+    for (int pass = 1; pass <= 3; ++pass) {
+        m.setLoads({50});
+        m.reader->setGroups(groupsAt(pass), 4);
+        QVERIFY(m.tick());
+    }
+    // The newest bar of the last readings, found by its reading's time.
+    const QList<double> times = view.cpuTimes();
+    const QStringList busy{"g 7.0%", "f 6.0%", "e 5.0%"};
+    QCOMPARE(tops.at(GroupTopsText::Cpu, 0, times.last()), busy);
+    QCOMPARE(tops.at(GroupTopsText::DiskWrite, 0, times.last()),
+             QStringList{"d " + FigureText::rate(3 * MiB)});
+    QVERIFY(tops.at(GroupTopsText::Cpu, 0, times.last() + 1000).isEmpty());
+    QCOMPARE(tops.at(GroupTopsText::Memory, 0, times.last()),
+             (QStringList{"a 7.0%", "b 6.0%", "c 5.0%"}));
+
+    // Two minutes of nothing busy later, the bar of those passes on the
+    // five-minute span still names them, the busiest first.
+    for (int pass = 0; pass < 120; ++pass) {
+        m.setLoads({1});
+        m.reader->setGroups(groupsAt(3), 4);
+        QVERIFY(m.tick());
+    }
+    QVERIFY(tops.at(GroupTopsText::Cpu, 0, view.cpuTimes().last()).isEmpty());
+    view.setSpan(1);
+    QStringList named;
+    for (int age = 0; age < 30 && named.isEmpty(); ++age)
+        named = tops.at(GroupTopsText::Cpu, age, qQNaN());
+    QCOMPARE(named.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(named[i].startsWith(busy[i].left(2)), qPrintable(named.join(" · ")));
 }
 
 void tst_GroupsSection::shareTexts_data()
