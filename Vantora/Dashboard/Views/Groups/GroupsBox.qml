@@ -75,16 +75,23 @@ SectionBox {
         width: box.width
         spacing: 2
 
+        // A row for each of the five places, made as the places fill and
+        // then kept, each showing the row of its place: a row keeps its
+        // items, and the focus, as the figures change.
         Repeater {
-            model: box.section.rows
+            model: Math.min(5, box.section.rows.length)
 
             Item {
                 id: row
 
-                required property var modelData
                 required property int index
+                readonly property var modelData: index < box.section.rows.length
+                                                 ? box.section.rows[index]
+                                                 : ({ name: "", iconName: "", cpuText: "", memoryText: "",
+                                                        ioText: "", spoken: "", cpuValues: [], cpuTop: 10 })
 
                 objectName: "groupRow" + index
+                visible: index < box.section.rows.length
                 width: figures.width
                 height: box.rowHeight - figures.spacing
 
