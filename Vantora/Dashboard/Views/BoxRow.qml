@@ -4,9 +4,8 @@ import Vantora
 // A row of boxes of figures (SectionBox) whose lines share one size, the
 // one that fits them all (the view model works it out at the desktop's
 // default font), and as many lines as the longest needs at it; the boxes'
-// graphs share one span. Given a width, the boxes that do not fit in it
-// go on to lines of their own below; without one, they stand in one line.
-Flow {
+// graphs share one span.
+Row {
     id: row
 
     // The lines' size, in pixels.

@@ -326,15 +326,11 @@ Item {
                 }
 
                 // The second row's lines share a size of their own, which
-                // leaves the first row's be. It takes the page's width, at
-                // least the first row's: a box that does not fit beside the
-                // others goes on below, so that the page and its strips
-                // keep their widths.
+                // leaves the first row's be.
                 BoxRow {
                     id: secondRow
 
                     objectName: "secondRow"
-                    width: Math.max(summaries.width, stack.width)
                     pixelSize: Theme.size(view.secondRowFitSize)
                     span: view.span
                     columnWidth: root.columnWidth
@@ -365,16 +361,38 @@ Item {
                         view: view
                         now: view.now
                     }
-                    GroupsBox {
-                        objectName: "groupsBox"
-                        view: view
-                        now: view.now
-                    }
+                }
+
+                // Apps and Services stands after Pressure where the page
+                // has room for it, else in a line of its own below, so that
+                // the page and its strips keep their widths.
+                Item {
+                    width: 1
+                    visible: groupsLine.children.length > 0 && groupsBox.visible
+                    height: Theme.rowGap + secondRow.overflow + groupsLine.overflow
+                }
+                BoxRow {
+                    id: groupsLine
+
+                    objectName: "groupsLine"
+                    visible: children.length > 0 && groupsBox.visible
+                    pixelSize: secondRow.pixelSize
+                    span: view.span
+                    columnWidth: root.columnWidth
+                }
+                GroupsBox {
+                    id: groupsBox
+
+                    objectName: "groupsBox"
+                    parent: stack.width >= summaries.width + Theme.boxSpacing + root.columnWidth
+                            ? secondRow : groupsLine
+                    view: view
+                    now: view.now
                 }
 
                 Item {
                     width: 1
-                    height: Theme.bottomGap + secondRow.overflow
+                    height: Theme.bottomGap + Math.max(secondRow.overflow, groupsLine.overflow)
                 }
             }
         }
