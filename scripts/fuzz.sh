@@ -29,7 +29,7 @@ done
     fuzz_rtnlstatsreplies fuzz_netdev fuzz_diskstats fuzz_pressure fuzz_mountinfo fuzz_httpreply fuzz_prometheustext fuzz_prometheusvector
     fuzz_prometheusrange fuzz_prometheustargets fuzz_prometheusalerts fuzz_fleetalerts fuzz_historyfile
     fuzz_sysfsvalue fuzz_powersupply fuzz_drmfdinfo fuzz_cgroupfiles fuzz_cgroupmounts
-    fuzz_desktopentry fuzz_unitname fuzz_processstat)
+    fuzz_desktopentry fuzz_unitname fuzz_processstat fuzz_processexporter)
 
 BUILD_DIR=${BUILD_DIR:-build/fuzz}
 JOBS=${JOBS:-$(nproc)}
@@ -88,6 +88,8 @@ seed() {
         for f in tests/Platform/Remote/fixtures/node-exporter-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done ;;
+    fuzz_processexporter)
+        cp tests/Platform/Remote/fixtures/process-exporter.prom "$corpus/seed-process-exporter" ;;
     fuzz_prometheusvector | fuzz_prometheusrange | fuzz_prometheustargets | fuzz_prometheusalerts | fuzz_fleetalerts)
         for f in tests/Platform/Remote/fixtures/prometheus-*; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"

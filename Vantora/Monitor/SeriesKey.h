@@ -13,7 +13,8 @@
 // the name the history file keeps it under, which must never change. The
 // first twelve are in the order of their names, so that the file lists
 // their series as it always has; later groups follow in the order they
-// came.
+// came. The groups' tops are kept by a group's name, which a build that
+// does not know them reads past.
 enum class SeriesGroup : quint8
 {
     Core, // a processor's load, by number
@@ -32,14 +33,26 @@ enum class SeriesGroup : quint8
     Frequency,   // the processors' average clock in MHz
     Battery,     // the battery's charge in percent
     GpuBusy,     // a card's busy share by its name ("card0")
+    // A group of processes's share of the machine's CPU, memory, disk reads
+    // and writes (bytes a second) and its pressures, by the group's name,
+    // kept for the few groups on top at each pass (see GroupsSampler).
+    GroupCpu,
+    GroupMemory,
+    GroupDiskRead,
+    GroupDiskWrite,
+    GroupCpuPressure,
+    GroupMemoryPressure,
+    GroupIoPressure,
 };
 
 namespace SeriesGroups {
 
-inline constexpr std::array<const char*, 16> names = {
-    "core",        "cpu",        "cpuPressure", "disk",           "diskRead", "diskWrite",
-    "download",    "ioPressure", "memory",      "memoryPressure", "swap",     "upload",
-    "temperature", "frequency",  "battery",     "gpuBusy"};
+inline constexpr std::array<const char*, 23> names = {
+    "core",        "cpu",        "cpuPressure",    "disk",           "diskRead",
+    "diskWrite",   "download",   "ioPressure",     "memory",         "memoryPressure",
+    "swap",        "upload",     "temperature",    "frequency",      "battery",
+    "gpuBusy",     "groupCpu",   "groupMemory",    "groupDiskRead",  "groupDiskWrite",
+    "groupCpuPressure", "groupMemoryPressure", "groupIoPressure"};
 
 inline QLatin1String name(SeriesGroup group)
 {

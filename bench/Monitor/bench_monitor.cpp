@@ -356,6 +356,47 @@ void ManyProcessors(benchmark::State& state)
     timePasses(state, runner, [&](int kind) { reader->setProcessorTicks(readings[kind]); });
 }
 
+// A pass on fake readings with `count` groups of processes, every one read
+// at each pass with CPU, I/O and stall times that move: each group's shares
+// and rates, the five on top of each figure into the coarse history, the
+// three into the pass's tops, and its CPU history. 0: a reader without
+// groups, as the passes were before them.
+void ManyGroups(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto reader = std::make_shared<FakeSystemReader>();
+    reader->setProcessorTicks(processors(4, 0));
+    reader->setMemory(MemoryReading{1 << 30, 1000, 1000, 4096});
+    std::vector<GroupsReading> readings;
+    for (int kind = 0; kind < kinds; ++kind) {
+        GroupsReading r{{}, true};
+        for (int i = 0; i < count; ++i) {
+            GroupReading g;
+            g.key = "/system.slice/bench-" + QByteArray::number(i) + ".service";
+            g.kind = GroupKind::Service;
+            g.name = QStringLiteral("bench-%1").arg(i);
+            const auto moved = quint64(kind) * quint64(i + 1);
+            g.cpuMicroseconds = moved * 1000;
+            g.memoryBytes = quint64(i) << 20;
+            g.readBytes = moved * 4096;
+            g.writtenBytes = moved * 512;
+            g.cpuStallMicroseconds = moved * 10;
+            g.memoryStallMicroseconds = quint64(0);
+            g.ioStallMicroseconds = moved;
+            r.groups.append(std::move(g));
+        }
+        readings.push_back(std::move(r));
+    }
+    if (count > 0)
+        reader->setGroups(readings[0], 4);
+    PassRunner runner(reader);
+    runner.clock().setStep(std::chrono::seconds(1));
+    timePasses(state, runner, [&](int kind) {
+        if (count > 0)
+            reader->setGroups(readings[kind], 4);
+    });
+}
+
 // A pass on fake readings with many interfaces, all of them moving data.
 void ManyInterfaces(benchmark::State& state)
 {
@@ -497,6 +538,7 @@ BENCHMARK(ManyProcessors)
     ->RangeMultiplier(4)
     ->Range(16, 1024)
     ->Complexity(benchmark::oN);
+BENCHMARK(ManyGroups)->Arg(0)->Arg(150)->MeasureProcessCPUTime();
 BENCHMARK(ManyInterfaces)
     ->MeasureProcessCPUTime()
     ->RangeMultiplier(10)

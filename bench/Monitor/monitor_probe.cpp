@@ -25,11 +25,16 @@
 // write rates in bytes per second, in total and per disk, the pressure
 // shares in percent, how many gaps (passes of another machine's silence)
 // the CPU, memory and disk histories hold, and whether each section's
-// figures stand (1) or read "Not available" (0). It ends with what the figures were worked out
-// from, for comparing two sources over the same seconds:
+// figures stand (1) or read "Not available" (0). It ends with what the
+// figures were worked out from, for comparing two sources over the same
+// seconds, the hardware's figures, and the groups of processes on top
+// (shares of the whole machine, as the figures above):
 //
 //   | reading K at T busy B total N | network at T IF:RX/TX...
+//   | top cpu NAME PCT, ... | top memory NAME BYTES, ... | top io NAME B/s, ...
 //
+// three of each, fewer where fewer have any, none while the groups are
+// not available.
 // K counts the processor readings the monitor was given (a pass that found
 // none new keeps its figures and K), T is when the reading behind the
 // processor, memory and disk figures was taken, on the same clock (this machine's: when the pass
@@ -78,6 +83,7 @@
 #include "GpuSampler.h"
 #include "HeatSampler.h"
 #include "LinuxSystemReader.h"
+#include "GroupsSampler.h"
 #include "MachineAddress.h"
 #include "MachineService.h"
 #include "PowerSampler.h"
@@ -324,6 +330,35 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
                   .arg(m.section<PressureSampler>()->snapshot().memory, 0, 'f', 2)
                   .arg(m.section<PressureSampler>()->snapshot().io, 0, 'f', 2)
             : QStringLiteral("pressure n/a");
+    const GroupsSnapshot& groups = m.section<GroupsSampler>()->snapshot();
+    const auto topBy = [&](const auto& figure, bool whole) {
+        QList<const GroupFigures*> order;
+        for (const GroupFigures& g : groups.groups) {
+            if (figure(g) > 0.0)
+                order.append(&g);
+        }
+        const qsizetype count = std::min<qsizetype>(3, order.size());
+        std::partial_sort(
+            order.begin(), order.begin() + count, order.end(),
+            [&](const GroupFigures* a, const GroupFigures* b) { return figure(*a) > figure(*b); });
+        QStringList out;
+        for (qsizetype i = 0; i < count; ++i) {
+            const double value = figure(*order[i]);
+            out.append(order[i]->name + QLatin1Char(' ') +
+                       (whole ? QString::number(static_cast<quint64>(value))
+                              : QString::number(value, 'f', 2)));
+        }
+        return out.join(QStringLiteral(", "));
+    };
+    const QString tops =
+        QStringLiteral(" | top cpu %1 | top memory %2 | top io %3")
+            .arg(topBy([](const GroupFigures& g) { return g.cpu; }, false),
+                 topBy(
+                     [](const GroupFigures& g) {
+                         return static_cast<double>(g.memoryBytes.value_or(0));
+                     },
+                     true),
+                 topBy([](const GroupFigures& g) { return g.ioRate().value_or(0.0); }, true));
     const RecordingReader::Ticks ticks = reader.ticks();
     const RecordingReader::Network network = reader.network();
     QString counters;
@@ -337,7 +372,7 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
         "total %llu | net rx %llu tx %llu B/s%s | histories cpu %lld mem %lld disk %lld "
         "net %lld | swap used %llu free %llu total %llu | diskio read %llu write %llu B/s%s | "
         "%s | gaps cpu %lld mem %lld disk %lld | stands cpu %d mem %d disk %d pressure %d | "
-        "reading %llu at %.6f busy %llu total %llu | network at %.6f%s | %s\n",
+        "reading %llu at %.6f busy %llu total %llu | network at %.6f%s | %s%s\n",
         began, m.cpuUsage(), qPrintable(cores), m.memoryUsed(), m.memoryFree(), m.memoryTotal(),
         m.diskUsed(), m.diskFree(), m.diskTotal(), rx, tx, qPrintable(interfaces),
         m.cpuHistory().size(), m.memoryHistory().size(), m.diskHistory().size(),
@@ -347,7 +382,8 @@ void print(const Vantora& m, const RecordingReader& reader, double began)
         gaps(m.memoryHistory()), gaps(m.diskHistory()), int(m.cpuAvailable()),
         int(m.memoryAvailable()), int(m.diskAvailable()),
         int(m.section<PressureSampler>()->snapshot().available), ticks.count, ticks.at, ticks.busy,
-        ticks.total, network.at, qPrintable(counters), qPrintable(hardwareText(m)));
+        ticks.total, network.at, qPrintable(counters), qPrintable(hardwareText(m)),
+        qPrintable(tops));
 }
 
 // The conditions the probe can feed, by the name its command line gives.
@@ -566,6 +602,12 @@ int main(int argc, char** argv)
     }
     const auto reader = std::make_shared<RecordingReader>(source, remote);
     Vantora monitor(reader, std::make_shared<SystemClock>());
+    // The processes in no group are scanned too, as while the window shows
+    // the groups.
+    for (SectionSampler* section : monitor.sections()) {
+        if (auto* groups = qobject_cast<GroupsSampler*>(section))
+            groups->setScanProcesses(true);
+    }
     AlertEngine engine;
     if (alerts && conditions.empty()) {
         conditions = AlertCondition::defaults();

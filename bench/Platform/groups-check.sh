@@ -9,6 +9,10 @@
 # makes is removed on exit: the PIDs go back to the root's cgroup.procs and
 # the folders are removed.
 #
+# The same spinners through the monitor (monitor_probe, built beside it):
+# while they spin, each pass's "top cpu" shares of the two groups, against
+# the spinners' own: one processor and three, of all of them.
+#
 # Then, with bench_groups built, it adds 150 empty groups beside them and
 # times a pass of the reader on the real tree.
 #
@@ -86,6 +90,10 @@ spinners+=($!)
 sleep 1
 echo "while spinning (groups and the processes in none of them):"
 "$probe" --processes | grep -E '^/vantora-check|^exe:' | sed 's/^/  /'
+monitor=$BUILD_DIR/bench/Monitor/monitor_probe
+if [ -x "$monitor" ] && ((spin_seconds >= 5)); then
+    "$monitor" 3 2>"$work/monitor" >/dev/null || true
+fi
 wait "${spinners[@]}"
 spinners=()
 wall=$(( ($(date +%s%N) - start) / 1000 ))
@@ -104,6 +112,24 @@ for name in one two; do
             k, g, o, g / (w * n) * 100, o / (w * n) * 100, diff
         exit diff > 1 }' || status=1
 done
+if [ -s "$work/monitor" ]; then
+    echo "through the monitor, each pass's shares once both groups have two readings:"
+    # The passes after the first, whose shares are over a second of spinning.
+    tail -n +2 "$work/monitor" | grep -F ' | top cpu ' | sed 's/.* | top cpu //; s/ | top memory.*//' |
+        awk -v n="$processors" '{
+            one = ""; two = ""
+            k = split($0, parts, ", ")
+            for (i = 1; i <= k; i++) {
+                m = split(parts[i], f, " ")
+                if (parts[i] ~ /spinner/) one = f[m]
+                if (parts[i] ~ /forker/) two = f[m]
+            }
+            if (one == "" || two == "") { print "  a pass without both groups on top: " $0; bad = 1; next }
+            d1 = one - 100 / n; d2 = two - 300 / n
+            printf "  spinner %.2f%% against %.2f%%, forker %.2f%% against %.2f%%\n", one, 100 / n, two, 300 / n
+            if (d1 < -1 || d1 > 1 || d2 < -1 || d2 > 1) bad = 1
+        } END { exit bad }' || status=1
+fi
 bench=$BUILD_DIR/bench/Platform/bench_groups
 if [ -x "$bench" ]; then
     for i in $(seq 1 148); do mkdir "$slice/bench-$i.service"; done

@@ -11,6 +11,8 @@
 class FakeMachine : public MonitorRig
 {
 public:
+    using MonitorRig::MonitorRig;
+
     // The loads the next pass reads, in percent, one per processor (to a
     // tenth of a percent). The first pass of a monitor reads zeros.
     void setLoads(const QList<double>& percents)

@@ -100,6 +100,21 @@ void fillEverySeries(SpanHistory& spans)
     }
 }
 
+// Every series as fillEverySeries, and the groups' tops beside them: a
+// share kept at some passes only, and a rate.
+void fillWithGroups(SpanHistory& spans)
+{
+    fillEverySeries(spans);
+    const Clock::SteadyTimePoint t0{std::chrono::hours(1000)};
+    for (int i = 0; i < 120; ++i) {
+        const auto t = t0 + i * 10s;
+        spans.add({SeriesGroup::GroupCpu, QStringLiteral("Firefox")}, t, 30.0 + i % 9);
+        if (i % 3 == 0)
+            spans.add({SeriesGroup::GroupCpu, QStringLiteral("PackageKit")}, t, 12.0);
+        spans.add({SeriesGroup::GroupDiskRead, QStringLiteral("PackageKit")}, t, 3.0e6 + i);
+    }
+}
+
 // The file's bytes with its checksum made good again after an edit.
 QByteArray resealed(QByteArray bytes)
 {
@@ -122,6 +137,7 @@ private slots:
     void readsBackWhatItWrote();
     void readsAFileFromAnEarlierBuild();
     void keepsEverySeriesUnderItsName();
+    void keepsTheGroupsTopsWhichEarlierBuildsReadPast();
     void readsPastAGroupItDoesNotKnow();
     void readsAFileAtTheEndsOfTime();
     void damagedFilesGiveNoContents_data();
@@ -194,6 +210,41 @@ void tst_HistoryFile::keepsEverySeriesUnderItsName()
     SpanHistory now;
     fillEverySeries(now);
     QCOMPARE(HistoryFile::encode(now, reading.contents->header), earlier);
+}
+
+void tst_HistoryFile::keepsTheGroupsTopsWhichEarlierBuildsReadPast()
+{
+    // Written by this build with the groups' tops: read back by name, and
+    // the same history written again is the same file.
+    SpanHistory now;
+    fillWithGroups(now);
+    const QByteArray file = fixture("history-groups-v1");
+    const HistoryFile::Reading reading = HistoryFile::decode(file);
+    QVERIFY2(reading.contents, qPrintable(reading.problem));
+    QStringList names;
+    for (const HistoryFile::Series& s : reading.contents->series)
+        names.append(SeriesGroups::name(s.key.group) + u'/' + s.key.name);
+    QVERIFY(names.contains("groupCpu/Firefox"));
+    QVERIFY(names.contains("groupCpu/PackageKit"));
+    QVERIFY(names.contains("groupDiskRead/PackageKit"));
+    QCOMPARE(names.size(), 20);
+    QCOMPARE(HistoryFile::encode(now, reading.contents->header), file);
+
+    // A build that knows none of the groups' names (today's before them)
+    // reads the machine's series alone, as they were.
+    QByteArray earlier = file;
+    for (const QByteArray& name : {QByteArray("groupCpu"), QByteArray("groupDiskRead")}) {
+        const QByteArray unknown = QByteArray(name).replace("group", "gruop");
+        for (qsizetype at = earlier.indexOf(name); at >= 0; at = earlier.indexOf(name, at))
+            earlier.replace(at, name.size(), unknown);
+    }
+    const HistoryFile::Reading past = HistoryFile::decode(resealed(earlier));
+    QVERIFY2(past.contents, qPrintable(past.problem));
+    QCOMPARE(past.contents->series.size(), 17u);
+    SpanHistory machine;
+    fillEverySeries(machine);
+    QCOMPARE(HistoryFile::encode(machine, past.contents->header),
+             fixture("history-every-series-v1"));
 }
 
 void tst_HistoryFile::readsPastAGroupItDoesNotKnow()

@@ -3,6 +3,7 @@
 // clock, so no test waits real seconds.
 
 #include "DiskActivitySampler.h"
+#include "GroupsSampler.h"
 #include "MonitorRig.h"
 #include "PressureSampler.h"
 #include "SwapSampler.h"
@@ -558,7 +559,8 @@ void tst_Vantora::eachWriteSignalsItsPropertyAndTheObject()
     const std::pair<const char*, const SectionSampler*> sections[] = {
         {"swap", m.section<SwapSampler>()},
         {"diskActivity", m.section<DiskActivitySampler>()},
-        {"pressure", m.section<PressureSampler>()}};
+        {"pressure", m.section<PressureSampler>()},
+        {"groups", m.section<GroupsSampler>()}};
     std::vector<std::unique_ptr<QSignalSpy>> sectionSpies;
     for (const auto& [name, section] : sections)
         sectionSpies.push_back(

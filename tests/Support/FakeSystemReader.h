@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiskActivitySource.h"
+#include "GroupsSource.h"
 #include "PressureSource.h"
 #include "PressureTriggerSource.h"
 #include "SystemReader.h"
@@ -19,10 +20,12 @@
 // network one may be called from the monitor's background thread, so all
 // state sits behind a mutex. onNetworkRead, when set, runs inside that call
 // on the background thread (to hold a pass in flight, say). The disk
-// counters and pressure come from sources of its own, set the same way,
-// and so do the pressure watches, which stall only when the test says so
-// (stall()); made with Sources::None, it has none of them, as a reader
-// that does not take them.
+// counters, pressure and the groups of processes come from sources of its
+// own, set the same way (the groups: not kept until set, as another
+// machine's without a process exporter, over one processor), and so do the
+// pressure watches, which stall only when the test says so (stall()); made
+// with Sources::None, it has none of them, as a reader that does not take
+// them.
 class FakeSystemReader : public SystemReader
 {
 public:
@@ -38,6 +41,7 @@ public:
         addSource(std::make_shared<DiskActivity>(*this));
         addSource(std::make_shared<Pressure>(*this));
         addSource(m_triggers);
+        addSource(std::make_shared<Groups>(*this));
     }
 
     // A pressure watch armed, as the system took it.
@@ -96,6 +100,18 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         m_pressure = pressure;
+    }
+    void setGroups(Reading<GroupsReading> groups, int processors = 1)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_groups = std::move(groups);
+        m_processors = processors;
+    }
+    // Whether the last reading of the groups asked for a process scan.
+    bool groupsScannedProcesses() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_scannedProcesses;
     }
     void setDataFileSystems(Reading<QStringList> mountPoints)
     {
@@ -268,6 +284,35 @@ private:
         FakeSystemReader& m_reader;
     };
 
+    class Groups : public GroupsSource
+    {
+    public:
+        explicit Groups(FakeSystemReader& reader) : m_reader(reader) {}
+        // A group set with no readAt is read at the pass's time.
+        Reading<GroupsReading> groups(std::chrono::steady_clock::time_point now,
+                                      bool scanProcesses) override
+        {
+            QMutexLocker lock(&m_reader.m_mutex);
+            m_reader.m_scannedProcesses = scanProcesses;
+            if (!m_reader.m_groups)
+                return m_reader.m_groups;
+            GroupsReading stamped = *m_reader.m_groups;
+            for (GroupReading& g : stamped.groups) {
+                if (g.readAt == std::chrono::steady_clock::time_point{})
+                    g.readAt = now;
+            }
+            return stamped;
+        }
+        int processors() override
+        {
+            QMutexLocker lock(&m_reader.m_mutex);
+            return m_reader.m_processors;
+        }
+
+    private:
+        FakeSystemReader& m_reader;
+    };
+
     // The counters and their time, taken together: once networkReadCount()
     // has grown, what the test sets next is the next reading's.
     Reading<InterfaceCounters>
@@ -298,6 +343,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_networkTakenAt;
     Reading<DiskCounters> m_diskCounters;
     Reading<PressureReading> m_pressure;
+    Reading<GroupsReading> m_groups = ReadingFailure::notKept();
+    int m_processors = 1;
+    bool m_scannedProcesses = false;
     Reading<QStringList> m_fileSystems;
     std::optional<QStringList> m_mountPoints;
     QHash<QString, Reading<DiskReading>> m_fileSystemReadings;

@@ -67,6 +67,12 @@ FocusScope {
     // (the newest while none is picked) while the graph has the focus; -1
     // for none.
     readonly property alias shownIndex: probe.index
+    // For a graph of a figure that the groups of processes share: a
+    // function of a bar's age (in bars back from the newest) and, on the
+    // last readings, its reading's time, that gives who was on top in it
+    // ("Firefox 38%", the largest first), for its tooltip and spoken text;
+    // null for others.
+    property var topsOf: null
     // The section's outline where it runs behind the graph's sides.
     property alias lineColor: bars.lineColor
     property alias lineEdges: bars.lineEdges
@@ -86,14 +92,29 @@ FocusScope {
         const picked = pickedAge >= 0 && activeFocus ? samples.length - 1 - pickedAge : -1;
         if (span > 0)
             return picked >= 0
-                   ? FigureText.spanBarDescription(name, samples, peaks, direction, span, picked,
-                                                   bitsPerSecond)
+                   ? withTops(FigureText.spanBarDescription(name, samples, peaks, direction, span,
+                                                            picked, bitsPerSecond), picked)
                    : FigureText.spanGraphDescription(name, samples, peaks, direction, span,
                                                      bitsPerSecond);
         if (picked >= 0)
-            return FigureText.barDescription(name, samples, direction, picked, bitsPerSecond, ageOf(picked));
+            return withTops(FigureText.barDescription(name, samples, direction, picked, bitsPerSecond,
+                                                      ageOf(picked)), picked);
         return nameSaysNow ? FigureText.historyDescription(name, samples)
                            : FigureText.graphDescription(name, samples, direction, bitsPerSecond, readSeconds);
+    }
+
+    // Who was on top in the bar at index (see topsOf); none without topsOf.
+    function topsAt(index: int): list<string> {
+        if (!topsOf || index < 0 || index >= samples.length)
+            return [];
+        const times = span === 0 && timesOf ? timesOf.call(graph) : [];
+        return topsOf(samples.length - 1 - index, index < times.length ? times[index] : NaN);
+    }
+
+    // A bar's spoken text with who was on top in it.
+    function withTops(text: string, index: int): string {
+        const tops = topsAt(index);
+        return tops.length > 0 ? text + "; " + tops.join(", ") : text;
     }
 
     // The age in seconds of the reading that the bar at index shows.
@@ -144,7 +165,8 @@ FocusScope {
                          : FigureText.barDescription(graph.name, graph.samples, graph.direction,
                                                      index, graph.bitsPerSecond,
                                                      graph.ageOf(index));
-            (stepVoice.item as StepVoice).say(text, bars.bars[index] ?? Qt.rect(0, 0, 0, 0));
+            (stepVoice.item as StepVoice).say(graph.withTops(text, index),
+                                              bars.bars[index] ?? Qt.rect(0, 0, 0, 0));
         }
     }
 

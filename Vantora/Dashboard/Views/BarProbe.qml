@@ -5,7 +5,7 @@ import Vantora
 // What a graph shows while it is pointed at or has the focus: a frame in
 // the highlight colour while focused, and the tooltip of the bar shown
 // (see BarGraph's shownIndex) with its value and age, or on a longer span
-// its interval's mean, peak and age.
+// its interval's mean, peak and age, and who was on top in it.
 Item {
     id: probe
 
@@ -67,11 +67,14 @@ Item {
             const i = g.shownIndex;
             if (i < 0)
                 return "";
-            if (g.span > 0)
-                return FigureText.spanBarText(g.samples[i], i < g.peaks.length ? g.peaks[i] : -1,
-                                              g.direction, g.span, g.shownCount - 1 - i,
-                                              g.bitsPerSecond);
-            return FigureText.barText(g.samples[i], g.direction, g.ageOf(i), g.bitsPerSecond);
+            const figure = g.span > 0
+                         ? FigureText.spanBarText(g.samples[i], i < g.peaks.length ? g.peaks[i] : -1,
+                                                  g.direction, g.span, g.shownCount - 1 - i,
+                                                  g.bitsPerSecond)
+                         : FigureText.barText(g.samples[i], g.direction, g.ageOf(i), g.bitsPerSecond);
+            // Who was on top in it, on a line of its own.
+            const tops = g.topsAt(i);
+            return tops.length > 0 ? figure + "\n" + tops.join(" \u00B7 ") : figure;
         }
     }
 }

@@ -42,9 +42,11 @@ Item {
                                                        - Theme.pageMargin)
     // The size that shows the whole page, every processor's column too,
     // without scrolling.
-    // The width of the rows of boxes: the second row's, whose side scales
-    // widen its boxes at a larger font, can be the wider.
-    readonly property real rowsWidth: Math.max(summaries.width, secondRow.width) + Theme.boxSpacing
+    // The width of the rows of boxes: the first row's, whose columns the
+    // second row's boxes share (they widen with their side scales at a
+    // larger font); Apps and Services, beyond them, stands in the second
+    // row only where the page has room for it, else on a line below.
+    readonly property real rowsWidth: summaries.width + Theme.boxSpacing
     // The room beside the processors' strip for their graphs' scale.
     readonly property real coreScaleRoom: Theme.noteGap + Math.ceil(coreScaleMetrics.advanceWidth)
     readonly property real fullWidth: Math.max(rowsWidth, coreStrip.fullWidth + coreScaleRoom) + Theme.pageMargin
@@ -142,6 +144,12 @@ Item {
         historyMonitor: root.historyMonitor
         // The room of the boxes' figure lines, less their padding.
         lineRoom: Theme.boxWidth - Theme.boxPadding
+    }
+    // Who was on top at each bar of the CPU and Memory graphs.
+    GroupTopsText {
+        id: groupTops
+
+        view: view
     }
 
     WindowMenu {
@@ -286,6 +294,7 @@ Item {
                         alert: watch.markOf("cpu")
                         samples: view.cpuValues
                         timesOf: () => view.cpuTimes
+                        topsOf: (age, time) => groupTops.at(GroupTopsText.Cpu, age, time)
                         now: view.now
                         peaks: view.cpuPeaks
                         color: Theme.green
@@ -298,6 +307,7 @@ Item {
                         reason: view.memoryReasonText
                         samples: view.memoryValues
                         timesOf: () => view.memoryTimes
+                        topsOf: (age, time) => groupTops.at(GroupTopsText.Memory, age, time)
                         now: view.now
                         peaks: view.memoryPeaks
                         color: Theme.orange
@@ -448,11 +458,39 @@ Item {
                     }
                 }
 
+                // Apps and Services stands after Pressure where the page
+                // has room for it, else in a line of its own below, so that
+                // the page and its strips keep their widths.
+                Item {
+                    width: 1
+                    visible: groupsLine.children.length > 0 && groupsBox.visible
+                    height: Theme.rowGap + secondRow.overflow + groupsLine.overflow
+                }
+                BoxRow {
+                    id: groupsLine
+
+                    objectName: "groupsLine"
+                    visible: children.length > 0 && groupsBox.visible
+                    pixelSize: secondRow.pixelSize
+                    span: view.span
+                    columnWidth: root.columnWidth
+                }
+                GroupsBox {
+                    id: groupsBox
+
+                    objectName: "groupsBox"
+                    parent: stack.width >= summaries.width + Theme.boxSpacing + root.columnWidth
+                            ? secondRow : groupsLine
+                    view: view
+                    now: view.now
+                }
+
                 // Heat, power, the GPU and the clock: a box for each that the
                 // machine has, made only then, and no row without any.
                 Item {
                     width: 1
-                    height: Theme.rowGap + secondRow.overflow + thirdRow.overflow
+                    height: Theme.rowGap + (groupsLine.visible ? groupsLine.overflow : secondRow.overflow)
+                            + thirdRow.overflow
                     visible: thirdRow.hardware.any
                 }
                 BoxRow {
@@ -510,7 +548,8 @@ Item {
                 Item {
                     width: 1
                     height: Theme.bottomGap + (thirdRow.hardware.any ? thirdRow.overflow
-                                                                     : secondRow.overflow)
+                                                                     : Math.max(secondRow.overflow,
+                                                                                groupsLine.overflow))
                 }
             }
         }

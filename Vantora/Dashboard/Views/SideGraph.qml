@@ -21,6 +21,7 @@ Item {
     property alias direction: graph.direction
     property alias readSeconds: graph.readSeconds
     property alias tipRoom: graph.tipRoom
+    property alias topsOf: graph.topsOf
     property alias bitsPerSecond: graph.bitsPerSecond
     // What the graph says while there is nothing to read, as BarGraph's.
     property alias absentText: graph.absentText

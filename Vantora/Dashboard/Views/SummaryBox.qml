@@ -19,6 +19,8 @@ SectionBox {
     // a measure names its unit in its direction ("unit:°C", FigureText).
     property alias fixedMax: graph.fixedMax
     property alias direction: graph.direction
+    // Who was on top at each bar, as BarGraph's.
+    property alias topsOf: graph.topsOf
 
     SideGraph {
         id: graph

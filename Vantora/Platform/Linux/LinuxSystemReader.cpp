@@ -2,11 +2,13 @@
 
 #include "ErrorText.h"
 #include "FileSystemQuery.h"
+#include "GroupNamer.h"
 #include "LinuxDiskActivitySource.h"
 #include "LinuxFrequencySource.h"
 #include "LinuxGpuSource.h"
 #include "LinuxHeatSource.h"
 #include "LinuxPowerSource.h"
+#include "LinuxGroupsSource.h"
 #include "LinuxPressureSource.h"
 #include "LinuxPressureTriggerSource.h"
 #include "MemInfoParser.h"
@@ -51,6 +53,7 @@ LinuxSystemReader::LinuxSystemReader(const QByteArray& procRoot, const QString& 
     addSource(std::make_shared<LinuxFrequencySource>(sysRoot));
     addSource(std::make_shared<LinuxPowerSource>(sysRoot));
     addSource(std::make_shared<LinuxGpuSource>(sysRoot, QString::fromLocal8Bit(procRoot)));
+    addSource(std::make_shared<LinuxGroupsSource>(procRoot, GroupNamer::sessionDataDirs()));
 }
 
 Reading<std::vector<ProcessorTicks>> LinuxSystemReader::processorTicks()

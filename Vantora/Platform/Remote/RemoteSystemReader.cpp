@@ -5,6 +5,7 @@
 #include "NodeExporterCollectors.h"
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
+#include "RemoteGroupsSource.h"
 #include "RemoteParts.h"
 
 #include <QThread>
@@ -53,6 +54,10 @@ RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance,
             [this](const QUrl& to) { m_redirectTarget = to; });
     for (const RemotePart* part : RemoteParts::all())
         addSource(part->sourceFor(*this));
+    // The groups of processes from the process exporter beside
+    // node_exporter; through a Prometheus server, none.
+    if (instance.isEmpty())
+        addSource(std::make_shared<RemoteGroupsSource>(*this, url));
 }
 
 void RemoteSystemReader::fetch()

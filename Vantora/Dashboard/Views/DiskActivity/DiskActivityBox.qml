@@ -13,6 +13,10 @@ SectionBox {
     readonly property DiskActivitySection section: DiskActivitySection {
         view: box.view
     }
+    // Who read and wrote the most at each bar.
+    readonly property GroupTopsText tops: GroupTopsText {
+        view: box.view
+    }
     // The monitor's clock, as BarGraph's.
     property real now: 0
     // Whether the graphs' tooltips and descriptions give bits per second.
@@ -65,6 +69,7 @@ SectionBox {
         now: box.now
         name: "Disk read"
         direction: "read"
+        topsOf: (age, time) => box.tops.at(GroupTopsText.DiskRead, age, time)
         bitsPerSecond: box.bitsPerSecond
         label: "Read"
         // The box's outline runs behind the graph's left side.
@@ -83,6 +88,7 @@ SectionBox {
         now: box.now
         name: "Disk write"
         direction: "write"
+        topsOf: (age, time) => box.tops.at(GroupTopsText.DiskWrite, age, time)
         bitsPerSecond: box.bitsPerSecond
         label: "Write"
         lineEdges: Qt.LeftEdge | Qt.BottomEdge

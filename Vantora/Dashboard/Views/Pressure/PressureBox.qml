@@ -16,6 +16,10 @@ SectionBox {
     readonly property PressureSection section: PressureSection {
         view: box.view
     }
+    // Whose tasks waited the most at each bar.
+    readonly property GroupTopsText tops: GroupTopsText {
+        view: box.view
+    }
     // The monitor's clock, as BarGraph's.
     property real now: 0
 
@@ -101,6 +105,7 @@ SectionBox {
         timesOf: () => box.section.times
         now: box.now
         name: "CPU pressure"
+        topsOf: (age, time) => box.tops.at(GroupTopsText.CpuPressure, age, time)
         label: "CPU"
         lineEdges: Qt.LeftEdge
     }
@@ -117,6 +122,7 @@ SectionBox {
         timesOf: () => box.section.times
         now: box.now
         name: "Memory pressure"
+        topsOf: (age, time) => box.tops.at(GroupTopsText.MemoryPressure, age, time)
         label: "Memory"
         lineEdges: Qt.LeftEdge
     }
@@ -133,6 +139,7 @@ SectionBox {
         timesOf: () => box.section.times
         now: box.now
         name: "I/O pressure"
+        topsOf: (age, time) => box.tops.at(GroupTopsText.IoPressure, age, time)
         label: "I/O"
         lineEdges: Qt.LeftEdge | Qt.BottomEdge
     }
