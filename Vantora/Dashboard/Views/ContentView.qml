@@ -512,6 +512,7 @@ Item {
                             objectName: "heatBox"
                             view: view
                             now: view.now
+                            alert: watch.markOf("temperature")
                         }
                     }
                     Repeater {

@@ -8,9 +8,11 @@
 // not focused, none while it is, and a click that asks for the window.
 
 #include "AlertWatch.h"
+#include "FakeHardware.h"
 #include "FakeMachine.h"
 #include "FakeMachineService.h"
 #include "MachineList.h"
+#include "MonitorRig.h"
 #include "PrivateBus.h"
 #include "TestSettings.h"
 
@@ -193,6 +195,45 @@ private slots:
         QVERIFY(machine.tick());
         QVERIFY(watch.marks().isEmpty());
         QCOMPARE(marks.count(), 2);
+    }
+
+    // The sensor nearest its critical value is watched, not the hottest by
+    // degrees alone, and never one whose value cannot be true.
+    void temperatureNearItsCritical()
+    {
+        const auto sensor = [](const char* label, qint64 millidegrees,
+                               std::optional<qint64> critical) {
+            TemperatureSensor s;
+            s.chip = QStringLiteral("k10temp");
+            s.label = QString::fromLatin1(label);
+            s.key = s.chip + "|/devices/x|" + s.label;
+            s.millidegrees = TemperatureSensor::checked(millidegrees);
+            s.criticalMillidegrees = critical;
+            return s;
+        };
+        auto hardware = std::make_shared<FakeHardware>();
+        MonitorRig rig(hardware);
+        hardware->setMemory(MemoryReading{1000, 100, 0, 1});
+        const auto heat = [&](qint64 tccd) {
+            hardware->heat->reading =
+                HeatReading{{sensor("Tctl", 99000, std::nullopt), sensor("Tccd1", tccd, 95000),
+                             sensor("Tbad", 250000, 255000)},
+                            {}};
+        };
+        heat(90000); // 5 degrees from its critical 95
+        AlertWatch watch;
+        QVERIFY(watch.change(QStringLiteral("temperature"), 10, 3, 3, true).isEmpty());
+        watch.setWindowFocused(true);
+        watch.setMonitor(rig.monitor.get());
+        QVERIFY(rig.start());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(rig.tick());
+        QCOMPARE(watch.marks().value(QStringLiteral("temperature")).toString(),
+                 QStringLiteral("within 10 °C of critical for 3 s"));
+        heat(80000); // 15 degrees away: past the margin
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(rig.tick());
+        QVERIFY(watch.marks().isEmpty());
     }
 
     // A condition turned off takes its mark with it.

@@ -2,6 +2,7 @@
 
 #include "AlertNotices.h"
 #include "DesktopNotifier.h"
+#include "HeatSampler.h"
 #include "LogCategories.h"
 #include "MachineList.h"
 #include "PressureSampler.h"
@@ -383,6 +384,21 @@ void AlertWatch::feed()
         const SwapSnapshot& s = swap->snapshot();
         if (s.available && s.total > 0)
             m_engine.feed(QStringLiteral("swap"), shareOf(s.used, s.total), at);
+    }
+    // The sensor nearest its critical value, of those whose value can be
+    // true and whose chip gives one: the hottest against its own limit.
+    if (const HeatSampler* heat = m.section<HeatSampler>()) {
+        const HeatSnapshot& h = heat->snapshot();
+        std::optional<double> nearest;
+        for (const HeatSnapshot::Sensor& s : h.sensors) {
+            if (s.celsius && s.criticalCelsius) {
+                const double margin = *s.criticalCelsius - *s.celsius;
+                if (!nearest || margin < *nearest)
+                    nearest = margin;
+            }
+        }
+        if (h.available && nearest)
+            feedTemperature(*nearest);
     }
     feedPressure(at);
     feedMachine();

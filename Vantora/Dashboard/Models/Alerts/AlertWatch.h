@@ -116,9 +116,10 @@ public:
     // title, and the hold ("above 90 % for 10 s").
     static QString markOf(const AlertCondition& condition);
 
-    // Where a reading of temperatures comes in: the hottest sensor's
-    // distance from its critical value, in degrees, read at the monitor's
-    // time. Fed by the temperature section when the monitor has one.
+    // Where a reading of temperatures comes in: the distance, in degrees,
+    // of the sensor nearest its critical value, read at the monitor's
+    // time. Fed at each pass of a monitor whose machine has sensors with
+    // critical values.
     void feedTemperature(double degreesFromCritical);
 
 signals:
