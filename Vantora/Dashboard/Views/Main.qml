@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Vantora
 
 // The application's window: the dashboard, sized to show all of it, every
