@@ -4,8 +4,10 @@
 #include <QString>
 #include <QUuid>
 
-// One network interface's receive and send rates, in bytes per second.
-// Equality compares the interface name and both rates, never the id.
+// One network interface's receive and send rates, in bytes per second, or
+// a gap: a pass without a reading (another machine silent), whose rates
+// read 0 and are drawn as no bar. Equality compares the interface name,
+// both rates and whether it is a gap, never the id.
 class NetworkStat
 {
     Q_GADGET
@@ -17,16 +19,19 @@ class NetworkStat
 public:
     NetworkStat() = default;
     NetworkStat(const QString& interfaceName, quint64 rxBps, quint64 txBps);
+    static NetworkStat gap(const QString& interfaceName);
 
     QUuid id() const { return m_id; }
     // "interface" is a macro on some toolchains, hence the longer C++ name.
     const QString& interfaceName() const { return m_interface; }
     quint64 rxBps() const { return m_rxBps; }
     quint64 txBps() const { return m_txBps; }
+    bool isGap() const { return m_gap; }
 
     friend bool operator==(const NetworkStat& a, const NetworkStat& b)
     {
-        return a.m_interface == b.m_interface && a.m_rxBps == b.m_rxBps && a.m_txBps == b.m_txBps;
+        return a.m_interface == b.m_interface && a.m_rxBps == b.m_rxBps && a.m_txBps == b.m_txBps &&
+               a.m_gap == b.m_gap;
     }
 
 private:
@@ -34,6 +39,7 @@ private:
     QString m_interface;
     quint64 m_rxBps = 0;
     quint64 m_txBps = 0;
+    bool m_gap = false;
 };
 
 Q_DECLARE_METATYPE(NetworkStat)

@@ -19,7 +19,9 @@
 # app's window (fleet_window --dashboard: the dashboard of this computer)
 # alone and with the fleet view of the 1,000 opened from it: their
 # processor time (utime + stime from /proc) and largest resident set, and
-# the time from opening the view to its first frame with the rows.
+# the time from opening the view to its first frame with the rows. Given
+# another build in FLEET_BASE_BUILD (main's, say), it measures that one's
+# window the same way in the same run, after this one's.
 #
 #   bench/Remote/fleet-check.sh <build-dir> [seconds] [four|1000 ...]
 #
@@ -164,19 +166,28 @@ measure_cost() {
     Xvfb "$FLEET_DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     pids+=("$!")
     sleep 1
-    local harness
+    local harness base=""
     harness=$(realpath "$BUILD_DIR")/bench/Dashboard/fleet_window
+    [ -n "${FLEET_BASE_BUILD:-}" ] && base=$(realpath "$FLEET_BASE_BUILD")/bench/Dashboard/fleet_window
     echo "== cost over $RUN s each, one after the other"
     cost dashboard "$harness" --dashboard
     cost with-fleet-view "$harness" --dashboard --open-fleet "http://127.0.0.1:$PROM_PORT"
+    if [ -n "$base" ]; then
+        cost base-dashboard "$base" --dashboard
+        cost base-with-fleet-view "$base" --dashboard --open-fleet "http://127.0.0.1:$PROM_PORT"
+    fi
     grep -h "^rows:" "$WORK/with-fleet-view.out" | sed 's/^/   fleet view opened: /'
     python3 - "$WORK/cost.txt" <<'PY'
 import sys
 rows = {l.split()[0]: [float(x) for x in l.split()[1:]] for l in open(sys.argv[1])}
 cpu = {k: v[1] - v[0] for k, v in rows.items()}
 rss = {k: v[2] / 1024 for k, v in rows.items()}
-print("   with the fleet view open: cpu %.2f x the dashboard's (goal <= 1.5), memory %+.1f MB (goal <= +20)"
-      % (cpu["with-fleet-view"] / max(cpu["dashboard"], 1e-9), rss["with-fleet-view"] - rss["dashboard"]))
+for prefix, name in (("", "this build"), ("base-", "the base build")):
+    if prefix + "dashboard" not in cpu:
+        continue
+    print("   %s, with the fleet view open: cpu %.2f x the dashboard's (goal <= 1.5), memory %+.1f MB (goal <= +20)"
+          % (name, cpu[prefix + "with-fleet-view"] / max(cpu[prefix + "dashboard"], 1e-9),
+             rss[prefix + "with-fleet-view"] - rss[prefix + "dashboard"]))
 PY
 }
 

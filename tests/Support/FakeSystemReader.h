@@ -84,6 +84,11 @@ public:
         QMutexLocker lock(&m_mutex);
         m_network = std::move(counters);
     }
+    void setNetworkFailure(const ReadingFailure& failure)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_network = failure;
+    }
     // The time the network counters say they were taken at; none: during
     // the call, as this machine's are.
     void setNetworkTakenAt(std::optional<std::chrono::steady_clock::time_point> takenAt)

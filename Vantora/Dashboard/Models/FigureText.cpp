@@ -98,10 +98,13 @@ QString FigureText::readingText(double value, const QString& direction, bool bit
         return std::isnan(value) ? QStringLiteral("no reading")
                                  : QString::number(value, 'f', std::abs(value) < 100.0 ? 1 : 0) +
                                        QLatin1Char(' ') + direction.mid(5);
-    // A share's gap (NaN) is no reading; a rate that is no number reads 0.
+    // A share's gap (NaN) is no reading; a rate's is SeriesMath::rateGap,
+    // and a rate that is no number reads 0.
     if (direction.isEmpty())
         return std::isnan(value) ? QStringLiteral("no reading")
                                  : QStringLiteral("%1%").arg(value, 0, 'f', 2);
+    if (value == SeriesMath::rateGap)
+        return QStringLiteral("no reading");
     return rate(wholeRate(value), bits) + QLatin1Char(' ') + direction;
 }
 
@@ -142,7 +145,8 @@ QString FigureText::graphDescription(const QString& name, const QList<double>& v
                                  ? QStringLiteral("last reading")
                                  : QStringLiteral("last %1 readings").arg(values.size());
     const QString now =
-        std::isnan(values.constLast())
+        (direction.isEmpty() ? std::isnan(values.constLast())
+                             : values.constLast() == SeriesMath::rateGap)
             ? QStringLiteral("no reading now")
             : QStringLiteral("now ") + readingText(values.constLast(), direction, bits);
     return name + QStringLiteral(", ") + readings + QStringLiteral(", ") + now +

@@ -73,19 +73,22 @@ QList<double> SeriesMath::aggregateNetworkHistory(RateField field,
     // Every series ends at the newest pass: a shorter one (an interface
     // listed later than the others) starts that much further right.
     QList<quint64> sums(length, 0);
+    QList<bool> gaps(length, false);
     for (auto it = history.cbegin(); it != history.cend(); ++it) {
         if (!filter.counts(it.key()))
             continue;
         const QList<NetworkStat>& series = it.value();
         const qsizetype offset = length - series.size();
-        for (qsizetype i = 0; i < series.size(); ++i)
+        for (qsizetype i = 0; i < series.size(); ++i) {
             sums[offset + i] = saturatingAdd(sums[offset + i], (series[i].*field)());
+            gaps[offset + i] = gaps[offset + i] || series[i].isGap();
+        }
     }
 
     QList<double> out;
     out.reserve(length);
-    for (quint64 sum : sums)
-        out.append(static_cast<double>(sum));
+    for (qsizetype i = 0; i < length; ++i)
+        out.append(gaps[i] ? rateGap : static_cast<double>(sums[i]));
     return out;
 }
 
@@ -111,21 +114,24 @@ QList<double> SeriesMath::aggregateDiskHistory(DiskRateField field,
             length = std::max(length, it.value().size());
     }
 
-    // Aligned at the newest pass, as the network's are.
+    // Aligned at the newest pass, as the network's are, gaps too.
     QList<quint64> sums(length, 0);
+    QList<bool> gaps(length, false);
     for (auto it = history.cbegin(); it != history.cend(); ++it) {
         if (!counts(it.key()))
             continue;
         const QList<DiskIOStat>& series = it.value();
         const qsizetype offset = length - series.size();
-        for (qsizetype i = 0; i < series.size(); ++i)
+        for (qsizetype i = 0; i < series.size(); ++i) {
             sums[offset + i] = saturatingAdd(sums[offset + i], series[i].*field);
+            gaps[offset + i] = gaps[offset + i] || series[i].gap;
+        }
     }
 
     QList<double> out;
     out.reserve(length);
-    for (quint64 sum : sums)
-        out.append(static_cast<double>(sum));
+    for (qsizetype i = 0; i < length; ++i)
+        out.append(gaps[i] ? rateGap : static_cast<double>(sums[i]));
     return out;
 }
 

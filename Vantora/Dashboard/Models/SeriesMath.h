@@ -8,6 +8,7 @@
 
 #include <QList>
 
+#include <limits>
 #include <optional>
 
 // The numbers that the dashboard draws, as pure functions of the monitor's
@@ -15,6 +16,11 @@
 class SeriesMath
 {
 public:
+    // A gap in a rate graph (a pass of another machine's silence): drawn as
+    // no bar and read as "no reading". A rate that is no number (NaN) still
+    // reads 0.
+    static constexpr double rateGap = -std::numeric_limits<double>::infinity();
+
     // One rate field of a NetworkStat: &NetworkStat::rxBps or &NetworkStat::txBps.
     using RateField = quint64 (NetworkStat::*)() const;
 
@@ -40,7 +46,8 @@ public:
     // an entry there. Series are aligned at their newest end, so the last position
     // sums every interface's newest record and a series shorter than the
     // longest adds nothing to the oldest positions. The result is as long
-    // as the longest series. Sums saturate at the largest 64-bit value.
+    // as the longest series. Sums saturate at the largest 64-bit value. A
+    // position where a counted series has a gap is one (rateGap).
     static QList<double> aggregateNetworkHistory(RateField field,
                                                  const Vantora::NetworkHistory& history,
                                                  const NetworkFilter& filter = {});
@@ -51,8 +58,8 @@ public:
 
     // One rate field of a DiskIOStat: &DiskIOStat::readBps or &DiskIOStat::writeBps.
     using DiskRateField = quint64 DiskIOStat::*;
-    // The same folding for per-disk histories: every disk's when `disk` is
-    // empty, else only that one's.
+    // The same folding for per-disk histories, gaps too: every disk's when
+    // `disk` is empty, else only that one's.
     static QList<double> aggregateDiskHistory(DiskRateField field,
                                               const QMap<QString, QList<DiskIOStat>>& history,
                                               const QString& disk);

@@ -30,9 +30,10 @@ QList<QRectF> layOut(const QList<double>& samples, double computedMax, QSizeF si
     // maximum reaches past the top, where the item's edge cuts it off.
     for (qsizetype i = 0; i < count; ++i) {
         const double leftEdge = static_cast<double>(i) * (barWidth + 1.0);
-        // A gap (NaN) has no bar: a slot of no height.
+        // A gap (NaN, or a rate's -infinity) has no bar: a slot of no
+        // height.
         const double barHeight =
-            computedMax > 0.0 && !std::isnan(samples[i]) ? (samples[i] / computedMax) * h : 0.0;
+            computedMax > 0.0 && std::isfinite(samples[i]) ? (samples[i] / computedMax) * h : 0.0;
         const double x = roundHalfUp(leftEdge);
         const double y = roundHalfUp(h - barHeight);
         out.append(QRectF(x, y, roundHalfUp(leftEdge + barWidth) - x, h - y));

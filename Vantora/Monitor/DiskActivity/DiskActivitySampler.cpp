@@ -20,7 +20,16 @@ DiskActivitySampler::Reading DiskActivitySampler::take(const ::Reading<DiskCount
                                                        Clock::SteadyTimePoint now)
 {
     Reading r = rates(counters.optional(), now);
-    r.stands = m_record.take(r.rates.has_value(), counters.failure());
+    // Through another machine's silence each pass is a gap, and the bytes
+    // moved over it make no rate of any second.
+    const bool read = r.rates.has_value();
+    r.gap = !read && m_record.gap(counters.failure());
+    if (read && m_afterGap) {
+        r.rates.reset();
+        r.gap = true;
+    }
+    m_afterGap = !read && (r.gap || m_afterGap);
+    r.stands = m_record.take(read, counters.failure());
     r.reason = m_record.reason(QStringLiteral("The disks could not be read"));
     return r;
 }
@@ -77,6 +86,14 @@ bool DiskActivitySampler::publish(const Reading& reading, const PassTime& time, 
     bool changed = false;
     if (reading.rates) {
         publishRates(reading, time, spans);
+        changed = true;
+    } else if (reading.gap) {
+        // The rates shown stand, dimmed with the other figures; the spans
+        // gain nothing.
+        constexpr qsizetype maxHistory = SamplingPace::maxHistory;
+        for (auto it = m_snapshot.history.begin(); it != m_snapshot.history.end(); ++it)
+            BoundedHistory::append(it.value(), DiskIOStat::makeGap(it.key()), maxHistory);
+        BoundedHistory::append(m_snapshot.times, time.wall, maxHistory);
         changed = true;
     }
     if (reading.stands)

@@ -31,6 +31,9 @@ public:
         // Whether the rates stand; nothing for a past reading. And why not.
         std::optional<bool> stands;
         QString reason;
+        // A pass of another machine's outage, or the first reading after
+        // one, which only starts the next rates: a gap in every series.
+        bool gap = false;
     };
 
     using SectionSampler::SectionSampler;
@@ -66,4 +69,6 @@ private:
     QStringList m_disks;
     QList<DiskIOStat> m_rates;
     PendingReadings<Reading> m_pending;
+    // Another machine has been silent since the last counters.
+    bool m_afterGap = false;
 };

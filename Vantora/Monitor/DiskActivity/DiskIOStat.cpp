@@ -4,5 +4,10 @@
 
 DiskIOStat DiskIOStat::make(const QString& disk, quint64 readBps, quint64 writeBps)
 {
-    return DiskIOStat{RandomUuid::create(), disk, readBps, writeBps};
+    return DiskIOStat{RandomUuid::create(), disk, readBps, writeBps, false};
+}
+
+DiskIOStat DiskIOStat::makeGap(const QString& disk)
+{
+    return DiskIOStat{RandomUuid::create(), disk, 0, 0, true};
 }

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QUuid>
 
-// One disk's read and write rates, in bytes per second. Equality compares
-// the disk name and both rates, never the id.
+// One disk's read and write rates, in bytes per second, or a gap: a pass
+// without a reading (another machine silent), whose rates read 0 and are
+// drawn as no bar. Equality compares the disk name, both rates and whether
+// it is a gap, never the id.
 struct DiskIOStat
 {
     Q_GADGET
@@ -19,13 +21,16 @@ public:
     QString disk;
     quint64 readBps = 0;
     quint64 writeBps = 0;
+    bool gap = false;
 
     // A record with a fresh id.
     static DiskIOStat make(const QString& disk, quint64 readBps, quint64 writeBps);
+    static DiskIOStat makeGap(const QString& disk);
 
     friend bool operator==(const DiskIOStat& a, const DiskIOStat& b)
     {
-        return a.disk == b.disk && a.readBps == b.readBps && a.writeBps == b.writeBps;
+        return a.disk == b.disk && a.readBps == b.readBps && a.writeBps == b.writeBps &&
+               a.gap == b.gap;
     }
 };
 

@@ -36,6 +36,10 @@ struct NetworkPass
     Clock::SteadyTimePoint at{};
     double elapsed = 0.0;
     double sinceFull = 0.0;
+    // A pass of another machine's outage, or the first reading after one,
+    // which only starts the next rates: a gap in every series, no rate
+    // shown or averaged over it.
+    bool gap = false;
 
     bool readEveryPass(const QString& name) const
     {

@@ -160,14 +160,32 @@ std::optional<NetworkPass> NetworkSampler::takeFullPass(SystemReader& reader, co
     // answered since) say nothing about this pass: the rates shown stand,
     // and the history gains no copy of them, as the processors' gains no
     // bar for a pass without a new reading.
-    if (reading.takenAt && *reading.takenAt == m_lastUpdate)
+    if (reading.takenAt && *reading.takenAt == m_lastUpdate && reading.counters)
         return std::nullopt;
+    // Another machine silent after it has read: each such pass is a gap,
+    // and the bytes moved over the outage make no rate of any second.
+    if (!reading.counters && reading.counters.failure().unanswered) {
+        if (m_previousCounters.isEmpty())
+            return std::nullopt;
+        m_afterOutage = true;
+        NetworkPass gap;
+        gap.gap = true;
+        gap.present = m_previousCounters;
+        gap.at = clock.steadyNow();
+        return gap;
+    }
     // Elapsed time from the monotonic clock: setting the wall clock between
     // two readings must not turn their bytes into no rate or a wrong one.
     // Counters that failed read as no interface listed.
     InterfaceCounters counters =
         reading.counters ? *std::move(reading.counters) : InterfaceCounters{};
-    return rates(std::move(counters), reading.takenAt.value_or(clock.steadyNow()));
+    NetworkPass pass = rates(std::move(counters), reading.takenAt.value_or(clock.steadyNow()));
+    if (m_afterOutage) {
+        m_afterOutage = false;
+        pass.gap = true;
+        pass.moved.clear();
+    }
+    return pass;
 }
 
 NetworkPass NetworkSampler::rates(InterfaceCounters counters, Clock::SteadyTimePoint now)
@@ -214,6 +232,16 @@ NetworkPass NetworkSampler::rates(InterfaceCounters counters, Clock::SteadyTimeP
 
 unsigned NetworkSampler::publish(const NetworkPass& pass, Clock::TimePoint wall, SpanHistory& spans)
 {
+    if (pass.gap) {
+        // The rates shown stand, dimmed with the other figures; every
+        // series gains a gap, and the coarse history nothing.
+        for (auto it = m_history.begin(); it != m_history.end(); ++it)
+            BoundedHistory::append(it.value(), NetworkStat::gap(it.key()),
+                                   SamplingPace::maxHistory);
+        BoundedHistory::append(m_times, wall, SamplingPace::maxHistory);
+        // Announced as every pass's, the rates unchanged.
+        return Stats | HistoryChanged;
+    }
     const InterfaceCounters& present = pass.present;
     const QList<NetworkStat>& list = pass.moved;
     if (pass.full) {

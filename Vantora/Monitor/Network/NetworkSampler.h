@@ -116,6 +116,9 @@ private:
     Clock::SteadyTimePoint m_lastUpdate;
     // The counters are a fill's, and no pass has read any since.
     bool m_fromPast = false;
+    // Another machine has been silent since the last counters: the next
+    // ones only start the rates.
+    bool m_afterOutage = false;
     // The interfaces to read at every pass as last told, and those that the
     // passes since the last full one read; nothing: every interface.
     std::optional<QSet<QString>> m_everyPassWanted;

@@ -296,5 +296,11 @@ TimedInterfaceCounters RemoteSystemReader::timedNetworkCounters()
     const std::lock_guard lock(m_mutex);
     if (m_serial == 0)
         return {};
+    // The same reply again while requests fail is an outage, dated by the
+    // last reply; while they work, the same counters, which read as
+    // nothing new.
+    if (serial() == m_networkServed && !m_failure.isEmpty())
+        return {ReadingFailure::outage(m_failure), m_readAt};
+    m_networkServed = serial();
     return {m_reading.network, m_readAt};
 }

@@ -183,6 +183,7 @@ private:
     std::uint64_t m_processorsServed = 0;
     std::uint64_t m_memoryServed = 0;
     std::uint64_t m_diskServed = 0;
+    std::uint64_t m_networkServed = 0;
     std::uint64_t m_passServed = 0;
     // When the last pass of an outage went on with nothing new.
     std::optional<std::chrono::steady_clock::time_point> m_lastFailedPass;

@@ -2,6 +2,7 @@
 
 #include "CapacityText.h"
 #include "FigureText.h"
+#include "SeriesMath.h"
 
 #include <QLocale>
 #include <QTest>
@@ -68,6 +69,12 @@ void tst_FigureText::texts_data()
                                << "1.20 MiB/s download · 3 s ago";
     QTest::newRow("bar, a rate that is no number")
         << FigureText::barText(qQNaN(), down, 12) << "0 bytes/s download · 12 s ago";
+    QTest::newRow("bar, a rate's gap")
+        << FigureText::barText(SeriesMath::rateGap, down, 12) << "no reading · 12 s ago";
+    QTest::newRow("graph of rates, no reading now")
+        << FigureText::graphDescription(QStringLiteral("Download"), {2048, SeriesMath::rateGap},
+                                        down)
+        << "Download, last 2 readings, no reading now, peak 2.00 KiB/s download";
     QTest::newRow("bar, a rate beyond 64 bits")
         << FigureText::barText(1e30, QStringLiteral("upload"), 0) << "16.00 EiB/s upload · now";
     const QString cpu = QStringLiteral("Overall CPU Usage");

@@ -12,6 +12,7 @@
 #include "PressureSection.h"
 #include "ReadingRecord.h"
 #include "SectionOf.h"
+#include "SeriesMath.h"
 #include "SwapSection.h"
 #include "TestSettings.h"
 
@@ -373,14 +374,19 @@ void tst_SectionModels::anotherMachinesFailures()
 void tst_SectionModels::anOutageIsAGap()
 {
     // Another machine busy at 100% through 25 s of silence, at 10% before
-    // and after: the 30 bars show the silent seconds as gaps, said "no
-    // reading", and no bar after them spreads the 25 s over one second;
-    // the 5-minute span has no interval of the silence, nor one above 10%.
+    // and after (and moving 1000 bytes a second over the network and to
+    // disk, 100 000 unseen): the 30 bars show the silent seconds as gaps,
+    // said "no reading", and no bar after them spreads the 25 s over one
+    // second; the 5-minute span has no interval of the silence, nor one
+    // above 10%.
     FakeMachine m;
     MonitorViewModel view;
     view.setMonitor(m.monitor.get());
     const ReadingFailure silent = ReadingFailure::outage(QStringLiteral("connection refused"));
     const auto read = [&](double load) {
+        const quint64 bytes = load > 10 ? 100'000 : 1000;
+        m.addTraffic(QStringLiteral("eth0"), bytes, bytes, true);
+        m.addDiskTraffic(QStringLiteral("sda"), bytes, bytes);
         m.setLoads({load, load});
         m.setMemory(16 * GiB, 4 * GiB);
         m.setSwap(8 * GiB, 6 * GiB);
@@ -400,6 +406,8 @@ void tst_SectionModels::anOutageIsAGap()
         m.reader->setMemory(silent);
         m.reader->setDisk(silent);
         m.reader->setPressure(silent);
+        m.reader->setNetworkFailure(silent);
+        m.reader->setDiskCounters(silent);
         QVERIFY(m.tick());
     }
     // A processor's label keeps its last reading through the gap.
@@ -428,6 +436,25 @@ void tst_SectionModels::anOutageIsAGap()
     QCOMPARE(gaps(sectionOf<PressureSection>(view)->cpuValues()), outage + 1);
     QCOMPARE(top(view.cpuValues()), 10.0);
     QCOMPARE(std::round(top(sectionOf<PressureSection>(view)->cpuValues())), 10.0);
+    // The rates' gaps, told apart from a rate that is no number, which
+    // reads 0: the first reading after the silence only starts the next
+    // rates.
+    const auto rateGaps = [](const QList<double>& values) {
+        return std::count(values.cbegin(), values.cend(), SeriesMath::rateGap);
+    };
+    const auto* activity = sectionOf<DiskActivitySection>(view);
+    for (const QList<double>& rates : {view.downloadValues(), view.uploadValues(),
+                                       activity->readValues(), activity->writeValues()}) {
+        QCOMPARE(rateGaps(rates), outage + 1);
+        QCOMPARE(top(rates), 1000.0);
+        QCOMPARE(rates.constLast(), 1000.0);
+    }
+    const QString down = QStringLiteral("download");
+    QCOMPARE(FigureText::barText(view.downloadValues()[5], down, 3),
+             QStringLiteral("no reading · 3 s ago"));
+    QCOMPARE(FigureText::graphDescription(QStringLiteral("Download"), view.downloadValues(), down),
+             QStringLiteral("Download, last 30 readings, now 1,000 bytes/s download, peak 1,000 "
+                            "bytes/s download"));
     // The bars stand a second apart: the gaps take the silent seconds.
     const QList<double> times = view.cpuTimes();
     QCOMPARE(times.size(), view.cpuValues().size());

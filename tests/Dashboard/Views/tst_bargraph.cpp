@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <memory>
@@ -131,6 +132,9 @@ void tst_BarGraph::geometry_data()
         << QList<double>{50, 100} << QVariant(0) << QSizeF(21, 30) << row(2, 10, 30, 0);
     QTest::newRow("above the maximum reaches past the top")
         << QList<double>{150} << QVariant(100) << QSizeF(10, 40) << Rects{{0, -20, 10, 60}};
+    QTest::newRow("gaps, a share's (NaN) and a rate's (-infinity): no bar, no scale")
+        << QList<double>{qQNaN(), -qInf(), 4} << none << QSizeF(32, 40)
+        << Rects{{0, 40, 10, 0}, {11, 40, 10, 0}, {22, 0, 10, 40}};
     QTest::newRow("no values: no bars") << QList<double>() << none << QSizeF(100, 40) << Rects();
     QTest::newRow("fractional widths snap with 1-pixel gaps")
         << QList<double>{1, 1, 1} << QVariant(1) << QSizeF(100, 10)

@@ -376,6 +376,15 @@ class Handler(BaseHTTPRequestHandler):
                 self.close_connection = True
             else:
                 self.reply(FIXTURE)
+        elif path == "/silence":
+            # Answers once, then closes every connection without a word.
+            with lock:
+                i = served.get(path, 0)
+                served[path] = i + 1
+            if i >= 1:
+                self.close_connection = True
+            else:
+                self.reply(FIXTURE)
         elif path == "/relapse":
             # Fails twice, answers, fails twice more, then answers.
             with lock:

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTest>
 #include <QUrlQuery>
+#include <QtNumeric>
 
 using Figure = FleetQuery::Figure;
 
@@ -89,6 +90,8 @@ private slots:
     void anAnswerThatDidNotComeKeepsItsFigures();
     void readsOnlyWhatAnAnswerSays_data();
     void readsOnlyWhatAnAnswerSays();
+    void readsEveryWritingOfASeriesAlike_data();
+    void readsEveryWritingOfASeriesAlike();
     void countsFiringAlertsByInstance_data();
     void countsFiringAlertsByInstance();
     void holdsAtMostTheMostInstances();
@@ -263,6 +266,80 @@ void tst_FleetQuery::readsOnlyWhatAnAnswerSays()
     // The same answer read as `up` or the network's.
     QCOMPARE(FleetQuery::parseUp(json).has_value(), read);
     QCOMPARE(FleetQuery::parseTraffic(json).has_value(), read);
+}
+
+void tst_FleetQuery::readsEveryWritingOfASeriesAlike_data()
+{
+    // One series as Prometheus writes it and as other JSON may: the
+    // figures and the traffic read the same, whether read straight from
+    // the bytes or as a document.
+    QTest::addColumn<QByteArray>("series");
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<double>("figure"); // NaN: none
+
+    const double none = qQNaN();
+    QTest::newRow("as Prometheus writes it")
+        << QByteArray(
+               R"({"metric":{"direction":"rx","instance":"a:1"},"value":[1799094834.5,"0.25"]})")
+        << "a:1" << 0.25;
+    QTest::newRow("a whole second, more labels")
+        << QByteArray(
+               R"({"metric":{"direction":"rx","instance":"a:1","job":"node"},"value":[1799094834,"2e3"]})")
+        << "a:1" << 2000.0;
+    QTest::newRow("spaced")
+        << QByteArray(
+               R"({ "metric" : { "instance" : "a:1", "direction":"rx" } , "value" : [ 1799094834.5 , "0.25" ] })")
+        << "a:1" << 0.25;
+    QTest::newRow("the value first")
+        << QByteArray(
+               R"({"value":[1799094834.5,"0.25"],"metric":{"direction":"rx","instance":"a:1"}})")
+        << "a:1" << 0.25;
+    QTest::newRow("an escape")
+        << QByteArray(
+               R"({"metric":{"direction":"rx","instance":"a\"1"},"value":[1799094834.5,"0.25"]})")
+        << "a\"1" << 0.25;
+    QTest::newRow("not ASCII")
+        << QByteArray("{\"metric\":{\"direction\":\"rx\",\"instance\":\"h\xc3\xa9te:1\"},"
+                      "\"value\":[1799094834.5,\"0.25\"]}")
+        << QString::fromUtf8("h\xc3\xa9te:1") << 0.25;
+    QTest::newRow("a time with an exponent")
+        << QByteArray(
+               R"({"metric":{"direction":"rx","instance":"a:1"},"value":[1.7990948345e9,"0.25"]})")
+        << "a:1" << 0.25;
+    QTest::newRow("no number")
+        << QByteArray(
+               R"({"metric":{"direction":"rx","instance":"a:1"},"value":[1799094834.5,"NaN"]})")
+        << "a:1" << none;
+    QTest::newRow("a figure with a space")
+        << QByteArray(
+               R"({"metric":{"direction":"rx","instance":"a:1"},"value":[1799094834.5," 0.25"]})")
+        << "a:1" << 0.25;
+    QTest::newRow("an instance that is a number")
+        << QByteArray(R"({"metric":{"direction":"rx","instance":7},"value":[1799094834.5,"0.25"]})")
+        << "" << none;
+}
+
+void tst_FleetQuery::readsEveryWritingOfASeriesAlike()
+{
+    QFETCH(QByteArray, series);
+    QFETCH(QString, instance);
+    QFETCH(double, figure);
+    const QByteArray json =
+        R"({"status":"success","data":{"resultType":"vector","result":[)" + series + "]}}";
+    const auto figures = FleetQuery::parseFigure(json);
+    const auto traffic = FleetQuery::parseTraffic(json);
+    QVERIFY(figures);
+    QVERIFY(traffic);
+    if (qIsNaN(figure)) {
+        QVERIFY(figures->isEmpty());
+        QVERIFY(traffic->isEmpty());
+        return;
+    }
+    QCOMPARE(figures->keys(), QStringList{instance});
+    QCOMPARE(figures->value(instance), figure);
+    QCOMPARE(traffic->keys(), QStringList{instance});
+    QCOMPARE(traffic->value(instance).download, figure);
+    QVERIFY(!traffic->value(instance).upload);
 }
 
 void tst_FleetQuery::countsFiringAlertsByInstance_data()

@@ -53,6 +53,7 @@ private slots:
     void failedReadingsGiveTheirReason();
     void asksNodeExporterForTheCollectorsItReads();
     void anOutageKeepsTheLastFigures();
+    void anOutageFailsTheNetworkCounters();
     void offersEveryDataFileSystem();
     void checksTheCertificateAgainstTheMachinesCa_data();
     void checksTheCertificateAgainstTheMachinesCa();
@@ -725,6 +726,23 @@ void tst_RemoteSystemReader::asksNodeExporterForTheCollectorsItReads()
     QCOMPARE(NodeExporterCollectors::ask(own), own);
 }
 
+void tst_RemoteSystemReader::anOutageFailsTheNetworkCounters()
+{
+    // Once a request has failed, the last reply's counters are an outage
+    // (a gap in the rates), dated by that reply, not the same counters
+    // again (which read as nothing new).
+    RemoteSystemReader reader(url("/silence"));
+    QVERIFY(fetchOnce(reader));
+    const TimedInterfaceCounters answered = reader.timedNetworkCounters();
+    QVERIFY(answered.counters);
+    QVERIFY(answered.takenAt);
+    QVERIFY(!fetchOnce(reader));
+    const TimedInterfaceCounters silent = reader.timedNetworkCounters();
+    QVERIFY(!silent.counters);
+    QVERIFY(silent.counters.failure().unanswered);
+    QCOMPARE(silent.takenAt, answered.takenAt);
+}
+
 void tst_RemoteSystemReader::anOutageKeepsTheLastFigures()
 {
     // The host answers twice, then gives six requests no reply, then
@@ -775,6 +793,12 @@ void tst_RemoteSystemReader::anOutageKeepsTheLastFigures()
     QVERIFY(gaps(monitor.cpuHistory()) >= 4);
     QVERIFY(gaps(monitor.memoryHistory()) >= 4);
     QVERIFY(gaps(monitor.diskHistory()) >= 4);
+    // The disks' rates too.
+    const auto& disks = monitor.section<DiskActivitySampler>()->snapshot().history;
+    QVERIFY(!disks.isEmpty());
+    for (const QList<DiskIOStat>& series : disks)
+        QVERIFY(std::count_if(series.cbegin(), series.cend(),
+                              [](const DiskIOStat& s) { return s.gap; }) >= 4);
 }
 
 void tst_RemoteSystemReader::offersEveryDataFileSystem()

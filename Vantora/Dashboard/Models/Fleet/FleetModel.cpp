@@ -256,7 +256,7 @@ QVariant FleetModel::data(const QModelIndex& index, int role) const
         QList<double> bars;
         bars.reserve(row.cpuHistory.size());
         for (const auto& bar : row.cpuHistory)
-            bars.append(bar ? *bar * 100.0 : 0.0);
+            bars.append(bar ? *bar * 100.0 : std::numeric_limits<double>::quiet_NaN());
         return QVariant::fromValue(bars);
     }
     case AccessibleRole:

@@ -65,7 +65,7 @@ public:
         UploadRole,
         PressureRole,
         AlertsRole,
-        HistoryRole, // the 30 bars: percentages, 0 (no bar) for a gap
+        HistoryRole, // the 30 bars: percentages, NaN (no bar) for a gap
         AccessibleRole,
         // The figures as the row shows them: "38%", "1.2 MB/s", "–" for none.
         CpuTextRole,

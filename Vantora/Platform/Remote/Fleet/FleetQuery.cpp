@@ -7,8 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -88,6 +90,151 @@ std::optional<double> sampleOf(const QJsonObject& series)
     if (value.size() != 2)
         return std::nullopt;
     return numberOf(value[1]);
+}
+
+// One series of a vector answer: its instance and direction labels (empty
+// when it has none) and its figure.
+struct VectorSample
+{
+    QString instance;
+    QString direction;
+    std::optional<double> figure;
+};
+
+// Reads a series straight from its bytes when it has the plain shape that
+// Prometheus writes, {"metric":{"k":"v",...},"value":[1799094834.5,"0.25"]}
+// with no space, escape or other than ASCII; nothing for any other, which
+// is then read as a document. A refresh of a large fleet reads thousands of
+// such series, and a document of each allocates a tree of its values.
+class PlainSeries
+{
+public:
+    explicit PlainSeries(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    std::optional<VectorSample> read()
+    {
+        VectorSample out;
+        bool instance = false, direction = false;
+        if (!take("{\"metric\":{"))
+            return std::nullopt;
+        if (!take('}')) {
+            do {
+                const std::optional<QByteArrayView> key = string();
+                if (!key || !take(':'))
+                    return std::nullopt;
+                const std::optional<QByteArrayView> value = string();
+                if (!value)
+                    return std::nullopt;
+                // A label twice is left to the document's reading.
+                if (*key == "instance") {
+                    if (std::exchange(instance, true))
+                        return std::nullopt;
+                    out.instance = QString::fromLatin1(*value);
+                } else if (*key == "direction") {
+                    if (std::exchange(direction, true))
+                        return std::nullopt;
+                    out.direction = QString::fromLatin1(*value);
+                }
+            } while (take(','));
+            if (!take('}'))
+                return std::nullopt;
+        }
+        if (!take(",\"value\":[") || !time() || !take(','))
+            return std::nullopt;
+        const std::optional<QByteArrayView> figure = string();
+        if (!figure || !take("]}") || m_at != m_bytes.size())
+            return std::nullopt;
+        // Digits, letters, points and signs only: as numberOf() reads it.
+        for (const char c : *figure) {
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-'))
+                return std::nullopt;
+        }
+        bool ok = false;
+        const double value = figure->toDouble(&ok);
+        if (ok && std::isfinite(value))
+            out.figure = value;
+        return out;
+    }
+
+private:
+    bool take(char c)
+    {
+        if (m_at >= m_bytes.size() || m_bytes[m_at] != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    bool take(QByteArrayView text)
+    {
+        if (!m_bytes.sliced(m_at).startsWith(text))
+            return false;
+        m_at += text.size();
+        return true;
+    }
+    // A string of printable ASCII without an escape, its bytes.
+    std::optional<QByteArrayView> string()
+    {
+        if (!take('"'))
+            return std::nullopt;
+        const qsizetype start = m_at;
+        for (; m_at < m_bytes.size(); ++m_at) {
+            const auto c = static_cast<unsigned char>(m_bytes[m_at]);
+            if (c == '"')
+                return m_bytes.sliced(start, m_at++ - start);
+            if (c == '\\' || c < 0x20 || c >= 0x7f)
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    // A time as Prometheus writes it: digits, and a point with more.
+    bool time()
+    {
+        const qsizetype start = m_at;
+        while (m_at < m_bytes.size() && std::isdigit(static_cast<unsigned char>(m_bytes[m_at])))
+            ++m_at;
+        if (m_at == start)
+            return false;
+        if (!take('.'))
+            return true;
+        const qsizetype fraction = m_at;
+        while (m_at < m_bytes.size() && std::isdigit(static_cast<unsigned char>(m_bytes[m_at])))
+            ++m_at;
+        return m_at > fraction;
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
+// The series of a vector answer, each read from its bytes when plain, else
+// from a document; nothing when the answer is not a successful vector or a
+// series is no JSON.
+std::optional<QList<VectorSample>> samplesOf(QByteArrayView json)
+{
+    const std::optional<QList<QByteArray>> results =
+        PrometheusQuery::resultObjects(json, QLatin1String("vector"));
+    if (!results)
+        return std::nullopt;
+    QList<VectorSample> samples;
+    samples.reserve(std::min<qsizetype>(results->size(), FleetQuery::maximumInstances * 2));
+    for (const QByteArray& bytes : *results) {
+        if (std::optional<VectorSample> plain = PlainSeries(bytes).read()) {
+            samples.append(*std::move(plain));
+            continue;
+        }
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            return std::nullopt;
+        const QJsonObject series = document.object();
+        samples.append({instanceOf(series),
+                        series.value(QLatin1String("metric"))
+                            .toObject()
+                            .value(QLatin1String("direction"))
+                            .toString(),
+                        sampleOf(series)});
+    }
+    return samples;
 }
 
 double parseDuration(const QString& text)
@@ -191,43 +338,36 @@ QUrl FleetQuery::targetsUrl(const QUrl& server)
 
 std::optional<QHash<QString, double>> FleetQuery::parseFigure(QByteArrayView json)
 {
-    const std::optional<QList<QJsonObject>> series = seriesOf(json, QLatin1String("vector"));
-    if (!series)
+    const std::optional<QList<VectorSample>> samples = samplesOf(json);
+    if (!samples)
         return std::nullopt;
     QHash<QString, double> figures;
-    for (const QJsonObject& one : *series) {
-        const QString instance = instanceOf(one);
-        const std::optional<double> figure = sampleOf(one);
-        if (instance.isEmpty() || !figure)
+    figures.reserve(samples->size());
+    for (const VectorSample& one : *samples) {
+        if (one.instance.isEmpty() || !one.figure)
             continue;
-        if (!figures.contains(instance) && figures.size() >= maximumInstances)
+        if (!figures.contains(one.instance) && figures.size() >= maximumInstances)
             continue;
-        figures.insert(instance, *figure);
+        figures.insert(one.instance, *one.figure);
     }
     return figures;
 }
 
 std::optional<QHash<QString, FleetQuery::Traffic>> FleetQuery::parseTraffic(QByteArrayView json)
 {
-    const std::optional<QList<QJsonObject>> series = seriesOf(json, QLatin1String("vector"));
-    if (!series)
+    const std::optional<QList<VectorSample>> samples = samplesOf(json);
+    if (!samples)
         return std::nullopt;
     QHash<QString, Traffic> traffic;
-    for (const QJsonObject& one : *series) {
-        const QString instance = instanceOf(one);
-        const std::optional<double> figure = sampleOf(one);
-        if (instance.isEmpty() || !figure)
+    for (const VectorSample& one : *samples) {
+        if (one.instance.isEmpty() || !one.figure)
             continue;
-        if (!traffic.contains(instance) && traffic.size() >= maximumInstances)
+        if (!traffic.contains(one.instance) && traffic.size() >= maximumInstances)
             continue;
-        const QString direction = one.value(QLatin1String("metric"))
-                                      .toObject()
-                                      .value(QLatin1String("direction"))
-                                      .toString();
-        if (direction == QLatin1String("rx"))
-            traffic[instance].download = *figure;
-        else if (direction == QLatin1String("tx"))
-            traffic[instance].upload = *figure;
+        if (one.direction == QLatin1String("rx"))
+            traffic[one.instance].download = *one.figure;
+        else if (one.direction == QLatin1String("tx"))
+            traffic[one.instance].upload = *one.figure;
     }
     return traffic;
 }

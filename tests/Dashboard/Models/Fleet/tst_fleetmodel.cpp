@@ -62,6 +62,7 @@ private slots:
     void saysARowAsAScreenReaderReadsIt_data();
     void saysARowAsAScreenReaderReadsIt();
     void aRowOpensItsInstanceThroughTheServer();
+    void aMissedRefreshIsAGapInTheGraph();
 };
 
 void tst_FleetModel::sortsByTheColumnPicked_data()
@@ -219,6 +220,24 @@ void tst_FleetModel::aRowOpensItsInstanceThroughTheServer()
     QCOMPARE(parts.instance, "fake-010");
     QCOMPARE(model.addressOf(5), QString());
     QCOMPARE(model.addressOf(-1), QString());
+}
+
+void tst_FleetModel::aMissedRefreshIsAGapInTheGraph()
+{
+    auto service = std::make_unique<FakeFleetService>();
+    FakeFleetService* fake = service.get();
+    FleetModel model(std::move(service));
+    FleetReading reading;
+    reading.rows = {row("pf1", 0.0)};
+    reading.rows[0].cpuHistory = {0.25, std::nullopt, 0.0};
+    fake->refresh(reading);
+    // A scrape the server did not take is no bar, told apart from an idle
+    // processor's bar of 0.
+    const auto bars = model.data(model.index(0), FleetModel::HistoryRole).value<QList<double>>();
+    QCOMPARE(bars.size(), 3);
+    QCOMPARE(bars[0], 25.0);
+    QVERIFY(qIsNaN(bars[1]));
+    QCOMPARE(bars[2], 0.0);
 }
 
 QTEST_GUILESS_MAIN(tst_FleetModel)
