@@ -113,7 +113,8 @@ def vector(scraped, user):
 # Prometheus 2.42 scraping prometheus-process-exporter 0.7.10 beside
 # node_exporter on 127.0.0.1, two scrapes 2 s apart: /groups answers its
 # node query with a new scrape each time, and its groups query with these
-# in turn; /nogroups has no exporter's series.
+# in turn (as does /groups-monitor, counted apart); /nogroups has no
+# exporter's series.
 GROUPS = [open(os.path.join(HERE, "fixtures", name), "rb").read()
           for name in ("prometheus-2.42-groups-captured", "prometheus-2.42-groups-next-captured")]
 NO_GROUPS = b'{"status":"success","data":{"resultType":"vector","result":[]}}'
@@ -361,14 +362,16 @@ class Handler(BaseHTTPRequestHandler):
                 served["seam"] = i + 1
             bodies = SEQUENCES["seam"]
             self.reply(bodies[min(i, len(bodies) - 1)].encode(), "application/json")
-        elif path.startswith(("/groups/api/v1/query?query=", "/nogroups/api/v1/query?query=")):
-            which = "groups" if "namedprocess" in path else "groups-node"
+        elif path.startswith(("/groups/api/v1/query?query=", "/groups-monitor/api/v1/query?query=",
+                              "/nogroups/api/v1/query?query=")):
+            node = "namedprocess" not in path
+            which = (path.split("/")[1], node)
             with lock:
                 i = served.get(which, 0)
                 served[which] = i + 1
-            if which == "groups-node":
+            if node:
                 self.reply(vector(1000.0 + 2 * i, str(10 + i)).encode(), "application/json")
-            elif path.startswith("/groups/"):
+            elif path.startswith("/groups"):
                 self.reply(GROUPS[min(i, len(GROUPS) - 1)], "application/json")
             else:
                 self.reply(NO_GROUPS, "application/json")

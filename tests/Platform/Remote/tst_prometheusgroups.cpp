@@ -4,10 +4,13 @@
 // answers, stamped with the times of their scrapes; none from a server
 // without the exporter.
 
+#include "FakeClock.h"
+#include "GroupsSampler.h"
 #include "LocalServer.h"
 #include "MetricsFetcher.h"
 #include "PrometheusGroupsSource.h"
 #include "RemoteSystemReader.h"
+#include "Vantora.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +32,7 @@ private slots:
     void matchesTheInstancesHost();
     void readsTheServersGroupsAtEachScrape();
     void noGroupsWithoutTheExporter();
+    void theMonitorsGroupsGoOverTheScrapeInterval();
 
 private:
     QUrl url(const QString& path) const
@@ -181,6 +185,47 @@ void tst_PrometheusGroups::noGroupsWithoutTheExporter()
     QCOMPARE(requests, 1);
     QVERIFY(!r);
     QVERIFY(r.absent());
+}
+
+void tst_PrometheusGroups::theMonitorsGroupsGoOverTheScrapeInterval()
+{
+    // The monitor's passes on a fake clock, each once the reader's and the
+    // source's requests have ended: a pass reads what the pass before
+    // asked for.
+    const auto reader = std::make_shared<RemoteSystemReader>(url("/groups-monitor"),
+                                                             QStringLiteral("127.0.0.1:39100"));
+    const auto clock = std::make_shared<FakeClock>();
+    Vantora monitor(reader, clock);
+    QSignalSpy passes(&monitor, &Vantora::networkStatsChanged);
+    MetricsFetcher* groups = groupsFetcher(*reader);
+    QVERIFY(groups);
+    QSignalSpy groupAnswers(groups, &MetricsFetcher::fetched);
+    const auto pass = [&](int answersBefore) {
+        if (!QTest::qWaitFor(
+                [&] { return !reader->fetcher().busy() && groupAnswers.count() >= answersBefore; },
+                20000))
+            return false;
+        const auto before = passes.count();
+        clock->advance(1000ms);
+        return QTest::qWaitFor([&] { return passes.count() > before; }, 20000);
+    };
+    monitor.startMonitoring(); // asks for the node's first scrape
+    QVERIFY(pass(0));          // the first scrape: the groups asked for
+    QVERIFY(pass(1));          // the exporter's first figures
+    QVERIFY(pass(2));          // its next, 2 s later by the server's clock
+    const GroupsSnapshot& snapshot = monitor.section<GroupsSampler>()->snapshot();
+    QVERIFY(snapshot.available);
+    const auto it = std::find_if(snapshot.groups.cbegin(), snapshot.groups.cend(),
+                                 [](const GroupFigures& g) { return g.name == "prometheus"; });
+    QVERIFY(it != snapshot.groups.cend());
+    // 0.09 s of CPU over 2 s on the node's one processor, 73728 bytes
+    // written: over the scrape interval, not the 1 s between the passes.
+    QCOMPARE(qRound(it->cpu * 10), 45);
+    QVERIFY(it->writeRate);
+    // The scrape times go through the wall clock's milliseconds.
+    QVERIFY2(std::abs(*it->writeRate - 36864.0) < 40.0,
+             qPrintable(QString::number(*it->writeRate)));
+    QCOMPARE(it->memoryBytes, std::optional<quint64>(344961024));
 }
 
 QTEST_GUILESS_MAIN(tst_PrometheusGroups)
