@@ -3,6 +3,7 @@
 #include "LogCategories.h"
 #include "MetricsAddress.h"
 #include "NodeExporterCollectors.h"
+#include "PrometheusGroupsSource.h"
 #include "PrometheusQuery.h"
 #include "PrometheusTextParser.h"
 #include "RemoteGroupsSource.h"
@@ -55,9 +56,11 @@ RemoteSystemReader::RemoteSystemReader(const QUrl& url, const QString& instance,
     for (const RemotePart* part : RemoteParts::all())
         addSource(part->sourceFor(*this));
     // The groups of processes from the process exporter beside
-    // node_exporter; through a Prometheus server, none.
+    // node_exporter, asked on its port or of the same server.
     if (instance.isEmpty())
         addSource(std::make_shared<RemoteGroupsSource>(*this, url));
+    else
+        addSource(std::make_shared<PrometheusGroupsSource>(*this));
 }
 
 void RemoteSystemReader::fetch()

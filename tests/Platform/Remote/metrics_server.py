@@ -109,6 +109,15 @@ def vector(scraped, user):
 
 # A server that scrapes every 15 s, asked five times: a scrape, the next one
 # twice, one the reader missed (30 s later) and the next. (scrape, user).
+# A process exporter's series through the same server, captured from
+# Prometheus 2.42 scraping prometheus-process-exporter 0.7.10 beside
+# node_exporter on 127.0.0.1, two scrapes 2 s apart: /groups answers its
+# node query with a new scrape each time, and its groups query with these
+# in turn (as does /groups-monitor, counted apart); /nogroups has no
+# exporter's series.
+GROUPS = [open(os.path.join(HERE, "fixtures", name), "rb").read()
+          for name in ("prometheus-2.42-groups-captured", "prometheus-2.42-groups-next-captured")]
+NO_GROUPS = b'{"status":"success","data":{"resultType":"vector","result":[]}}'
 SCRAPES = [(1000.0, "10"), (1015.0, "20"), (1015.0, "20"), (1045.0, "40"), (1060.0, "50")]
 # Two scrapes, for a reader whose past went up to the first.
 SEQUENCES["seam"] = [vector(1000.0, "10"), vector(1015.0, "20")]
@@ -353,6 +362,19 @@ class Handler(BaseHTTPRequestHandler):
                 served["seam"] = i + 1
             bodies = SEQUENCES["seam"]
             self.reply(bodies[min(i, len(bodies) - 1)].encode(), "application/json")
+        elif path.startswith(("/groups/api/v1/query?query=", "/groups-monitor/api/v1/query?query=",
+                              "/nogroups/api/v1/query?query=")):
+            node = "namedprocess" not in path
+            which = (path.split("/")[1], node)
+            with lock:
+                i = served.get(which, 0)
+                served[which] = i + 1
+            if node:
+                self.reply(vector(1000.0 + 2 * i, str(10 + i)).encode(), "application/json")
+            elif path.startswith("/groups"):
+                self.reply(GROUPS[min(i, len(GROUPS) - 1)], "application/json")
+            else:
+                self.reply(NO_GROUPS, "application/json")
         elif path.startswith("/prom/api/v1/query?query="):
             self.reply(QUERY_ANSWER, "application/json")
         elif path == "/prom/api/v1/alerts":
