@@ -173,11 +173,17 @@ Reading<GpuReading> GpuReader::read(Nanoseconds now)
 
     GpuReading reading;
     ProcFile::Text text;
-    for (const Card& c : m_cards) {
+    for (Card& c : m_cards) {
         GpuCard card = c.card;
         card.busyPercent = readValue<int>(c.busy, card.card, "busy share", text);
         card.vramUsedBytes = readValue<qint64>(c.vramUsed, card.card, "video memory use", text);
-        card.vramTotalBytes = readValue<qint64>(c.vramTotal, card.card, "video memory size", text);
+        if (c.vramTotalBytes) {
+            card.vramTotalBytes = *c.vramTotalBytes;
+        } else {
+            card.vramTotalBytes =
+                readValue<qint64>(c.vramTotal, card.card, "video memory size", text);
+            c.vramTotalBytes = card.vramTotalBytes.optional();
+        }
         if (c.power)
             card.powerMicrowatts = readValue<qint64>(c.power, card.card, "power", text).optional();
         reading.cards.push_back(std::move(card));
