@@ -121,9 +121,10 @@ bool HeatSampler::publish(const Reading& reading, const PassTime& time, SpanHist
                 record(s.key, double(*s.millidegrees) / 1000.0);
         }
     }
-    if (const TemperatureSensor* hottest = heat.hottest(); hottest && hottest->celsius())
+    const TemperatureSensor* hottest = heat.hottest();
+    if (hottest && hottest->celsius())
         record(QString(), *hottest->celsius());
-    m_hottestKey = heat.hottest() ? heat.hottest()->key : QString();
+    m_hottestKey = hottest ? hottest->key : QString();
     showChosen();
     return true;
 }

@@ -126,6 +126,7 @@ private slots:
     void diskCountersKeepTheWholeDisks();
     void pressureMatchesProcPressure();
     void heatClockPowerAndGpuReadTheirRoots();
+    void clockAndPowerFollowTheirFilesAtOnePassInFive();
     void failedReadingsNameTheirFile_data();
     void failedReadingsNameTheirFile();
     void mountPointsOfAnyType();
@@ -435,6 +436,42 @@ void tst_LinuxSystemReader::heatClockPowerAndGpuReadTheirRoots()
     QVERIFY(bare.source<FrequencySource>()->frequency().absent());
     QVERIFY(bare.source<PowerSource>()->power().absent());
     QVERIFY(bare.source<GpuSource>()->gpu(std::chrono::seconds(1)).absent());
+}
+
+void tst_LinuxSystemReader::clockAndPowerFollowTheirFilesAtOnePassInFive()
+{
+    QTemporaryDir dir;
+    QVERIFY(HeatTree::copyInto(dir.path()));
+    const QString sys = dir.path() + "/sys";
+    LinuxSystemReader reader(QFile::encodeName(dir.path() + "/proc"), sys);
+    FrequencySource* clock = reader.source<FrequencySource>();
+    PowerSource* power = reader.source<PowerSource>();
+    const auto kilohertz = [&] { return *clock->frequency()->policies.front().kilohertz; };
+    const auto percent = [&] {
+        const auto supplies = power->power()->supplies;
+        const auto bat0 = std::find_if(supplies.cbegin(), supplies.cend(),
+                                       [](const PowerSupply& s) { return s.name == "BAT0"; });
+        return bat0 == supplies.cend() ? -1 : bat0->capacityPercent.value_or(-1);
+    };
+    QCOMPARE(kilohertz(), 3592831);
+    QCOMPARE(percent(), 73);
+
+    QVERIFY(
+        HeatTree::write(sys + "/devices/system/cpu/cpufreq/policy0/scaling_cur_freq", "1400000\n"));
+    const QString uevent =
+        sys + "/devices/LNXSYSTM:00/LNXSYBUS:00/PNP0C0A:00/power_supply/BAT0/uevent";
+    QFile file(uevent);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll().replace("CAPACITY=73\n", "CAPACITY=72\n");
+    file.close();
+    QVERIFY(HeatTree::write(uevent, text));
+    // The four passes after a read give its figures again; the next one reads.
+    for (int pass = 2; pass <= 5; ++pass) {
+        QCOMPARE(kilohertz(), 3592831);
+        QCOMPARE(percent(), 73);
+    }
+    QCOMPARE(kilohertz(), 1400000);
+    QCOMPARE(percent(), 72);
 }
 
 void tst_LinuxSystemReader::failedReadingsNameTheirFile_data()

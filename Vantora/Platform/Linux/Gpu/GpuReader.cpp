@@ -29,12 +29,11 @@ bool isNumber(const char* name)
 }
 
 template <typename T>
-Reading<T> readValue(const std::unique_ptr<SysfsFile>& file, const QString& card, const char* what,
+Reading<T> readValue(const std::unique_ptr<SysfsFile>& file, const QString& missing,
                      ProcFile::Text& text)
 {
     if (!file)
-        return ReadingFailure::missing(card + QLatin1String(": its driver gives no ") +
-                                       QLatin1String(what));
+        return ReadingFailure::missing(missing);
     int error = 0;
     const auto value = SysfsRead::integer(*file, text, &error);
     if (value && *value >= 0)
@@ -43,6 +42,11 @@ Reading<T> readValue(const std::unique_ptr<SysfsFile>& file, const QString& card
         return ReadingFailure::failed(ErrorText::of(file->path(), error));
     return ReadingFailure::failed(QString::fromUtf8(file->path()) +
                                   QLatin1String(": not a number"));
+}
+
+QString missingReason(const QString& card, const std::unique_ptr<SysfsFile>& file, const char* what)
+{
+    return file ? QString() : card + QLatin1String(": its driver gives no ") + QLatin1String(what);
 }
 
 std::unique_ptr<SysfsFile> openIfThere(const QString& path)
@@ -78,6 +82,9 @@ void GpuReader::scanCards()
         c.busy = openIfThere(device + QLatin1String("gpu_busy_percent"));
         c.vramUsed = openIfThere(device + QLatin1String("mem_info_vram_used"));
         c.vramTotal = openIfThere(device + QLatin1String("mem_info_vram_total"));
+        c.busyMissing = missingReason(card, c.busy, "busy share");
+        c.vramUsedMissing = missingReason(card, c.vramUsed, "video memory use");
+        c.vramTotalMissing = missingReason(card, c.vramTotal, "video memory size");
         for (const QString& hwmon :
              SysfsRead::numbered(device + QLatin1String("hwmon"), QStringLiteral("hwmon"))) {
             const QString dir = device + QLatin1String("hwmon/") + hwmon + QLatin1Char('/');
@@ -173,13 +180,18 @@ Reading<GpuReading> GpuReader::read(Nanoseconds now)
 
     GpuReading reading;
     ProcFile::Text text;
-    for (const Card& c : m_cards) {
+    for (Card& c : m_cards) {
         GpuCard card = c.card;
-        card.busyPercent = readValue<int>(c.busy, card.card, "busy share", text);
-        card.vramUsedBytes = readValue<qint64>(c.vramUsed, card.card, "video memory use", text);
-        card.vramTotalBytes = readValue<qint64>(c.vramTotal, card.card, "video memory size", text);
+        card.busyPercent = readValue<int>(c.busy, c.busyMissing, text);
+        card.vramUsedBytes = readValue<qint64>(c.vramUsed, c.vramUsedMissing, text);
+        if (c.vramTotalBytes) {
+            card.vramTotalBytes = *c.vramTotalBytes;
+        } else {
+            card.vramTotalBytes = readValue<qint64>(c.vramTotal, c.vramTotalMissing, text);
+            c.vramTotalBytes = card.vramTotalBytes.optional();
+        }
         if (c.power)
-            card.powerMicrowatts = readValue<qint64>(c.power, card.card, "power", text).optional();
+            card.powerMicrowatts = readValue<qint64>(c.power, QString(), text).optional();
         reading.cards.push_back(std::move(card));
     }
 

@@ -53,6 +53,10 @@ private:
     {
         GpuCard card;
         std::unique_ptr<SysfsFile> busy, vramUsed, vramTotal, power;
+        // Why a figure the driver gives no file for is missing, made once.
+        QString busyMissing, vramUsedMissing, vramTotalMissing;
+        // The card's memory size, read until it is given and then kept.
+        std::optional<qint64> vramTotalBytes;
     };
     struct Client
     {

@@ -2,11 +2,14 @@
 
 #include "PowerSource.h"
 #include "PowerSupplyReader.h"
+#include "SparseReading.h"
 
 #include <mutex>
 
-// The power supplies under a tree shaped like /sys (PowerSupplyReader). Any
-// thread may call it, one call at a time.
+// The power supplies under a tree shaped like /sys (PowerSupplyReader), read
+// at one call in five: a battery's charge and draw move slowly, and the
+// calls between give the last figures again. Any thread may call it, one
+// call at a time.
 class LinuxPowerSource : public PowerSource
 {
 public:
@@ -15,10 +18,11 @@ public:
     Reading<PowerReading> power() override
     {
         const std::lock_guard lock(m_mutex);
-        return m_reader.read();
+        return m_sparse.take([this] { return m_reader.read(); });
     }
 
 private:
     std::mutex m_mutex;
-    PowerSupplyReader m_reader; // under m_mutex
+    PowerSupplyReader m_reader;              // under m_mutex
+    SparseReading<PowerReading> m_sparse{5}; // under m_mutex
 };
