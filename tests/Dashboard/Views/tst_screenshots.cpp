@@ -27,6 +27,24 @@
 
 namespace {
 
+// The window as it stands once it has stopped changing: two grabs a while
+// apart that are the same. What an action starts (a scroll bar that shows
+// while the page moves, a layout that follows a change of focus) takes its
+// time on a busy machine, which a fixed wait may not give it. A window that
+// never stands still is taken as it is after a few seconds.
+QImage settledGrab(QQuickWindow& window)
+{
+    QImage last = window.grabWindow();
+    for (int tries = 0; tries < 40; ++tries) {
+        QTest::qWait(100);
+        QImage next = window.grabWindow();
+        if (next == last)
+            return next;
+        last = std::move(next);
+    }
+    return last;
+}
+
 constexpr quint64 GiB = 1024ull * 1024 * 1024;
 constexpr quint64 MiB = 1024ull * 1024;
 
@@ -442,7 +460,7 @@ void tst_Screenshots::render()
         QTest::qWait(50);
     }
 
-    const QImage image = window.view.grabWindow();
+    const QImage image = settledGrab(window.view);
     QVERIFY(!image.isNull());
     QVERIFY(QDir().mkpath(QStringLiteral(VANTORA_SCREENSHOT_DIR)));
     const QString path = QStringLiteral(VANTORA_SCREENSHOT_DIR "/") + file;
@@ -534,7 +552,7 @@ void tst_Screenshots::renderSpans()
         QTest::qWait(50);
     }
 
-    const QImage image = window.view.grabWindow();
+    const QImage image = settledGrab(window.view);
     QVERIFY(!image.isNull());
     QVERIFY(QDir().mkpath(QStringLiteral(VANTORA_SCREENSHOT_DIR)));
     const QString path = QStringLiteral(VANTORA_SCREENSHOT_DIR "/") + file;
