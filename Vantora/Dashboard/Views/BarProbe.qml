@@ -24,8 +24,26 @@ Item {
     }
 
     ToolTip {
+        id: tip
+
+        // The probe's place in the window, followed while the tooltip
+        // shows: a layout or a scroll that moves the graph after the
+        // tooltip has been placed moves the tooltip with it. (A place in the
+        // window is no property that bindings could follow.)
+        property point origin: Qt.point(0, 0)
+
+        function follow() {
+            const o = probe.mapToItem(null, 0, 0);
+            if (o.x !== origin.x || o.y !== origin.y)
+                origin = o;
+        }
+
         objectName: "barTip"
         visible: probe.graph.shownIndex >= 0
+        onVisibleChanged: {
+            if (visible)
+                follow();
+        }
         delay: 0
         timeout: -1
         font: Theme.font
@@ -41,7 +59,7 @@ Item {
         // either.
         readonly property real above: -probe.graph.tipRoom - height - 3
         readonly property bool inside: probe.Window.window !== null
-                                       && probe.mapToItem(null, 0, 0).y + above < Math.max(0, margins)
+                                       && origin.y + above < Math.max(0, margins)
 
         // Above the graph, centred on the pointer, or on the bar picked with
         // the keyboard, and moved only as far as it takes to stay inside the
@@ -54,14 +72,24 @@ Item {
             const window = probe.Window.window;
             if (!window)
                 return wanted;
-            const origin = probe.mapToItem(null, 0, 0);
             const margin = Math.max(0, margins);
             const lowest = inside ? Math.max(margin - origin.x, 0) : margin - origin.x;
             const highest = inside ? Math.min(window.width - margin - origin.x, probe.width) - width
                                    : window.width - margin - width - origin.x;
-            return Math.max(lowest, Math.min(wanted, highest));
+            // On whole pixels: the graph's place in the window may fall
+            // between them, and the outline would then be drawn a pixel to
+            // either side of it.
+            return Math.round(Math.max(lowest, Math.min(wanted, highest)));
         }
         y: inside ? 3 : above
+
+        Connections {
+            target: tip.visible ? probe.Window.window : null
+
+            function onAfterAnimating() {
+                tip.follow();
+            }
+        }
         text: {
             const g = probe.graph;
             const i = g.shownIndex;
