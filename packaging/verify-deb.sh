@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Vantora .deb into a minimal Debian 12 system that has no build
 # tools, Qt or QML modules of its own, and checks that it starts there and
 # keeps running:

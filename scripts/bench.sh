@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release and runs the engine's. Pass Google
 # Benchmark flags through, e.g. --benchmark_filter=RealPass.
 set -euo pipefail

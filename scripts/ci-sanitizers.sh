@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fault-finding runs that CI makes after the normal test run:
 #   1. the whole test suite built and run under AddressSanitizer and
 #      UndefinedBehaviorSanitizer (preset "asan", build/asan);

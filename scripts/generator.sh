@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds with Ninja, which does nothing when nothing changed (Qt's Makefiles
 # rewrite the type registrations' file lists on every build, so each build
 # recompiled the QML cache and relinked). The scripts source this file and

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Reads the package groups of scripts/packages.txt into the arrays that the
 # scripts pass to ensure-packages.sh: "build" into BUILD_PACKAGES,
 # "verify-deb" into VERIFY_DEB_PACKAGES, and so on.

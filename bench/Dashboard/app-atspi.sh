@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints what a screen reader gets from the real app: it runs Vantora in a
 # private Xvfb display on a private session bus (dbus-run-session) with the
 # accessibility bus up and Qt's accessibility on

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the real app as a user runs it, side by side with what it is
 # compared to, all in one run so that the machine's drift hits them alike.
 # It makes two rounds, idle and loaded: in the loaded one three spinners of

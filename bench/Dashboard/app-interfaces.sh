@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the app and the engine cost with many network interfaces: side by
 # side in one run, each in a network namespace of its own holding
 # BENCH_INTERFACES interfaces (default "3 1000": the loopback, then veth

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the interface menu of the real app with many interfaces. The app
 # runs in a network namespace of its own (made and removed here, so root is
 # needed) holding INTERFACES (default 1000) ifb links, in a private Xvfb at

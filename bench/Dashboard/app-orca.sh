@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints what the Orca screen reader says of the real app, key by key. It
 # runs Vantora in a private Xvfb on a private session bus with the
 # accessibility bus up, and Orca headless beside it: speech-dispatcher with

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the app costs with many processors: side by side in one run, each on
 # its own Xvfb (1920x1080x24, the pointer parked in a corner), Vantora on
 # this machine's own /proc/stat and on fake ones with BENCH_PROCESSORS

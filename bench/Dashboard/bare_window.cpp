@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bare Qt Quick window, 1100 x 730 like the dashboard's, drawn with the
 // software renderer, that changes the colour of one rectangle once a
 // second: what any 1 Hz Qt Quick window costs at the least. app-bench.sh

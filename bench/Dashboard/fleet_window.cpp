@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fleet view of a Prometheus server, drawn as the app draws (the
 // software renderer), for fleet-check.sh's cost and opening time and for
 // pictures of it:

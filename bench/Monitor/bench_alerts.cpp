@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What alert conditions cost a pass: every kind's condition turned on, fed
 // one figure each a second, steady below the threshold (the usual pass) and
 // flapping across it with a start or an end in every pass (the worst).

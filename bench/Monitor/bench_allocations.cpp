@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How many heap blocks one steady sampling pass asks for, once every
 // history is full: on fake readings that change every pass and on this
 // machine. This program's own malloc(), calloc() and realloc() count each

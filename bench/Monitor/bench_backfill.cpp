@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What filling a machine's graphs from a Prometheus server's store costs
 // the window's thread: reading a range answer (the captured one: 31 steps
 // of a 15-processor machine, 130 KB), and putting a whole past (the 30

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one sampling pass costs: on the real machine next to the bare reads
 // it cannot avoid, and on fake readings as processors and interfaces grow.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the real monitor for a number of seconds and prints what it
 // publishes after every pass, one line per pass, to compare with free, df
 // and /proc by hand:

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An exporter's outage as Vantora's monitor lives it, on Debian's own
 # node_exporter and Prometheus: node_exporter on a free port of 127.0.0.1,
 # a Prometheus server scraping it every 5 s, and two monitor_probe runs side

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the reading of a Prometheus server's alerts against a real one:
 # Debian's prometheus scraping two node_exporters, one of them stopped once
 # scraped, with rules that fire on it (up == 0), that always fire

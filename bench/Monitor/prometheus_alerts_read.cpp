@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads a Prometheus server's /api/v1/alerts answer from a file as Vantora
 // does, and prints each alert on a line, for prometheus-alerts-check.sh:
 //

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compares the three ways Vantora can read this machine over the same
 # seconds under a CPU and network load: directly, through Debian's
 # node_exporter, and through a Prometheus server that scrapes that

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compares what monitor_probe printed for this computer, through its
 node_exporter and through a Prometheus server, over the seconds that all
 three cover (remote-check.sh runs it).

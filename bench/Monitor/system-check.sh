@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the swap, disk activity and pressure figures against the system
 # under load that this script makes and then removes:
 #   1. swap: a 256 MiB swap file, switched on and filled by a memory hog

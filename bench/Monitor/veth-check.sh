@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the network figures against known traffic: two network namespaces
 # joined by a veth pair, one bounded transfer from one to the other at a
 # shaped rate, and the real monitor running inside the sending namespace.

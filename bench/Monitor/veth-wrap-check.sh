@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the network rates at full speed, where the byte counters pass 2^32
 # several times: two network namespaces joined by a veth pair, one bounded
 # TCP stream from one to the other as fast as it goes (about 1 GiB/s on a

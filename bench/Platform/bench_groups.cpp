@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What reading the groups of processes costs: passes on a fake tree of 150
 // cgroups in a tmpfs (/dev/shm), as they come, the one that lists the
 // cgroups, and one that would read every group,

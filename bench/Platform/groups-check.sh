@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the groups' CPU figures on this machine's real cgroup2 tree (as
 # root): makes vantora-check.slice with two groups in it,
 # app-test-spinner-1.scope (one spinner) and app-test-forker-2.scope (a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Prints the groups of processes on this machine as CgroupReader reads
 // them, a line a group: key, kind, name, CPU microseconds, and the memory
 // in bytes or why it is left out. With a prefix, only the groups whose key

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets the heat, clock, power and GPU readers' figures beside Debian's
 # node_exporter's on one tree of sysfs and procfs (the hand-written fixture
 # tree unless told): node_exporter runs with --path.sysfs/--path.procfs on a

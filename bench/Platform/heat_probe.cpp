@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Prints what the heat, clock, power and GPU readers give for a tree of
 // sysfs and procfs (the fixtures, or / for this machine), one figure a line
 // in the kernel's own units, tab-separated, for heat-check.sh to set beside

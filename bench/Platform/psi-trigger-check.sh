@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the pressure triggers on this kernel: a 1 s window is refused
 # with the reason, a 2 s one is taken; a trigger of 1 s of CPU stall in
 # 2 s reports events while twice as many busy loops as processors run, and

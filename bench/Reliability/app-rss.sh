@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real app under Xvfb and samples its resident set every
 # RSS_INTERVAL seconds (default 10) for RSS_SECONDS (default 1800). The
 # figure after RSS_WARMUP seconds (default 60) is the baseline; the run

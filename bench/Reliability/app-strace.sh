@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real app under Xvfb for STRACE_SECONDS (default 60) under strace
 # and checks that it reaches nothing outside the machine and writes no file:
 #   - no socket of the internet families (AF_INET, AF_INET6), no listen(),

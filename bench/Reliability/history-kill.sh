@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the kept history's file stays whole whatever happens to the
 # app while it writes it:
 #   - ROUNDS (default 30) runs that keep the history, each ended by SIGTERM

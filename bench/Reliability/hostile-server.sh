@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the engine (monitor_probe) against another machine's endpoint that
 # answers as no node_exporter would, one hostile reply at a time, from the
 # tests' own HTTP server on 127.0.0.1 (tests/Platform/Remote/metrics_server.py),

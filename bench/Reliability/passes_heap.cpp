@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the monitor for many passes on fake readings that change every pass
 // (loads, memory, disk, traffic, and a short-lived interface under a new
 // name each pass, as containers make them) and reports the heap in use as

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the app scripts: a scratch HOME and runtime dir and private
 # Xvfb displays, all torn down on exit. Sets SCRATCH, and DISPLAY for the
 # session's own display.

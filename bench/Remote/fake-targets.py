@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Many node_exporter-like targets from one small server: a listening socket
 on each of N loopback addresses (127.0.1.1, 127.0.1.2, ...) on one port,
 each serving a page of the series the fleet view reads, its figures made up

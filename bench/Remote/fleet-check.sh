@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fleet view against Debian's Prometheus, in two stacks on 127.0.0.1:
 #   four  - four of Debian's node_exporters, the fourth stopped after the
 #           first refresh;

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compares monitor_probe --fleet's refreshes with what Prometheus' own API
 says for the same PromQL at the same evaluation time.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Following the desktop's colours, and a GTK desktop's font without Qt's
 // gtk3 theme: which desktops get Qt's own GNOME theme instead, what the
 // portal's settings mean, and the app's palette and font following a portal

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The troubles that last, as each layer says them: the platform's machine
 // service (no secret service), the kept history (a save that fails) and the
 // dashboard's settings (a choice that cannot be saved). Each is said once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application around the dashboard: the renderer it picks, its window,
 // and the real program starting, drawing and printing nothing on stdout.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the cgroup v2 file parsers (cpu.stat,
 // memory.current, io.stat). Beyond the sanitizers' own checks: a figure
 // comes only from text that ends in a newline (io.stat also from no text),

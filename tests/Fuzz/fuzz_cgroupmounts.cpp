@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to mountinfo's cgroup hierarchy finder. Beyond the
 // sanitizers' own checks: a result comes only from text that ends in a
 // newline, a cgroup2 mount point only from text that names cgroup2, and

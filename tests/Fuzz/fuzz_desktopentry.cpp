@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the desktop file reader. Beyond the sanitizers'
 // own checks: an entry comes only from text with a "[Desktop Entry]" group
 // and has a name, and the same text always gives the same entry.

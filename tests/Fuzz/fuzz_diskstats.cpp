@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the /proc/diskstats parser. Beyond the
 // sanitizers' own checks: a result holds no empty name and no byte count
 // that is not a whole number of 512-byte sectors, and the same text always

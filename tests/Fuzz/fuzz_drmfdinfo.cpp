@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the DRM fdinfo parser. Beyond the sanitizers'
 // own checks: a client comes only from text that ends in a newline and names
 // its driver, every engine has a name and a capacity of at least one, and

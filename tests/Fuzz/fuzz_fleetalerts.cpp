@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the readers of a fleet's answers: the alerts, a
 // figure's vector, `up`, the network's, the history's matrix and the
 // targets. Beyond the sanitizers' own checks: no count is below one, no

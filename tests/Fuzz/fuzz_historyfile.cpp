@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the reader of the kept history's file, the one
 // file the app reads that it did not just get from the kernel. Beyond the
 // sanitizers' own checks: a file it reads holds no interval twice in a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the reader of HTTP replies, whole and in two
 // pieces split where the first byte says. Beyond the sanitizers' own
 // checks: the body never passes the limit, a reply not done has no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the /proc/meminfo parser, with a page size taken
 // from the input's first bytes so that odd and zero sizes get tried too.
 // Beyond the sanitizers' own checks: a zero page size never gives a result,

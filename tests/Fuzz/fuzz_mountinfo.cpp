@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the /proc/self/mountinfo parser. Beyond the
 // sanitizers' own checks: a result lists no mount point twice, "/" only
 // first and the rest sorted, and the same text always parses to the same

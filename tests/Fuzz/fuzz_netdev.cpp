@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the /proc/net/dev parser. Beyond the sanitizers'
 // own checks: a result holds no loopback, no empty name and no link marked
 // physical (the file cannot tell), and the same text always parses to the

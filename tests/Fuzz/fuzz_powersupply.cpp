@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the power supply uevent parser. Beyond the
 // sanitizers' own checks: a supply comes only from text that ends in a
 // newline and names it and its type; its capacity is a share, its draw and

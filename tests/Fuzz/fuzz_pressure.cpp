@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the /proc/pressure parser. Beyond the
 // sanitizers' own checks: a result comes only from text that ends in a
 // newline and has a "some" line, and the same text always parses to the

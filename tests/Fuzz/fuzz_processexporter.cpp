@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the parser of the process exporter's replies.
 // Beyond the sanitizers' own checks: no group is nameless or there twice,
 // there are never more than maxGroups, each is a Process group keyed by its

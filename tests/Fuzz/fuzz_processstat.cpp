@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the process fallback's /proc/PID/stat and
 // /proc/PID/cgroup parsers. Beyond the sanitizers' own checks: a result
 // comes only from text that ends in a newline, a stat only from one line

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the /proc/stat parser. Beyond the sanitizers'
 // own checks: a result, when there is one, lists at least one processor
 // online and no more places than the kernel's limit, and the same text

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the reader of a Prometheus server's alerts.
 // Beyond the sanitizers' own checks: it reads the same twice, within its
 // limits, every alert named and its texts no longer than the limit; one

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the readers of a Prometheus server's answers
 // about a machine's past (the times of its scrapes, and a range query's
 // matrix), and joins what the second gives as the backfill does. Beyond the

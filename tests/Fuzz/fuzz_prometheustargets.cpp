@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the reader of a Prometheus server's targets, as
 // the answer and as the instance asked about. Beyond the sanitizers' own
 // checks: an error read is never empty, and reads the same twice.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the parser of node_exporter's replies. Beyond the
 // sanitizers' own checks: a processor list is never empty, memory's free and
 // reclaimable bytes never pass its size by wrapping, no interface is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the readers of a Prometheus server's answers (an
 // instant query's, and the list of the instances it scrapes), and what the
 // first gives to the exposition-text parser. Beyond the sanitizers' own

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the routing-socket dump parser as the reply to
 // request 1 (the sequence number of the captured seeds). Beyond the
 // sanitizers' own checks: a result holds no loopback and no empty name, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the routing-socket statistics dump parser as the
 // reply to request 1 (the sequence number of the captured seeds), naming
 // links 1 to 4 as the captured link dump beside the seed does, and more.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the reader of single-link statistics answers as
 // the answers to requests 2 and 3 (the sequence numbers of the captured
 // seeds), for links 3 and 2 as the captured link dump beside them names

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the sysfs value reader. Beyond the sanitizers'
 // own checks: a number, a line or a list comes only from text that ends in
 // its one newline, a number written back reads the same, and a list holds

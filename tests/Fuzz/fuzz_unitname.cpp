@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the unit name reader. Beyond the sanitizers' own
 // checks: undoing the escapes never lengthens a name of ASCII, app IDs come
 // only from "app-" units and are never empty, and the same name always

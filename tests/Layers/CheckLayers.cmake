@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds each layer probe and compares with what it should do.
 #   -DBUILD_DIR=<the build tree> -DCONFIG=<its configuration>
 #   -DCASES=<target>:<builds|fails>:<header>;...

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The alert conditions on the fake clock: when a condition starts and ends
 // (hold times, the clear margin, gaps in the readings), which starts and
 // ends become notifications (the 10-minute limit, the window's focus, a

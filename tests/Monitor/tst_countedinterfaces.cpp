@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitor told which interfaces count: those are read at every pass,
 // the others at the last pass of each 10 s interval. Each case runs beside
 // a monitor that reads every interface at every pass, on the same counters

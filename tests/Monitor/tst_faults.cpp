@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitor when the machine misbehaves: readings that fail and recover,
 // the disk error line, interfaces coming and going by the thousand,
 // processors going offline, counters wrapping, the wall clock stepping while

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitor filled with readings of the time before it was made (as a
 // server kept another machine's): every history full at once with the
 // loads and rates a pass would have worked out, the longer spans too, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitor's apps and services: each group's shares of the machine, its
 // rates and history, and who was on top at each pass and over a span, on
 // fake readings and a fake clock.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The temperatures, power, GPU and clock sections on records made by hand:
 // which sensor is shown and named, values that cannot be true left out, the
 // battery's figures or mains power alone, the card's busy share, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The kept history's file: its bytes read back into the same intervals,
 // damaged files give no contents and a reason, and the keeper places a
 // file by machine and boot, writes at most once a minute and replaces what

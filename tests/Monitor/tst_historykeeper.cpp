@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keeper against what it finds at the file's path and around it: links
 // it must not write through, things that are not files, a disk that fills
 // up or a size limit, another host's file, a file it may not read, a save

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitor's end of life: destroyed with a network pass still running on
 // its background thread, with updates still queued for its thread, while
 // its timer runs, and many times over. What matters is what happens after:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The coarse history of the longer spans: intervals of 10 s, 60 s and
 // 360 s on the monotonic clock, checked against means worked out directly
 // from the readings, on the fake clock (hours of passes take no real time).

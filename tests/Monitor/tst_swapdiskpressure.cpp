@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitor's swap, disk activity, pressure and file-system figures
 // through its public face, on fake readings and a fake clock.
 

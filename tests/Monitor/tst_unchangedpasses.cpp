@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitor on passes that have nothing new to read, as another machine
 // read through a server that scrapes it every few seconds gives them: the
 // figures stand, nothing counts as a failing reading, and each history gains

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitor's behaviour through its public face: start and stop, the
 // published properties and their signals, driven by fake readings and a fake
 // clock, so no test waits real seconds.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs BUILD_DIR into a fresh STAGE_DIR and checks that the desktop finds
 # Vantora there: the binary, its desktop entry, its icon and its metainfo, and
 # that the three files point at each other and at the binary by the names they

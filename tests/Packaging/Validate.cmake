@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs VALIDATOR (a command list) on FILE. Fails when the validator fails or,
 # with FAIL_ON_OUTPUT, when it has anything at all to say.
 execute_process(COMMAND ${VALIDATOR} ${FILE}

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with cpack and checks that installing it brings
 # everything Vantora needs at run time:
 #   - the package that ships each shared library the binary links directly,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The hand-over of work to an owner's thread: when it runs, in what order,
 // and what becomes of work whose owner is gone. Under ThreadSanitizer the
 // posts from other threads show whether the hand-over is visible to it.

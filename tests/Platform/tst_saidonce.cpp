@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Troubles said once a spell on stderr, each kind apart from the others,
 // and nothing from a category whose warnings are switched off.
 

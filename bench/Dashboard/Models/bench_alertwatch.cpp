@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a pass costs with the alerts following the monitor: a pass on fake
 // readings that move every figure, without alerts, with every condition
 // off, and with CPU, memory, swap, the file system and the three

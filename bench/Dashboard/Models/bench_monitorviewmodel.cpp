@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a pass costs with the view model following the monitor: a pass on
 // fake readings that change every section's figures, with and without a
 // view model attached (span 0, the last 30 readings, and span 1, five

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a pass costs the processor rows, whatever is on screen: the
 // monitor's histories of 16 to 1,024 processors taken in, each processor's
 // series one reading on from the last, as the monitor hands them over.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the dashboard's network math costs each pass: the per-interface
 // histories summed into the two graphs, and the newest rates into the two
 // texts, as interfaces grow, counting all of them, half or one.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a longer span costs the dashboard each pass: every graph's 30 bars
 // read from the monitor's intervals, for up to 1,024 processors (one
 // graph each) and the network sums over up to 1,000 interfaces, counting

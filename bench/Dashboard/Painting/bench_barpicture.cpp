@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What drawing one bar graph costs, as the software renderer has it drawn
 // each pass: into the window's image, clipped to the graph, a new series of
 // 30 bars every time. Runs offscreen.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a summary line costs each pass as its figures change: a FigureLabel
 // as wide as the summary boxes, in the fixed font, at the default size (one
 // line) and at the sizes a larger desktop font gives it, where the line

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What fitting the three summary lines to one font size costs each pass,
 // as their figures change from one pass to the next. Runs offscreen.
 

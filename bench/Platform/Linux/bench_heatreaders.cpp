@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A pass of the heat, clock, power and GPU readers: on the hand-written
 // tree (six hwmon chips and a zone, 20 sensors and 5 fans, 8 cpufreq
 // policies, two batteries and mains, two DRM cards, four processes), on an

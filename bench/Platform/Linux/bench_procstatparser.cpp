@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading /proc/stat's processor lines, as a pass does, for machines of 16
 // to 1,024 processors: as the kernel writes them (a machine up for a few
 // days: counters of up to eight digits) and as the processor benchmark's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sets one pressure trigger and prints its events for a number of seconds,
 // for bench/Platform/psi-trigger-check.sh:
 //

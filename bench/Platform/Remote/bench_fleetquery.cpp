@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a fleet's answers, as each refresh of the fleet view does: made-up
 // answers of a Prometheus server scraping 100 to 1,000 machines, in the
 // shape of Prometheus 2.42's (one series a machine for a figure, two for

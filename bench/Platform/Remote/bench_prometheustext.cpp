@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a node_exporter reply, as a pass on another machine does: the
 // captured reply of a 15-processor host, and made-up ones of hosts of 16 to
 // 1,024 processors, each processor with the eight times that are read and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Contrast ratios as WCAG 2 computes them; the section dividers, derived
 // from the palette, standing out from the window at 3:1 or more in light
 // and dark themes; the graphs' own colours standing out from light and

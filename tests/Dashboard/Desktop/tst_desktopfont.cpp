@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The desktop's font against the size the dashboard's text was laid out
 // for: how a font's size, in points or pixels, becomes the text scale, the
 // bounds that keep an odd setting usable, and the scale following the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's default size on given screens: every processor's column
 // and every section where the screen has room for them, at least the
 // standard 1100 x 730 where the screen allows, the screen's width and

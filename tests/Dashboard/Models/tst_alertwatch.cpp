@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The alert conditions at work in the window, on a monitor of fake
 // readings and a fake clock: all off until turned on; what a change may
 // hold; conditions kept in the settings between runs, their state not; a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How old each graph's bars are, on a monitor with fake readings and a fake
 // clock: a history stands while its reading fails, and its bars grow older
 // with the passes that go on without it, rather than keeping the ages of

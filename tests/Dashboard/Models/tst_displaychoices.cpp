@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window menu's choices: read from the settings at start, written only
 // when the user changes one, kept across runs; what the settings may hold
 // that is not a choice; and a choice that cannot be saved, which holds for

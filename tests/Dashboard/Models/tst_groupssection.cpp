@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Apps and Services box's model on a monitor with fake readings: the
 // five rows on top by the column chosen (kept in the settings), each
 // row's texts as shown and as spoken, and no box for a machine that keeps

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The temperatures, power, GPU and clock sections as their view model holds
 // them, on a monitor with fake hardware: their lines, the sensor chosen and
 // kept in the settings, the tooltips' lists, and which boxes the page makes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The choice of the interfaces that the download and upload totals count:
 // what each choice counts, on its own and through the view model on a
 // monitor with fake readings; the fallback when no interface has a device

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // MachineList on a fake machine service: adding a machine only once its
 // check found node_exporter's metrics, or the instances a Prometheus server
 // offers; what is kept in the settings and when, and what is passed over

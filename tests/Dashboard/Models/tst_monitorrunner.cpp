@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitor's runner: a monitor samples exactly while its view is on
 // screen, is never started twice, and hands over cleanly when the view is
 // given another monitor; in QML it makes this machine's monitor when given

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The view model on a monitor with fake readings: the second row before
 // the first reading, the file system chosen for the Disk box, that a text
 // is announced only when it changes, and that the monitor reads at every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The choice of one name among the monitor's (the disk whose activity is
 // shown, the file system the Disk box shows): its menu entries and summary
 // as names come and go, and that it is kept in the settings, which are

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The order of names in the interface menu, worked out without ICU for
 // names of printable ASCII: it must be the collation's order exactly, the
 // same as for the names that go to the collator.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A processor's row written into its column's label and graph: the row's
 // own changes reach them, other rows' do not, and a column moved to
 // another row shows that one.

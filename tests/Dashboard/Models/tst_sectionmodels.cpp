@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sections of the second row, as their view model holds them, on a
 // monitor with fake readings: swap as Memory's line has it or "No swap
 // space", the disks' rates for all of them or the one chosen, in bytes or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The numbers that the dashboard draws: the network totals and histories
 // over the counted interfaces, the disk rates over all disks or one, and
 // the bar graphs' scale.

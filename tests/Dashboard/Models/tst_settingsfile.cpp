@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A settings file far larger than settings are: not read, said once on
 // stderr, left as it is, and replaced only by the user's next change. One
 // at the limit reads as usual.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The view model on the longer spans and with the history kept: its bars
 // are the intervals' means and peaks on a fake machine, and keeping writes
 // only while it is on.

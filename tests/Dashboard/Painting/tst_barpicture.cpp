@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bar graph written straight into a window's pixels must give the very
 // pixels that painting it gives.
 

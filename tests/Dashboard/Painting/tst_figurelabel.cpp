@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // FigureLabel, the dashboard's line of changing figures, against Qt's Text:
 // the same size and the same pixels for the lines the dashboard shows, in
 // its fixed-pitch font (laid out from kept glyphs) and in a proportional

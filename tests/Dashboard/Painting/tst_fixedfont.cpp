@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The figures' fixed-pitch font: an installed fixed-pitch face even when
 // the family asked for is not installed, and one size that fits every line.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader gets from the dashboard: the accessible tree of its
 // window on fake readings, with every section, figure line, graph and
 // processor column named, in fitting roles, with their values; and that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The add dialog's credentials in the window: the fields of the kind
 // chosen, secrets typed out of sight and out of what screen readers get,
 // the line that says a password would go unencrypted, and the secrets

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A box while its alert holds, on a monitor of fake readings and a fake
 // clock: its title takes a mark and the alert colour, its figure line the
 // colour, and a screen reader hears what holds; all of it goes when the

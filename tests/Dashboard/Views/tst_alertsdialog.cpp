@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The alerts' dialog through the keys, as a user would work it: opened from
 // the window menu, a condition turned on with Space and its threshold
 // moved with the arrows, both kept; a margin past the threshold refused

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bar graph's geometry: bar widths, gaps, heights against the scale and
 // clipping, and that a new series repaints the same item instead of making
 // new ones.

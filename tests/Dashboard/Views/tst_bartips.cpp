@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bar's exact value and age, shown on pointing at it or picking it with
 // the keyboard: the tooltip follows the pointer from bar to bar and the
 // history as it moves, goes with the pointer, and Tab, Left, Right, Home and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What every menu of the dashboard shares: where it opens, its colours, a
 // long name in its button, the buttons at their titles' ends, actions under
 // the choices, and what a screen reader hears of it.

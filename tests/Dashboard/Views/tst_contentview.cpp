@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dashboard view's life on a monitor with fake readings: the monitor it
 // makes when given none, sampling only while its window is shown, and that
 // closing or destroying it while a pass is in flight is safe.

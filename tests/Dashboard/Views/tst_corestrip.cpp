@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The per-processor strip with few and many processors: a scroll bar under
 // it only when its columns overflow, in room of its own, and columns made
 // only for the processors in view; the mouse wheel, which scrolls the page

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Apps and Services box in the window: its rows as the monitor's
 // groups give them, the same items from pass to pass (so that the focus
 // stays on a row as its figures change), placed after Pressure without

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The network section of the dashboard: its graphs and scales, and the
 // interface menu, by mouse and keyboard, picking what is counted.
 

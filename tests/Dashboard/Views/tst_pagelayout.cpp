@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the dashboard's sections sit in the window: their sizes, what a wider
 // window widens, the desktop's font and high contrast, scrolling to every
 // section in a small window and keeping the keyboard's focus in sight.

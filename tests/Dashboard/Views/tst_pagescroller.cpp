@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The page's scroll bars: one for each way the page does not fit in its
 // view, counting the room the other takes, and none for a page that is
 // larger than its view by no more than a few pixels of its margin, which

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The processors' section of the dashboard: one column for each processor,
 // however many there are, and a processor that goes offline keeping its
 // column.

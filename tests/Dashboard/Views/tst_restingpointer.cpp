@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A graph's tooltip comes with the pointer moving over it, not with where
 // the pointer rests: the window appearing under it, or placed again while
 // nobody touches it, shows none until the pointer moves.

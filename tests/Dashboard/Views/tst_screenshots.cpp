@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders the dashboard with fixed, plausible fake readings to PNG files in
 // the build tree, in the system's light palette and in a dark one, and
 // compares each with its reference image under screenshots/ in the source

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dashboard's second row (swap, disk activity and pressure) on fake
 // readings, the reason a line that is not available gives, and the menus
 // that pick the disk whose activity is shown and the file system of the

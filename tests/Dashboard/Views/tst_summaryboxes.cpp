@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dashboard's figures on fake readings: nothing before the first pass,
 // the boxes' texts and every graph following the readings, and readings
 // that fail, taken from captured /proc texts, reading as "Not available".

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The page's third row on fake hardware: a box for each reading the
 // machine has, under the second row, none and no row without any, the
 // GPU's clients watched while its box is shown, and the temperature menu

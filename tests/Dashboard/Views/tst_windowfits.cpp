@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application's window on an 800 x 600 screen: the dashboard and the
 // machines' bar above it within the screen, from the start, once the
 // first reading has told the processor count, and placed again from where

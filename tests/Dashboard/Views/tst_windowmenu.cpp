@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dashboard's window menu: opened every way and giving the focus back,
 // its choices (rates in bits per second among them) and what it says when
 // one cannot be saved, and About and Quit.

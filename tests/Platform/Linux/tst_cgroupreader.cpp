@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CgroupReader on hand-made trees under fixtures/groups: a systemd desktop
 // with every controller (desktop/), and a hybrid set-up without systemd
 // whose memory and blkio are bound to cgroup v1, with processes for the

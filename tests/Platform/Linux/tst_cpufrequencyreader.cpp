@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CpuFrequencyReader on the hand-written tree's eight cpufreq policies of
 // two processors each, on a copy with an offline and an unreadable policy,
 // and on a machine without cpufreq.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // DrmFdinfoParser on the fdinfo of DRM descriptors as drm-usage-stats
 // describes them: the client's id, its engines' busy time and their
 // capacity, and the descriptors that are no DRM client.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // GpuReader on the hand-written tree (an amdgpu card with its sysfs figures,
 // an i915 card without, and a /proc of four processes, one with two
 // descriptors of one DRM client) and on copies whose counters move between

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // GroupNamer on the cgroup paths of a systemd desktop, with desktop files
 // from fixtures/groups/desktop: what each group is and the name shown.
 

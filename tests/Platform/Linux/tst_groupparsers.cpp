@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The parsers of the groups' readings: cgroup v2 files (cpu.stat,
 // memory.current, io.stat), mountinfo's cgroup hierarchies, desktop files,
 // systemd's unit names and the process fallback's /proc/PID files.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // HwmonReader on the hand-written tree (fixtures/heat-tree) and on copies
 // of it that change: the sensors' names, keys, figures and limits, what
 // cannot be true, the thermal zones without a hwmon twin, the hottest pick,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // InterfaceCounterTable, which both listings of the links (the routing
 // socket's dump and /proc/net/dev) feed: which names count, how they are
 // kept and how entries of one name add up.

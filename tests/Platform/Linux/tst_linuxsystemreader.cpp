@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Linux readings on the machine that runs the tests, checked against
 // what the kernel says through other routes, and the real monitor on top of
 // them for a couple of passes. These are the only tests that wait real

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // MemInfoParser on captured and hand-made /proc/meminfo text: the figures
 // it takes, how it rounds them to pages, and what it refuses.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // MountInfoParser on captured and hand-made /proc/self/mountinfo text:
 // which mounts it lists as data file systems, and what it refuses.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // NetDevParser on captured and hand-made /proc/net/dev text, the fallback
 // when the routing socket gives no answer: the counters it takes, and what
 // it refuses.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // PowerSupplyParser on power supply uevents as the power_supply class
 // writes them: the draw from power_now or current × voltage, the time left
 // while (dis)charging, what a peripheral's battery is, and what is refused.

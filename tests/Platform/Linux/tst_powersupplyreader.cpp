@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // PowerSupplyReader on the hand-written tree (a battery with power_now, one
 // with only current and voltage, mains), on a desktop with mains only and on
 // a machine with no supply.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pressure triggers: which stalls and windows are refused before the
 // kernel sees them (an unprivileged window is a whole multiple of 2 s),
 // the stall of a share of the window, the reason given for a file that is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ProcStatParser on captured and hand-made /proc/stat text: which lines
 // count, how the kernel's counters fold into four, and what is refused.
 

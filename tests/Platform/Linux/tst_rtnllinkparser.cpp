@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // RtnlLinkParser on RTM_GETLINK dump replies captured on a build machine and
 // in a network namespace full of software links, and on hand-built
 // messages for what real dumps rarely show: 64-bit counters past 2^32,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // RtnlStatsParser on an RTM_GETSTATS dump reply captured in a network
 // namespace with a veth pair, named by the link dump captured beside it,
 // and on hand-built messages: links the names lack, links without 64-bit

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // RtnlStatsReplies on the answers to single-link RTM_GETSTATS requests
 // captured in a network namespace with a veth pair (h14c index 3, asked
 // first, then h14d index 2), named by the link dump taken just before, and

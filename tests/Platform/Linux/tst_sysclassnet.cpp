@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // SysClassNet: which /sys/class/net link targets lead to a device, and the
 // machine's own interfaces against what `ls -l /sys/class/net` shows.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // SysfsValue on the texts of sysfs attributes: numbers, lines and lists,
 // each ending in the newline the kernel writes, and what it refuses.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A desktop's notification server, and the portal's, for the tests: it
 // takes the names org.freedesktop.Notifications and
 // org.freedesktop.portal.Desktop on the session bus it is given

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Desktop notifications on a private session bus of the test's own, with
 // notification_stand_in answering as the desktop's server and as the
 // portal, and recording every call: what a notification carries (app name,

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vantora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small HTTP server on 127.0.0.1 that answers the way a host's metrics
 endpoint may, well or badly, for the remote reader's tests.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Credentials: the Authorization header each kind sends, what cannot be
 // sent, and the bytes kept in the secret service read back, or refused
 // when they are not credentials of the kind the settings say.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A fleet's refresh read from the answers of Debian's Prometheus 2.42
 // scraping two node_exporters and a port that refuses (job "node", label
 // rack="r1", every 2 s, with an alert firing for each instance and one

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // HttpReplyParser on hand-made replies, each fed whole and a byte at a
 // time: how a body is framed, gzip undone, when the connection can carry
 // the next request, and the limits that hold whatever a server sends.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // MetricsAddress: what the user may type for another machine, the URL it
 // becomes, and what it refuses.
 

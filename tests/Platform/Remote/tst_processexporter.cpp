@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The groups of processes in a reply of prometheus-process-exporter: one
 // group a groupname with its CPU summed over modes, its resident memory
 // and its bytes read and written, on a reply written from the exporter's

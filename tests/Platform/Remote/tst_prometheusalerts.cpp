@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A Prometheus server's alerts: its captured answer (Prometheus 2.42 with a
 // rule firing on a stopped node_exporter, one that always fires and one
 // pending, from bench/Monitor/prometheus-alerts-check.sh), the answers it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The groups of processes of a machine read through a Prometheus server:
 // the query of the process exporter's series on the machine's host, its
 // label values escaped, and the groups read from a server's captured

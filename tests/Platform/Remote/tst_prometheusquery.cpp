@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // PrometheusQuery: the instance's name quoted so that nothing in it can
 // reach past its literal, the URL the query goes out as, and a Prometheus
 // 2.42 server's captured answer read back into node_exporter's figures.

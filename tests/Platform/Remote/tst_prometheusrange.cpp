@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // PrometheusRange: the ranges asked for a machine's past, the queries they
 // go out as (the instance quoted, nothing else of it), and a Prometheus
 // 2.42 server's captured answers read back into one reading a scrape.

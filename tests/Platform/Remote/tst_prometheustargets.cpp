@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Why a Prometheus server cannot scrape an instance: its captured list of
 // targets (Prometheus 2.42 scraping a node_exporter, a port that refuses,
 // a web server without /metrics and a port that never answers), and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // PrometheusTextParser on a captured node_exporter 1.5 reply and on
 // hand-made text: the figures it takes, how it turns processor seconds back
 // into ticks, and the values and lines it refuses without losing the rest.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Another machine's temperatures, fans, clock, power supplies and cards
 // from node_exporter's families, on hand-made replies in the form its
 // hwmon, thermal_zone, cpufreq, powersupplyclass and drm collectors write:

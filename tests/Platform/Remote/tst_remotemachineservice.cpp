@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The machine service against the remote reader's test server (a Python
 // HTTP server on 127.0.0.1): what a check of an address or of new
 // credentials finds, and when it says so; the machine picked, read through

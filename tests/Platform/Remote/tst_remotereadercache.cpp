@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // RemoteSystemReader's cache of the last reply: the monitor's background
 // thread reads the network, disk and pressure figures while replies land on
 // the reader's own thread. Replies are handed to it as its fetcher would,

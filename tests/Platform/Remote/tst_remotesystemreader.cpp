@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // RemoteSystemReader against a small HTTP server of the test's own on
 // 127.0.0.1 (metrics_server.py): replies that work, hosts that fail in the
 // ways a network does, and replies whose counters misbehave, read through a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fleet's rows as the view gets them, from a fake service: the order of
 // each column (hottest first, rows without the figure last, names as
 // people count them), the filter on names and labels, a refresh that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fleet view in a window, on a fake fleet service and a machine list
 // on a fake machine service: only the rows on screen are made however many
 // machines there are, the keys move through the rows, Enter and a click

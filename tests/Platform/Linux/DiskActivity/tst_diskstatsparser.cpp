@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // DiskStatsParser on captured and hand-made /proc/diskstats text: the bytes
 // it takes from the sector counters, and what it refuses.
 

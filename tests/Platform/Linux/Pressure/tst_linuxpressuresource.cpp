@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pressure files of a tree shaped like /proc: a file that failed is read
 // again, an absent one is left alone for good.
 

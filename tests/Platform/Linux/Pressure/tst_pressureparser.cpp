@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vantora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // PressureParser on captured and hand-made /proc/pressure text: the "some"
 // line's total, and what it refuses.
 
