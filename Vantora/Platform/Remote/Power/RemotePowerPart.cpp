@@ -86,7 +86,10 @@ public:
     void finish(NodeReading& reading) override
     {
         PowerReading power;
-        for (const auto& [name, given] : m_supplies) {
+        for (const auto& supply : m_supplies) {
+            // Named, not bound: the lambdas below take it.
+            const auto& name = supply.first;
+            const auto& given = supply.second;
             if (given.type.isEmpty())
                 continue;
             PowerSupply s;
