@@ -3,6 +3,8 @@
 
 #include "FrequencySampler.h"
 
+#include "HardwareStanding.h"
+
 #include "FrequencySource.h"
 
 #include "BoundedHistory.h"
@@ -24,22 +26,14 @@ FrequencySampler::Reading FrequencySampler::take(const SystemReader& reader)
 
 FrequencySampler::Reading FrequencySampler::take(::Reading<FrequencyReading> reading)
 {
+    const HardwareStanding standing = HardwareStanding::of(reading, FrequencySnapshot().reason,
+                                                           m_said, QStringLiteral("frequency"));
     Reading r;
-    if (!reading && !reading.absent() && reading.reason().isEmpty()) {
-        r.unchanged = true;
-        return r;
-    }
-    r.present = reading || !reading.absent();
-    if (reading) {
-        m_said.recover(QStringLiteral("frequency"));
+    r.unchanged = standing.unchanged;
+    r.present = standing.present;
+    r.reason = standing.reason;
+    if (reading)
         r.frequency = std::move(reading.optional());
-    } else {
-        r.reason = FrequencySnapshot().reason;
-        if (!reading.reason().isEmpty())
-            r.reason += QStringLiteral(": ") + reading.reason();
-        if (r.present)
-            m_said.fail(QStringLiteral("frequency"), r.reason);
-    }
     return r;
 }
 

@@ -3,6 +3,8 @@
 
 #include "GpuSampler.h"
 
+#include "HardwareStanding.h"
+
 #include "GpuSource.h"
 
 #include "BoundedHistory.h"
@@ -24,22 +26,16 @@ GpuSampler::Reading GpuSampler::take(const SystemReader& reader, Clock::SteadyTi
 
 GpuSampler::Reading GpuSampler::take(::Reading<GpuReading> reading)
 {
+    const HardwareStanding standing =
+        HardwareStanding::of(reading, GpuSnapshot().reason, m_said, QStringLiteral("gpu"));
     Reading r;
-    if (!reading && !reading.absent() && reading.reason().isEmpty()) {
-        r.unchanged = true;
-        return r;
-    }
-    r.present = reading ? !reading->cards.empty() : !reading.absent();
-    if (reading) {
-        m_said.recover(QStringLiteral("gpu"));
+    r.unchanged = standing.unchanged;
+    r.present = standing.present;
+    r.reason = standing.reason;
+    if (reading)
         r.gpu = std::move(reading.optional());
-    } else {
-        r.reason = GpuSnapshot().reason;
-        if (!reading.reason().isEmpty())
-            r.reason += QStringLiteral(": ") + reading.reason();
-        if (r.present)
-            m_said.fail(QStringLiteral("gpu"), r.reason);
-    }
+    if (r.gpu)
+        r.present = !r.gpu->cards.empty();
     return r;
 }
 

@@ -3,6 +3,8 @@
 
 #include "HeatSampler.h"
 
+#include "HardwareStanding.h"
+
 #include "HeatSource.h"
 
 #include "BoundedHistory.h"
@@ -37,22 +39,14 @@ HeatSampler::Reading HeatSampler::take(const SystemReader& reader)
 
 HeatSampler::Reading HeatSampler::take(::Reading<HeatReading> reading)
 {
+    const HardwareStanding standing =
+        HardwareStanding::of(reading, HeatSnapshot().reason, m_said, QStringLiteral("heat"));
     Reading r;
-    if (!reading && !reading.absent() && reading.reason().isEmpty()) {
-        r.unchanged = true;
-        return r;
-    }
-    r.present = reading || !reading.absent();
-    if (reading) {
-        m_said.recover(QStringLiteral("heat"));
+    r.unchanged = standing.unchanged;
+    r.present = standing.present;
+    r.reason = standing.reason;
+    if (reading)
         r.heat = std::move(reading.optional());
-    } else {
-        r.reason = HeatSnapshot().reason;
-        if (!reading.reason().isEmpty())
-            r.reason += QStringLiteral(": ") + reading.reason();
-        if (r.present)
-            m_said.fail(QStringLiteral("heat"), r.reason);
-    }
     return r;
 }
 

@@ -3,6 +3,8 @@
 
 #include "PowerSampler.h"
 
+#include "HardwareStanding.h"
+
 #include "PowerSource.h"
 
 #include "BoundedHistory.h"
@@ -19,24 +21,18 @@ PowerSampler::Reading PowerSampler::take(const SystemReader& reader)
 
 PowerSampler::Reading PowerSampler::take(::Reading<PowerReading> reading)
 {
+    const HardwareStanding standing =
+        HardwareStanding::of(reading, PowerSnapshot().reason, m_said, QStringLiteral("power"));
     Reading r;
-    if (!reading && !reading.absent() && reading.reason().isEmpty()) {
-        r.unchanged = true;
-        return r;
-    }
-    r.present = reading || !reading.absent();
-    if (reading) {
-        m_said.recover(QStringLiteral("power"));
+    r.unchanged = standing.unchanged;
+    r.present = standing.present;
+    r.reason = standing.reason;
+    if (reading)
         r.power = std::move(reading.optional());
+    if (r.power) {
         // Supplies that are neither the machine's battery nor mains (a
         // mouse's battery, a USB port) give the section nothing to show.
         r.present = r.power->battery() || r.power->mainsOnly();
-    } else {
-        r.reason = PowerSnapshot().reason;
-        if (!reading.reason().isEmpty())
-            r.reason += QStringLiteral(": ") + reading.reason();
-        if (r.present)
-            m_said.fail(QStringLiteral("power"), r.reason);
     }
     return r;
 }
