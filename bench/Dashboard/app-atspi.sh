@@ -49,6 +49,7 @@ if app is None:
 counts = {}
 unnamed = []
 cores = []
+groups = []
 
 def walk(node, depth):
     role = node.getRoleName()
@@ -60,6 +61,9 @@ def walk(node, depth):
     counts[role] = counts.get(role, 0) + 1
     if role == "chart" and name.startswith("Processor "):
         cores.append(name)
+    # A row of Apps and Services: "Firefox, CPU 38%, memory 1.2 GiB".
+    if role == "chart" and ", CPU " in name:
+        groups.append(name)
     if role in ("panel", "heading", "static", "label", "chart") and not name:
         unnamed.append("  " * depth + role)
     for child in node:
@@ -85,9 +89,12 @@ if numbers != list(range(processors)) or not valued \
 else:
     print(f"processors: 0-{processors - 1} of {processors}, each once, {len(valued)} in view with values")
 # CPU, memory, disk, download, upload; swap, disk read and write, and the
-# three pressures; one per processor.
-if charts != 11 + len(numbers):
-    print(f"MISSING: {charts} graphs, expected {11 + len(numbers)}")
+# three pressures; one per processor; one per row of Apps and Services (at
+# most five); one per box of the hardware the machine has.
+expected = 11 + len(numbers) + len(groups)
+if len(groups) > 5 or charts < expected:
+    print(f"MISSING: {charts} graphs, expected {expected} and more for hardware boxes, "
+          f"{len(groups)} rows of apps and services")
     ok = False
 if unnamed:
     print("UNNAMED: " + ", ".join(x.strip() for x in unnamed))
